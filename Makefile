@@ -1,0 +1,40 @@
+# The two commands of the README. Both install what the build needs first.
+JOBS ?= $(shell nproc)
+BUILD_DIR ?= build
+TEST_BUILD_DIR ?= build-test
+RUN_ARGS ?=
+
+.PHONY: run test setup build build-tests bench clean format
+
+setup:
+	@bash tools/setup-deps.sh
+
+build: setup
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	  echo "run: no display found, running headless (--headless --seconds 10 --screenshot $(BUILD_DIR)/last-frame.png)"; \
+	  $(BUILD_DIR)/lanternhall --headless --seconds 10 --screenshot $(BUILD_DIR)/last-frame.png $(RUN_ARGS); \
+	else \
+	  $(BUILD_DIR)/lanternhall $(RUN_ARGS); \
+	fi
+
+build-tests: setup
+	cmake -S . -B $(TEST_BUILD_DIR) -DCMAKE_BUILD_TYPE=Debug -DLANTERNHALL_SANITIZE=ON
+	cmake --build $(TEST_BUILD_DIR) -j $(JOBS)
+
+test: build-tests
+	cd $(TEST_BUILD_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS)
+
+bench: setup
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DLANTERNHALL_BENCH=ON
+	cmake --build build-bench -j $(JOBS)
+	@for b in build-bench/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf $(BUILD_DIR) $(TEST_BUILD_DIR) build-bench

@@ -1,0 +1,106 @@
+#include "app/App.h"
+
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/input/SdlEventPump.h"
+#include "engine/platform/DesktopWindow.h"
+#include "game/Game.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+namespace app {
+namespace {
+
+constexpr double kFixedStep = 1.0 / 60.0;
+
+bool HasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x != nullptr && x[0] != '\0') || (w != nullptr && w[0] != '\0');
+}
+
+}  // namespace
+
+int RunApp(const AppOptions& options) {
+    engine::LogLevel level = engine::LogLevel::Info;
+    engine::Log::ParseLevel(options.logLevel, level);
+    engine::Log::SetLevel(level);
+
+    std::error_code ec;
+    std::filesystem::create_directories(options.dataDir, ec);
+    if (ec) {
+        std::fprintf(stderr, "lanternhall: cannot create the data folder %s: %s\n",
+                     options.dataDir.c_str(), ec.message().c_str());
+        return 1;
+    }
+    if (options.seed) {
+        engine::Random::InitState(*options.seed);
+    }
+
+    bool headless = options.headless;
+    if (!headless && !HasDisplay()) {
+        std::fprintf(stderr, "lanternhall: no display found, running headless\n");
+        headless = true;
+    }
+
+    engine::EngineConfig config;
+    config.screenWidth = options.width;
+    config.screenHeight = options.height;
+    config.wallClock = std::make_shared<engine::SystemWallClock>();
+    engine::Engine engine(config);
+
+    std::unique_ptr<engine::DesktopWindow> window;
+    engine::SdlEventPump pump;
+    if (!headless) {
+        window = std::make_unique<engine::DesktopWindow>();
+        if (!window->Open("Lanternhall", options.width, options.height)) {
+            std::fprintf(stderr, "lanternhall: cannot open a window (%s), running headless\n",
+                         window->error().c_str());
+            window.reset();
+            headless = true;
+        }
+    }
+
+    game::GameSettings settings{options.dataDir, options.contentUrl, options.serverUrl,
+                                options.offline};
+    game::Boot(engine, settings);
+
+    long long frameLimit = -1;
+    if (options.frames) {
+        frameLimit = *options.frames;
+    } else if (options.seconds) {
+        frameLimit = std::llround(*options.seconds * 60.0);
+    }
+
+    long long framesRun = 0;
+    engine::SystemFrameClock frameClock;
+    double last = frameClock.NowSeconds();
+    while (!engine.quitRequested() && (frameLimit < 0 || framesRun < frameLimit)) {
+        double dt = kFixedStep;
+        if (!headless) {
+            pump.Pump(engine, options.height);
+            double now = frameClock.NowSeconds();
+            dt = now - last;
+            last = now;
+        }
+        engine.Step(dt);
+        ++framesRun;
+        if (window) {
+            window->Present();
+        }
+    }
+    if (!engine.quitRequested()) {
+        engine.SetApplicationPaused(true);
+        engine.Quit();
+    }
+    std::printf("frames: %lld\n", framesRun);
+    return 0;
+}
+
+}  // namespace app

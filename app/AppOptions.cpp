@@ -1,0 +1,119 @@
+#include "app/AppOptions.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+#include <regex>
+
+namespace app {
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+    static const std::regex kPattern(R"(^([0-9]{2,5})x([0-9]{2,5})$)");
+    std::smatch m;
+    if (!std::regex_match(text, m, kPattern)) {
+        return false;
+    }
+    int w = std::stoi(m[1].str());
+    int h = std::stoi(m[2].str());
+    if (w < 64 || h < 64 || w > 16384 || h > 16384) {
+        return false;
+    }
+    width = w;
+    height = h;
+    return true;
+}
+
+std::string DefaultDataDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg != nullptr && xdg[0] == '/') {
+        return std::string(xdg) + "/lanternhall";
+    }
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] != '\0') {
+        return std::string(home) + "/.local/share/lanternhall";
+    }
+    return "./lanternhall-data";
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args, AppOptions& out) {
+    CLI::App cli{"Lanternhall: restore the town, one hidden-object scene at a time."};
+    std::string size;
+    std::string seconds;
+    std::string frames;
+    cli.add_option("--data-dir", out.dataDir, "Folder for the save and settings")
+        ->default_str("$XDG_DATA_HOME/lanternhall");
+    cli.add_option("--content-url", out.contentUrl, "Base address of the content server");
+    cli.add_option("--server-url", out.serverUrl, "Address of the game server (off when empty)");
+    cli.add_option("--size", size, "Screen size WxH (default 1920x1080)");
+    cli.add_flag("--headless", out.headless, "Run without a window at fixed 1/60 s frames");
+    cli.add_option("--frames", frames, "Quit after N frames");
+    cli.add_option("--seconds", seconds, "Quit after S seconds (S x 60 frames)");
+    cli.add_flag("--offline", out.offline, "Start with the network unreachable");
+    cli.add_option("--log-level", out.logLevel, "trace, debug, info, warn, error or off");
+    cli.add_option("--screenshot", out.screenshot, "Write the last frame as PNG before quitting");
+    cli.add_option("--script", out.script, "Play a script of commands against the game");
+    cli.add_option("--video", out.video, "Render backend: null, window or software");
+    cli.add_option("--audio", out.audio, "Audio backend: null or sdl");
+    cli.add_flag("--dump-save", out.dumpSave, "Print the save as JSON and quit");
+    std::string seed;
+    cli.add_option("--seed", seed, "Seed of the random source");
+
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        cli.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        return {ParseResult::Status::Exit, 0, cli.help()};
+    } catch (const CLI::ParseError& e) {
+        return {ParseResult::Status::Exit, 2, e.what()};
+    }
+
+    auto fail = [](std::string msg) {
+        return ParseResult{ParseResult::Status::Exit, 2, std::move(msg)};
+    };
+    if (!size.empty() && !ParseSize(size, out.width, out.height)) {
+        return fail("--size: expected WxH such as 1280x720, got '" + size + "'");
+    }
+    if (!frames.empty()) {
+        static const std::regex kInt(R"(^[0-9]{1,12}$)");
+        if (!std::regex_match(frames, kInt)) {
+            return fail("--frames: expected a whole number of frames, got '" + frames + "'");
+        }
+        out.frames = std::stoll(frames);
+    }
+    if (!seconds.empty()) {
+        static const std::regex kNum(R"(^[0-9]{1,9}(\.[0-9]{1,6})?$)");
+        if (!std::regex_match(seconds, kNum)) {
+            return fail("--seconds: expected a number of seconds, got '" + seconds + "'");
+        }
+        out.seconds = std::stod(seconds);
+    }
+    if (!seed.empty()) {
+        static const std::regex kSeed(R"(^[0-9]{1,19}$)");
+        if (!std::regex_match(seed, kSeed)) {
+            return fail("--seed: expected a whole number, got '" + seed + "'");
+        }
+        out.seed = std::stoull(seed);
+    }
+    static const char* kLevels[] = {"trace", "debug", "info", "warn", "error", "off"};
+    bool levelOk = false;
+    for (const char* l : kLevels) {
+        levelOk = levelOk || out.logLevel == l;
+    }
+    if (!levelOk) {
+        return fail("--log-level: expected trace, debug, info, warn, error or off, got '" +
+                    out.logLevel + "'");
+    }
+    if (!out.video.empty() && out.video != "null" && out.video != "window" &&
+        out.video != "software") {
+        return fail("--video: expected null, window or software, got '" + out.video + "'");
+    }
+    if (!out.audio.empty() && out.audio != "null" && out.audio != "sdl") {
+        return fail("--audio: expected null or sdl, got '" + out.audio + "'");
+    }
+    if (out.dataDir.empty()) {
+        out.dataDir = DefaultDataDir();
+    }
+    return {};
+}
+
+}  // namespace app

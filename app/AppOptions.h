@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct AppOptions {
+    std::string dataDir;
+    std::string contentUrl;
+    std::string serverUrl;
+    int width = 1920;
+    int height = 1080;
+    bool headless = false;
+    std::optional<long long> frames;
+    std::optional<double> seconds;
+    bool offline = false;
+    std::string logLevel = "info";
+    std::string screenshot;
+    std::string script;
+    std::string video = "";  // backend name; empty picks by --headless
+    std::string audio = "";
+    bool dumpSave = false;
+    std::optional<unsigned long long> seed;
+};
+
+struct ParseResult {
+    enum class Status { Run, Exit };
+    Status status = Status::Run;
+    int exitCode = 0;
+    std::string message;  // help text or the one-line reason of a bad flag
+};
+
+// Parses the command line. A bad flag gives Exit with code 2 and a one-line reason.
+ParseResult ParseOptions(const std::vector<std::string>& args, AppOptions& out);
+
+// "1280x720" -> width, height; false when malformed or out of range.
+bool ParseSize(const std::string& text, int& width, int& height);
+
+// $XDG_DATA_HOME/lanternhall, or ~/.local/share/lanternhall.
+std::string DefaultDataDir();
+
+}  // namespace app

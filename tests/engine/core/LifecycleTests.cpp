@@ -1,0 +1,139 @@
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "tests/support/TestGame.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> g_log;
+
+class Recorder : public Component {
+public:
+    explicit Recorder(std::string tag, bool spawnChild = false)
+        : tag_(std::move(tag)), spawnChild_(spawnChild) {}
+
+    int updates = 0;
+
+protected:
+    void Awake() override {
+        g_log.push_back(tag_ + ".Awake");
+        if (spawnChild_) {
+            GameObject* child = GameObject::Create(tag_ + "-child", gameObject());
+            child->AddComponent<Recorder>(tag_ + "-child");
+        }
+    }
+    void OnEnable() override { g_log.push_back(tag_ + ".OnEnable"); }
+    void Start() override { g_log.push_back(tag_ + ".Start"); }
+    void Update() override {
+        if (updates++ == 0) {
+            g_log.push_back(tag_ + ".Update");
+        }
+    }
+    void OnDisable() override { g_log.push_back(tag_ + ".OnDisable"); }
+    void OnDestroy() override { g_log.push_back(tag_ + ".OnDestroy"); }
+
+private:
+    std::string tag_;
+    bool spawnChild_;
+};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_log.clear(); }
+};
+
+TEST_F(LifecycleTest, SceneBuildRunsAwakeEnablePairsThenStartsThenUpdates) {
+    testsupport::TestGame game(testsupport::TestGame::WithScenes([](SceneManager& scenes) {
+        scenes.RegisterScene(3, "fixture", [] {
+            GameObject::Create("a")->AddComponent<Recorder>("a", true);
+            GameObject::Create("b")->AddComponent<Recorder>("b");
+        });
+    }));
+    game.LoadScene(3);
+    game.Step();
+
+    std::vector<std::string> expected = {
+        "a.Awake", "a-child.Awake", "a-child.OnEnable", "a.OnEnable", "b.Awake", "b.OnEnable",
+        // Starts and Updates follow creation order: the child was made during a's Awake.
+        "a.Start", "b.Start", "a-child.Start", "a.Update", "b.Update", "a-child.Update",
+    };
+    EXPECT_EQ(g_log, expected);
+}
+
+TEST_F(LifecycleTest, RuntimeObjectAwakesAtOnceAndStartsBeforeItsFirstUpdate) {
+    testsupport::TestGame game;
+    GameObject* go = GameObject::Create("late");
+    auto* rec = go->AddComponent<Recorder>("late");
+    EXPECT_EQ(g_log, (std::vector<std::string>{"late.Awake", "late.OnEnable"}));
+    EXPECT_EQ(rec->updates, 0);
+    game.Step();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"late.Awake", "late.OnEnable", "late.Start",
+                                               "late.Update"}));
+}
+
+TEST_F(LifecycleTest, ActivationReachesChildrenAndInactiveObjectsAwakeLater) {
+    testsupport::TestGame game;
+    GameObject* parent = GameObject::Create("p");
+    GameObject* child = GameObject::Create("c", parent);
+    parent->SetActive(false);
+    child->AddComponent<Recorder>("c");
+    EXPECT_TRUE(g_log.empty()) << "an inactive object must not awake";
+
+    parent->SetActive(true);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+    parent->SetActive(false);
+    EXPECT_EQ(g_log.back(), "c.OnDisable");
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+
+    // A child inactive by itself stays inactive when the parent comes back.
+    child->SetActive(false);
+    size_t before = g_log.size();
+    parent->SetActive(true);
+    EXPECT_EQ(g_log.size(), before);
+    EXPECT_FALSE(child->activeInHierarchy());
+}
+
+TEST_F(LifecycleTest, DisabledComponentDoesNotUpdateAndTogglesEnableCallbacks) {
+    testsupport::TestGame game;
+    auto* rec = GameObject::Create("x")->AddComponent<Recorder>("x");
+    rec->SetEnabled(false);
+    EXPECT_EQ(g_log.back(), "x.OnDisable");
+    game.StepFrames(3);
+    EXPECT_EQ(rec->updates, 0);
+    rec->SetEnabled(true);
+    EXPECT_EQ(g_log.back(), "x.OnEnable");
+    game.Step();
+    EXPECT_EQ(rec->updates, 1);
+}
+
+TEST_F(LifecycleTest, DestroyMarksAtOnceAndFreesAtFrameEndAfterOnDestroy) {
+    testsupport::TestGame game;
+    GameObject* parent = GameObject::Create("p");
+    auto* rec = parent->AddComponent<Recorder>("p");
+    GameObject* child = GameObject::Create("c", parent);
+    child->AddComponent<Recorder>("c");
+    Ref<Recorder> ref(rec);
+    Ref<GameObject> childRef(child);
+    size_t objects = game.engine().objectCount();
+    g_log.clear();
+
+    Destroy(parent);
+    EXPECT_FALSE(ref) << "a Ref reads empty from the Destroy call on";
+    EXPECT_FALSE(childRef) << "children go with their parent";
+    EXPECT_TRUE(g_log.empty()) << "callbacks wait for the end of the frame";
+    EXPECT_EQ(game.engine().objectCount(), objects);
+
+    game.Step();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"p.OnDisable", "c.OnDisable", "p.OnDestroy",
+                                               "c.OnDestroy"}));
+    EXPECT_EQ(game.engine().objectCount(), objects - 2);
+}
+
+}  // namespace
