@@ -2,12 +2,18 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/core/Config.h"
+#include "game/core/LoaderScene.h"
 
 namespace game {
 
 void Boot(engine::Engine& engine, const GameSettings& settings) {
     engine::Log::Info("data folder: {}", settings.dataDir);
+    if (!settings.contentUrl.empty()) {
+        Config::SetContentBaseUrl(settings.contentUrl);
+    }
     auto& scenes = engine.scenes();
+    RegisterGameScenes(scenes);
     // The intro comes first when it is built; else the loader scene.
     for (int first : {0, 1}) {
         if (scenes.HasScene(first)) {
@@ -15,7 +21,7 @@ void Boot(engine::Engine& engine, const GameSettings& settings) {
             return;
         }
     }
-    engine::Log::Debug("no game scene is registered yet; running an empty frame loop");
+    engine::Log::Debug("no game scene is registered; running an empty frame loop");
 }
 
 }  // namespace game

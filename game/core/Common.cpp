@@ -1,0 +1,40 @@
+#include "game/core/Common.h"
+
+#include "engine/core/Engine.h"
+
+namespace game {
+
+const engine::WallClock& Common::Clock() {
+    if (engine::Engine* running = engine::Engine::Current()) {
+        return running->wallClock();
+    }
+    // Outside a running engine (tools, plain unit tests) fall back to the system.
+    static engine::SystemWallClock system;
+    return system;
+}
+
+engine::CivilTime Common::UTCTimestampToDateTime(int64_t unixTime) {
+    return engine::WallClock::ToUtc(unixTime * 1000);
+}
+
+int64_t Common::DateTimeToUTCTimestamp(const engine::CivilTime& dateTime) {
+    engine::CivilTime asUtc = dateTime;
+    asUtc.utcOffsetSeconds = 0;
+    int64_t ms = engine::WallClock::FromUtc(asUtc) - dateTime.utcOffsetSeconds * 1000LL;
+    return ms / 1000;
+}
+
+int64_t Common::UTCNowTimestamp() {
+    return DateTimeToUTCTimestamp(Clock().UtcNow());
+}
+
+engine::CivilTime Common::LocalNow() {
+    return Clock().LocalNow();
+}
+
+float Common::ConvertRange(float value, float minValue, float maxValue, float newMinValue,
+                           float newMaxValue) {
+    return (value - minValue) / (maxValue - minValue) * (newMaxValue - newMinValue) + newMinValue;
+}
+
+}  // namespace game

@@ -1,0 +1,31 @@
+#include "game/core/LoaderScene.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "game/core/Config.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/TimeManager.h"
+
+namespace game {
+
+engine::GameObject* LoaderScene::CreateServicesObject() {
+    engine::GameObject* go = engine::GameObject::Create(GAME_MANAGER_OBJECT_NAME);
+    // GameManager first: a second copy of this object sees the live instance and
+    // destroys itself together with its services before they matter.
+    go->AddComponent<GameManager>();
+    go->AddComponent<EventManager>();
+    go->AddComponent<TimeManager>();
+    engine::DontDestroyOnLoad(go);
+    return go;
+}
+
+void LoaderScene::Build() {
+    CreateServicesObject();
+}
+
+void RegisterGameScenes(engine::SceneManager& scenes) {
+    scenes.RegisterScene(Config::MAIN_SCENE_ID, "Loader", [] { LoaderScene::Build(); });
+}
+
+}  // namespace game

@@ -1,0 +1,197 @@
+#include "game/core/TimeManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "game/core/Common.h"
+#include "game/core/GameManager.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+namespace game {
+namespace {
+
+constexpr std::array<std::string_view, 12> kLastingIds = {
+    "MainCurrencyVideoAdTimeId",
+    "SpecialCurrencyVideoAdTimeId",
+    "rewardSpecialBookShopSlotVideoTime",
+    "EFFECT_REWARD_EVENT_ID",
+    "EFFECT_FINISH_EVENT_ID",
+    "InfinityEnergyId",
+    "SPECIAL_PROMOTION_ID",
+    "CollectionPromotionId",
+    "InfinityPromotions",
+    "SPECIAL_OFFER_FINISH_EVENT_ID",
+    "SPECIAL_OFFER_SCHEDULE_EVENT_ID",
+    "daily_quest_time_id",
+};
+
+bool Asks(const std::function<bool(const std::string&)>& test, const std::string& id) {
+    return test && test(id);
+}
+
+}  // namespace
+
+void TimeManager::Awake() {
+    GameManager::Register(GameManager::TimeManager, this);
+}
+
+void TimeManager::Update() {
+    Advance(engine::Time::deltaTime());
+}
+
+void TimeManager::OnApplicationPause(bool paused) {
+    HandleApplicationPause(paused);
+}
+
+void TimeManager::AddTimeEvent(const std::string& id, int32_t seconds) {
+    if (Exist(id) >= 0) {
+        return;
+    }
+    timeEvents_.push_back({id, seconds});
+    OnTimeStart.Dispatch(id);
+}
+
+void TimeManager::RemoveTimeEvent(const std::string& id, bool dispatchTimeEnd) {
+    int32_t index = Exist(id);
+    if (index >= 0) {
+        timeEvents_.erase(timeEvents_.begin() + index);
+    }
+    if (dispatchTimeEnd) {
+        OnTimeEnd.Dispatch(id);
+    }
+}
+
+int32_t TimeManager::Exist(std::string_view id) const {
+    for (size_t i = 0; i < timeEvents_.size(); ++i) {
+        if (timeEvents_[i].Id == id) {
+            return static_cast<int32_t>(i);
+        }
+    }
+    return -1;
+}
+
+int32_t TimeManager::GetSeconds(std::string_view id) const {
+    int32_t index = Exist(id);
+    return index >= 0 ? timeEvents_[static_cast<size_t>(index)].Seconds : 0;
+}
+
+bool TimeManager::IsLasting(const std::string& id) const {
+    if (id == ENERGY_REFILL_ID) {
+        return true;
+    }
+    if (Asks(links.isMapFlyingObjectId, id)) {
+        return true;
+    }
+    if (id.find("building_") != std::string::npos) {
+        return true;
+    }
+    if (id.find("game_event") != std::string::npos) {
+        return true;
+    }
+    if (std::find(kLastingIds.begin(), kLastingIds.end(), id) != kLastingIds.end()) {
+        return true;
+    }
+    if (id == "InfinityChallenge") {
+        return true;
+    }
+    if (links.currentSafeId && !id.empty() && links.currentSafeId() == id) {
+        return true;
+    }
+    return Asks(links.isShopPromotionDiscountId, id) || Asks(links.isCurrentChallengeId, id);
+}
+
+void TimeManager::Clear() {
+    std::vector<std::string> toRemove;
+    for (const auto& t : timeEvents_) {
+        if (!IsLasting(t.Id)) {
+            toRemove.push_back(t.Id);
+        }
+    }
+    for (const auto& id : toRemove) {
+        RemoveTimeEvent(id, false);
+    }
+}
+
+void TimeManager::Advance(double deltaSeconds) {
+    accumulator_ += deltaSeconds;
+    if (accumulator_ >= 1.0) {
+        // Back to 0, not to the remainder: at most one tick per frame.
+        accumulator_ = 0.0;
+        Tick();
+    }
+}
+
+void TimeManager::Tick() {
+    size_t count = timeEvents_.size();
+    for (size_t i = 0; i < count && i < timeEvents_.size(); ++i) {
+        TimeEventData& t = timeEvents_[i];
+        if (t.Seconds > std::numeric_limits<int32_t>::min()) {
+            --t.Seconds;
+        }
+        // Copies: a listener may add timers and move the list.
+        std::string id = t.Id;
+        int32_t seconds = t.Seconds;
+        if (!OnTimeTick.Empty()) {
+            OnTimeTick.Dispatch(id, seconds);
+        }
+        if (seconds < 0) {
+            idToRemove_.push_back(std::move(id));
+        }
+    }
+    std::vector<std::string> ended;
+    ended.swap(idToRemove_);
+    for (const auto& id : ended) {
+        // Removed before OnTimeEnd, so a handler may add the same id afresh.
+        RemoveTimeEvent(id, false);
+        if (!OnTimeEnd.Empty()) {
+            OnTimeEnd.Dispatch(id);
+        }
+    }
+}
+
+bool TimeManager::ActsOnPause() const {
+    return links.isPlayerInited && links.isPlayerInited() && links.isContentLoaded &&
+           links.isContentLoaded() && !GameManager::MapId.empty();
+}
+
+void TimeManager::HandleApplicationPause(bool paused) {
+    if (!ActsOnPause()) {
+        return;
+    }
+    const engine::WallClock& clock = Common::Clock();
+    if (paused) {
+        isPaused_ = true;
+        lostFocusTime_ = clock.NowUnixMs();
+        if (links.saveGame) {
+            links.saveGame();
+        }
+    } else {
+        isPaused_ = false;
+        if (lostFocusTime_) {
+            // UTC instants: a time-zone or daylight-saving change moves nothing, and
+            // a clock set back counts as no time away.
+            int64_t awayMs = std::max<int64_t>(0, clock.NowUnixMs() - *lostFocusTime_);
+            int64_t away = awayMs / 1000;
+            lostFocusTime_.reset();
+            if (links.updateEnergy) {
+                links.updateEnergy(away);
+            }
+            for (auto& t : timeEvents_) {
+                if (t.Id == ENERGY_REFILL_ID) {
+                    continue;
+                }
+                // Never below -1: the tick subtracts one more and must not overflow.
+                int64_t left = static_cast<int64_t>(t.Seconds) - away;
+                t.Seconds = static_cast<int32_t>(std::max<int64_t>(left, -1));
+            }
+        }
+    }
+    if (isPaused_ && links.isAllTutorialsCompleted && links.isAllTutorialsCompleted() &&
+        links.isHOScenePlaying && links.isHOScenePlaying() && links.showHOPauseWindow) {
+        links.showHOPauseWindow();
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Signal.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace game {
+
+struct TimeEventData {
+    std::string Id;
+    // Seconds left; negative on the tick that ends the timer.
+    int32_t Seconds = 0;
+};
+
+// Named countdowns in whole seconds, counted down once a second from the frame
+// loop. Nothing here is saved: owners re-add their timers from saved end times.
+class TimeManager final : public engine::Component {
+public:
+    // What pause, resume and Clear need of services that live elsewhere. Each is
+    // filled by its service when it registers and must reach the service through
+    // its GameManager slot (no captured pointers), so an unloaded scene's
+    // controller is never called. An unset entry reads as "not there".
+    struct Links {
+        std::function<bool()> isPlayerInited;
+        std::function<bool()> isContentLoaded;
+        std::function<void()> saveGame;
+        // Brings the energy and its "EnergyRefill" timer up to date after time away.
+        std::function<void(int64_t)> updateEnergy;
+        std::function<bool()> isAllTutorialsCompleted;
+        // A hidden-object play is running and in its play state.
+        std::function<bool()> isHOScenePlaying;
+        // Hides the mistake screen if shown and shows the pause window.
+        std::function<void()> showHOPauseWindow;
+        // Lasting ids owned by other services.
+        std::function<bool(const std::string&)> isMapFlyingObjectId;
+        std::function<std::string()> currentSafeId;
+        std::function<bool(const std::string&)> isShopPromotionDiscountId;
+        std::function<bool(const std::string&)> isCurrentChallengeId;
+    };
+    static inline Links links;
+
+    static constexpr std::string_view ENERGY_REFILL_ID = "EnergyRefill";
+
+    engine::Signal<const std::string&> OnTimeStart;
+    engine::Signal<const std::string&> OnTimeEnd;
+    engine::Signal<const std::string&, int32_t> OnTimeTick;
+
+    void AddTimeEvent(const std::string& id, int32_t seconds);
+    void RemoveTimeEvent(const std::string& id, bool dispatchTimeEnd);
+    // Position in the list, or -1.
+    int32_t Exist(std::string_view id) const;
+    // Seconds left, or 0 when absent.
+    int32_t GetSeconds(std::string_view id) const;
+    // Removes every timer that is not lasting, without raising OnTimeEnd.
+    void Clear();
+    bool IsLasting(const std::string& id) const;
+
+    // Adds a frame's duration; runs at most one tick per frame and drops the rest.
+    void Advance(double deltaSeconds);
+    void Tick();
+    // The engine's pause and resume, also callable directly.
+    void HandleApplicationPause(bool paused);
+
+    const std::vector<TimeEventData>& timeEvents() const { return timeEvents_; }
+    bool isPaused() const { return isPaused_; }
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnApplicationPause(bool paused) override;
+
+private:
+    bool ActsOnPause() const;
+
+    std::vector<TimeEventData> timeEvents_;
+    bool isPaused_ = false;
+    // UTC milliseconds of the pause; a clock set back later counts as no time away.
+    std::optional<int64_t> lostFocusTime_;
+    std::vector<std::string> idToRemove_;
+    double accumulator_ = 0.0;
+};
+
+}  // namespace game
