@@ -1,0 +1,132 @@
+#include "engine/io/AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+AtomicFile::Step g_injected = AtomicFile::Step::None;
+
+bool Injected(AtomicFile::Step step) {
+    return g_injected == step;
+}
+
+std::string ErrnoText(int err) {
+    return std::strerror(err);
+}
+
+class FdCloser {
+public:
+    explicit FdCloser(int fd) : fd_(fd) {}
+    ~FdCloser() { Close(); }
+    FdCloser(const FdCloser&) = delete;
+    FdCloser& operator=(const FdCloser&) = delete;
+    int Close() {
+        int rc = 0;
+        if (fd_ >= 0) {
+            rc = ::close(fd_);
+            fd_ = -1;
+        }
+        return rc;
+    }
+
+private:
+    int fd_;
+};
+
+IoResult WriteAll(int fd, ByteView bytes) {
+    if (Injected(AtomicFile::Step::Write)) {
+        return IoResult::Fail("write failed: injected failure");
+    }
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return IoResult::Fail("write failed: " + ErrnoText(errno));
+        }
+        done += static_cast<size_t>(n);
+    }
+    return IoResult::Ok();
+}
+
+}  // namespace
+
+void AtomicFile::InjectFailure(Step step) {
+    g_injected = step;
+}
+
+IoResult AtomicFile::Write(const std::filesystem::path& path, ByteView bytes) {
+    std::filesystem::path folder = path.parent_path();
+    if (folder.empty()) {
+        folder = ".";
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        return IoResult::Fail(
+            fmt::format("cannot create folder {}: {}", folder.string(), ec.message()));
+    }
+
+    std::string tempName = path.string() + std::string(kTempMarker) + "XXXXXX";
+    std::vector<char> temp(tempName.begin(), tempName.end());
+    temp.push_back('\0');
+    int fd = Injected(Step::Create) ? -1 : ::mkstemp(temp.data());
+    if (fd < 0) {
+        int err = Injected(Step::Create) ? EIO : errno;
+        return IoResult::Fail(fmt::format("cannot create a temporary file for {}: {}",
+                                          path.string(), ErrnoText(err)));
+    }
+    std::string tempPath(temp.data());
+    FdCloser closer(fd);
+    auto fail = [&](std::string message) {
+        closer.Close();
+        ::unlink(tempPath.c_str());
+        return IoResult::Fail(fmt::format("writing {}: {}", path.string(), message));
+    };
+
+    // mkstemp makes the file private; game files are ordinary user files.
+    ::fchmod(fd, 0644);
+    if (IoResult r = WriteAll(fd, bytes); !r) {
+        return fail(r.error);
+    }
+    if (Injected(Step::Sync) || ::fsync(fd) != 0) {
+        return fail("fsync failed: " + ErrnoText(Injected(Step::Sync) ? EIO : errno));
+    }
+    if (closer.Close() != 0) {
+        return fail("close failed: " + ErrnoText(errno));
+    }
+    if (Injected(Step::Rename) || ::rename(tempPath.c_str(), path.c_str()) != 0) {
+        return fail("rename failed: " + ErrnoText(Injected(Step::Rename) ? EIO : errno));
+    }
+
+    // The new name is only durable once the folder entry is on disk too.
+    int dirFd = Injected(Step::SyncFolder) ? -1 : ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dirFd < 0) {
+        return IoResult::Fail(fmt::format("written {} but cannot sync its folder: {}",
+                                          path.string(),
+                                          ErrnoText(Injected(Step::SyncFolder) ? EIO : errno)));
+    }
+    FdCloser dirCloser(dirFd);
+    if (::fsync(dirFd) != 0) {
+        return IoResult::Fail(
+            fmt::format("written {} but folder sync failed: {}", path.string(), ErrnoText(errno)));
+    }
+    return IoResult::Ok();
+}
+
+}  // namespace engine

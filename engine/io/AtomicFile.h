@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/io/IoResult.h"
+
+#include <filesystem>
+#include <string_view>
+
+namespace engine {
+
+// The one writer for every file the game writes: a temporary file in the same
+// folder is written and synced, then renamed over the old file, then the folder
+// is synced. Any failure leaves the old file as it was.
+class AtomicFile {
+public:
+    enum class Step { None, Create, Write, Sync, Rename, SyncFolder };
+
+    // Creates missing parent folders.
+    static IoResult Write(const std::filesystem::path& path, ByteView bytes);
+    static IoResult Write(const std::filesystem::path& path, std::string_view text) {
+        return Write(path, AsBytes(text));
+    }
+
+    // Test hook: the next writes fail at `step` as if the system call had failed.
+    // Step::None turns it off. Main thread only.
+    static void InjectFailure(Step step);
+
+    // Suffix of the temporary files, so folders can sweep leftovers of a crash.
+    static constexpr std::string_view kTempMarker = ".tmp-";
+};
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#include "engine/io/FileUtil.h"
+
+#include <fmt/format.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+
+namespace engine {
+
+ReadResult FileUtil::ReadBytes(const std::filesystem::path& path) {
+    ReadResult result;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) {
+        int err = errno;
+        result.missing = (err == ENOENT || err == ENOTDIR);
+        result.error = fmt::format("cannot open {}: {}", path.string(), std::strerror(err));
+        return result;
+    }
+    std::uint8_t buffer[64 * 1024];
+    for (;;) {
+        size_t n = std::fread(buffer, 1, sizeof(buffer), f);
+        result.bytes.insert(result.bytes.end(), buffer, buffer + n);
+        if (n < sizeof(buffer)) {
+            break;
+        }
+    }
+    bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) {
+        result.bytes.clear();
+        result.error = fmt::format("cannot read {}", path.string());
+        return result;
+    }
+    // A folder opens fine with fopen but is not a file.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        result.bytes.clear();
+        result.error = fmt::format("{} is a folder", path.string());
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+bool FileUtil::Exists(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+IoResult FileUtil::Remove(const std::filesystem::path& path) {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    if (ec) {
+        return IoResult::Fail(fmt::format("cannot remove {}: {}", path.string(), ec.message()));
+    }
+    return IoResult::Ok();
+}
+
+IoResult FileUtil::Rename(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::error_code ec;
+    std::filesystem::rename(from, to, ec);
+    if (ec) {
+        return IoResult::Fail(
+            fmt::format("cannot rename {} to {}: {}", from.string(), to.string(), ec.message()));
+    }
+    return IoResult::Ok();
+}
+
+}  // namespace engine

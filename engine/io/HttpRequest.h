@@ -1,0 +1,101 @@
+#pragma once
+
+#include "engine/core/AsyncOperation.h"
+#include "engine/io/IoResult.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Http;
+
+enum class HttpError {
+    None,
+    // Network errors: no complete answer arrived.
+    Offline,        // Reachability is off; nothing was sent
+    ConnectFailed,  // host not found or connection refused
+    Timeout,        // connect or total timeout hit
+    Dropped,        // connection closed or reset before an answer
+    Truncated,      // the body ended before its announced length
+    Network,        // any other transfer failure
+    // The server answered, with a status >= 400 (a missing file:// file is 404).
+    Status,
+    // Neither: the caller gave up, the URL was refused, or the file could not be written.
+    Cancelled,
+    BadUrl,
+    WriteFailed,
+};
+
+const char* HttpErrorName(HttpError error);
+
+struct HttpOptions {
+    double connectTimeoutSeconds = 10.0;
+    double totalTimeoutSeconds = 60.0;
+    std::vector<std::string> headers;  // "Name: value"
+};
+
+// One request made through Http. Finishes on a later Http::Step().
+class HttpRequest final : public AsyncOperation {
+public:
+    enum class Method { Get, PostForm, PostJson };
+
+    HttpRequest(Method method, std::string url, HttpOptions options);
+    ~HttpRequest() override;
+    HttpRequest(const HttpRequest&) = delete;
+    HttpRequest& operator=(const HttpRequest&) = delete;
+
+    Method GetMethod() const { return method_; }
+    const std::string& Url() const { return url_; }
+    const HttpOptions& Options() const { return options_; }
+
+    // Done with a 2xx answer (and, for a download to file, the file is in place).
+    bool Ok() const { return IsDone() && error_ == HttpError::None; }
+    HttpError Error() const { return error_; }
+    bool IsNetworkError() const;
+    bool IsStatusError() const { return error_ == HttpError::Status; }
+    const std::string& ErrorMessage() const { return errorMessage_; }
+    // HTTP status of the answer; 0 when none arrived. file:// answers 200 or 404.
+    int StatusCode() const { return status_; }
+
+    // The answer's body, also for error statuses. Empty for downloads to a file.
+    const Bytes& Body() const { return body_; }
+    std::string BodyText() const { return AsText(body_); }
+    std::uint64_t BytesReceived() const { return received_; }
+    // Announced size of the body, -1 while unknown.
+    std::int64_t ExpectedBytes() const { return expected_; }
+    const std::filesystem::path& TargetFile() const { return target_; }
+
+    // Stops the transfer and finishes with HttpError::Cancelled; nothing when done.
+    void Cancel();
+
+private:
+    friend class Http;
+
+    void Fail(HttpError error, std::string message);
+    void Succeed();
+
+    Method method_;
+    std::string url_;
+    HttpOptions options_;
+    std::string postBody_;
+    std::filesystem::path target_;
+
+    HttpError error_ = HttpError::None;
+    std::string errorMessage_;
+    int status_ = 0;
+    Bytes body_;
+    std::uint64_t received_ = 0;
+    std::int64_t expected_ = -1;
+
+    // Transfer state owned by Http while the request runs.
+    Http* owner_ = nullptr;
+    void* easy_ = nullptr;
+    void* headerList_ = nullptr;
+    std::array<char, 256> curlError_{};
+};
+
+}  // namespace engine

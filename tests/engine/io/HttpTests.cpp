@@ -1,0 +1,272 @@
+#include "engine/io/Http.h"
+
+#include "engine/io/AtomicFile.h"
+#include "engine/io/Reachability.h"
+#include "tests/engine/io/IoTestUtil.h"
+#include "tests/support/TestHttpServer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::Http;
+using engine::HttpError;
+using engine::HttpRequest;
+using Failure = testsupport::TestHttpServer::Failure;
+using iotest::ReadRaw;
+using iotest::WriteRaw;
+
+class HttpTest : public ::testing::Test {
+protected:
+    HttpTest() : server(root.Path()), http(&reach) {}
+
+    void SetUp() override {
+        ASSERT_TRUE(server.IsRunning());
+        WriteRaw(root / "hello.txt", "hello world");
+        std::string big(200000, 'x');
+        for (size_t i = 0; i < big.size(); ++i) {
+            big[i] = static_cast<char>('a' + i % 26);
+        }
+        WriteRaw(root / "big.bin", big);
+    }
+    void TearDown() override { engine::AtomicFile::InjectFailure(engine::AtomicFile::Step::None); }
+
+    bool Run(const std::shared_ptr<HttpRequest>& r, double seconds = 5.0) {
+        return iotest::StepUntil(
+            [&] {
+                http.Step();
+                http.WaitForActivity(5);
+            },
+            [&] { return r->IsDone(); }, seconds);
+    }
+    std::string FileUrl(const std::string& name) { return "file://" + (root / name).string(); }
+
+    iotest::TempDir root;
+    iotest::TempDir out;
+    testsupport::TestHttpServer server;
+    engine::Reachability reach;
+    Http http;
+};
+
+TEST_F(HttpTest, GetReturnsBodyWithProgressAndCompletionSignal) {
+    auto r = http.Get(server.Url("/big.bin"));
+    int completions = 0;
+    auto sub = r->completed.Subscribe([&](engine::AsyncOperation&) { ++completions; });
+    EXPECT_FALSE(r->IsDone()) << "requests finish in Step, never inside Get";
+    ASSERT_TRUE(Run(r));
+    EXPECT_TRUE(r->Ok()) << r->ErrorMessage();
+    EXPECT_EQ(r->StatusCode(), 200);
+    EXPECT_EQ(r->BodyText(), ReadRaw(root / "big.bin"));
+    EXPECT_EQ(r->BytesReceived(), 200000u);
+    EXPECT_FLOAT_EQ(r->Progress(), 1.0f);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(http.ActiveCount(), 0u);
+}
+
+TEST_F(HttpTest, FailuresAreClassified) {
+    struct Case {
+        Failure failure;
+        HttpError error;
+        int status;
+        bool network;
+    };
+    const Case cases[] = {
+        {Failure::Status404, HttpError::Status, 404, false},
+        {Failure::Status500, HttpError::Status, 500, false},
+        {Failure::Drop, HttpError::Truncated, 200, true},
+        {Failure::Truncate, HttpError::Truncated, 200, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.failure));
+        server.SetFailure("/big.bin", c.failure);
+        auto r = http.Get(server.Url("/big.bin"));
+        ASSERT_TRUE(Run(r));
+        EXPECT_FALSE(r->Ok());
+        EXPECT_EQ(r->Error(), c.error)
+            << engine::HttpErrorName(r->Error()) << ": " << r->ErrorMessage();
+        EXPECT_EQ(r->StatusCode(), c.status);
+        EXPECT_EQ(r->IsNetworkError(), c.network);
+        EXPECT_EQ(r->IsStatusError(), !c.network);
+    }
+    server.ClearFailures();
+    auto missing = http.Get(server.Url("/no-such-file"));
+    ASSERT_TRUE(Run(missing));
+    EXPECT_EQ(missing->StatusCode(), 404);
+    EXPECT_EQ(missing->Error(), HttpError::Status);
+}
+
+TEST_F(HttpTest, SlowAnswerHitsTheTotalTimeout) {
+    server.SetSlowSeconds(3.0);
+    server.SetFailure("/hello.txt", Failure::Slow);
+    engine::HttpOptions options;
+    options.totalTimeoutSeconds = 0.3;
+    auto r = http.Get(server.Url("/hello.txt"), options);
+    ASSERT_TRUE(Run(r, 3.0));
+    EXPECT_EQ(r->Error(), HttpError::Timeout) << r->ErrorMessage();
+    EXPECT_TRUE(r->IsNetworkError());
+    EXPECT_EQ(r->StatusCode(), 0);
+}
+
+TEST_F(HttpTest, ConnectionRefusedIsANetworkError) {
+    int port = 0;
+    {
+        testsupport::TestHttpServer closed(root.Path());
+        port = closed.Port();
+    }
+    auto r = http.Get("http://127.0.0.1:" + std::to_string(port) + "/hello.txt");
+    ASSERT_TRUE(Run(r));
+    EXPECT_EQ(r->Error(), HttpError::ConnectFailed) << r->ErrorMessage();
+    EXPECT_TRUE(r->IsNetworkError());
+}
+
+TEST_F(HttpTest, GetToFileReplacesTargetOnlyWhenComplete) {
+    auto target = out / "cache/big.bin";
+    WriteRaw(target, "previous");
+    server.SetFailure("/big.bin", Failure::Truncate);
+    auto bad = http.GetToFile(server.Url("/big.bin"), target);
+    ASSERT_TRUE(Run(bad));
+    EXPECT_EQ(bad->Error(), HttpError::Truncated);
+    EXPECT_EQ(ReadRaw(target), "previous");
+
+    server.SetFailure("/big.bin", Failure::Status500);
+    auto status = http.GetToFile(server.Url("/big.bin"), target);
+    ASSERT_TRUE(Run(status));
+    EXPECT_EQ(ReadRaw(target), "previous") << "an error page is not the file";
+
+    server.ClearFailures();
+    engine::AtomicFile::InjectFailure(engine::AtomicFile::Step::Sync);
+    auto unwritable = http.GetToFile(server.Url("/big.bin"), target);
+    ASSERT_TRUE(Run(unwritable));
+    EXPECT_EQ(unwritable->Error(), HttpError::WriteFailed);
+    EXPECT_EQ(ReadRaw(target), "previous");
+    engine::AtomicFile::InjectFailure(engine::AtomicFile::Step::None);
+
+    auto good = http.GetToFile(server.Url("/big.bin"), target);
+    ASSERT_TRUE(Run(good));
+    EXPECT_TRUE(good->Ok()) << good->ErrorMessage();
+    EXPECT_EQ(ReadRaw(target), ReadRaw(root / "big.bin"));
+}
+
+TEST_F(HttpTest, PostFormAndJsonReachTheServer) {
+    auto form = http.PostForm(server.Url("/analytics"), {{"event", "save error"}, {"n", "1&2"}});
+    ASSERT_TRUE(Run(form));
+    EXPECT_TRUE(form->Ok()) << form->ErrorMessage();
+    EXPECT_EQ(form->BodyText(), "ok");
+    EXPECT_EQ(server.LastPostBody("/analytics"), "event=save%20error&n=1%262");
+    EXPECT_EQ(server.LastContentType("/analytics"), "application/x-www-form-urlencoded");
+
+    auto json = http.PostJson(server.Url("/state"), R"({"playerId":"p"})");
+    ASSERT_TRUE(Run(json));
+    EXPECT_TRUE(json->Ok());
+    EXPECT_EQ(server.LastPostBody("/state"), R"({"playerId":"p"})");
+    EXPECT_EQ(server.LastContentType("/state"), "application/json");
+}
+
+TEST_F(HttpTest, FileUrlsBehaveLikeHttp) {
+    auto ok = http.Get(FileUrl("hello.txt"));
+    ASSERT_TRUE(Run(ok));
+    EXPECT_TRUE(ok->Ok()) << ok->ErrorMessage();
+    EXPECT_EQ(ok->StatusCode(), 200);
+    EXPECT_EQ(ok->BodyText(), "hello world");
+
+    auto missing = http.Get(FileUrl("nothing.json"));
+    ASSERT_TRUE(Run(missing));
+    EXPECT_EQ(missing->Error(), HttpError::Status);
+    EXPECT_EQ(missing->StatusCode(), 404);
+    EXPECT_FALSE(missing->IsNetworkError());
+
+    auto target = out / "copy.txt";
+    auto toFile = http.GetToFile(FileUrl("hello.txt"), target);
+    ASSERT_TRUE(Run(toFile));
+    EXPECT_TRUE(toFile->Ok());
+    EXPECT_EQ(ReadRaw(target), "hello world");
+
+    auto refused = http.Get("ftp://127.0.0.1/x");
+    ASSERT_TRUE(Run(refused));
+    EXPECT_EQ(refused->Error(), HttpError::BadUrl);
+}
+
+TEST_F(HttpTest, OfflineFailsAtOnceWithANetworkError) {
+    int changes = 0;
+    auto sub = reach.changed.Subscribe([&](bool) { ++changes; });
+    reach.SetReachable(false);
+    reach.SetReachable(false);
+    EXPECT_EQ(changes, 1);
+
+    for (const std::string& url : {server.Url("/hello.txt"), FileUrl("hello.txt")}) {
+        auto r = http.Get(url);
+        http.Step();
+        ASSERT_TRUE(r->IsDone()) << "fails on the first step, without waiting for a timeout";
+        EXPECT_EQ(r->Error(), HttpError::Offline);
+        EXPECT_TRUE(r->IsNetworkError());
+    }
+    EXPECT_EQ(server.HitCount("/hello.txt"), 0);
+
+    reach.SetReachable(true);
+    auto back = http.Get(server.Url("/hello.txt"));
+    ASSERT_TRUE(Run(back));
+    EXPECT_TRUE(back->Ok());
+}
+
+TEST_F(HttpTest, GoingOfflineStopsRunningTransfers) {
+    server.SetSlowSeconds(2.0);
+    server.SetFailure("/hello.txt", Failure::Slow);
+    auto r = http.Get(server.Url("/hello.txt"));
+    http.Step();
+    reach.SetReachable(false);
+    http.Step();
+    ASSERT_TRUE(r->IsDone());
+    EXPECT_EQ(r->Error(), HttpError::Offline);
+}
+
+TEST_F(HttpTest, CancelFinishesAtOnceAndOnlyOnce) {
+    server.SetSlowSeconds(2.0);
+    server.SetFailure("/hello.txt", Failure::Slow);
+    auto r = http.Get(server.Url("/hello.txt"));
+    int completions = 0;
+    auto sub = r->completed.Subscribe([&](engine::AsyncOperation&) { ++completions; });
+    http.Step();
+    r->Cancel();
+    EXPECT_TRUE(r->IsDone());
+    EXPECT_EQ(r->Error(), HttpError::Cancelled);
+    EXPECT_EQ(http.ActiveCount(), 0u);
+    r->Cancel();
+    http.Step();
+    EXPECT_EQ(completions, 1);
+}
+
+TEST_F(HttpTest, ListenersMayStartAndCancelRequests) {
+    auto slow = std::shared_ptr<HttpRequest>();
+    std::shared_ptr<HttpRequest> second;
+    auto first = http.Get(server.Url("/hello.txt"));
+    auto sub = first->completed.Subscribe([&](engine::AsyncOperation&) {
+        second = http.Get(server.Url("/big.bin"));
+        if (slow) {
+            slow->Cancel();
+        }
+    });
+    server.SetSlowSeconds(2.0);
+    server.SetFailure("/slow", Failure::Slow);
+    slow = http.Get(server.Url("/slow"));
+    ASSERT_TRUE(Run(first));
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(slow->IsDone());
+    EXPECT_EQ(slow->Error(), HttpError::Cancelled);
+    ASSERT_TRUE(Run(second));
+    EXPECT_TRUE(second->Ok());
+}
+
+TEST_F(HttpTest, DestroyingHttpCancelsWhatIsRunning) {
+    std::shared_ptr<HttpRequest> r;
+    {
+        Http local;
+        server.SetSlowSeconds(2.0);
+        server.SetFailure("/hello.txt", Failure::Slow);
+        r = local.Get(server.Url("/hello.txt"));
+        local.Step();
+    }
+    EXPECT_TRUE(r->IsDone());
+    EXPECT_EQ(r->Error(), HttpError::Cancelled);
+}
+
+}  // namespace
