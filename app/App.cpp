@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/SdlEventPump.h"
+#include "engine/io/IoSystem.h"
+#include "engine/io/Reachability.h"
 #include "engine/platform/DesktopWindow.h"
 #include "game/Game.h"
 
@@ -54,6 +56,8 @@ int RunApp(const AppOptions& options) {
     config.screenHeight = options.height;
     config.wallClock = std::make_shared<engine::SystemWallClock>();
     engine::Engine engine(config);
+    engine::IoSystem io(engine, options.dataDir, engine::IoSystem::DefaultAssetDir());
+    io.reachability().SetReachable(!options.offline);
 
     std::unique_ptr<engine::DesktopWindow> window;
     engine::SdlEventPump pump;

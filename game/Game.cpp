@@ -2,6 +2,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/io/IoSystem.h"
+#include "engine/io/Reachability.h"
+#include "game/core/GameManager.h"
 #include "game/core/Config.h"
 #include "game/core/LoaderScene.h"
 
@@ -12,6 +15,10 @@ void Boot(engine::Engine& engine, const GameSettings& settings) {
     if (!settings.contentUrl.empty()) {
         Config::SetContentBaseUrl(settings.contentUrl);
     }
+    GameManager::SetReachabilityProbe([] {
+        engine::IoSystem* io = engine::IoSystem::Current();
+        return io == nullptr || io->reachability().IsReachable();
+    });
     auto& scenes = engine.scenes();
     RegisterGameScenes(scenes);
     // The intro comes first when it is built; else the loader scene.

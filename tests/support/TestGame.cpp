@@ -3,6 +3,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/io/IoSystem.h"
+#include "engine/io/Reachability.h"
 #include "game/Game.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +41,13 @@ std::filesystem::path MakeTempDir() {
 TestGame::TestGame() : TestGame(Options{}) {}
 
 TestGame::TestGame(Options options) : options_(std::move(options)) {
-    dataDir_ = MakeTempDir();
+    if (options_.dataDir.empty()) {
+        dataDir_ = MakeTempDir();
+    } else {
+        dataDir_ = options_.dataDir;
+        ownsDataDir_ = false;
+        std::filesystem::create_directories(dataDir_);
+    }
     wallClock_ = std::make_shared<engine::FakeWallClock>(options_.startUnixMs);
     wallClock_->SetUtcOffsetSeconds(options_.utcOffsetSeconds);
     engine::EngineConfig config;
@@ -47,6 +55,8 @@ TestGame::TestGame(Options options) : options_(std::move(options)) {
     config.screenHeight = options_.height;
     config.wallClock = wallClock_;
     engine_ = std::make_unique<engine::Engine>(config);
+    io_ = std::make_unique<engine::IoSystem>(*engine_, dataDir_, engine::IoSystem::DefaultAssetDir());
+    io_->reachability().SetReachable(!options_.offline);
     engine::Random::InitState(options_.seed);
     if (options_.registerScenes) {
         options_.registerScenes(engine_->scenes());
@@ -58,9 +68,14 @@ TestGame::TestGame(Options options) : options_(std::move(options)) {
 }
 
 TestGame::~TestGame() {
+    // Objects go first: their OnDestroy may still use files and preferences.
+    engine_->scenes().UnloadAll();
+    io_.reset();
     engine_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir_, ec);
+    if (ownsDataDir_) {
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir_, ec);
+    }
 }
 
 void TestGame::Step(double seconds) {
@@ -126,6 +141,8 @@ void TestGame::JumpWallClock(double seconds) {
     wallClock_->AdvanceSeconds(seconds);
     engine_->NoteWallClockJump(seconds);
 }
+
+void TestGame::SetOnline(bool online) { io_->reachability().SetReachable(online); }
 
 void TestGame::Pause() { engine_->SetApplicationPaused(true); }
 

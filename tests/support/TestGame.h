@@ -10,6 +10,10 @@
 #include <memory>
 #include <string>
 
+namespace engine {
+class IoSystem;
+}
+
 namespace testsupport {
 
 // Boots an engine headless with fake clocks and a temporary data folder, and
@@ -28,6 +32,9 @@ public:
         bool boot = false;
         std::string contentUrl;
         bool offline = false;
+        // Empty: a fresh temporary folder removed at the end. Given: used and
+        // kept, so a test can restart the game on the same data.
+        std::filesystem::path dataDir;
     };
 
     TestGame();
@@ -44,6 +51,9 @@ public:
 
     engine::Engine& engine() { return *engine_; }
     engine::FakeWallClock& wallClock() { return *wallClock_; }
+    engine::IoSystem& io() { return *io_; }
+    // Switches network reachability (requests fail at once while offline).
+    void SetOnline(bool online);
     const std::filesystem::path& dataDir() const { return dataDir_; }
 
     // One frame of the given length; the wall clock moves with it.
@@ -78,7 +88,9 @@ private:
     Options options_;
     std::shared_ptr<engine::FakeWallClock> wallClock_;
     std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<engine::IoSystem> io_;
     std::filesystem::path dataDir_;
+    bool ownsDataDir_ = true;
 };
 
 // A temporary folder removed with the object.
