@@ -7,7 +7,8 @@
 #include "engine/input/SdlEventPump.h"
 #include "engine/io/IoSystem.h"
 #include "engine/io/Reachability.h"
-#include "engine/platform/DesktopWindow.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/Renderer.h"
 #include "game/Game.h"
 
 #include <cmath>
@@ -59,21 +60,38 @@ int RunApp(const AppOptions& options) {
     engine::IoSystem io(engine, options.dataDir, engine::IoSystem::DefaultAssetDir());
     io.reachability().SetReachable(!options.offline);
 
-    std::unique_ptr<engine::DesktopWindow> window;
-    engine::SdlEventPump pump;
-    if (!headless) {
-        window = std::make_unique<engine::DesktopWindow>();
-        if (!window->Open("Lanternhall", options.width, options.height)) {
-            std::fprintf(stderr, "lanternhall: cannot open a window (%s), running headless\n",
-                         window->error().c_str());
-            window.reset();
-            headless = true;
-        }
+    // --- rendering: backend by name, the window when there is a display ---
+    std::string video = options.video;
+    if (video.empty()) {
+        video = headless ? (options.screenshot.empty() ? "null" : "software") : "window";
     }
+    if (headless && video == "window") {
+        video = "software";
+    }
+    std::string videoError;
+    auto backend = engine::RenderBackend::Create(video, options.width, options.height,
+                                                 "Lanternhall", &videoError);
+    if (!backend && video == "window") {
+        std::fprintf(stderr, "lanternhall: cannot open a window (%s), running headless\n",
+                     videoError.c_str());
+        headless = true;
+        video = "software";
+        backend = engine::RenderBackend::Create(video, options.width, options.height, "Lanternhall",
+                                                &videoError);
+    }
+    if (!backend) {
+        std::fprintf(stderr, "lanternhall: video backend %s failed (%s), drawing nothing\n",
+                     video.c_str(), videoError.c_str());
+        backend = engine::RenderBackend::Create("null", options.width, options.height);
+    }
+    engine::Renderer renderer(engine, std::move(backend));
+    engine::SdlEventPump pump;
+    // --- end rendering ---
 
     game::GameSettings settings{options.dataDir, options.contentUrl, options.serverUrl,
                                 options.offline};
     game::Boot(engine, settings);
+
 
     long long frameLimit = -1;
     if (options.frames) {
@@ -95,15 +113,22 @@ int RunApp(const AppOptions& options) {
         }
         engine.Step(dt);
         ++framesRun;
-        if (window) {
-            window->Present();
-        }
     }
     if (!engine.quitRequested()) {
         engine.SetApplicationPaused(true);
         engine.Quit();
     }
     std::printf("frames: %lld\n", framesRun);
+    // --- rendering: the last frame as PNG ---
+    if (!options.screenshot.empty()) {
+        std::string shotError;
+        if (!renderer.SaveScreenshot(options.screenshot, &shotError)) {
+            std::fprintf(stderr, "lanternhall: screenshot %s not written: %s\n",
+                         options.screenshot.c_str(), shotError.c_str());
+            return 1;
+        }
+    }
+    // --- end rendering ---
     return 0;
 }
 

@@ -47,25 +47,41 @@ bool DesktopWindow::Open(const std::string& title, int width, int height) {
         error_ = SDL_GetError();
         return false;
     }
-    impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_PRESENTVSYNC);
+    impl_->renderer = SDL_CreateRenderer(impl_->window, -1,
+                                         SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    if (impl_->renderer == nullptr) {
+        // Some drivers refuse render targets or vsync; take what there is.
+        impl_->renderer = SDL_CreateRenderer(impl_->window, -1, 0);
+    }
     if (impl_->renderer == nullptr) {
         error_ = SDL_GetError();
         return false;
     }
-    SDL_RenderSetLogicalSize(impl_->renderer, width, height);
+    SetLogicalSize(width, height);
     return true;
 }
 
-void DesktopWindow::Present() {
-    if (impl_->renderer == nullptr) {
-        return;
-    }
-    SDL_SetRenderDrawColor(impl_->renderer, 24, 28, 40, 255);
-    SDL_RenderClear(impl_->renderer);
-    SDL_RenderPresent(impl_->renderer);
+bool DesktopWindow::isOpen() const {
+    return impl_->renderer != nullptr;
 }
 
-void* DesktopWindow::sdlWindow() const { return impl_->window; }
-void* DesktopWindow::sdlRenderer() const { return impl_->renderer; }
+void DesktopWindow::SetLogicalSize(int width, int height) {
+    if (impl_->renderer != nullptr) {
+        SDL_RenderSetLogicalSize(impl_->renderer, width, height);
+    }
+}
+
+void DesktopWindow::Present() {
+    if (impl_->renderer != nullptr) {
+        SDL_RenderPresent(impl_->renderer);
+    }
+}
+
+void* DesktopWindow::sdlWindow() const {
+    return impl_->window;
+}
+void* DesktopWindow::sdlRenderer() const {
+    return impl_->renderer;
+}
 
 }  // namespace engine

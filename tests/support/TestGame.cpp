@@ -5,6 +5,8 @@
 #include "engine/core/Time.h"
 #include "engine/io/IoSystem.h"
 #include "engine/io/Reachability.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/Renderer.h"
 #include "game/Game.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +59,8 @@ TestGame::TestGame(Options options) : options_(std::move(options)) {
     engine_ = std::make_unique<engine::Engine>(config);
     io_ = std::make_unique<engine::IoSystem>(*engine_, dataDir_, engine::IoSystem::DefaultAssetDir());
     io_->reachability().SetReachable(!options_.offline);
+    renderer_ =
+        std::make_unique<engine::Renderer>(*engine_, std::make_unique<engine::NullRenderBackend>());
     engine::Random::InitState(options_.seed);
     if (options_.registerScenes) {
         options_.registerScenes(engine_->scenes());
@@ -68,10 +72,12 @@ TestGame::TestGame(Options options) : options_(std::move(options)) {
 }
 
 TestGame::~TestGame() {
-    // Objects go first: their OnDestroy may still use files and preferences.
+    // Objects go first: their OnDestroy may still use files, preferences and the
+    // renderer, which outlives them so layers can unregister as they go.
     engine_->scenes().UnloadAll();
     io_.reset();
     engine_.reset();
+    renderer_.reset();
     if (ownsDataDir_) {
         std::error_code ec;
         std::filesystem::remove_all(dataDir_, ec);

@@ -12,6 +12,7 @@
 
 namespace engine {
 class IoSystem;
+class Renderer;
 }
 
 namespace testsupport {
@@ -50,6 +51,9 @@ public:
     TestGame& operator=(const TestGame&) = delete;
 
     engine::Engine& engine() { return *engine_; }
+    // Null-backend renderer hooked into the engine's frame: draw order,
+    // visibility and effects of the last frame can be inspected.
+    engine::Renderer& renderer() { return *renderer_; }
     engine::FakeWallClock& wallClock() { return *wallClock_; }
     engine::IoSystem& io() { return *io_; }
     // Switches network reachability (requests fail at once while offline).
@@ -89,6 +93,7 @@ private:
     std::shared_ptr<engine::FakeWallClock> wallClock_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::IoSystem> io_;
+    std::unique_ptr<engine::Renderer> renderer_;
     std::filesystem::path dataDir_;
     bool ownsDataDir_ = true;
 };

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+struct RenderFrame;
+
+// Draws frames: null (keeps nothing but counts), an SDL window, or an SDL
+// software surface that can be written as PNG.
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+
+    virtual std::string_view name() const = 0;
+    virtual void Submit(const RenderFrame& frame) = 0;
+    // The last submitted frame as RGBA8 (rows top to bottom); false when the
+    // backend draws nothing.
+    virtual bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba,
+                            std::string* error = nullptr);
+    bool SaveScreenshot(const std::string& path, std::string* error = nullptr);
+
+    uint64_t framesSubmitted() const { return framesSubmitted_; }
+
+    // "null", "window" or "software"; null with a reason in error otherwise.
+    static std::unique_ptr<RenderBackend> Create(std::string_view name, int width, int height,
+                                                 const std::string& title = "Lanternhall",
+                                                 std::string* error = nullptr);
+
+protected:
+    uint64_t framesSubmitted_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,225 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ScreenLayer.h"
+#include "engine/render/SortingGroup.h"
+#include "engine/render/SortingLayers.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace engine {
+
+namespace {
+
+Renderer* gCurrent = nullptr;
+
+struct SortKey {
+    int layer = 0;
+    int order = 0;
+    float z = 0;
+    size_t tree = 0;  // position in the scene walk; unique per component
+
+    bool SameEntity(const SortKey& o) const { return tree == o.tree; }
+};
+
+bool Before(const SortKey& a, const SortKey& b) {
+    if (a.layer != b.layer) {
+        return a.layer < b.layer;
+    }
+    if (a.order != b.order) {
+        return a.order < b.order;
+    }
+    if (a.z != b.z) {
+        return a.z > b.z;  // further away first
+    }
+    return a.tree < b.tree;
+}
+
+struct Item {
+    WorldRenderable* renderable = nullptr;
+    Component* component = nullptr;
+    // Keys of the enclosing sorting groups, outermost first, then the item's own.
+    std::vector<SortKey> chain;
+};
+
+bool ChainBefore(const Item& a, const Item& b) {
+    size_t n = std::min(a.chain.size(), b.chain.size());
+    for (size_t i = 0; i < n; ++i) {
+        if (!a.chain[i].SameEntity(b.chain[i])) {
+            return Before(a.chain[i], b.chain[i]);
+        }
+    }
+    return a.chain.size() < b.chain.size();
+}
+
+void AddFullQuad(DrawList& list, Rect r, Color color, BlendMode blend) {
+    Vec2 corners[4] = {{r.x, r.y}, {r.xMax(), r.y}, {r.xMax(), r.yMax()}, {r.x, r.yMax()}};
+    list.AddSeparateQuad(nullptr, corners, {0, 0, 1, 1}, color, blend);
+}
+
+}  // namespace
+
+Renderer::Renderer(Engine& engine, std::unique_ptr<RenderBackend> backend)
+    : engine_(engine), backend_(std::move(backend)) {
+    previous_ = gCurrent;
+    gCurrent = this;
+    renderHook_ = engine_.Hook(FramePhase::Render).Subscribe([this] { RenderNow(); });
+}
+
+Renderer::~Renderer() {
+    renderHook_.Reset();
+    if (gCurrent == this) {
+        gCurrent = previous_;
+    }
+}
+
+Renderer* Renderer::Current() {
+    return gCurrent;
+}
+
+void Renderer::AddScreenLayer(ScreenLayer* layer) {
+    if (layer != nullptr &&
+        std::find(screenLayers_.begin(), screenLayers_.end(), layer) == screenLayers_.end()) {
+        screenLayers_.push_back(layer);
+    }
+}
+
+void Renderer::RemoveScreenLayer(ScreenLayer* layer) {
+    std::erase(screenLayers_, layer);
+}
+
+RenderFrame Renderer::BuildFrame() const {
+    RenderFrame frame;
+    frame.width = engine_.screenWidth();
+    frame.height = engine_.screenHeight();
+    frame.frame = engine_.time().frameCount;
+
+    // One walk of the loaded scenes gives cameras, renderables and sorting
+    // groups with their tree order.
+    std::vector<Camera*> cameras;
+    std::vector<std::pair<WorldRenderable*, Component*>> found;
+    std::unordered_map<const Component*, size_t> position;
+    size_t index = 0;
+    for (Component* c : GameObject::FindObjectsOfType<Component>()) {
+        ++index;
+        position[c] = index;
+        if (auto* cam = dynamic_cast<Camera*>(c); cam != nullptr && cam->enabled()) {
+            cameras.push_back(cam);
+        } else if (auto* r = dynamic_cast<WorldRenderable*>(c)) {
+            found.emplace_back(r, c);
+        }
+    }
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+
+    std::vector<Item> items;
+    items.reserve(found.size());
+    for (auto [r, c] : found) {
+        if (!c->enabled() || !r->IsRenderVisible()) {
+            continue;
+        }
+        Item item{r, c, {}};
+        for (GameObject* go = c->gameObject(); go != nullptr; go = go->parentObject()) {
+            auto* group = go->GetComponent<SortingGroup>();
+            if (group != nullptr && group->enabled()) {
+                item.chain.push_back({SortingLayers::IndexOf(group->sortingLayerName()),
+                                      group->sortingOrder(), go->transform()->position().z,
+                                      position[group]});
+            }
+        }
+        std::reverse(item.chain.begin(), item.chain.end());
+        item.chain.push_back(
+            {r->sortingLayerIndex(), r->sortingOrder(), c->transform()->position().z, position[c]});
+        items.push_back(std::move(item));
+    }
+    std::sort(items.begin(), items.end(), ChainBefore);
+
+    for (Camera* cam : cameras) {
+        RenderPass pass;
+        pass.kind = RenderPass::Kind::Camera;
+        pass.name = cam->gameObject()->name();
+        pass.viewport = cam->pixelRect();
+        pass.clear = cam->clearFlags() == CameraClearFlags::SolidColor;
+        pass.clearColor = cam->backgroundColor();
+        pass.blur = cam->blur();
+        if (pass.viewport.width <= 0 || pass.viewport.height <= 0 || cam->orthographicSize() <= 0) {
+            frame.passes.push_back(std::move(pass));
+            continue;
+        }
+        RenderView view;
+        view.camera = cam;
+        view.worldToScreen = cam->WorldToScreenMatrix();
+        view.viewport = pass.viewport;
+        view.worldRect = cam->worldRect();
+        view.pixelsPerUnit = cam->pixelsPerWorldUnit();
+        for (const Item& item : items) {
+            if (!cam->Culls(item.component->gameObject()->layer())) {
+                continue;
+            }
+            item.renderable->DrawWorld(view, pass.list);
+            pass.drawn.push_back(item.component);
+        }
+        if (cam->greyscale()) {
+            for (DrawCommand& cmd : pass.list.mutableCommands()) {
+                if (cmd.texture != nullptr) {
+                    cmd.grey = true;
+                }
+            }
+        }
+        if (!(cam->tint() == Color::White())) {
+            Color t = cam->tint();
+            AddFullQuad(pass.list, pass.viewport, {t.r, t.g, t.b, 1}, BlendMode::Multiply);
+        }
+        frame.passes.push_back(std::move(pass));
+    }
+
+    std::vector<ScreenLayer*> layers = screenLayers_;
+    std::stable_sort(layers.begin(), layers.end(), [](ScreenLayer* a, ScreenLayer* b) {
+        return a->screenSortOrder() < b->screenSortOrder();
+    });
+    for (ScreenLayer* layer : layers) {
+        RenderPass pass;
+        pass.kind = RenderPass::Kind::Screen;
+        auto* comp = dynamic_cast<Component*>(layer);
+        pass.name = comp != nullptr && comp->gameObject() != nullptr ? comp->gameObject()->name()
+                                                                     : "screen";
+        pass.viewport = {0, 0, static_cast<float>(frame.width), static_cast<float>(frame.height)};
+        layer->DrawScreen(pass.list);
+        if (comp != nullptr) {
+            pass.drawn.push_back(comp);
+        }
+        frame.passes.push_back(std::move(pass));
+    }
+    return frame;
+}
+
+void Renderer::RenderNow() {
+    last_ = BuildFrame();
+    backend_->Submit(last_);
+}
+
+const RenderPass* Renderer::FindPass(std::string_view name) const {
+    for (const RenderPass& pass : last_.passes) {
+        if (pass.name == name) {
+            return &pass;
+        }
+    }
+    return nullptr;
+}
+
+bool Renderer::SaveScreenshot(const std::string& path, std::string* error) {
+    if (backend_->framesSubmitted() == 0) {
+        RenderNow();
+    }
+    bool ok = backend_->SaveScreenshot(path, error);
+    if (!ok) {
+        Log::Warn("screenshot {} not written ({} backend)", path, backend_->name());
+    }
+    return ok;
+}
+
+}  // namespace engine

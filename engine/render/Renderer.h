@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/core/Signal.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/render/WorldRenderable.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Engine;
+class ScreenLayer;
+
+// The per-frame drawing system. Hooks FramePhase::Render: collects enabled
+// cameras by depth, for each the world renderables whose layer it culls in,
+// sorts and lowers them to a DrawList, then the screen layers by sort order,
+// and hands the frame to the backend. The last frame stays inspectable.
+class Renderer {
+public:
+    Renderer(Engine& engine, std::unique_ptr<RenderBackend> backend);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // The renderer of the running engine, or null when there is none.
+    static Renderer* Current();
+
+    // Screen layers draw over every camera, lowest screenSortOrder first
+    // (ties in registration order). Unregister before the layer goes away.
+    void AddScreenLayer(ScreenLayer* layer);
+    void RemoveScreenLayer(ScreenLayer* layer);
+    const std::vector<ScreenLayer*>& screenLayers() const { return screenLayers_; }
+
+    // Builds and submits a frame now (the Render hook calls it once a frame).
+    void RenderNow();
+    // Builds a frame without submitting it.
+    RenderFrame BuildFrame() const;
+
+    const RenderFrame& lastFrame() const { return last_; }
+    // The last frame's pass drawn by the camera or screen layer object of that name.
+    const RenderPass* FindPass(std::string_view name) const;
+
+    // Writes the last frame as PNG; only drawing backends can.
+    bool SaveScreenshot(const std::string& path, std::string* error = nullptr);
+
+    RenderBackend& backend() { return *backend_; }
+
+private:
+    Engine& engine_;
+    std::unique_ptr<RenderBackend> backend_;
+    std::vector<ScreenLayer*> screenLayers_;
+    RenderFrame last_;
+    Subscription renderHook_;
+    Renderer* previous_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,372 @@
+#include "engine/render/SdlRenderBackend.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/DesktopWindow.h"
+#include "engine/render/BoxBlur.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/render/Texture.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+
+namespace engine {
+
+namespace {
+
+// Textures die with their renderer; an upload outliving it must not free.
+struct Upload final : Texture::BackendData {
+    SDL_Texture* texture = nullptr;
+    uint64_t revision = 0;
+    std::weak_ptr<void> owner;
+    ~Upload() override {
+        if (texture != nullptr && !owner.expired()) {
+            SDL_DestroyTexture(texture);
+        }
+    }
+};
+
+SDL_BlendMode ToSdl(BlendMode mode) {
+    switch (mode) {
+        case BlendMode::Alpha:
+            return SDL_BLENDMODE_BLEND;
+        case BlendMode::Additive:
+            return SDL_BLENDMODE_ADD;
+        case BlendMode::Multiply:
+            return SDL_BLENDMODE_MOD;
+        case BlendMode::None:
+            return SDL_BLENDMODE_NONE;
+    }
+    return SDL_BLENDMODE_BLEND;
+}
+
+Uint8 ToByte(float v) {
+    return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f));
+}
+
+bool Intersect(const Rect& a, const Rect& b, Rect& out) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+    if (x1 <= x0 || y1 <= y0) {
+        return false;
+    }
+    out = {x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
+struct BlurPicture {
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+}  // namespace
+
+struct SdlRenderBackend::Impl {
+    bool windowed = false;
+    int width = 0;
+    int height = 0;
+    SDL_Surface* surface = nullptr;  // software mode
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<DesktopWindow> window;
+    SDL_Texture* frameTarget = nullptr;  // window mode: the logical-size frame
+    std::shared_ptr<int> life = std::make_shared<int>(0);
+    std::map<std::string, BlurPicture> blurs;
+    std::vector<SDL_Vertex> vertices;
+
+    ~Impl() { Release(); }
+
+    void Release() {
+        for (auto& [name, pic] : blurs) {
+            SDL_DestroyTexture(pic.texture);
+        }
+        blurs.clear();
+        if (frameTarget != nullptr) {
+            SDL_DestroyTexture(frameTarget);
+            frameTarget = nullptr;
+        }
+        life = std::make_shared<int>(0);  // expires every upload of this renderer
+        if (!windowed && renderer != nullptr) {
+            SDL_DestroyRenderer(renderer);
+        }
+        renderer = nullptr;
+        if (surface != nullptr) {
+            SDL_FreeSurface(surface);
+            surface = nullptr;
+        }
+    }
+
+    bool MakeSoftware(int w, int h, std::string* error) {
+        Release();
+        width = w;
+        height = h;
+        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        if (surface != nullptr) {
+            renderer = SDL_CreateSoftwareRenderer(surface);
+        }
+        if (renderer == nullptr) {
+            if (error != nullptr) {
+                *error = std::string("software renderer: ") + SDL_GetError();
+            }
+            return false;
+        }
+        return true;
+    }
+
+    bool MakeFrameTarget(std::string* error) {
+        if (frameTarget != nullptr) {
+            SDL_DestroyTexture(frameTarget);
+        }
+        frameTarget = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                        width, height);
+        if (frameTarget != nullptr) {
+            SDL_SetTextureBlendMode(frameTarget, SDL_BLENDMODE_NONE);
+        } else if (error != nullptr) {
+            *error = std::string("frame target: ") + SDL_GetError();
+        }
+        return frameTarget != nullptr;
+    }
+
+    SDL_Texture* Resolve(const Texture& tex, bool grey) {
+        if (tex.width() <= 0 || tex.height() <= 0) {
+            return nullptr;
+        }
+        auto& slot = grey ? tex.greyBackendData() : tex.backendData();
+        auto* up = dynamic_cast<Upload*>(slot.get());
+        bool ours = up != nullptr && !up->owner.expired() && up->owner.lock() == life;
+        if (!ours) {
+            auto fresh = std::make_shared<Upload>();
+            fresh->owner = life;
+            fresh->texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
+                                               SDL_TEXTUREACCESS_STATIC, tex.width(), tex.height());
+            if (fresh->texture == nullptr) {
+                Log::Warn("texture {} not uploaded: {}", tex.name(), SDL_GetError());
+                return nullptr;
+            }
+            SDL_SetTextureScaleMode(fresh->texture, SDL_ScaleModeLinear);
+            up = fresh.get();
+            slot = std::move(fresh);
+        }
+        if (up->revision != tex.revision()) {
+            const auto& px = grey ? tex.greyPixels() : tex.pixels();
+            SDL_UpdateTexture(up->texture, nullptr, px.data(), tex.width() * 4);
+            up->revision = tex.revision();
+        }
+        return up->texture;
+    }
+
+    SDL_Rect ToSdlRect(const Rect& r) const {
+        int x0 = static_cast<int>(std::floor(r.x));
+        int x1 = static_cast<int>(std::ceil(r.xMax()));
+        int y0 = static_cast<int>(std::floor(r.y));
+        int y1 = static_cast<int>(std::ceil(r.yMax()));
+        return {x0, height - y1, x1 - x0, y1 - y0};
+    }
+
+    void Draw(const DrawCommand& cmd, const Rect& viewport) {
+        if (cmd.vertices.empty() || cmd.indices.empty()) {
+            return;
+        }
+        Rect clip = viewport;
+        if (cmd.clip && !Intersect(viewport, cmd.clipRect, clip)) {
+            return;
+        }
+        SDL_Rect sdlClip = ToSdlRect(clip);
+        SDL_RenderSetClipRect(renderer, &sdlClip);
+        SDL_Texture* tex = nullptr;
+        if (cmd.texture != nullptr) {
+            tex = Resolve(*cmd.texture, cmd.grey);
+            if (tex == nullptr) {
+                return;
+            }
+            SDL_SetTextureBlendMode(tex, ToSdl(cmd.blend));
+        } else {
+            SDL_SetRenderDrawBlendMode(renderer, ToSdl(cmd.blend));
+        }
+        vertices.resize(cmd.vertices.size());
+        for (size_t i = 0; i < cmd.vertices.size(); ++i) {
+            const Vertex& v = cmd.vertices[i];
+            vertices[i].position = {v.position.x, static_cast<float>(height) - v.position.y};
+            vertices[i].color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b),
+                                 ToByte(v.color.a)};
+            vertices[i].tex_coord = {v.uv.x, 1.0f - v.uv.y};
+        }
+        int count = static_cast<int>(cmd.indices.size());
+        for (int idx : cmd.indices) {
+            if (idx < 0 || static_cast<size_t>(idx) >= vertices.size()) {
+                return;  // a broken command is dropped, not drawn out of bounds
+            }
+        }
+        SDL_RenderGeometry(renderer, tex, vertices.data(), static_cast<int>(vertices.size()),
+                           cmd.indices.data(), count);
+    }
+
+    void Blur(const RenderPass& pass) {
+        BlurPicture& pic = blurs[pass.name];
+        SDL_Rect area = ToSdlRect(pass.viewport);
+        SDL_Rect full{0, 0, width, height};
+        SDL_IntersectRect(&area, &full, &area);
+        if (area.w <= 0 || area.h <= 0) {
+            return;
+        }
+        if (pass.blur.updating || pic.texture == nullptr) {
+            std::vector<uint8_t> px(static_cast<size_t>(area.w) * area.h * 4);
+            SDL_RenderSetClipRect(renderer, nullptr);
+            if (SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_RGBA32, px.data(),
+                                     area.w * 4) != 0) {
+                return;
+            }
+            int w = 0, h = 0;
+            auto small = BoxBlur::Downsample(px, area.w, area.h, pass.blur.downsample, w, h);
+            BoxBlur::Blur(small, w, h, std::max(1, pass.blur.iterations / 2), 3);
+            if (pic.texture == nullptr || pic.width != w || pic.height != h) {
+                if (pic.texture != nullptr) {
+                    SDL_DestroyTexture(pic.texture);
+                }
+                pic.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
+                                                SDL_TEXTUREACCESS_STATIC, w, h);
+                pic.width = w;
+                pic.height = h;
+                if (pic.texture == nullptr) {
+                    return;
+                }
+                SDL_SetTextureScaleMode(pic.texture, SDL_ScaleModeLinear);
+                SDL_SetTextureBlendMode(pic.texture, SDL_BLENDMODE_NONE);
+            }
+            SDL_UpdateTexture(pic.texture, nullptr, small.data(), w * 4);
+        }
+        SDL_RenderSetClipRect(renderer, &area);
+        SDL_RenderCopy(renderer, pic.texture, nullptr, &area);
+    }
+};
+
+SdlRenderBackend::SdlRenderBackend() : impl_(std::make_unique<Impl>()) {}
+
+SdlRenderBackend::~SdlRenderBackend() {
+    impl_->Release();
+    impl_->window.reset();
+}
+
+std::unique_ptr<SdlRenderBackend> SdlRenderBackend::CreateSoftware(int width, int height,
+                                                                   std::string* error) {
+    std::unique_ptr<SdlRenderBackend> b(new SdlRenderBackend());
+    if (!b->impl_->MakeSoftware(width, height, error)) {
+        return nullptr;
+    }
+    return b;
+}
+
+std::unique_ptr<SdlRenderBackend> SdlRenderBackend::CreateWindow(const std::string& title,
+                                                                 int width, int height,
+                                                                 std::string* error) {
+    std::unique_ptr<SdlRenderBackend> b(new SdlRenderBackend());
+    Impl& im = *b->impl_;
+    im.windowed = true;
+    im.width = width;
+    im.height = height;
+    im.window = std::make_unique<DesktopWindow>();
+    if (!im.window->Open(title, width, height)) {
+        if (error != nullptr) {
+            *error = im.window->error();
+        }
+        return nullptr;
+    }
+    im.renderer = static_cast<SDL_Renderer*>(im.window->sdlRenderer());
+    if (!im.MakeFrameTarget(error)) {
+        return nullptr;
+    }
+    return b;
+}
+
+std::string_view SdlRenderBackend::name() const {
+    return impl_->windowed ? "window" : "software";
+}
+
+DesktopWindow* SdlRenderBackend::window() const {
+    return impl_->window.get();
+}
+
+void SdlRenderBackend::Submit(const RenderFrame& frame) {
+    Impl& im = *impl_;
+    if (frame.width > 0 && frame.height > 0 &&
+        (frame.width != im.width || frame.height != im.height)) {
+        if (im.windowed) {
+            im.width = frame.width;
+            im.height = frame.height;
+            im.window->SetLogicalSize(im.width, im.height);
+            im.MakeFrameTarget(nullptr);
+        } else if (!im.MakeSoftware(frame.width, frame.height, nullptr)) {
+            return;
+        }
+    }
+    if (im.renderer == nullptr) {
+        return;
+    }
+    if (im.windowed) {
+        SDL_SetRenderTarget(im.renderer, im.frameTarget);
+    }
+    SDL_RenderSetClipRect(im.renderer, nullptr);
+    SDL_SetRenderDrawColor(im.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(im.renderer);
+    for (const RenderPass& pass : frame.passes) {
+        if (pass.clear) {
+            SDL_Rect area = im.ToSdlRect(pass.viewport);
+            SDL_RenderSetClipRect(im.renderer, nullptr);
+            SDL_SetRenderDrawBlendMode(im.renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(im.renderer, ToByte(pass.clearColor.r),
+                                   ToByte(pass.clearColor.g), ToByte(pass.clearColor.b), 255);
+            SDL_RenderFillRect(im.renderer, &area);
+        }
+        for (const DrawCommand& cmd : pass.list.commands()) {
+            im.Draw(cmd, pass.viewport);
+        }
+        if (pass.blur.enabled) {
+            im.Blur(pass);
+        }
+    }
+    SDL_RenderSetClipRect(im.renderer, nullptr);
+    if (im.windowed) {
+        SDL_SetRenderTarget(im.renderer, nullptr);
+        SDL_SetRenderDrawColor(im.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(im.renderer);
+        SDL_RenderCopy(im.renderer, im.frameTarget, nullptr, nullptr);
+        im.window->Present();
+    } else {
+        SDL_RenderFlush(im.renderer);
+    }
+    ++framesSubmitted_;
+}
+
+bool SdlRenderBackend::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba,
+                                  std::string* error) {
+    Impl& im = *impl_;
+    width = im.width;
+    height = im.height;
+    rgba.assign(static_cast<size_t>(width) * height * 4, 0);
+    if (im.renderer == nullptr) {
+        if (error != nullptr) {
+            *error = "no renderer";
+        }
+        return false;
+    }
+    if (im.windowed) {
+        SDL_SetRenderTarget(im.renderer, im.frameTarget);
+    }
+    int rc =
+        SDL_RenderReadPixels(im.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4);
+    if (im.windowed) {
+        SDL_SetRenderTarget(im.renderer, nullptr);
+    }
+    if (rc != 0) {
+        if (error != nullptr) {
+            *error = std::string("reading pixels: ") + SDL_GetError();
+        }
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

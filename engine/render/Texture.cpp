@@ -1,0 +1,68 @@
+#include "engine/render/Texture.h"
+
+#include "engine/io/Png.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Texture::Texture(std::string name, int width, int height, std::vector<uint8_t> rgba)
+    : name_(std::move(name)),
+      width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      pixels_(std::move(rgba)) {
+    pixels_.resize(static_cast<size_t>(width_) * height_ * 4);
+}
+
+Texture::~Texture() = default;
+
+void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    pixels_ = std::move(rgba);
+    pixels_.resize(static_cast<size_t>(width_) * height_ * 4);
+    ++revision_;
+}
+
+const std::vector<uint8_t>& Texture::greyPixels() const {
+    if (greyRevision_ != revision_) {
+        grey_.resize(pixels_.size());
+        for (size_t i = 0; i + 3 < pixels_.size(); i += 4) {
+            // Rec. 601 luma in integers: cheap and close enough for art.
+            unsigned y = (pixels_[i] * 77u + pixels_[i + 1] * 150u + pixels_[i + 2] * 29u) >> 8;
+            grey_[i] = grey_[i + 1] = grey_[i + 2] = static_cast<uint8_t>(y);
+            grey_[i + 3] = pixels_[i + 3];
+        }
+        greyRevision_ = revision_;
+        ++greyCopies_;
+    }
+    return grey_;
+}
+
+std::shared_ptr<Texture> Texture::FromPng(std::string name, std::span<const uint8_t> bytes,
+                                          std::string* error) {
+    std::string why;
+    auto image = Png::Decode(ByteView(bytes.data(), bytes.size()), &why);
+    if (!image) {
+        if (error != nullptr) {
+            *error = name + ": " + why;
+        }
+        return nullptr;
+    }
+    return std::make_shared<Texture>(std::move(name), image->width, image->height,
+                                     std::move(image->pixels));
+}
+
+std::shared_ptr<Texture> Texture::Solid(std::string name, int width, int height, uint8_t r,
+                                        uint8_t g, uint8_t b, uint8_t a) {
+    std::vector<uint8_t> px(static_cast<size_t>(std::max(width, 0)) * std::max(height, 0) * 4);
+    for (size_t i = 0; i < px.size(); i += 4) {
+        px[i] = r;
+        px[i + 1] = g;
+        px[i + 2] = b;
+        px[i + 3] = a;
+    }
+    return std::make_shared<Texture>(std::move(name), width, height, std::move(px));
+}
+
+}  // namespace engine

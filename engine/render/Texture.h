@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// An RGBA8 image kept on the CPU side (the null backend and hit tests need the
+// pixels) and uploaded by a drawing backend on first use. Rows top to bottom.
+class Texture {
+public:
+    Texture(std::string name, int width, int height, std::vector<uint8_t> rgba);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    const std::string& name() const { return name_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    // Changes pixels (video frames, generated art); backends re-upload.
+    void SetPixels(int width, int height, std::vector<uint8_t> rgba);
+    uint64_t revision() const { return revision_; }
+
+    // Luminance copy with alpha kept, made once per revision of the pixels.
+    const std::vector<uint8_t>& greyPixels() const;
+    // How many grey copies this texture has made (one per revision used).
+    int greyCopiesMade() const { return greyCopies_; }
+
+    // Any image SDL_image reads, as RGBA; null with a reason on failure.
+    static std::shared_ptr<Texture> FromPng(std::string name, std::span<const uint8_t> bytes,
+                                            std::string* error = nullptr);
+    // One colour, for plain shapes and tests.
+    static std::shared_ptr<Texture> Solid(std::string name, int width, int height, uint8_t r,
+                                          uint8_t g, uint8_t b, uint8_t a = 255);
+
+    // Backend-owned upload of this texture; opaque to everything but the backend.
+    struct BackendData {
+        virtual ~BackendData() = default;
+    };
+    std::shared_ptr<BackendData>& backendData() const { return backend_; }
+    std::shared_ptr<BackendData>& greyBackendData() const { return greyBackend_; }
+
+private:
+    std::string name_;
+    int width_;
+    int height_;
+    std::vector<uint8_t> pixels_;
+    uint64_t revision_ = 1;
+    mutable std::vector<uint8_t> grey_;
+    mutable uint64_t greyRevision_ = 0;
+    mutable int greyCopies_ = 0;
+    mutable std::shared_ptr<BackendData> backend_;
+    mutable std::shared_ptr<BackendData> greyBackend_;
+};
+
+using TexturePtr = std::shared_ptr<Texture>;
+
+}  // namespace engine
