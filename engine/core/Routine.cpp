@@ -55,14 +55,14 @@ void WaitAwaiter::await_suspend(Routine::Handle h) {
     }
     e->leaf = h;
     e->waitFrame = Time::frameCount();
-    switch (spec.kind) {
-        case detail::WaitKind::GameSeconds: e->target = Time::time() + spec.seconds; break;
+    switch (request.kind) {
+        case detail::WaitKind::GameSeconds: e->target = Time::time() + request.seconds; break;
         case detail::WaitKind::RealSeconds:
-            e->target = Time::realtimeSinceStartup() + spec.seconds;
+            e->target = Time::realtimeSinceStartup() + request.seconds;
             break;
         default: e->target = 0.0; break;
     }
-    e->wait = std::move(spec);
+    e->wait = std::move(request);
 }
 
 WaitAwaiter Wait(double seconds) {

@@ -17,7 +17,7 @@ namespace detail {
 
 enum class WaitKind { None, NextFrame, GameSeconds, RealSeconds, EndOfFrame, Predicate, Operation };
 
-struct WaitSpec {
+struct WaitRequest {
     WaitKind kind = WaitKind::None;
     double seconds = 0.0;
     std::function<bool()> predicate;
@@ -89,7 +89,7 @@ private:
 
 // Awaiter for the scheduler's waits.
 struct WaitAwaiter {
-    detail::WaitSpec spec;
+    detail::WaitRequest request;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h);
     void await_resume() const noexcept {}

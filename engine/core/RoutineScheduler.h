@@ -18,7 +18,7 @@ struct RoutineEntry {
     Ref<Component> ownerRef;
     Routine::Handle root;
     std::coroutine_handle<> leaf;
-    WaitSpec wait;
+    WaitRequest wait;
     uint64_t waitFrame = 0;
     double target = 0.0;
     bool finished = false;

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/platform/EventParams.h"
+
+#include <functional>
+#include <string_view>
+
+namespace engine {
+
+// An analytics service: named events with parameters, a user id and properties.
+class Analytics {
+public:
+    virtual ~Analytics() = default;
+
+    // Starts the service; `done(ready)` follows on the main thread.
+    virtual void Initialize(std::function<void(bool ready)> done) = 0;
+    virtual bool IsReady() const = 0;
+    virtual void LogEvent(std::string_view name, const EventParams& params = {}) = 0;
+    virtual void SetUserId(std::string_view userId) = 0;
+    virtual void SetUserProperty(std::string_view name, std::string_view value) = 0;
+};
+
+}  // namespace engine
