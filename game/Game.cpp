@@ -5,6 +5,7 @@
 #include "engine/io/IoSystem.h"
 #include "engine/io/Reachability.h"
 #include "game/core/GameManager.h"
+#include "game/content/AssetBundleManager.h"
 #include "game/core/Config.h"
 #include "game/core/LoaderScene.h"
 
@@ -12,6 +13,7 @@ namespace game {
 
 void Boot(engine::Engine& engine, const GameSettings& settings) {
     engine::Log::Info("data folder: {}", settings.dataDir);
+    AssetBundleManager::SetDataFolder(settings.dataDir);
     if (!settings.contentUrl.empty()) {
         Config::SetContentBaseUrl(settings.contentUrl);
     }

@@ -2,6 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "game/content/AssetBundleManager.h"
+#include "game/content/AssetManager.h"
+#include "game/content/ContentManager.h"
 #include "game/core/Config.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
@@ -16,6 +19,9 @@ engine::GameObject* LoaderScene::CreateServicesObject() {
     go->AddComponent<GameManager>();
     go->AddComponent<EventManager>();
     go->AddComponent<TimeManager>();
+    go->AddComponent<AssetBundleManager>();
+    go->AddComponent<ContentManager>();
+    go->AddComponent<AssetManager>();
     engine::DontDestroyOnLoad(go);
     return go;
 }

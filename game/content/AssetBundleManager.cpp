@@ -1,0 +1,533 @@
+#include "game/content/AssetBundleManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/io/AssetBundle.h"
+#include "engine/io/BundleCache.h"
+#include "engine/io/DataFolder.h"
+#include "engine/io/Http.h"
+#include "engine/io/DataFolder.h"
+#include "engine/io/IoSystem.h"
+#include "engine/io/JsonUtil.h"
+#include "engine/io/NameValidator.h"
+#include "engine/io/Resources.h"
+#include "engine/render/SpriteAtlas.h"
+#include "game/content/AssetManager.h"
+#include "game/content/ContentJson.h"
+#include "game/content/ContentManager.h"
+#include "game/content/MapDatabase.h"
+#include "game/core/Config.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameManager.h"
+
+#include <limits>
+
+namespace game {
+
+namespace {
+
+std::filesystem::path& DataFolderStorage() {
+    static std::filesystem::path folder;
+    return folder;
+}
+
+const char* RequestErrorText(const engine::HttpRequest& request) {
+    return engine::HttpErrorName(request.Error());
+}
+
+}  // namespace
+
+void AssetBundleManager::SetDataFolder(std::filesystem::path folder) {
+    DataFolderStorage() = std::move(folder);
+}
+
+const std::filesystem::path& AssetBundleManager::DataFolder() {
+    if (DataFolderStorage().empty()) {
+        DataFolderStorage() = std::filesystem::current_path();
+    }
+    return DataFolderStorage();
+}
+
+AssetBundleManager::AssetBundleManager() = default;
+AssetBundleManager::~AssetBundleManager() = default;
+
+void AssetBundleManager::UseBackends(engine::Http* http, engine::BundleCache* cache) {
+    http_ = http;
+    cache_ = cache;
+}
+
+void AssetBundleManager::Awake() {
+    if (!GameManager::Register(GameManager::AssetBundleManager, this)) {
+        return;
+    }
+    // The game's shared network and cache, so offline and the frame step apply to downloads too.
+    engine::IoSystem* io = engine::IoSystem::Current();
+    if ((http_ == nullptr || cache_ == nullptr) && io != nullptr &&
+        std::filesystem::path(io->data().Root()).lexically_normal() ==
+            DataFolder().lexically_normal()) {
+        http_ = &engine::IoSystem::Get().http();
+        cache_ = &engine::IoSystem::Get().bundles();
+    }
+    if (http_ == nullptr || cache_ == nullptr) {
+        ownedHttp_ = std::make_unique<engine::Http>();
+        ownedCache_ = std::make_unique<engine::BundleCache>(DataFolder(), *ownedHttp_);
+        http_ = ownedHttp_.get();
+        cache_ = ownedCache_.get();
+    }
+}
+
+void AssetBundleManager::Start() {
+    ReadLocalCopies();
+}
+
+void AssetBundleManager::Update() {
+    if (ownedHttp_ != nullptr) {
+        ownedHttp_->Step();
+    }
+    if (ownedCache_ != nullptr) {
+        ownedCache_->Step();
+    }
+}
+
+void AssetBundleManager::ReadLocalCopies() {
+    engine::DataFolder folder(DataFolder());
+    if (folder.Exists(VersionFileName)) {
+        AssetBundleVersion list;
+        engine::ReadResult read = folder.Read(VersionFileName);
+        std::string error;
+        if (read.ok && ReadRecord(read.Text(), list, &error)) {
+            cachedAssetBundleVersion = std::move(list);
+        } else {
+            engine::Log::Warn("bundles: local \"{}\" unreadable, treated as absent {}",
+                              VersionFileName, error);
+        }
+    }
+    if (folder.Exists(ContentVersionFileName)) {
+        ContentData data;
+        engine::ReadResult read = folder.Read(ContentVersionFileName);
+        std::string error;
+        if (read.ok && ReadRecord(read.Text(), data, &error)) {
+            cachedContentData = data;
+        } else {
+            engine::Log::Warn("bundles: local \"{}\" unreadable, treated as absent {}",
+                              ContentVersionFileName, error);
+        }
+    }
+}
+
+std::string AssetBundleManager::VersionListUrl() {
+    return Config::ASSET_BUNDLE_PATH() + "/" +
+           std::string(Config::ASSET_BUNDLE_ANDROID_VERSION_FILE_NAME);
+}
+
+std::string AssetBundleManager::ContentVersionUrl() {
+    return Config::ASSET_BUNDLE_PATH() + "/" + std::string(ContentDataFileName);
+}
+
+std::string AssetBundleManager::BundleUrl(const std::string& bundleName) {
+    return Config::ASSET_BUNDLE_PATH() + "/" + GetRuntimePlatform() + "/" + bundleName +
+           std::string(engine::BundleCache::kExtension);
+}
+
+int32_t AssetBundleManager::GetMaxUpgrades() const {
+    return assetBundleVersion ? assetBundleVersion->maxUpgrades : -1;
+}
+
+int32_t AssetBundleManager::GetAssetBundleVersion(const std::string& name) const {
+    if (!assetBundleVersion) {
+        return 0;
+    }
+    const AssetBundleVersionRecord* record = assetBundleVersion->Find(name);
+    return record ? record->assetBundleVersion : 0;
+}
+
+void AssetBundleManager::RaiseError(const std::string& id) {
+    engine::Log::Warn("bundles: download of \"{}\" failed", id);
+    if (EventManager* events = GameManager::EventManager.Get()) {
+        events->DispatchAssetBundleDownloadError(id);
+    }
+}
+
+void AssetBundleManager::RaiseProgress(const std::string& id, float progress) {
+    if (EventManager* events = GameManager::EventManager.Get()) {
+        events->DispatchAssetBundleDownload(id, progress);
+    }
+}
+
+void AssetBundleManager::RaiseCompleted(const std::string& id, int32_t sceneIndex) {
+    if (EventManager* events = GameManager::EventManager.Get()) {
+        events->DispatchAssetBundleDownloadCompleted(id, sceneIndex);
+    }
+}
+
+void AssetBundleManager::RaiseContent(const std::shared_ptr<MapDatabase>& content) {
+    if (EventManager* events = GameManager::EventManager.Get()) {
+        events->DispatchContentDownloaded(content->id, content);
+    } else {
+        engine::Log::Debug("bundles: no event bus for the content");
+    }
+}
+
+std::optional<std::string> AssetBundleManager::LoadTextAsset(const engine::AssetBundle& bundle,
+                                                             const std::string& name) {
+    if (bundle.Contains(name)) {
+        return bundle.LoadText(name);
+    }
+    std::string withExtension = name + ".json";
+    if (bundle.Contains(withExtension)) {
+        return bundle.LoadText(withExtension);
+    }
+    return std::nullopt;
+}
+
+std::shared_ptr<engine::SpriteAtlas> AssetBundleManager::LoadAtlas(
+    const engine::AssetBundle& bundle, const std::string& name, std::string* error) {
+    std::optional<std::string> table = bundle.LoadText(name + ".atlas.json");
+    if (!table) {
+        if (error != nullptr) {
+            *error = "no atlas \"" + name + "\"";
+        }
+        return nullptr;
+    }
+    auto pageNames = engine::SpriteAtlas::PageNames(*table, error);
+    if (!pageNames) {
+        return nullptr;
+    }
+    std::vector<engine::Bytes> pages;
+    for (const std::string& page : *pageNames) {
+        // Page names come from the bundle; the bundle looks them up, nothing touches the disk.
+        std::optional<engine::Bytes> bytes = bundle.LoadBytes(page);
+        if (!bytes) {
+            if (error != nullptr) {
+                *error = "atlas page \"" + page + "\" missing";
+            }
+            return nullptr;
+        }
+        pages.push_back(std::move(*bytes));
+    }
+    std::vector<std::span<const uint8_t>> views;
+    for (const engine::Bytes& b : pages) {
+        views.emplace_back(b.data(), b.size());
+    }
+    return engine::SpriteAtlas::Load(name, *table, views, error);
+}
+
+void AssetBundleManager::ClearIfChanged(const std::string& bundleName) {
+    if (!cachedAssetBundleVersion) {
+        return;
+    }
+    const AssetBundleVersionRecord* cached = cachedAssetBundleVersion->Find(bundleName);
+    if (cached != nullptr && cached->assetBundleVersion != GetAssetBundleVersion(bundleName)) {
+        cache_->ClearAll(bundleName);
+    }
+}
+
+// Content database.
+
+void AssetBundleManager::GetContent() {
+    if (useContentFromDisc) {
+        LoadContentFromDisc();
+        return;
+    }
+    StartRoutine(GetAssetBundleContent(std::string(CONTENT_MAP_ID)));
+}
+
+void AssetBundleManager::LoadContentFromDisc() {
+    const auto& root = ContentManager::BuiltInRoot();
+    engine::Resources builtIn = root.empty() ? engine::Resources() : engine::Resources(root);
+    std::string path =
+        std::string(Config::MAPS_RESOURCE_PATH) + std::string(BUILT_IN_CONTENT) + ".json";
+    engine::ReadResult read = builtIn.LoadText(path);
+    auto content = std::make_shared<MapDatabase>();
+    std::string error;
+    if (!read.ok || !ReadRecord(read.Text(), *content, &error)) {
+        engine::Log::Error("bundles: built-in content \"{}\" unreadable {}", path, error);
+        RaiseError(std::string(CONTENT_MAP_ID));
+        return;
+    }
+    RaiseContent(content);
+}
+
+engine::Routine AssetBundleManager::GetAssetBundleContent(std::string mapId) {
+    co_await engine::Until([this] { return cache_->IsReady(); });
+    if (!contentData) {
+        std::shared_ptr<engine::HttpRequest> request = http_->Get(ContentVersionUrl());
+        co_await request;
+        if (!request->Ok()) {
+            engine::Log::Warn("bundles: \"{}\" {}", ContentDataFileName,
+                              RequestErrorText(*request));
+            RaiseError(std::string(ContentDataFileName));
+            co_return;
+        }
+        std::string text(engine::JsonUtil::StripBom(request->BodyText()));
+        ContentData fetched;
+        std::string error;
+        if (!ReadRecord(text, fetched, &error)) {
+            engine::Log::Warn("bundles: \"{}\" does not parse: {}", ContentDataFileName, error);
+            RaiseError(std::string(ContentDataFileName));
+            co_return;
+        }
+        contentData = fetched;
+        if (auto written = engine::DataFolder(DataFolder()).Write(ContentVersionFileName, text);
+            !written) {
+            engine::Log::Warn("bundles: could not keep \"{}\": {}", ContentVersionFileName,
+                              written.error);
+        }
+    }
+    const std::string contentName(ContentFileName);
+    if (!cachedContentData || cachedContentData->version != contentData->version) {
+        cache_->ClearAll(contentName);
+    }
+    if (contentData->version > static_cast<uint32_t>(std::numeric_limits<int32_t>::max())) {
+        engine::Log::Warn("bundles: content version {} out of range", contentData->version);
+        RaiseError(mapId);
+        co_return;
+    }
+    auto request = cache_->Request(contentName, static_cast<int32_t>(contentData->version),
+                                   BundleUrl(contentName));
+    co_await request;
+    if (!request->Ok()) {
+        engine::Log::Warn("bundles: \"{}\" {}", contentName, request->ErrorMessage());
+        RaiseError(mapId);
+        co_return;
+    }
+    std::optional<std::string> text = LoadTextAsset(*request->Bundle(), mapId);
+    auto content = std::make_shared<MapDatabase>();
+    std::string error;
+    if (!text || !ReadRecord(*text, *content, &error)) {
+        engine::Log::Warn("bundles: content asset \"{}\" missing or unreadable {}", mapId, error);
+        RaiseError(mapId);
+        co_return;
+    }
+    contentBundle_ = request->Bundle();
+    RaiseContent(content);
+}
+
+// Scene bundles.
+
+void AssetBundleManager::Get(const std::string& sceneId, int32_t versions, int32_t sceneIndex) {
+    StartRoutine(GetAssetBundle(sceneId, versions, sceneIndex));
+}
+
+engine::Routine AssetBundleManager::GetAssetBundle(std::string sceneId, int32_t versions,
+                                                   int32_t sceneIndex) {
+    co_await engine::Until([this] { return cache_->IsReady(); });
+    if (!engine::NameValidator::IsSafeName(sceneId)) {
+        engine::Log::Warn("bundles: refused bundle name \"{}\"", sceneId);
+        RaiseError(sceneId);
+        co_return;
+    }
+    if (!assetBundleVersion) {
+        if (versionListRequest_ == nullptr) {
+            versionListRequest_ = http_->Get(VersionListUrl());
+        }
+        std::shared_ptr<engine::HttpRequest> request = versionListRequest_;
+        co_await request;
+        // The first routine to wake reads the answer; the others find the list or the failure.
+        if (versionListRequest_ == request) {
+            versionListRequest_.reset();
+            if (request->Ok()) {
+                std::string text(engine::JsonUtil::StripBom(request->BodyText()));
+                AssetBundleVersion fetched;
+                std::string error;
+                if (ReadRecord(text, fetched, &error)) {
+                    assetBundleVersion = std::move(fetched);
+                    if (auto written =
+                            engine::DataFolder(DataFolder()).Write(VersionFileName, text);
+                        !written) {
+                        engine::Log::Warn("bundles: could not keep \"{}\": {}", VersionFileName,
+                                          written.error);
+                    }
+                } else {
+                    engine::Log::Warn("bundles: version list does not parse: {}", error);
+                }
+            } else {
+                engine::Log::Warn("bundles: version list {}", RequestErrorText(*request));
+            }
+        }
+        if (!assetBundleVersion) {
+            RaiseError(sceneId);
+            co_return;
+        }
+    }
+    ClearIfChanged(sceneId);
+    auto request = cache_->Request(sceneId, GetAssetBundleVersion(sceneId), BundleUrl(sceneId));
+    while (!request->IsDone()) {
+        RaiseProgress(sceneId, request->Progress());
+        co_await engine::NextFrame();
+    }
+    if (!request->Ok()) {
+        engine::Log::Warn("bundles: \"{}\" {}", sceneId, request->ErrorMessage());
+        RaiseError(sceneId);
+        co_return;
+    }
+    std::shared_ptr<engine::AssetBundle> bundle = request->Bundle();
+    ContentManager* content = GameManager::ContentManager.Get();
+    AssetManager* assets = GameManager::AssetManager.Get();
+    for (int32_t v = 0; v < versions; ++v) {
+        const std::string key = ContentManager::LayersKey(sceneId, v);
+        std::optional<std::string> text = LoadTextAsset(*bundle, key);
+        if (!text) {
+            engine::Log::Warn("bundles: \"{}\" has no layout \"{}\"", sceneId, key);
+            continue;
+        }
+        Layers layout;
+        std::string error;
+        if (!ReadRecord(*text, layout, &error)) {
+            // A broken layout would build a broken scene: report the bundle as failed.
+            engine::Log::Warn("bundles: layout \"{}\" does not parse: {}", key, error);
+            bundle->Unload();
+            RaiseError(sceneId);
+            co_return;
+        }
+        if (content != nullptr) {
+            content->AddLayers(key, std::move(layout.layers));
+        } else {
+            engine::Log::Debug("bundles: no content manager for layout \"{}\"", key);
+        }
+    }
+    if (bundle->Contains(sceneId + ".atlas.json")) {
+        std::string error;
+        auto atlas = LoadAtlas(*bundle, sceneId, &error);
+        if (atlas == nullptr) {
+            engine::Log::Warn("bundles: atlas of \"{}\" unreadable: {}", sceneId, error);
+            bundle->Unload();
+            RaiseError(sceneId);
+            co_return;
+        }
+        if (assets != nullptr) {
+            assets->AddSpriteAtlas(sceneId, atlas);
+        } else {
+            engine::Log::Debug("bundles: no asset manager for atlas \"{}\"", sceneId);
+        }
+    } else {
+        engine::Log::Warn("bundles: \"{}\" has no atlas", sceneId);
+    }
+    bundle->Unload();
+    RaiseCompleted(sceneId, sceneIndex);
+}
+
+// Flying objects.
+
+void AssetBundleManager::LoadFlyingObjectsAssetBundle(bool checkCache, bool dispatchStandardEvents,
+                                                      bool dispatchProgress) {
+    UnloadFlyingObjectsAssetBundle();
+    StartRoutine(GetFlyingObjectsBundle(checkCache, dispatchStandardEvents, dispatchProgress));
+}
+
+void AssetBundleManager::UnloadFlyingObjectsAssetBundle() {
+    if (flyingObjectsAssetBundle != nullptr) {
+        flyingObjectsAssetBundle->Unload();
+        flyingObjectsAssetBundle.reset();
+    }
+}
+
+std::optional<std::string> AssetBundleManager::GetFlyingObject(
+    const std::string& flyingObjectId) const {
+    if (flyingObjectsAssetBundle == nullptr) {
+        return std::nullopt;
+    }
+    return LoadTextAsset(*flyingObjectsAssetBundle, "FO_" + flyingObjectId);
+}
+
+engine::Routine AssetBundleManager::GetFlyingObjectsBundle(bool checkCache,
+                                                           bool dispatchStandardEvents,
+                                                           bool dispatchProgress) {
+    co_await engine::Until([this] { return cache_->IsReady(); });
+    const std::string name(FlyingObjectAssetBundleName);
+    if (checkCache) {
+        if (!cachedAssetBundleVersion) {
+            cache_->ClearAll(name);
+        } else {
+            ClearIfChanged(name);
+        }
+    }
+    auto request = cache_->Request(name, GetAssetBundleVersion(name), BundleUrl(name));
+    while (!request->IsDone()) {
+        if (dispatchStandardEvents || dispatchProgress) {
+            RaiseProgress(name, request->Progress());
+        }
+        co_await engine::NextFrame();
+    }
+    EventManager* events = GameManager::EventManager.Get();
+    if (!request->Ok()) {
+        engine::Log::Warn("bundles: \"{}\" {}", name, request->ErrorMessage());
+        if (dispatchStandardEvents) {
+            RaiseError(name);
+        } else if (events != nullptr) {
+            events->Dispatch(EventManager::FLYING_OBJECTS_NOT_LOADED);
+        }
+        co_return;
+    }
+    flyingObjectsAssetBundle = request->Bundle();
+    if (dispatchStandardEvents) {
+        RaiseCompleted(name, Config::GAME_SCENE_ID);
+    } else if (events != nullptr) {
+        events->Dispatch(EventManager::FLYING_OBJECTS_LOADED);
+    }
+}
+
+// Library persons.
+
+void AssetBundleManager::LoadPersonAssetBundle(const std::string& personId, bool checkCache) {
+    if (libraryPersonAssetBundle != nullptr || personLoading_) {
+        return;
+    }
+    personLoading_ = true;
+    StartRoutine(GetPersonBundle(std::string(LIBRARY_BUNDLE_PREFIX) + personId, checkCache));
+}
+
+void AssetBundleManager::UnloadPersonAssetBundle() {
+    if (libraryPersonAssetBundle != nullptr) {
+        libraryPersonAssetBundle->Unload();
+        libraryPersonAssetBundle.reset();
+    }
+}
+
+std::optional<std::string> AssetBundleManager::GetLibraryText(const std::string& assetId) const {
+    if (libraryPersonAssetBundle == nullptr) {
+        return std::nullopt;
+    }
+    return LoadTextAsset(*libraryPersonAssetBundle, assetId);
+}
+
+std::shared_ptr<engine::SpriteAtlas> AssetBundleManager::GetLibraryAtlas(
+    const std::string& assetId) const {
+    if (libraryPersonAssetBundle == nullptr) {
+        return nullptr;
+    }
+    return LoadAtlas(*libraryPersonAssetBundle, assetId);
+}
+
+engine::Routine AssetBundleManager::GetPersonBundle(std::string bundleName, bool checkCache) {
+    co_await engine::Until([this] { return cache_->IsReady(); });
+    EventManager* events = GameManager::EventManager.Get();
+    if (!engine::NameValidator::IsSafeName(bundleName)) {
+        personLoading_ = false;
+        engine::Log::Warn("bundles: refused bundle name \"{}\"", bundleName);
+        if (events != nullptr) {
+            events->Dispatch(EventManager::LIBRARY_PERSON_NOT_LOADED);
+        }
+        co_return;
+    }
+    if (checkCache) {
+        ClearIfChanged(bundleName);
+    }
+    auto request =
+        cache_->Request(bundleName, GetAssetBundleVersion(bundleName), BundleUrl(bundleName));
+    co_await request;
+    personLoading_ = false;
+    events = GameManager::EventManager.Get();
+    if (!request->Ok()) {
+        engine::Log::Warn("bundles: \"{}\" {}", bundleName, request->ErrorMessage());
+        if (events != nullptr) {
+            events->Dispatch(EventManager::LIBRARY_PERSON_NOT_LOADED);
+        }
+        co_return;
+    }
+    libraryPersonAssetBundle = request->Bundle();
+    if (events != nullptr) {
+        events->Dispatch(EventManager::LIBRARY_PERSON_LOADED);
+    }
+}
+
+}  // namespace game

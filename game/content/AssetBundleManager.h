@@ -1,0 +1,131 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+#include "game/content/records/BundleVersionRecords.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+class AssetBundle;
+class BundleCache;
+class Http;
+class HttpRequest;
+class SpriteAtlas;
+}  // namespace engine
+
+namespace game {
+
+class MapDatabase;
+
+// The one downloader of content bundles. Fetches the two version files, keeps
+// local copies of them to compare with on the next run, and asks the bundle
+// cache for bundles so that one is transferred again only when its version
+// changes. Every download is a routine stepped once a frame; results arrive as
+// typed events on the event bus.
+class AssetBundleManager final : public engine::Component {
+public:
+    static constexpr std::string_view ContentDataFileName = "ContentData.json";
+    static constexpr std::string_view ContentFileName = "content";
+    static constexpr std::string_view VersionFileName = "Versions.json";
+    static constexpr std::string_view ContentVersionFileName = "ContentVersion.json";
+    static constexpr std::string_view FlyingObjectAssetBundleName = "flyingobjects";
+    static constexpr std::string_view CONTENT_MAP_ID = "Map_0";
+    static constexpr std::string_view BUILT_IN_CONTENT = "Map_0_Orvo";
+    static constexpr std::string_view LIBRARY_BUNDLE_PREFIX = "library_";
+
+    // Where the local copies and the bundle cache live; set before the
+    // service wakes (the app passes its data folder).
+    static void SetDataFolder(std::filesystem::path folder);
+    static const std::filesystem::path& DataFolder();
+
+    // Take the content database from the built-in assets instead of the server.
+    bool useContentFromDisc = false;
+    std::optional<AssetBundleVersion> assetBundleVersion;
+    std::optional<AssetBundleVersion> cachedAssetBundleVersion;
+    std::optional<ContentData> contentData;
+    std::optional<ContentData> cachedContentData;
+    std::shared_ptr<engine::AssetBundle> flyingObjectsAssetBundle;
+    std::shared_ptr<engine::AssetBundle> libraryPersonAssetBundle;
+
+    AssetBundleManager();
+    ~AssetBundleManager() override;
+
+    // Uses backends stepped by someone else instead of the service's own.
+    void UseBackends(engine::Http* http, engine::BundleCache* cache);
+    engine::Http* GetHttp() const { return http_; }
+    engine::BundleCache* GetBundleCache() const { return cache_; }
+
+    void GetContent();
+    void Get(const std::string& sceneId, int32_t versions, int32_t sceneIndex);
+    // -1 before the list is fetched.
+    int32_t GetMaxUpgrades() const;
+    // 0 when the list is missing or has no such record.
+    int32_t GetAssetBundleVersion(const std::string& name) const;
+    static std::string GetRuntimePlatform() { return "Android"; }
+
+    void LoadFlyingObjectsAssetBundle(bool checkCache, bool dispatchStandardEvents,
+                                      bool dispatchProgress);
+    void UnloadFlyingObjectsAssetBundle();
+    bool IsFlyingObjectsAssetBundleLoaded() const { return flyingObjectsAssetBundle != nullptr; }
+    // The template text "FO_{id}", or nothing.
+    std::optional<std::string> GetFlyingObject(const std::string& flyingObjectId) const;
+
+    void LoadPersonAssetBundle(const std::string& personId, bool checkCache);
+    void UnloadPersonAssetBundle();
+    bool IsLibraryPersonAssetBundleLoaded() const { return libraryPersonAssetBundle != nullptr; }
+    std::optional<std::string> GetLibraryText(const std::string& assetId) const;
+    std::shared_ptr<engine::SpriteAtlas> GetLibraryAtlas(const std::string& assetId) const;
+
+    // Server addresses.
+    static std::string VersionListUrl();
+    static std::string ContentVersionUrl();
+    static std::string BundleUrl(const std::string& bundleName);
+
+    // Text asset `name` of a bundle (also stored as "{name}.json").
+    static std::optional<std::string> LoadTextAsset(const engine::AssetBundle& bundle,
+                                                    const std::string& name);
+    // Atlas `name`: its frame table "{name}.atlas.json" and the pages it lists.
+    static std::shared_ptr<engine::SpriteAtlas> LoadAtlas(const engine::AssetBundle& bundle,
+                                                          const std::string& name,
+                                                          std::string* error = nullptr);
+
+    // The content bundle, loaded for the rest of the run once it arrived.
+    const std::shared_ptr<engine::AssetBundle>& ContentBundle() const { return contentBundle_; }
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    engine::Routine GetAssetBundleContent(std::string mapId);
+    engine::Routine GetAssetBundle(std::string sceneId, int32_t versions, int32_t sceneIndex);
+    engine::Routine GetFlyingObjectsBundle(bool checkCache, bool dispatchStandardEvents,
+                                           bool dispatchProgress);
+    engine::Routine GetPersonBundle(std::string bundleName, bool checkCache);
+
+    void ReadLocalCopies();
+    void LoadContentFromDisc();
+    void ClearIfChanged(const std::string& bundleName);
+    void RaiseError(const std::string& id);
+    void RaiseProgress(const std::string& id, float progress);
+    void RaiseCompleted(const std::string& id, int32_t sceneIndex);
+    void RaiseContent(const std::shared_ptr<MapDatabase>& content);
+
+    std::unique_ptr<engine::Http> ownedHttp_;
+    std::unique_ptr<engine::BundleCache> ownedCache_;
+    engine::Http* http_ = nullptr;
+    engine::BundleCache* cache_ = nullptr;
+    // Shared by routines that need the list at the same time.
+    std::shared_ptr<engine::HttpRequest> versionListRequest_;
+    bool personLoading_ = false;
+    std::shared_ptr<engine::AssetBundle> contentBundle_;
+};
+
+}  // namespace game

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "game/core/Config.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace game {
+
+// The enumerations of ShopItem, declared first so its reward rows can use them.
+struct ShopItemEnums {
+    enum class Category : int32_t {
+        MAIN_CURRENCY = 0,
+        SPECIAL_CURRENCY = 1,
+        ENERGY = 2,
+        BOOKS = 3,
+        OBJECTS = 4,
+        TOOLS = 5,
+        NONE = 6,
+    };
+    enum class ItemBehaviour : int32_t {
+        SingleFullEnergy = 0,
+        DoubleFullEnergy = 1,
+        PernamentFullEnergy = 2,
+        Book = 3,
+        None = 4,
+    };
+};
+
+struct ShopItemReward {
+    Config::Resources Type = Config::Resources::STARS;
+    ShopItemEnums::ItemBehaviour ItemBehaviour = ShopItemEnums::ItemBehaviour::SingleFullEnergy;
+    int32_t Value = 0;
+};
+
+struct ShopItem : ShopItemEnums {
+    Category category = Category::NONE;
+    std::string id = "New Shop Item";
+    std::string lockitId;
+    std::string imageId;
+    int32_t order = -1;
+    bool visible = true;
+    int32_t price = -1;
+    Config::Resources currency = Config::Resources::NONE;
+    std::string googlePlayPackageId;
+    std::string appStorePackageId;
+    std::string amazonStorePackageId;
+    std::string steamStorePackageId;
+    std::string discountId;
+    int64_t startTimestamp = -1;
+    int64_t endTimestamp = -1;
+    int32_t promotionWindowOrder = -1;
+    bool isBestOffer = false;
+    int32_t bonusPrice = -1;
+    Config::Resources bonusCurrency = Config::Resources::NONE;
+    std::string bonusGooglePlayPackageId;
+    std::string bonusAppStorePackageId;
+    std::string bonusAmazonStorePackageId;
+    std::string bonusSteamStorePackageId;
+    std::vector<ShopItemReward> rewards;
+};
+
+// The shop catalogue root.
+struct Shop {
+    std::vector<ShopItem> items;
+};
+
+}  // namespace game

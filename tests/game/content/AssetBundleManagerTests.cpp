@@ -1,0 +1,420 @@
+#include "engine/core/GameObject.h"
+#include "engine/io/AssetBundleWriter.h"
+#include "engine/io/BundleCache.h"
+#include "engine/io/Http.h"
+#include "engine/io/Png.h"
+#include "engine/render/SpriteAtlas.h"
+#include "game/content/AssetBundleManager.h"
+#include "game/content/AssetManager.h"
+#include "game/content/AtlasRequests.h"
+#include "game/content/ContentManager.h"
+#include "game/content/MapDatabase.h"
+#include "game/core/Config.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameManager.h"
+#include "tests/support/TestGame.h"
+#include "tests/support/TestHttpServer.h"
+
+#include <gtest/gtest.h>
+#include <fstream>
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+const std::string kBom = "\xEF\xBB\xBF";
+const std::string kBase = "/lanternhall/Platforms";
+
+void WriteFile(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string AtlasTable(const std::string& page) {
+    return R"({"pages":[")" + page +
+           R"("],"frames":[{"name":"lamp","page":0,"x":0,"y":0,"w":2,"h":2},
+             {"name":"lamp_lit","page":0,"x":2,"y":2,"w":2,"h":2}]})";
+}
+
+engine::Bytes SmallPng() {
+    engine::RgbaImage img;
+    img.width = 4;
+    img.height = 4;
+    img.pixels.assign(4 * 4 * 4, 200);
+    return *engine::Png::Encode(img);
+}
+
+// The content server's tree: version files with the mark, bundles under Android/.
+class ServerTree {
+public:
+    explicit ServerTree(const fs::path& root) : root_(root) {}
+
+    void Versions(const std::string& body, bool mark = true) {
+        WriteFile(root_ / "lanternhall/Platforms/AssetBundleAndroidVersion.json",
+                  (mark ? kBom : "") + body);
+    }
+    void ContentVersion(const std::string& body, bool mark = true) {
+        WriteFile(root_ / "lanternhall/Platforms/ContentData.json", (mark ? kBom : "") + body);
+    }
+    void Bundle(const std::string& name, const engine::AssetBundleWriter& writer) {
+        fs::create_directories(root_ / "lanternhall/Platforms/Android");
+        ASSERT_TRUE(writer.Write(root_ / "lanternhall/Platforms/Android" / (name + ".bundle")));
+    }
+    void ContentBundle(const std::string& mapId) {
+        engine::AssetBundleWriter w;
+        w.Add("Map_0.json", R"({"id":")" + mapId + R"(","sectors":[{"id":"sector_46"}]})");
+        Bundle("content", w);
+    }
+    void SceneBundle(const std::string& id, const std::string& screenName) {
+        engine::AssetBundleWriter w;
+        w.Add(id + "_v0.json",
+              R"({"layers":[{"type":1,"name":"lamp","images":[{"type":1,"name":")" + screenName +
+                  R"(","x":1,"y":2}]}]})");
+        w.Add(id + ".atlas.json", AtlasTable(id + "_0.png"));
+        engine::Bytes png = SmallPng();
+        w.Add(id + "_0.png", engine::ByteView(png.data(), png.size()));
+        Bundle(id, w);
+    }
+
+private:
+    fs::path root_;
+};
+
+std::string Path(const std::string& file) {
+    return kBase + "/" + file;
+}
+std::string BundlePath(const std::string& name) {
+    return kBase + "/Android/" + name + ".bundle";
+}
+
+// One run of the game: fresh services over the same data folder.
+class GameRun {
+public:
+    explicit GameRun(const fs::path& dataDir) {
+        GameManager::ResetRunState();
+        AssetBundleManager::SetDataFolder(dataDir);
+        auto* go = engine::GameObject::Create("services");
+        events = go->AddComponent<EventManager>();
+        content = go->AddComponent<ContentManager>();
+        assets = go->AddComponent<AssetManager>();
+        bundles = go->AddComponent<AssetBundleManager>();
+        subs.push_back(events->OnAssetBundleDownloadError.Subscribe(
+            [this](const std::string& id) { errors.push_back(id); }));
+        subs.push_back(events->OnAssetBundleDownloadCompleted.Subscribe(
+            [this](const std::string& id, int32_t index) { completed.emplace_back(id, index); }));
+        subs.push_back(events->OnAssetBundleDownload.Subscribe(
+            [this](const std::string&, float) { ++progressEvents; }));
+        events->Add(EventManager::FLYING_OBJECTS_LOADED, nullptr, "test", [this] { ++foLoaded; });
+        events->Add(EventManager::FLYING_OBJECTS_NOT_LOADED, nullptr, "test",
+                    [this] { ++foFailed; });
+    }
+
+    // Steps frames until `pred`, waiting on the network between frames.
+    bool Until(testsupport::TestGame& game, const std::function<bool()>& pred) {
+        return game.RunUntil(
+            [&] {
+                bundles->GetHttp()->WaitForActivity(2);
+                return pred();
+            },
+            3000);
+    }
+    size_t Events() const { return errors.size() + completed.size(); }
+
+    EventManager* events = nullptr;
+    ContentManager* content = nullptr;
+    AssetManager* assets = nullptr;
+    AssetBundleManager* bundles = nullptr;
+    std::vector<engine::Subscription> subs;
+    std::vector<std::string> errors;
+    std::vector<std::pair<std::string, int32_t>> completed;
+    int progressEvents = 0;
+    int foLoaded = 0;
+    int foFailed = 0;
+};
+
+class AssetBundleManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tree.Versions(R"({"maxUpgrades":3,"versions":[
+            {"assetBundleName":"lucys_trunk","assetBundleVersion":3},
+            {"assetBundleName":"light_tower","assetBundleVersion":1},
+            {"assetBundleName":"light_tower_activated","assetBundleVersion":1},
+            {"assetBundleName":"../evil","assetBundleVersion":1},
+            {"assetBundleName":"flyingobjects","assetBundleVersion":2}]})");
+        tree.ContentVersion(R"({"version":2})");
+        tree.ContentBundle("orvo");
+        tree.SceneBundle("lucys_trunk", "key_screen");
+        tree.SceneBundle("light_tower", "lamp");
+        tree.SceneBundle("light_tower_activated", "lamp_lit");
+        engine::AssetBundleWriter fo;
+        fo.Add("FO_kite.json", R"({"name":"FO_kite"})");
+        tree.Bundle("flyingobjects", fo);
+        ASSERT_TRUE(server.IsRunning());
+        Config::SetContentBaseUrl(server.Url(""));
+    }
+    void TearDown() override {
+        Config::SetContentBaseUrl(Config::DefaultContentBaseUrl());
+        GameManager::ResetRunState();
+    }
+
+    fs::path CacheFile(const std::string& name, int version) const {
+        return data.path() / std::string(engine::BundleCache::kFolderName) /
+               (name + "_" + std::to_string(version) +
+                std::string(engine::BundleCache::kExtension));
+    }
+    void Stale(const std::string& name, int version) {
+        WriteFile(CacheFile(name, version), "stale");
+    }
+
+    // Content, one scene bundle and the flying objects, as the loader and the map ask.
+    void LoadAll(testsupport::TestGame& game, GameRun& run) {
+        run.content->LoadContent();
+        ASSERT_TRUE(
+            run.Until(game, [&] { return run.content->contentLoaded || !run.errors.empty(); }));
+        run.bundles->Get("lucys_trunk", 1, 3);
+        ASSERT_TRUE(run.Until(game, [&] { return run.Events() > 0; }));
+        run.bundles->LoadFlyingObjectsAssetBundle(true, false, true);
+        ASSERT_TRUE(run.Until(game, [&] { return run.foLoaded + run.foFailed > 0; }));
+    }
+
+    testsupport::TempDir serverRoot;
+    testsupport::TempDir data;
+    ServerTree tree{serverRoot.path()};
+    testsupport::TestHttpServer server{serverRoot.path()};
+};
+
+TEST_F(AssetBundleManagerTest, FirstRunClearsContentAndFlyingObjectsThenSecondRunUsesTheCache) {
+    Stale("content", 1);
+    Stale("flyingobjects", 1);
+    Stale("lucys_trunk", 1);
+    {
+        testsupport::TestGame game;
+        GameRun run(data.path());
+        LoadAll(game, run);
+        EXPECT_TRUE(run.errors.empty());
+        ASSERT_NE(run.content->GetMap("orvo"), nullptr);
+        EXPECT_EQ(run.content->GetMap("orvo")->sectors.at(0).id, "sector_46");
+        EXPECT_EQ(run.completed,
+                  (std::vector<std::pair<std::string, int32_t>>{{"lucys_trunk", 3}}));
+        EXPECT_GT(run.progressEvents, 0);
+        EXPECT_EQ(run.foLoaded, 1);
+        EXPECT_EQ(run.bundles->GetFlyingObject("kite"),
+                  std::optional<std::string>(R"({"name":"FO_kite"})"));
+        EXPECT_FALSE(run.bundles->GetFlyingObject("nope").has_value());
+        EXPECT_EQ(run.bundles->GetMaxUpgrades(), 3);
+        EXPECT_EQ(run.bundles->GetAssetBundleVersion("lucys_trunk"), 3);
+        EXPECT_EQ(run.bundles->GetAssetBundleVersion("unknown"), 0);
+        ASSERT_NE(run.content->GetImage("lucys_trunk", "lamp", 0, SlotImage::ImageType::Screen),
+                  nullptr);
+        EXPECT_NE(run.assets->GetSpriteFromAtlas("lucys_trunk", "lamp"), nullptr);
+    }
+    // No cached copy to compare with: only content and flying objects were cleared.
+    EXPECT_FALSE(fs::exists(CacheFile("content", 1)));
+    EXPECT_FALSE(fs::exists(CacheFile("flyingobjects", 1)));
+    EXPECT_TRUE(fs::exists(CacheFile("lucys_trunk", 1)));
+    // Local copies hold the text without the mark.
+    EXPECT_EQ(ReadFile(data.path() / "ContentVersion.json"), R"({"version":2})");
+    EXPECT_EQ(ReadFile(data.path() / "Versions.json").substr(0, 1), "{");
+    EXPECT_EQ(server.HitCount(BundlePath("content")), 1);
+    EXPECT_EQ(server.HitCount(BundlePath("lucys_trunk")), 1);
+    EXPECT_EQ(server.HitCount(BundlePath("flyingobjects")), 1);
+
+    {
+        testsupport::TestGame game;
+        GameRun run(data.path());
+        LoadAll(game, run);
+        EXPECT_TRUE(run.errors.empty());
+        EXPECT_NE(run.content->GetMap("orvo"), nullptr);
+        EXPECT_EQ(run.foLoaded, 1);
+    }
+    EXPECT_EQ(server.HitCount(BundlePath("content")), 1);
+    EXPECT_EQ(server.HitCount(BundlePath("lucys_trunk")), 1);
+    EXPECT_EQ(server.HitCount(BundlePath("flyingobjects")), 1);
+    EXPECT_EQ(server.HitCount(Path("ContentData.json")), 2);
+    EXPECT_EQ(server.HitCount(Path("AssetBundleAndroidVersion.json")), 2);
+
+    // A raised version re-downloads exactly that bundle.
+    tree.Versions(R"({"maxUpgrades":3,"versions":[
+        {"assetBundleName":"lucys_trunk","assetBundleVersion":4},
+        {"assetBundleName":"flyingobjects","assetBundleVersion":2}]})");
+    {
+        testsupport::TestGame game;
+        GameRun run(data.path());
+        LoadAll(game, run);
+        EXPECT_TRUE(run.errors.empty());
+    }
+    EXPECT_EQ(server.HitCount(BundlePath("lucys_trunk")), 2);
+    EXPECT_FALSE(fs::exists(CacheFile("lucys_trunk", 3)));
+    EXPECT_TRUE(fs::exists(CacheFile("lucys_trunk", 4)));
+    EXPECT_EQ(server.HitCount(BundlePath("content")), 1);
+    EXPECT_EQ(server.HitCount(BundlePath("flyingobjects")), 1);
+}
+
+TEST_F(AssetBundleManagerTest, EachFailureReportsItsId) {
+    using Failure = testsupport::TestHttpServer::Failure;
+    struct Case {
+        std::string what;
+        std::function<void()> arrange;
+        bool content;  // content download, else scene bundle "lucys_trunk"
+        std::string expected;
+    };
+    std::vector<Case> cases = {
+        {"content version missing",
+         [&] { server.SetFailure(Path("ContentData.json"), Failure::Status404); }, true,
+         "ContentData.json"},
+        {"content version dropped",
+         [&] { server.SetFailure(Path("ContentData.json"), Failure::Drop); }, true,
+         "ContentData.json"},
+        {"content version garbage", [&] { tree.ContentVersion("{\"version\": oops"); }, true,
+         "ContentData.json"},
+        {"content bundle missing",
+         [&] { server.SetFailure(BundlePath("content"), Failure::Status404); }, true, "Map_0"},
+        {"version list failing",
+         [&] { server.SetFailure(Path("AssetBundleAndroidVersion.json"), Failure::Status500); },
+         false, "lucys_trunk"},
+        {"version list garbage", [&] { tree.Versions("not json"); }, false, "lucys_trunk"},
+        {"scene bundle missing",
+         [&] { server.SetFailure(BundlePath("lucys_trunk"), Failure::Status404); }, false,
+         "lucys_trunk"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.ClearFailures();
+        SetUp();
+        testsupport::TempDir fresh;
+        testsupport::TestGame game;
+        GameRun run(fresh.path());
+        c.arrange();
+        if (c.content) {
+            run.bundles->GetContent();
+        } else {
+            run.bundles->Get("lucys_trunk", 1, 3);
+        }
+        ASSERT_TRUE(run.Until(game, [&] { return run.Events() > 0; }));
+        EXPECT_EQ(run.errors, std::vector<std::string>{c.expected});
+        EXPECT_TRUE(run.completed.empty());
+    }
+    server.ClearFailures();
+}
+
+TEST_F(AssetBundleManagerTest, FailedVersionListIsFetchedAgainByTheNextRequest) {
+    server.SetFailure(Path("AssetBundleAndroidVersion.json"),
+                      testsupport::TestHttpServer::Failure::Status500);
+    testsupport::TestGame game;
+    GameRun run(data.path());
+    run.bundles->Get("lucys_trunk", 1, 3);
+    ASSERT_TRUE(run.Until(game, [&] { return run.Events() > 0; }));
+    EXPECT_EQ(run.bundles->GetMaxUpgrades(), -1);
+    server.ClearFailures();
+    run.bundles->Get("lucys_trunk", 1, 3);
+    ASSERT_TRUE(run.Until(game, [&] { return run.Events() > 1; }));
+    EXPECT_EQ(run.completed.size(), 1u);
+    EXPECT_EQ(server.HitCount(Path("AssetBundleAndroidVersion.json")), 2);
+}
+
+TEST_F(AssetBundleManagerTest, UnsafeBundleNameFailsAloneAndNothingIsRequested) {
+    testsupport::TestGame game;
+    GameRun run(data.path());
+    run.bundles->Get("../evil", 1, 3);
+    run.bundles->Get("light_tower", 1, 3);
+    ASSERT_TRUE(run.Until(game, [&] { return run.Events() >= 2; }));
+    EXPECT_EQ(run.errors, std::vector<std::string>{"../evil"});
+    EXPECT_EQ(run.completed, (std::vector<std::pair<std::string, int32_t>>{{"light_tower", 3}}));
+    EXPECT_EQ(server.HitCount(kBase + "/Android/../evil.bundle"), 0);
+    EXPECT_EQ(server.HitCount("/lanternhall/Platforms/evil.bundle"), 0);
+}
+
+TEST_F(AssetBundleManagerTest, VersionFilesWithoutTheMarkParseToo) {
+    tree.ContentVersion(R"({"version":2})", false);
+    tree.Versions(
+        R"({"maxUpgrades":1,"versions":[{"assetBundleName":"light_tower","assetBundleVersion":1}]})",
+        false);
+    testsupport::TestGame game;
+    GameRun run(data.path());
+    run.content->LoadContent();
+    run.bundles->Get("light_tower", 1, 3);
+    ASSERT_TRUE(run.Until(game, [&] { return run.Events() > 0 && run.content->contentLoaded; }));
+    EXPECT_TRUE(run.errors.empty());
+    EXPECT_EQ(run.bundles->GetMaxUpgrades(), 1);
+    EXPECT_EQ(ReadFile(data.path() / "ContentVersion.json"), R"({"version":2})");
+}
+
+TEST_F(AssetBundleManagerTest, UnreadableLocalCopiesCountAsAbsent) {
+    WriteFile(data.path() / "Versions.json", "\xEF\xBB\xBF{broken");
+    WriteFile(data.path() / "ContentVersion.json", kBom + R"({"version":2})");
+    Stale("content", 2);
+    testsupport::TestGame game;
+    GameRun run(data.path());
+    game.Step();
+    EXPECT_FALSE(run.bundles->cachedAssetBundleVersion.has_value());
+    ASSERT_TRUE(run.bundles->cachedContentData.has_value());
+    EXPECT_EQ(run.bundles->cachedContentData->version, 2u);
+}
+
+TEST_F(AssetBundleManagerTest, TwoLightTowerIdsKeepTheirOwnLayoutsAndAtlases) {
+    testsupport::TestGame game;
+    GameRun run(data.path());
+    run.bundles->Get("light_tower", 1, 3);
+    run.bundles->Get("light_tower_activated", 1, 3);
+    ASSERT_TRUE(run.Until(game, [&] { return run.Events() >= 2; }));
+    ASSERT_TRUE(run.errors.empty());
+    EXPECT_EQ(server.HitCount(Path("AssetBundleAndroidVersion.json")), 1);
+
+    const SlotImage* plain =
+        run.content->GetImage("light_tower", "lamp", 0, SlotImage::ImageType::Screen);
+    const SlotImage* lit =
+        run.content->GetImage("light_tower_activated", "lamp", 0, SlotImage::ImageType::Screen);
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(lit, nullptr);
+    EXPECT_EQ(plain->name, "lamp");
+    EXPECT_EQ(lit->name, "lamp_lit");
+
+    // The one-argument lookup follows the current location.
+    GameManager::LocationId = "light_tower_activated";
+    GameManager::SceneVersion = 0;
+    EXPECT_EQ(run.assets->GetSprite(std::string("lamp")),
+              run.assets->GetSpriteFromAtlas("light_tower_activated", "lamp_lit"));
+    EXPECT_EQ(run.assets->GetSprite(std::string("no_item")), nullptr);
+
+    run.content->RemoveLayers("light_tower");
+    run.assets->RemoveSpriteAtlas("light_tower");
+    EXPECT_EQ(run.content->GetAllLayersByScene("light_tower", 0), nullptr);
+    EXPECT_NE(run.content->GetAllLayersByScene("light_tower_activated", 0), nullptr);
+    EXPECT_EQ(run.assets->GetSpriteAtlas("light_tower"), nullptr);
+    EXPECT_NE(run.assets->GetSpriteAtlas("light_tower_activated"), nullptr);
+
+    // The next download stores them again.
+    run.bundles->Get("light_tower", 1, 3);
+    ASSERT_TRUE(run.Until(game, [&] { return run.Events() >= 3; }));
+    EXPECT_NE(run.content->GetAllLayersByScene("light_tower", 0), nullptr);
+}
+
+TEST_F(AssetBundleManagerTest, LibraryPersonLoadsOnceUntilUnloaded) {
+    engine::AssetBundleWriter w;
+    w.Add("story.json", "{}");
+    tree.Bundle("library_anna", w);
+    testsupport::TestGame game;
+    GameRun run(data.path());
+    int loaded = 0;
+    run.events->Add(EventManager::LIBRARY_PERSON_LOADED, nullptr, "t", [&] { ++loaded; });
+    run.bundles->LoadPersonAssetBundle("anna", true);
+    run.bundles->LoadPersonAssetBundle("bob", true);
+    ASSERT_TRUE(run.Until(game, [&] { return loaded > 0; }));
+    game.StepFrames(5);
+    EXPECT_EQ(loaded, 1);
+    EXPECT_EQ(run.bundles->GetLibraryText("story"), std::optional<std::string>("{}"));
+    run.bundles->LoadPersonAssetBundle("bob", true);
+    game.StepFrames(5);
+    EXPECT_EQ(loaded, 1);
+    run.bundles->UnloadPersonAssetBundle();
+    EXPECT_FALSE(run.bundles->IsLibraryPersonAssetBundleLoaded());
+    EXPECT_FALSE(run.bundles->GetLibraryText("story").has_value());
+}
+
+}  // namespace
+}  // namespace game
