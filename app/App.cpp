@@ -7,8 +7,16 @@
 #include "engine/input/SdlEventPump.h"
 #include "engine/io/IoSystem.h"
 #include "engine/io/Reachability.h"
+#include "engine/anim/UiTweens.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/input/Gestures.h"
+#include "engine/platform/DeviceInfo.h"
+#include "engine/platform/PlatformServices.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Renderer.h"
+#include "engine/script/ScriptRunner.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/video/VideoPlayer.h"
 #include "game/Game.h"
 
 #include <cmath>
@@ -63,7 +71,9 @@ int RunApp(const AppOptions& options) {
     // --- rendering: backend by name, the window when there is a display ---
     std::string video = options.video;
     if (video.empty()) {
-        video = headless ? (options.screenshot.empty() ? "null" : "software") : "window";
+        // A script may take screenshots, so it draws like a screenshot run.
+        bool draws = !options.screenshot.empty() || !options.script.empty();
+        video = headless ? (draws ? "software" : "null") : "window";
     }
     if (headless && video == "window") {
         video = "software";
@@ -88,10 +98,46 @@ int RunApp(const AppOptions& options) {
     engine::SdlEventPump pump;
     // --- end rendering ---
 
+    // Sound: SDL_mixer in a window, silent and recording when headless.
+    std::string audio = options.audio.empty() ? (headless ? "null" : "sdl") : options.audio;
+    std::string audioError;
+    auto audioBackend = engine::AudioSystem::CreateBackend(audio, &audioError);
+    if (!audioBackend) {
+        engine::Log::Warn("audio backend {} failed ({}); playing silently", audio, audioError);
+        audioBackend = engine::AudioSystem::CreateBackend("null");
+    }
+    engine::AudioSystem::Install(std::move(audioBackend));
+    engine::VideoPlayer::SetBackend(video == "null" ? "null" : "ffmpeg");
+
+    engine::PlatformServices::Options platformOptions;
+    platformOptions.dataDir = options.dataDir;
+    platformOptions.contentRoot = LANTERNHALL_SERVER_ROOT;
+    platformOptions.adPlaceholderSeconds = headless ? 0.0 : 2.0;
+    engine::PlatformServices platform(engine, io.prefs(), platformOptions);
+    platform.device().SetAppVersion(LANTERNHALL_VERSION);
+
+    // Touches over UI are told apart by the UI's own raycast.
+    engine::Gestures::SetOverUiQuery(
+        [](engine::Vec2 p) { return engine::EventSystem::IsPointOverUI(p); });
+    engine::UiTweens::RegisterAnimationProperties();
+
     game::GameSettings settings{options.dataDir, options.contentUrl, options.serverUrl,
                                 options.offline};
     game::Boot(engine, settings);
 
+    // --- play script (--script FILE) ---
+    std::unique_ptr<engine::ScriptRunner> script;
+    if (!options.script.empty()) {
+        engine::PlayScript parsed;
+        std::string scriptError;
+        if (!engine::PlayScript::Load(options.script, parsed, scriptError)) {
+            std::fprintf(stderr, "lanternhall: %s\n", scriptError.c_str());
+            return 2;
+        }
+        script = std::make_unique<engine::ScriptRunner>(std::move(parsed));
+        script->Attach(engine);
+    }
+    // --- end play script ---
 
     long long frameLimit = -1;
     if (options.frames) {
@@ -103,7 +149,8 @@ int RunApp(const AppOptions& options) {
     long long framesRun = 0;
     engine::SystemFrameClock frameClock;
     double last = frameClock.NowSeconds();
-    while (!engine.quitRequested() && (frameLimit < 0 || framesRun < frameLimit)) {
+    while (!engine.quitRequested() && (frameLimit < 0 || framesRun < frameLimit) &&
+           !(script && script->finished())) {
         double dt = kFixedStep;
         if (!headless) {
             pump.Pump(engine, options.height);
@@ -119,6 +166,7 @@ int RunApp(const AppOptions& options) {
         engine.Quit();
     }
     std::printf("frames: %lld\n", framesRun);
+    std::fflush(stdout);
     // --- rendering: the last frame as PNG ---
     if (!options.screenshot.empty()) {
         std::string shotError;
@@ -129,6 +177,20 @@ int RunApp(const AppOptions& options) {
         }
     }
     // --- end rendering ---
+    engine::AudioSystem::Shutdown();
+    // --- play script: its result is the exit code ---
+    if (script) {
+        if (!script->finished()) {
+            std::fprintf(stderr, "lanternhall: the script did not finish within the frame limit (line %d)\n",
+                         script->currentLine());
+            return 1;
+        }
+        if (script->exitCode() != 0) {
+            std::fprintf(stderr, "lanternhall: %s\n", script->failure().c_str());
+        }
+        return script->exitCode();
+    }
+    // --- end play script ---
     return 0;
 }
 

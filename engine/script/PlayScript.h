@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// One command of a play script.
+struct ScriptStep {
+    int line = 0;
+    std::string verb;
+    std::vector<double> numbers;  // numeric arguments
+    std::string text;             // the text argument of tap-name, expect-text, screenshot
+    std::string source;           // the line as written
+};
+
+// A play script: one command a line, '#' starts a comment. Commands:
+// wait S, frames N, tap X Y, tap-name TEXT, drag X1 Y1 X2 Y2 S, back,
+// screenshot FILE, expect-scene N, expect-text TEXT, quit. TEXT may be
+// quoted to keep blanks at its ends.
+class PlayScript {
+public:
+    std::string name;
+    std::vector<ScriptStep> steps;
+
+    // False with "name:line: reason" in error for the first bad line.
+    static bool Parse(std::string_view text, std::string name, PlayScript& out, std::string& error);
+    static bool Load(const std::string& path, PlayScript& out, std::string& error);
+};
+
+}  // namespace engine

@@ -1,0 +1,391 @@
+#include "engine/script/ScriptRunner.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+constexpr double kFramesPerSecond = 60.0;
+constexpr int kSceneWaitFrames = 30 * 60;
+constexpr float kReferenceWidth = 1920.0f;
+constexpr float kReferenceHeight = 1080.0f;
+
+std::function<std::string()>& TopWindowHook() {
+    static std::function<std::string()> hook;
+    return hook;
+}
+
+int FramesFor(double seconds) {
+    return static_cast<int>(std::llround(seconds * kFramesPerSecond));
+}
+
+std::string PathOf(const GameObject* go) {
+    std::string path = go->name();
+    for (const GameObject* p = go->parentObject(); p != nullptr; p = p->parentObject()) {
+        path = p->name() + "/" + path;
+    }
+    return path;
+}
+
+bool Related(const GameObject* a, const GameObject* b) {
+    return a->transform()->IsChildOf(b->transform()) || b->transform()->IsChildOf(a->transform());
+}
+
+// Screen position of a UI object's centre, through its canvas.
+bool ScreenCenter(const RectTransform* rt, Vec2& out) {
+    Canvas* canvas = rt->gameObject()->GetComponentInParent<Canvas>();
+    if (canvas == nullptr) {
+        return false;
+    }
+    out = canvas->rootCanvas()->CanvasToScreen().Apply(rt->WorldCenter());
+    return true;
+}
+
+bool HitsAtCenter(GameObject* go) {
+    auto* rt = dynamic_cast<RectTransform*>(go->transform());
+    Vec2 centre;
+    if (rt == nullptr || !ScreenCenter(rt, centre)) {
+        return false;
+    }
+    GameObject* top = EventSystem::RaycastTop(centre);
+    return top != nullptr && Related(top, go);
+}
+
+bool Shows(const Text* t, const std::string& text) {
+    return t->text() == text || t->displayedText() == text;
+}
+
+void PushPointer(InputEvent::Type type, Vec2 pos) {
+    InputEvent e;
+    e.type = type;
+    e.fingerId = 0;
+    e.position = pos;
+    Input::Push(e);
+}
+
+void PushKey(InputEvent::Type type, Key key) {
+    InputEvent e;
+    e.type = type;
+    e.key = key;
+    Input::Push(e);
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(PlayScript script) : script_(std::move(script)) {
+    screenshot_ = [](const std::string& path, std::string* error) {
+        Renderer* r = Renderer::Current();
+        if (r == nullptr) {
+            if (error != nullptr) {
+                *error = "no renderer is running";
+            }
+            return false;
+        }
+        return r->SaveScreenshot(path, error);
+    };
+}
+
+ScriptRunner::~ScriptRunner() = default;
+
+void ScriptRunner::SetTopWindowHook(std::function<std::string()> hook) {
+    TopWindowHook() = std::move(hook);
+}
+
+void ScriptRunner::SetScreenshotHook(std::function<bool(const std::string&, std::string*)> hook) {
+    screenshot_ = std::move(hook);
+}
+
+void ScriptRunner::Attach(Engine& engine) {
+    hook_ = engine.Hook(FramePhase::FrameEnd).Subscribe([this]() { Tick(); });
+}
+
+void ScriptRunner::Detach() {
+    hook_.Reset();
+}
+
+int ScriptRunner::currentLine() const {
+    if (index_ < script_.steps.size()) {
+        return script_.steps[index_].line;
+    }
+    return 0;
+}
+
+Vec2 ScriptRunner::ReferenceToScreen(Vec2 reference) {
+    auto w = static_cast<float>(Engine::Get().screenWidth());
+    auto h = static_cast<float>(Engine::Get().screenHeight());
+    return {reference.x * w / kReferenceWidth, h - reference.y * h / kReferenceHeight};
+}
+
+std::vector<GameObject*> ScriptRunner::FindTappable(const std::string& text,
+                                                    std::vector<std::string>* blocked) {
+    Canvas::ForceUpdateCanvases();
+    std::vector<GameObject*> matches;
+    for (RectTransform* rt : GameObject::FindObjectsOfType<RectTransform>()) {
+        GameObject* go = rt->gameObject();
+        bool named = go->name() == text;
+        const Text* label = go->GetComponent<Text>();
+        bool labelled = label != nullptr && label->isActiveAndEnabled() && Shows(label, text);
+        if (named || labelled) {
+            matches.push_back(go);
+        }
+    }
+    std::vector<GameObject*> hit;
+    for (GameObject* go : matches) {
+        if (HitsAtCenter(go)) {
+            hit.push_back(go);
+        } else if (blocked != nullptr) {
+            blocked->push_back(PathOf(go));
+        }
+    }
+    // A button named like its own label is one target: keep the outermost.
+    std::vector<GameObject*> out;
+    for (GameObject* go : hit) {
+        bool inner = std::any_of(hit.begin(), hit.end(), [go](GameObject* other) {
+            return other != go && go->transform()->IsChildOf(other->transform());
+        });
+        if (!inner) {
+            out.push_back(go);
+        }
+    }
+    return out;
+}
+
+bool ScriptRunner::IsTextVisible(const std::string& text) {
+    Canvas::ForceUpdateCanvases();
+    std::vector<Canvas::Entry> entries;
+    for (Canvas* canvas : Canvas::RootCanvases()) {
+        canvas->Collect(entries);
+        for (const Canvas::Entry& e : entries) {
+            auto* label = dynamic_cast<Text*>(e.graphic);
+            if (label == nullptr || !e.state.drawn || e.state.alpha * label->color().a <= 0.0f) {
+                continue;
+            }
+            if (!Shows(label, text)) {
+                continue;
+            }
+            auto* rt = label->rectTransform();
+            if (e.state.clip && rt != nullptr && !e.state.clip->Overlaps(rt->WorldRect())) {
+                continue;
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string ScriptRunner::DescribeScreen() {
+    Engine& engine = Engine::Get();
+    std::string out = "scene: ";
+    Scene* scene = engine.scenes().GetActiveScene();
+    out += scene ? std::to_string(scene->index()) + " (" + scene->name() + ")" : "none";
+    std::string top = TopWindowHook() ? TopWindowHook()() : std::string();
+    out += "; top window: " + (top.empty() ? std::string("none") : top);
+    out += "; visible buttons: [";
+    bool first = true;
+    for (Button* b : GameObject::FindObjectsOfType<Button>()) {
+        if (!b->isActiveAndEnabled() || !b->IsInteractable() || !HitsAtCenter(b->gameObject())) {
+            continue;
+        }
+        out += first ? "" : ", ";
+        first = false;
+        out += b->gameObject()->name();
+        if (const Text* label = b->gameObject()->GetComponentInChildren<Text>()) {
+            out += " \"" + label->displayedText() + "\"";
+        }
+    }
+    out += "]";
+    return out;
+}
+
+void ScriptRunner::Tick() {
+    if (finished_) {
+        return;
+    }
+    // Steps that queue input end the tick so the next frame sees it.
+    while (!finished_ && index_ < script_.steps.size()) {
+        if (!Run()) {
+            return;
+        }
+    }
+    if (!finished_) {
+        Finish();
+    }
+}
+
+void ScriptRunner::Next() {
+    ++index_;
+    phase_ = 0;
+    counter_ = 0;
+    started_ = false;
+}
+
+void ScriptRunner::Fail(const std::string& why) {
+    const ScriptStep& step = script_.steps[index_];
+    failure_ = script_.name + ":" + std::to_string(step.line) + ": " + step.source + ": " + why +
+               "; " + DescribeScreen();
+    Log::Error("script: {}", failure_);
+    exitCode_ = 1;
+    finished_ = true;
+    hook_.Reset();
+}
+
+void ScriptRunner::Finish() {
+    Log::Info("script: {} done", script_.name);
+    finished_ = true;
+    exitCode_ = 0;
+    hook_.Reset();
+}
+
+bool ScriptRunner::Run() {
+    const ScriptStep& step = script_.steps[index_];
+    if (!started_) {
+        started_ = true;
+        Log::Info("script: {}:{}: {}", script_.name, step.line, step.source);
+    }
+    const std::string& v = step.verb;
+    if (v == "wait" || v == "frames") {
+        if (phase_ == 0) {
+            counter_ = v == "wait" ? FramesFor(step.numbers[0]) : static_cast<int>(step.numbers[0]);
+            phase_ = 1;
+        }
+        if (counter_ <= 0) {
+            Next();
+            return true;
+        }
+        --counter_;
+        return false;
+    }
+    if (v == "tap") {
+        Vec2 p = ReferenceToScreen(
+            {static_cast<float>(step.numbers[0]), static_cast<float>(step.numbers[1])});
+        if (phase_ == 0) {
+            PushPointer(InputEvent::Type::PointerDown, p);
+            phase_ = 1;
+            return false;
+        }
+        PushPointer(InputEvent::Type::PointerUp, p);
+        Next();
+        return false;
+    }
+    if (v == "tap-name") {
+        if (phase_ == 0) {
+            std::vector<std::string> blocked;
+            std::vector<GameObject*> found = FindTappable(step.text, &blocked);
+            if (found.size() != 1) {
+                std::string list;
+                if (found.empty()) {
+                    list = "no visible object named or labelled \"" + step.text + "\"";
+                    if (!blocked.empty()) {
+                        list += " (covered or off screen: ";
+                        for (size_t i = 0; i < blocked.size(); ++i) {
+                            list += (i ? ", " : "") + blocked[i];
+                        }
+                        list += ")";
+                    }
+                } else {
+                    list = "several objects named or labelled \"" + step.text + "\": ";
+                    for (size_t i = 0; i < found.size(); ++i) {
+                        list += (i ? ", " : "") + PathOf(found[i]);
+                    }
+                }
+                Fail(list);
+                return false;
+            }
+            Vec2 centre;
+            ScreenCenter(dynamic_cast<RectTransform*>(found[0]->transform()), centre);
+            tapPoint_ = centre;
+            PushPointer(InputEvent::Type::PointerDown, centre);
+            phase_ = 1;
+            return false;
+        }
+        PushPointer(InputEvent::Type::PointerUp, tapPoint_);
+        Next();
+        return false;
+    }
+    if (v == "drag") {
+        Vec2 a = ReferenceToScreen(
+            {static_cast<float>(step.numbers[0]), static_cast<float>(step.numbers[1])});
+        Vec2 b = ReferenceToScreen(
+            {static_cast<float>(step.numbers[2]), static_cast<float>(step.numbers[3])});
+        int moves = std::max(1, FramesFor(step.numbers[4]));
+        if (phase_ == 0) {
+            PushPointer(InputEvent::Type::PointerDown, a);
+            phase_ = 1;
+            return false;
+        }
+        if (phase_ <= moves) {
+            PushPointer(InputEvent::Type::PointerMove,
+                        Vec2::Lerp(a, b, static_cast<float>(phase_) / moves));
+            ++phase_;
+            return false;
+        }
+        PushPointer(InputEvent::Type::PointerUp, b);
+        Next();
+        return false;
+    }
+    if (v == "back") {
+        if (phase_ == 0) {
+            PushKey(InputEvent::Type::KeyDown, Key::Escape);
+            phase_ = 1;
+            return false;
+        }
+        PushKey(InputEvent::Type::KeyUp, Key::Escape);
+        Next();
+        return false;
+    }
+    if (v == "screenshot") {
+        std::string error;
+        if (!screenshot_ || !screenshot_(step.text, &error)) {
+            Fail("cannot write the screenshot: " +
+                 (error.empty() ? std::string("no screenshot support") : error));
+            return false;
+        }
+        Next();
+        return true;
+    }
+    if (v == "expect-scene") {
+        int want = static_cast<int>(step.numbers[0]);
+        if (Engine::Get().scenes().activeSceneIndex() == want) {
+            Next();
+            return true;
+        }
+        if (++counter_ > kSceneWaitFrames) {
+            Fail("scene " + std::to_string(want) + " did not start within 30 s");
+        }
+        return false;
+    }
+    if (v == "expect-text") {
+        if (!IsTextVisible(step.text)) {
+            Fail("no visible label shows \"" + step.text + "\"");
+            return false;
+        }
+        Next();
+        return true;
+    }
+    if (v == "quit") {
+        Log::Info("script: {} quits", script_.name);
+        Engine::Get().Quit();
+        Next();
+        finished_ = true;
+        exitCode_ = 0;
+        hook_.Reset();
+        return false;
+    }
+    Fail("unknown command");
+    return false;
+}
+
+}  // namespace engine

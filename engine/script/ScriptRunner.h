@@ -1,0 +1,78 @@
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/core/Signal.h"
+#include "engine/script/PlayScript.h"
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+class Engine;
+class GameObject;
+
+// Plays a script against the running game, one tick per frame, by queueing
+// input the way a player's fingers and Back key would. Coordinates of tap and
+// drag are in the reference 1920x1080 frame with the origin at the top left,
+// as in a screenshot. Time is counted in frames (60 a second) whatever the
+// time scale, so a paused game cannot hang a script.
+//
+// A failed step ends the run with exit code 1 and a message naming the line
+// and what was seen instead (scene, top window, buttons that can be tapped).
+class ScriptRunner {
+public:
+    explicit ScriptRunner(PlayScript script);
+    ~ScriptRunner();
+    ScriptRunner(const ScriptRunner&) = delete;
+    ScriptRunner& operator=(const ScriptRunner&) = delete;
+
+    // Ticks at the end of every frame of this engine, so input queued by a
+    // step is seen by the next frame.
+    void Attach(Engine& engine);
+    void Detach();
+    // One frame's worth of the script.
+    void Tick();
+
+    bool finished() const { return finished_; }
+    // 0 when every step passed (or quit ran), 1 after a failed step.
+    int exitCode() const { return exitCode_; }
+    const std::string& failure() const { return failure_; }
+    // Line of the step running (or that failed).
+    int currentLine() const;
+
+    // The name of the top window for failure reports; the game fills it.
+    static void SetTopWindowHook(std::function<std::string()> hook);
+    // Writes a screenshot; by default through the running Renderer.
+    void SetScreenshotHook(std::function<bool(const std::string& path, std::string* error)> hook);
+
+    // Screen pixels (origin bottom left) of a reference point (origin top left).
+    static Vec2 ReferenceToScreen(Vec2 reference);
+    // Active objects named or labelled text whose centre a raycast would hit.
+    static std::vector<GameObject*> FindTappable(const std::string& text,
+                                                 std::vector<std::string>* blocked = nullptr);
+    static bool IsTextVisible(const std::string& text);
+    // Describes what is on screen: scene, top window, tappable buttons.
+    static std::string DescribeScreen();
+
+private:
+    // Runs the current step; true when it finished and the next may run in this tick.
+    bool Run();
+    void Next();
+    void Fail(const std::string& why);
+    void Finish();
+
+    PlayScript script_;
+    size_t index_ = 0;
+    int phase_ = 0;    // progress inside the current step
+    int counter_ = 0;  // frames left or waited
+    Vec2 tapPoint_{};
+    bool started_ = false;
+    bool finished_ = false;
+    int exitCode_ = 0;
+    std::string failure_;
+    Subscription hook_;
+    std::function<bool(const std::string&, std::string*)> screenshot_;
+};
+
+}  // namespace engine

@@ -1,0 +1,205 @@
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/script/PlayScript.h"
+#include "engine/script/ScriptRunner.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "tests/support/TestGame.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace engine;
+
+namespace {
+
+const std::string kScripts = std::string(LANTERNHALL_TEST_DATA_DIR) + "/scripts/";
+
+Text* Label(Transform* parent, const std::string& name, const std::string& text, Rect r) {
+    auto* rt = RectTransform::Create(name, parent);
+    rt->Place({0, 0}, {r.x, r.y}, {r.width, r.height});
+    auto* t = rt->gameObject()->AddComponent<Text>();
+    t->SetText(text);
+    t->raycastTarget = false;
+    return t;
+}
+
+Button* MakeButton(Transform* parent, const std::string& name, const std::string& label, Rect r) {
+    auto* rt = RectTransform::Create(name, parent);
+    rt->Place({0, 0}, {r.x, r.y}, {r.width, r.height});
+    rt->gameObject()->AddComponent<Image>();
+    auto* b = rt->gameObject()->AddComponent<Button>();
+    auto* l = Label(rt, "Label", label, {0, 0, r.width, r.height});
+    l->rectTransform()->StretchToParent();
+    return b;
+}
+
+RectTransform* MakeCanvas() {
+    auto* root = RectTransform::Create("Canvas");
+    root->gameObject()->AddComponent<CanvasScaler>();
+    root->gameObject()->AddComponent<Canvas>();
+    GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+    return root;
+}
+
+class BackWatcher : public Component {
+public:
+    Ref<Text> label;
+
+protected:
+    void Update() override {
+        if (Input::GetBackKeyDown() && label) {
+            label->SetText("Back pressed");
+        }
+    }
+};
+
+void RegisterFixture(SceneManager& scenes) {
+    scenes.RegisterScene(0, "fixture", []() {
+        RectTransform* root = MakeCanvas();
+        Text* status = Label(root, "Status", "Waiting", {100, 400, 600, 80});
+        Ref<Text> statusRef(status);
+        Button* play = MakeButton(root, "PlayButton", "Play", {100, 100, 300, 100});
+        play->onClick.Add([statusRef]() {
+            if (statusRef) {
+                statusRef->SetText("Started");
+            }
+        });
+        MakeButton(root, "SecretButton", "Secret", {500, 100, 300, 100})
+            ->gameObject()
+            ->SetActive(false);
+        Button* next = MakeButton(root, "NextButton", "Next", {900, 490, 200, 100});
+        next->onClick.Add([]() { Engine::Get().scenes().LoadScene(1); });
+    });
+    scenes.RegisterScene(1, "second", []() {
+        RectTransform* root = MakeCanvas();
+        Text* title = Label(root, "Title", "Second scene", {100, 800, 800, 80});
+        root->gameObject()->AddComponent<BackWatcher>()->label = title;
+    });
+}
+
+struct Outcome {
+    int exitCode = -1;
+    std::string failure;
+    int line = 0;
+};
+
+Outcome Play(const std::string& file, int maxFrames = 2400) {
+    testsupport::TestGame game(testsupport::TestGame::WithScenes(RegisterFixture));
+    game.LoadScene(0);
+    PlayScript script;
+    std::string error;
+    EXPECT_TRUE(PlayScript::Load(kScripts + file, script, error)) << error;
+    ScriptRunner runner(std::move(script));
+    runner.SetScreenshotHook([](const std::string&, std::string*) { return true; });
+    runner.Attach(game.engine());
+    for (int i = 0; i < maxFrames && !runner.finished(); ++i) {
+        game.Step();
+    }
+    EXPECT_TRUE(runner.finished()) << file;
+    return {runner.exitCode(), runner.failure(), runner.currentLine()};
+}
+
+TEST(ScriptRunnerTest, TapByLabelChangesTheStatusTheScriptExpects) {
+    Outcome r = Play("button_label.txt");
+    EXPECT_EQ(r.exitCode, 0) << r.failure;
+}
+
+TEST(ScriptRunnerTest, TapOnAHiddenButtonFailsNamingItsLine) {
+    Outcome r = Play("hidden_button.txt");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.failure.find("hidden_button.txt:3:"), std::string::npos) << r.failure;
+    EXPECT_NE(r.failure.find("SecretButton"), std::string::npos);
+    // What was seen instead: the scene and the buttons that can be tapped.
+    EXPECT_NE(r.failure.find("scene: 0 (fixture)"), std::string::npos) << r.failure;
+    EXPECT_NE(r.failure.find("PlayButton \"Play\""), std::string::npos) << r.failure;
+    EXPECT_EQ(r.failure.find("SecretButton \""), std::string::npos) << r.failure;
+}
+
+TEST(ScriptRunnerTest, FailingExpectSceneExitsOneWithItsLineAfterWaiting) {
+    ScriptRunner::SetTopWindowHook([]() { return std::string("ExitWindow"); });
+    Outcome r = Play("wrong_scene.txt");
+    ScriptRunner::SetTopWindowHook(nullptr);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.failure.find("wrong_scene.txt:3:"), std::string::npos) << r.failure;
+    EXPECT_NE(r.failure.find("within 30 s"), std::string::npos);
+    EXPECT_NE(r.failure.find("top window: ExitWindow"), std::string::npos) << r.failure;
+}
+
+TEST(ScriptRunnerTest, TapByPositionBackAndQuit) {
+    testsupport::TestGame game(testsupport::TestGame::WithScenes(RegisterFixture));
+    game.LoadScene(0);
+    PlayScript script;
+    std::string error;
+    ASSERT_TRUE(PlayScript::Load(kScripts + "next_scene.txt", script, error)) << error;
+    ScriptRunner runner(std::move(script));
+    runner.Attach(game.engine());
+    EXPECT_TRUE(game.RunUntil([&]() { return runner.finished(); }, 600, "script end"));
+    EXPECT_EQ(runner.exitCode(), 0) << runner.failure();
+    EXPECT_TRUE(game.engine().quitRequested());
+}
+
+TEST(ScriptRunnerTest, WaitCountsFramesEvenWhenTheGameIsPaused) {
+    testsupport::TestGame game(testsupport::TestGame::WithScenes(RegisterFixture));
+    game.LoadScene(0);
+    Time::SetTimeScale(0.0);
+    PlayScript script;
+    std::string error;
+    ASSERT_TRUE(PlayScript::Parse("wait 0.5\n", "pause", script, error)) << error;
+    ScriptRunner runner(std::move(script));
+    runner.Attach(game.engine());
+    game.StepFrames(30);
+    EXPECT_FALSE(runner.finished());
+    game.StepFrames(2);
+    EXPECT_TRUE(runner.finished());
+    Time::SetTimeScale(1.0);
+}
+
+TEST(PlayScriptTest, BadLinesAreReportedWithTheirNumber) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"frames 1\njump 3\n", "s:2: unknown command 'jump'"},
+        {"tap 10\n", "s:1: tap takes 2 number(s)"},
+        {"# c\n\nwait soon\n", "s:3: 'soon' is not a number"},
+        {"expect-text\n", "s:1: expect-text needs a text"},
+        {"frames -2\n", "s:1: frames needs a value of 0 or more"},
+    };
+    for (const Case& c : cases) {
+        PlayScript script;
+        std::string error;
+        EXPECT_FALSE(PlayScript::Parse(c.text, "s", script, error)) << c.text;
+        EXPECT_EQ(error, c.error);
+    }
+    PlayScript script;
+    std::string error;
+    ASSERT_TRUE(
+        PlayScript::Parse("\xEF\xBB\xBF"
+                          "expect-text \" two words \"\r\nback\n",
+                          "s", script, error))
+        << error;
+    ASSERT_EQ(script.steps.size(), 2u);
+    EXPECT_EQ(script.steps[0].text, " two words ");
+    EXPECT_EQ(script.steps[1].line, 2);
+    EXPECT_FALSE(PlayScript::Load("/nonexistent/script.txt", script, error));
+}
+
+TEST(ScriptRunnerTest, ReferenceCoordinatesScaleToTheScreenWithTheOriginTopLeft) {
+    testsupport::TestGame game;
+    game.SetScreenSize(960, 540);
+    EXPECT_EQ(ScriptRunner::ReferenceToScreen({0, 0}), (Vec2{0, 540}));
+    EXPECT_EQ(ScriptRunner::ReferenceToScreen({1920, 1080}), (Vec2{960, 0}));
+    EXPECT_EQ(ScriptRunner::ReferenceToScreen({480, 270}), (Vec2{240, 405}));
+}
+
+}  // namespace

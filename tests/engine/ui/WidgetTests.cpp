@@ -1,0 +1,181 @@
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+#include "tests/support/TestGame.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+class WidgetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = RectTransform::Create("Canvas");
+        root->gameObject()->AddComponent<Canvas>();
+        GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+    }
+    RectTransform* Box(const std::string& name, Transform* parent, Rect r) {
+        auto* rt = RectTransform::Create(name, parent);
+        rt->Place({0, 0}, {r.x, r.y}, {r.width, r.height});
+        rt->gameObject()->AddComponent<Image>();
+        return rt;
+    }
+    testsupport::TestGame game;
+    RectTransform* root = nullptr;
+};
+
+TEST_F(WidgetTest, ToggleGroupKeepsExactlyOneOn) {
+    auto* group = GameObject::Create("Tabs")->AddComponent<ToggleGroup>();
+    Toggle* a = Box("A", root, {0, 0, 100, 100})->gameObject()->AddComponent<Toggle>();
+    Toggle* b = Box("B", root, {200, 0, 100, 100})->gameObject()->AddComponent<Toggle>();
+    a->SetIsOn(true);
+    a->SetGroup(group);
+    b->SetGroup(group);
+    std::vector<bool> bChanges;
+    Subscription sub = b->onValueChanged.Subscribe([&](bool on) { bChanges.push_back(on); });
+    game.Tap({250, 50});
+    EXPECT_TRUE(b->isOn());
+    EXPECT_FALSE(a->isOn());
+    // Tapping the one that is on keeps it on.
+    game.Tap({250, 50});
+    EXPECT_TRUE(b->isOn());
+    EXPECT_EQ(bChanges, (std::vector<bool>{true}));
+    group->allowSwitchOff = true;
+    game.Tap({250, 50});
+    EXPECT_FALSE(b->isOn());
+    EXPECT_FALSE(group->AnyTogglesOn());
+}
+
+TEST_F(WidgetTest, SliderFollowsTheFingerAndReportsRelease) {
+    auto* area = Box("Slider", root, {100, 100, 400, 40});
+    auto* slider = area->gameObject()->AddComponent<Slider>();
+    slider->SetRange(0, 10);
+    slider->wholeNumbers = true;
+    auto* fill = RectTransform::Create("Fill", area);
+    slider->fillRect = fill;
+    std::vector<float> values;
+    int ups = 0;
+    Subscription s1 = slider->onValueChanged.Subscribe([&](float v) { values.push_back(v); });
+    Subscription s2 = slider->onPointerUp.Subscribe([&]() { ++ups; });
+    game.TouchDown({180, 120});  // a fifth of the way: 2
+    game.Step();
+    EXPECT_FLOAT_EQ(slider->value(), 2.0f);
+    game.TouchMove({600, 120});  // past the end
+    game.Step();
+    EXPECT_FLOAT_EQ(slider->value(), 10.0f);
+    EXPECT_NEAR(fill->anchorMax().x, 1.0f, 1e-6f);
+    game.TouchUp({600, 120});
+    game.StepFrames(2);
+    EXPECT_EQ(ups, 1);
+    EXPECT_EQ(values, (std::vector<float>{2.0f, 10.0f}));
+    slider->SetValueWithoutNotify(5);
+    EXPECT_EQ(values.size(), 2u);
+    EXPECT_NEAR(fill->anchorMax().x, 0.5f, 1e-6f);
+}
+
+TEST_F(WidgetTest, InputFieldTakesTypedTextWhileFocused) {
+    auto* box = Box("Name", root, {100, 100, 400, 60});
+    auto* field = box->gameObject()->AddComponent<InputField>();
+    auto* textRt = RectTransform::Create("Text", box);
+    textRt->StretchToParent();
+    field->textComponent = textRt->gameObject()->AddComponent<Text>();
+    field->characterLimit = 5;
+    std::string ended;
+    Subscription sub = field->onEndEdit.Subscribe([&](const std::string& t) { ended = t; });
+    auto type = [&](std::u32string s) {
+        for (char32_t c : s) {
+            InputEvent e;
+            e.type = InputEvent::Type::Text;
+            e.text = c;
+            Input::Push(e);
+        }
+        game.Step();
+    };
+    type(U"ignored");
+    EXPECT_EQ(field->text(), "");
+    game.Tap({200, 120});
+    EXPECT_TRUE(field->isFocused());
+    type(U"Zoë");
+    EXPECT_EQ(field->text(), "Zoë");
+    EXPECT_EQ(field->textComponent->text(), "Zoë");
+    Input::Push({InputEvent::Type::KeyDown, 0, {}, Key::Backspace});
+    game.Step();
+    Input::Push({InputEvent::Type::KeyUp, 0, {}, Key::Backspace});
+    type(U"ëlle!");
+    EXPECT_EQ(field->text(), "Zoëll");  // the limit is in characters, not bytes
+    game.Tap({1000, 800});              // elsewhere
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_EQ(ended, "Zoëll");
+}
+
+TEST_F(WidgetTest, LayoutGroupsPlaceChildrenAndFitTheirContent) {
+    auto* column = RectTransform::Create("Column", root);
+    column->Place({0, 1}, {0, 0}, {300, 0});
+    auto* v = column->gameObject()->AddComponent<VerticalLayoutGroup>();
+    v->spacing = 10;
+    v->padding.top = 5;
+    v->fitHeight = true;
+    v->childControlWidth = true;
+    v->childForceExpandWidth = true;
+    std::vector<RectTransform*> rows;
+    for (int i = 0; i < 3; ++i) {
+        auto* r = RectTransform::Create("Row", column);
+        r->SetSizeDelta({50, 40});
+        rows.push_back(r);
+    }
+    auto* hidden = RectTransform::Create("Hidden", column);
+    hidden->gameObject()->SetActive(false);
+    Canvas::ForceUpdateCanvases();
+    EXPECT_NEAR(column->size().y, 5 + 3 * 40 + 2 * 10, 0.01f);
+    Rect third = rows[2]->WorldRect();
+    EXPECT_NEAR(third.width, 300, 0.01f);
+    EXPECT_NEAR(third.yMax(), 1080 - 5 - 2 * 50, 0.01f);
+
+    auto* row = RectTransform::Create("Bar", root);
+    row->Place({0, 0}, {0, 0}, {500, 100});
+    auto* h = row->gameObject()->AddComponent<HorizontalLayoutGroup>();
+    h->childAlignment = TextAnchor::MiddleCenter;
+    h->spacing = 20;
+    auto* a = RectTransform::Create("A", row);
+    a->SetSizeDelta({100, 50});
+    auto* b = RectTransform::Create("B", row);
+    b->SetSizeDelta({100, 50});
+    b->gameObject()->AddComponent<LayoutElement>()->ignoreLayout = true;
+    auto* c = RectTransform::Create("C", row);
+    c->SetSizeDelta({100, 50});
+    Canvas::ForceUpdateCanvases();
+    // A and C: 220 wide together, centred in 500.
+    EXPECT_NEAR(a->WorldRect().x, 140, 0.01f);
+    EXPECT_NEAR(c->WorldRect().x, 260, 0.01f);
+    EXPECT_NEAR(c->WorldRect().y, 25, 0.01f);
+
+    auto* grid = RectTransform::Create("Grid", root);
+    grid->Place({0, 0}, {0, 0}, {350, 400});
+    auto* g = grid->gameObject()->AddComponent<GridLayoutGroup>();
+    g->cellSize = {100, 100};
+    g->spacing = {10, 10};
+    std::vector<RectTransform*> cells;
+    for (int i = 0; i < 5; ++i) {
+        cells.push_back(RectTransform::Create("Cell", grid));
+    }
+    Canvas::ForceUpdateCanvases();
+    // Three columns fit in 350: the fourth cell starts the second row.
+    EXPECT_NEAR(cells[2]->WorldRect().x, 220, 0.01f);
+    EXPECT_NEAR(cells[3]->WorldRect().x, 0, 0.01f);
+    EXPECT_NEAR(cells[3]->WorldRect().yMax(), 400 - 110, 0.01f);
+}
+
+}  // namespace
