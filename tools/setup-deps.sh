@@ -9,7 +9,7 @@ PACKAGES=(
   libbox2d-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev
   libzip-dev libcli11-dev libspdlog-dev libfmt-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
-  libcairo2-dev libsqlite3-dev fonts-dejavu-core
+  libcairo2-dev libfontconfig-dev libsqlite3-dev fonts-dejavu-core
 )
 
 missing=()

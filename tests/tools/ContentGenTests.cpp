@@ -1,0 +1,309 @@
+#include "tools/contentgen/ContentGen.h"
+
+#include "engine/io/AssetBundle.h"
+#include "engine/io/FileUtil.h"
+#include "engine/render/SpriteAtlas.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+fs::path TempDir(const std::string& tag) {
+    std::random_device rd;
+    auto dir = fs::temp_directory_path() / ("contentgen_" + tag + "_" + std::to_string(rd()));
+    fs::create_directories(dir);
+    return dir;
+}
+
+void WriteText(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string ReadText(const fs::path& path) {
+    auto r = engine::FileUtil::ReadBytes(path);
+    return r ? r.Text() : std::string();
+}
+
+bool StartsWithBom(const std::string& text) {
+    return text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0;
+}
+
+Json ParseAfterBom(const std::string& text) {
+    return Json::parse(text.substr(3));
+}
+
+bool HasProblemContaining(const contentgen::ContentGen::Report& report, const std::string& part) {
+    return std::any_of(report.problems.begin(), report.problems.end(),
+                       [&](const std::string& p) { return p.find(part) != std::string::npos; });
+}
+
+std::string Describe(const contentgen::ContentGen::Report& report) {
+    std::string all;
+    for (const auto& p : report.problems) {
+        all += "  " + p + "\n";
+    }
+    return all;
+}
+
+TEST(ContentGenValidation, SmallSourceSetWithoutStarsRowFailsWithAList) {
+    auto dir = TempDir("broken");
+    WriteText(dir / "src/orvo/map.json", R"({"id": "orvo"})");
+    // sector_46 has no STARS row, sector_3 has two; both must be named.
+    WriteText(dir / "src/orvo/sectors.json", R"([
+      {"id": "sector_46", "requirements": [{"resource": 1, "value": 10, "sectorId": ""}],
+       "locations": [], "upgrades": [{"imageId": "sector_46_lvl0", "level": 0, "time": -1}]},
+      {"id": "sector_3", "requirements": [{"resource": 0, "value": 1, "sectorId": ""},
+                                          {"resource": 0, "value": 2, "sectorId": ""}],
+       "locations": [], "upgrades": [{"imageId": "sector_3_lvl0", "level": 0, "time": -1}]}
+    ])");
+    contentgen::ContentGen::Options options{dir / "src", dir / "server", dir / "assets", false};
+    auto report = contentgen::ContentGen::Run(options);
+
+    EXPECT_FALSE(report.ok);
+    EXPECT_TRUE(HasProblemContaining(report, "sector \"sector_46\": has 0 STARS requirements"))
+        << Describe(report);
+    EXPECT_TRUE(HasProblemContaining(report, "sector \"sector_3\": has 2 STARS requirements"))
+        << Describe(report);
+    // A failed run writes nothing the game could pick up.
+    EXPECT_FALSE(fs::exists(dir / "server"));
+    EXPECT_FALSE(fs::exists(dir / "assets"));
+    fs::remove_all(dir);
+}
+
+TEST(ContentGenValidation, MalformedSourceNamesTheFile) {
+    auto dir = TempDir("malformed");
+    WriteText(dir / "src/orvo/map.json", R"({"id": "orvo"})");
+    WriteText(dir / "src/orvo/quests.json", R"([{"Id": "q1",)");
+    auto report = contentgen::ContentGen::Run({dir / "src", dir / "server", dir / "assets", true});
+    EXPECT_FALSE(report.ok);
+    EXPECT_TRUE(HasProblemContaining(report, "quests.json")) << Describe(report);
+    fs::remove_all(dir);
+}
+
+// Faults planted in a copy of the real sources, each caught with its own line.
+struct Fault {
+    const char* name;
+    const char* file;
+    std::function<void(Json&)> plant;
+    const char* expected;
+};
+
+class ContentGenFaults : public ::testing::TestWithParam<Fault> {};
+
+TEST_P(ContentGenFaults, AreListed) {
+    const Fault& fault = GetParam();
+    auto dir = TempDir(fault.name);
+    fs::copy(LANTERNHALL_CONTENT_SOURCE_DIR, dir / "src", fs::copy_options::recursive);
+    auto file = dir / "src" / fault.file;
+    Json j = Json::parse(ReadText(file));
+    fault.plant(j);
+    WriteText(file, j.dump(1));
+    auto report = contentgen::ContentGen::Run({dir / "src", dir / "server", dir / "assets", true});
+    EXPECT_FALSE(report.ok);
+    EXPECT_TRUE(HasProblemContaining(report, fault.expected)) << Describe(report);
+    fs::remove_all(dir);
+}
+
+Json& FindById(Json& list, const std::string& id) {
+    for (auto& e : list) {
+        if (e["id"] == id) {
+            return e;
+        }
+    }
+    throw std::runtime_error("no " + id);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RealSources, ContentGenFaults,
+    ::testing::Values(
+        Fault{"too_many_items", "orvo/sectors.json",
+              [](Json& s) {
+                  FindById(FindById(s, "sector_46")["locations"],
+                           "greenhouse")["hoLocation"]["itemCountMax"] = 40;
+              },
+              "location \"greenhouse\": version 0 has 14 items, needs 40"},
+        Fault{"missing_picture", "orvo/sectors.json",
+              [](Json& s) { FindById(s, "sector_9")["upgrades"][2]["imageId"] = "nowhere"; },
+              "sector \"sector_9\": level 2 picture \"nowhere\" is not in atlas \"map_2\""},
+        Fault{"missing_lockit", "lockits/German.json",
+              [](Json& l) { l["texts"].erase("greenhouse"); },
+              "lockit \"greenhouse\" is missing in German"},
+        Fault{"wheel_angles", "orvo/wheelsOfFortune.json",
+              [](Json& w) { w[0]["Rewards"][0]["Angle"] = 10; },
+              "sector angles add up to 280, not 360"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// One full run shared by the checks of the generated tree.
+class GeneratedTree : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        root_ = new fs::path(TempDir("tree"));
+        report_ = new contentgen::ContentGen::Report(contentgen::ContentGen::Run(
+            {LANTERNHALL_CONTENT_SOURCE_DIR, *root_ / "server", *root_ / "assets", false}));
+    }
+    static void TearDownTestSuite() {
+        fs::remove_all(*root_);
+        delete root_;
+        delete report_;
+    }
+    static fs::path Platforms() { return *root_ / "server/lanternhall/Platforms"; }
+
+    static fs::path* root_;
+    static contentgen::ContentGen::Report* report_;
+};
+fs::path* GeneratedTree::root_ = nullptr;
+contentgen::ContentGen::Report* GeneratedTree::report_ = nullptr;
+
+TEST_F(GeneratedTree, RunsCleanly) {
+    EXPECT_TRUE(report_->ok) << Describe(*report_);
+}
+
+TEST_F(GeneratedTree, VersionFilesStartWithTheMarkAndListEveryBundle) {
+    std::string list = ReadText(Platforms() / "AssetBundleAndroidVersion.json");
+    std::string content = ReadText(Platforms() / "ContentData.json");
+    ASSERT_TRUE(StartsWithBom(list));
+    ASSERT_TRUE(StartsWithBom(content));
+    Json versions = ParseAfterBom(list);
+    EXPECT_GT(ParseAfterBom(content)["version"].get<int64_t>(), 0);
+    int maxUpgrades = versions["maxUpgrades"];
+    EXPECT_GE(maxUpgrades, 3);
+    std::set<std::string> listed;
+    for (const auto& v : versions["versions"]) {
+        std::string name = v["assetBundleName"];
+        listed.insert(name);
+        EXPECT_GT(v["assetBundleVersion"].get<int>(), 0) << name;
+        EXPECT_TRUE(fs::is_regular_file(Platforms() / "Android" / name)) << name;
+    }
+    for (int i = 0; i < maxUpgrades; ++i) {
+        EXPECT_TRUE(listed.count("map_" + std::to_string(i))) << i;
+    }
+    for (const char* name : {"flyingobjects", "lucys_trunk", "greenhouse", "henrys_house",
+                             "railway_tower_2", "summer_fair", "library_lucy"}) {
+        EXPECT_TRUE(listed.count(name)) << name;
+    }
+    EXPECT_TRUE(fs::is_regular_file(Platforms() / "Android" / "content"));
+}
+
+TEST_F(GeneratedTree, ContentBundleHoldsTheDatabaseOfTheMap) {
+    auto bundle = engine::AssetBundle::Open(Platforms() / "Android" / "content");
+    ASSERT_TRUE(bundle);
+    auto text = bundle->LoadText("Map_0.json");
+    ASSERT_TRUE(text);
+    auto map = nlohmann::ordered_json::parse(*text);
+    EXPECT_EQ(map["id"], "orvo");
+    std::vector<std::string> keys;
+    for (const auto& [k, v] : map.items()) {
+        keys.push_back(k);
+    }
+    // The storage order of the fields.
+    std::vector<std::string> expected = {"id",           "additionalFeature", "sectors",
+                                         "collections",  "dialogs",           "quests",
+                                         "lootBoxs",     "wheelsOfFortune",   "effects",
+                                         "shop",         "flyingObjects",     "gameEvents",
+                                         "dailyRewards", "mapDecorations"};
+    EXPECT_EQ(keys, expected);
+    // The built-in copy is the same database.
+    EXPECT_EQ(nlohmann::ordered_json::parse(ReadText(*root_ / "assets/Maps/Map_0_Orvo.json")), map);
+}
+
+TEST_F(GeneratedTree, SceneBundlesHoldLayoutsAndAtlasesWithTheirPages) {
+    Json map = Json::parse(ReadText(*root_ / "assets/Maps/Map_0_Orvo.json"));
+    auto checkAtlas = [](const engine::AssetBundle& b, const std::string& atlas) {
+        auto table = b.LoadText(atlas + ".atlas.json");
+        ASSERT_TRUE(table) << atlas;
+        auto pages = engine::SpriteAtlas::PageNames(*table);
+        ASSERT_TRUE(pages && !pages->empty()) << atlas;
+        for (const auto& p : *pages) {
+            EXPECT_TRUE(b.Contains(p)) << atlas << " " << p;
+        }
+    };
+    for (const auto& sector : map["sectors"]) {
+        for (const auto& loc : sector["locations"]) {
+            std::string id = loc["id"];
+            auto bundle = engine::AssetBundle::Open(Platforms() / "Android" / id);
+            ASSERT_TRUE(bundle) << id;
+            checkAtlas(*bundle, id);
+            int versions = 1;
+            if (loc["isHO"].get<bool>()) {
+                versions = 0;
+                for (const auto& v : loc["hoLocation"]["versions"]) {
+                    versions += v.get<std::string>().empty() ? 0 : 1;
+                }
+            }
+            for (int v = 0; v < versions; ++v) {
+                auto layout = bundle->LoadText(id + "_v" + std::to_string(v) + ".json");
+                ASSERT_TRUE(layout) << id << " v" << v;
+                EXPECT_FALSE(Json::parse(*layout)["layers"].empty());
+            }
+            EXPECT_FALSE(bundle->Contains(id + "_v" + std::to_string(versions) + ".json")) << id;
+        }
+    }
+    for (int level = 0; level < 3; ++level) {
+        std::string name = "map_" + std::to_string(level);
+        auto bundle = engine::AssetBundle::Open(Platforms() / "Android" / name);
+        ASSERT_TRUE(bundle) << name;
+        EXPECT_TRUE(bundle->Contains(name + "_v0.json"));
+        checkAtlas(*bundle, name);
+        // Every sector's picture for this level sits in this level's atlas.
+        Json table = Json::parse(*bundle->LoadText(name + ".atlas.json"));
+        std::set<std::string> frames;
+        for (const auto& f : table["frames"]) {
+            frames.insert(f["name"].get<std::string>());
+        }
+        for (const auto& sector : map["sectors"]) {
+            if (sector["upgrades"].size() > static_cast<size_t>(level)) {
+                EXPECT_TRUE(frames.count(sector["upgrades"][level]["imageId"])) << name;
+            }
+        }
+    }
+    auto flying = engine::AssetBundle::Open(Platforms() / "Android" / "flyingobjects");
+    ASSERT_TRUE(flying);
+    for (const auto& fo : map["flyingObjects"]["objects"]) {
+        EXPECT_TRUE(flying->Contains("FO_" + fo["id"].get<std::string>() + ".json"));
+    }
+}
+
+TEST_F(GeneratedTree, RemoteFilesAndBuiltInAssetsAreInPlace) {
+    const fs::path site = *root_ / "server/lanternhall";
+    for (const char* file :
+         {"Shop.json", "SpecialOffers_Orvo.json", "SpecialPromotions.json",
+          "AppUpdateRequired.json", "Challenge.json", "Library.json", "News/News.json"}) {
+        std::string text = ReadText(site / file);
+        ASSERT_TRUE(StartsWithBom(text)) << file;
+        EXPECT_NO_THROW(ParseAfterBom(text)) << file;
+    }
+    EXPECT_NO_THROW(Json::parse(ReadText(site / "Newsletter.json")));
+    EXPECT_TRUE(fs::is_regular_file(site / "help/index.html"));
+    EXPECT_TRUE(fs::is_regular_file(site / "DialogVideo/greenhouse_video.m4v"));
+
+    const fs::path assets = *root_ / "assets";
+    Json lockits = Json::parse(ReadText(assets / "Language/Lockits.json"));
+    ASSERT_EQ(lockits["db"].size(), 2u);
+    EXPECT_EQ(lockits["db"][0]["languageExportName"], "English");
+    Json materials =
+        Json::parse(ReadText(assets / "ResourceMaterials/Resource_Materials_Orvo.json"));
+    EXPECT_EQ(materials["resources"].size(), 19u);
+    for (const char* file : {"Credits/Credits.json", "Sounds/button_click.wav",
+                             "Sounds/map_music_3.wav", "Sprites/RESOURCE.atlas.json"}) {
+        EXPECT_TRUE(fs::is_regular_file(assets / file)) << file;
+    }
+    for (const char* video : {"Video/post_intro.mp4", "Video/built_in_dialog_video.mp4"}) {
+        std::string bytes = ReadText(assets / video);
+        // An MP4 file opens with its "ftyp" box.
+        ASSERT_GT(bytes.size(), 1000u) << video;
+        EXPECT_EQ(bytes.substr(4, 4), "ftyp") << video;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,790 @@
+#include "tools/contentgen/ContentGen.h"
+
+#include "engine/io/AssetBundleWriter.h"
+#include "engine/io/AtomicFile.h"
+#include "engine/io/Crc32.h"
+#include "tools/contentgen/AtlasBuilder.h"
+#include "tools/contentgen/ContentSources.h"
+#include "tools/contentgen/ContentValidator.h"
+#include "tools/contentgen/Painter.h"
+#include "tools/contentgen/SoundSynth.h"
+#include "tools/contentgen/VideoEncoder.h"
+
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numeric>
+#include <random>
+
+namespace contentgen {
+namespace {
+
+using Json = nlohmann::ordered_json;
+namespace fs = std::filesystem;
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+// Hidden-object pictures are 2220 x 1440 world units, map pictures 2048 x 2048;
+// one world unit is one pixel of the full-size art.
+constexpr double kSceneWidth = 2220;
+constexpr double kSceneHeight = 1440;
+constexpr double kMapSize = 2048;
+
+// A bundle being assembled: named assets in insertion order.
+struct BundleData {
+    std::string name;
+    std::vector<std::pair<std::string, engine::Bytes>> assets;
+
+    void Add(std::string asset, std::string_view text) {
+        assets.emplace_back(std::move(asset), engine::Bytes(text.begin(), text.end()));
+    }
+    void Add(std::string asset, engine::Bytes bytes) {
+        assets.emplace_back(std::move(asset), std::move(bytes));
+    }
+    // Stable across runs for the same content, so the game's cache keeps what did not change.
+    int32_t Version() const {
+        uint32_t crc = 0;
+        for (const auto& [n, b] : assets) {
+            crc = engine::Crc32::Update(crc, engine::AsBytes(n));
+            crc = engine::Crc32::Update(crc, b);
+        }
+        return static_cast<int32_t>(crc % 2147483646u) + 1;
+    }
+};
+
+void AddAtlas(BundleData& bundle, const AtlasBuilder& atlas, std::vector<std::string>& problems,
+              GeneratedArt& art) {
+    std::string error;
+    auto packed = atlas.Pack(&error);
+    if (!packed) {
+        problems.push_back(error);
+        return;
+    }
+    bundle.Add(atlas.Name() + ".atlas.json", packed->frameTable);
+    for (size_t i = 0; i < packed->pageNames.size(); ++i) {
+        bundle.Add(packed->pageNames[i], std::move(packed->pagePngs[i]));
+    }
+    art.atlasSprites[atlas.Name()] = atlas.Names();
+}
+
+std::string Str(const Json& j, const char* key, const char* fallback = "") {
+    auto it = j.find(key);
+    return it != j.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
+Json Image(int type, const std::string& name, double x, double y) {
+    Json j;
+    j["type"] = type;
+    j["name"] = name;
+    j["x"] = std::round(x);
+    j["y"] = std::round(y);
+    return j;
+}
+Json Layer(int type, const std::string& name, Json images) {
+    Json j;
+    j["type"] = type;
+    j["name"] = name;
+    j["images"] = std::move(images);
+    return j;
+}
+
+Canvas DrawnItem(const Json& recipe, int size) {
+    Canvas c(size, size);
+    Painter::DrawItem(c, Str(recipe, "shape", "box"), Rgb::Hex(Str(recipe, "color", "#a08060")));
+    return c;
+}
+
+Canvas Backdrop(const std::string& theme, const std::string& tint, bool dark,
+                std::string_view label) {
+    // Half resolution: the frame's pixelsPerUnit of 0.5 stretches it over the picture.
+    Canvas c(static_cast<int>(kSceneWidth / 2), static_cast<int>(kSceneHeight / 2));
+    Painter::DrawBackdrop(c, theme, Rgb::Hex(tint), dark);
+    if (!label.empty()) {
+        Painter::DrawLabel(c.Cr(), label, c.Width() / 2.0, c.Height() * 0.08, 30, {1, 0.97, 0.9});
+    }
+    return c;
+}
+
+class Generator {
+public:
+    Generator(const ContentSources& src, std::vector<std::string>& problems)
+        : src_(src), problems_(problems) {}
+
+    GeneratedArt art;
+    std::vector<BundleData> bundles;
+
+    void BuildAll() {
+        MapBundles();
+        LocationBundles();
+        FlyingObjects();
+        LibraryBundles();
+        ContentBundle();
+        for (const auto& s : List(*src_.sounds, "sounds")) {
+            art.sounds.insert(Str(s, "name"));
+        }
+    }
+
+    // Built-in sprite lists, one atlas per loader type.
+    std::vector<AtlasBuilder> BuiltInAtlases() {
+        std::vector<AtlasBuilder> out;
+        AtlasBuilder resource("RESOURCE");
+        const Json& icons = (*src_.resources)["art"];
+        for (const auto& r : List(*src_.resources, "resources")) {
+            std::string image = Str(r, "image");
+            const Json& recipe = icons.contains(image) ? icons[image] : Json::object();
+            for (const std::string& name : {image, Str(r, "id")}) {
+                Canvas c(96, 96);
+                Painter::DrawIcon(c, Str(recipe, "glyph", "?"),
+                                  Rgb::Hex(Str(recipe, "color", "#909090")));
+                resource.Add(name, std::move(c));
+            }
+        }
+        Canvas ad(96, 96);
+        Painter::DrawIcon(ad, "play", Rgb::Hex("#e05050"));
+        resource.Add("video_ad", std::move(ad));
+        out.push_back(std::move(resource));
+
+        AtlasBuilder specials("SPECIAL_OBJECTS");
+        for (const auto& [id, recipe] : Obj((*src_.art), "specialObjects").items()) {
+            Canvas c(128, 128);
+            if (Str(recipe, "shape") == "crest") {
+                Painter::DrawIcon(c, "crest", Rgb::Hex(Str(recipe, "color")));
+            } else {
+                Painter::DrawItem(c, Str(recipe, "shape"), Rgb::Hex(Str(recipe, "color")));
+            }
+            specials.Add(id, std::move(c));
+        }
+        out.push_back(std::move(specials));
+
+        AtlasBuilder collection("COLLECTION");
+        for (const auto& [id, recipe] : Obj((*src_.art), "collectionItems").items()) {
+            collection.Add(id, DrawnItem(recipe, 128));
+        }
+        out.push_back(std::move(collection));
+
+        AtlasBuilder dialog("DIALOG");
+        std::set<std::string> backgrounds = {"bg_dialog_1", "bg_dialog_2"};
+        for (const auto& sector : List(*src_.map, "sectors")) {
+            for (const auto& loc : List(sector, "locations")) {
+                if (loc.value("isHO", false)) {
+                    backgrounds.insert(Str(loc["hoLocation"], "dialogBackgroundId"));
+                }
+            }
+        }
+        backgrounds.erase("");
+        int n = 0;
+        for (const auto& b : backgrounds) {
+            Canvas c(510, 331);
+            Painter::DrawBackdrop(c, n % 2 ? "house" : "attic",
+                                  Rgb::Hex(n % 2 ? "#a0b0d0" : "#d0b090"), false);
+            dialog.Add(b, std::move(c));
+            ++n;
+        }
+        for (const char* person : {"lucy", "henry"}) {
+            for (const char* mood : {"", "_smile", "_surprise"}) {
+                Canvas c(256, 384);
+                PaintPerson(c, person, mood);
+                dialog.Add(std::string(person) + mood, std::move(c));
+            }
+        }
+        out.push_back(std::move(dialog));
+
+        AtlasBuilder ui("UI_ELEMENTS");
+        struct PanelDef {
+            const char* name;
+            const char* color;
+            int w, h;
+            double radius;
+            std::array<int, 4> border;
+        };
+        for (const auto& p :
+             {PanelDef{"window_frame", "#f0e2c0", 192, 192, 28, {48, 48, 48, 48}},
+              PanelDef{"button_green", "#5cb040", 192, 80, 24, {32, 32, 32, 32}},
+              PanelDef{"button_blue", "#4a8ad0", 192, 80, 24, {32, 32, 32, 32}},
+              PanelDef{"button_red", "#d05040", 192, 80, 24, {32, 32, 32, 32}},
+              PanelDef{"slot", "#d8c8a8", 128, 128, 18, {24, 24, 24, 24}},
+              PanelDef{"top_bar", "#5a4030", 256, 72, 30, {36, 36, 36, 36}},
+              PanelDef{"progress_bar", "#3a3a48", 128, 32, 14, {14, 14, 14, 14}},
+              PanelDef{"progress_fill", "#f0c040", 128, 32, 14, {14, 14, 14, 14}}}) {
+            Canvas c(p.w, p.h);
+            Painter::DrawPanel(c, Rgb::Hex(p.color), p.radius);
+            ui.Add(p.name, std::move(c), {0.5, 0.5}, p.border);
+        }
+        for (const char* glyph : {"star", "coin", "gem", "bolt", "play", "crest"}) {
+            Canvas c(96, 96);
+            Painter::DrawIcon(c, glyph, Rgb::Hex("#f0c040"));
+            ui.Add(std::string("icon_") + glyph, std::move(c));
+        }
+        out.push_back(std::move(ui));
+
+        AtlasBuilder shop("SHOP");
+        for (const auto& item : List(Obj(*src_.map, "shop"), "items")) {
+            Canvas c(160, 160);
+            Painter::DrawIcon(c, ShopGlyph(item.value("category", 6)), Rgb::Hex("#e0b040"));
+            shop.Add(Str(item, "imageId"), std::move(c));
+        }
+        out.push_back(std::move(shop));
+        return out;
+    }
+
+private:
+    static const Json& List(const Json& j, const char* key) {
+        static const Json kEmpty = Json::array();
+        auto it = j.find(key);
+        return it != j.end() && it->is_array() ? *it : kEmpty;
+    }
+    static const Json& Obj(const Json& j, const char* key) {
+        static const Json kEmpty = Json::object();
+        auto it = j.find(key);
+        return it != j.end() && it->is_object() ? *it : kEmpty;
+    }
+    static const char* ShopGlyph(int category) {
+        switch (category) {
+            case 0:
+                return "coin";
+            case 1:
+                return "gem";
+            case 2:
+                return "bolt";
+            case 3:
+                return "book";
+            case 4:
+                return "lantern";
+            default:
+                return "box";
+        }
+    }
+
+    static void PaintPerson(Canvas& c, const std::string& person, const std::string& mood) {
+        cairo_t* cr = c.Cr();
+        Rgb coat = person == "lucy" ? Rgb::Hex("#c04a5a") : Rgb::Hex("#4a6a9a");
+        Rgb hair = person == "lucy" ? Rgb::Hex("#d08a3a") : Rgb::Hex("#5a4030");
+        const double w = c.Width();
+        cairo_move_to(cr, w * 0.1, c.Height());
+        cairo_curve_to(cr, w * 0.1, c.Height() * 0.55, w * 0.9, c.Height() * 0.55, w * 0.9,
+                       c.Height());
+        cairo_close_path(cr);
+        cairo_set_source_rgb(cr, coat.r, coat.g, coat.b);
+        cairo_fill(cr);
+        cairo_arc(cr, w / 2, c.Height() * 0.35, w * 0.26, 0, 6.2832);
+        cairo_set_source_rgb(cr, 0.98, 0.84, 0.72);
+        cairo_fill(cr);
+        cairo_arc(cr, w / 2, c.Height() * 0.3, w * 0.28, 3.3, 6.1);
+        cairo_set_source_rgb(cr, hair.r, hair.g, hair.b);
+        cairo_fill(cr);
+        for (int eye = -1; eye <= 1; eye += 2) {
+            cairo_arc(cr, w / 2 + eye * w * 0.09, c.Height() * 0.35, mood == "_surprise" ? 9 : 6, 0,
+                      6.2832);
+            cairo_set_source_rgb(cr, 0.15, 0.1, 0.1);
+            cairo_fill(cr);
+        }
+        if (mood == "_surprise") {
+            cairo_arc(cr, w / 2, c.Height() * 0.44, 10, 0, 6.2832);
+            cairo_fill(cr);
+        } else {
+            cairo_arc(cr, w / 2, c.Height() * 0.41, w * (mood == "_smile" ? 0.12 : 0.07), 0.4,
+                      2.74);
+            cairo_set_line_width(cr, 4);
+            cairo_stroke(cr);
+        }
+    }
+
+    int MaxUpgrades() const { return Obj(*src_.art, "map").value("maxUpgrades", 1); }
+
+    void MapBundles() {
+        const Json& placements = Obj(Obj(*src_.art, "map"), "sectors");
+        for (int level = 0; level < MaxUpgrades(); ++level) {
+            std::string name = "map_" + std::to_string(level);
+            BundleData bundle{name, {}};
+            AtlasBuilder atlas(name, 1.0);
+            Json layers = Json::array();
+            if (level == 0) {
+                Canvas ground(static_cast<int>(kMapSize / 2), static_cast<int>(kMapSize / 2));
+                Painter::DrawMapGround(ground);
+                atlas.Add("map_ground", std::move(ground), {0.5, 0.5}, {0, 0, 0, 0}, 0.5);
+                layers.push_back(Layer(0, "ground", Json::array({Image(1, "map_ground", 0, 0)})));
+            }
+            for (const auto& sector : List(*src_.map, "sectors")) {
+                std::string id = Str(sector, "id");
+                const Json& upgrades = List(sector, "upgrades");
+                if (static_cast<size_t>(level) >= upgrades.size()) {
+                    continue;
+                }
+                // Pictures follow the art's naming; the records must name them the same.
+                std::string image = id + "_lvl" + std::to_string(level);
+                const Json& place = Obj(placements, id.c_str());
+                if (place.empty()) {
+                    problems_.push_back("sector \"" + id + "\": no place on the map in art.json");
+                    continue;
+                }
+                Canvas c(320, 280);
+                Painter::DrawBuilding(c, Str(place, "style", "house"),
+                                      Rgb::Hex(Str(place, "color", "#d0c0a0")), level);
+                atlas.Add(image, std::move(c), {0.5, 0.15});
+                layers.push_back(Layer(
+                    0, id,
+                    Json::array({Image(1, image, place.value("x", 0.0), place.value("y", 0.0))})));
+            }
+            Json layout;
+            layout["layers"] = std::move(layers);
+            bundle.Add(name + "_v0.json", layout.dump(1));
+            AddAtlas(bundle, atlas, problems_, art);
+            art.bundles.insert(name);
+            bundles.push_back(std::move(bundle));
+        }
+    }
+
+    void LocationBundles() {
+        const Json& recipes = Obj(*src_.art, "locations");
+        const Json& itemArt = Obj(*src_.art, "items");
+        const Json& specialArt = Obj(*src_.art, "specialObjects");
+        for (const auto& sector : List(*src_.map, "sectors")) {
+            for (const auto& loc : List(sector, "locations")) {
+                std::string id = Str(loc, "id");
+                if (loc.value("isHO", false)) {
+                    const Json* recipe = recipes.contains(id) ? &recipes[id] : nullptr;
+                    if (recipe == nullptr) {
+                        problems_.push_back("location \"" + id + "\": no art recipe in art.json");
+                        continue;
+                    }
+                    HoBundle(id, loc["hoLocation"], *recipe, itemArt, specialArt,
+                             loc.value("postprocessType", 0) == 1);
+                } else if (loc.value("isCutscene", false)) {
+                    SceneBundle(id, Obj(Obj(*src_.art, "cutscenes"), id.c_str()), "cutscene");
+                } else if (loc.value("isMiniGame", false)) {
+                    SceneBundle(id, Obj(Obj(*src_.art, "puzzles"), id.c_str()), "puzzle");
+                }
+            }
+        }
+    }
+
+    void HoBundle(const std::string& id, const Json& ho, const Json& recipe, const Json& itemArt,
+                  const Json& specialArt, bool sepia) {
+        BundleData bundle{id, {}};
+        AtlasBuilder atlas(id, 1.0);
+        std::string bg = id + "_bg";
+        atlas.Add(bg,
+                  Backdrop(Str(recipe, "theme", "house"), Str(recipe, "tint", "#c0a080"),
+                           ho.value("useFlashLight", false), ""),
+                  {0.5, 0.5}, {0, 0, 0, 0}, 0.5);
+        if (sepia) {
+            // Sepia is applied by the scene; the art stays in colour.
+        }
+        std::vector<std::string> items;
+        for (const auto& i : List(recipe, "items")) {
+            items.push_back(i.get<std::string>());
+        }
+        for (const auto& i : items) {
+            if (!itemArt.contains(i)) {
+                problems_.push_back("item \"" + i + "\" of \"" + id + "\": no art in art.json");
+                continue;
+            }
+            atlas.Add(i, DrawnItem(itemArt[i], 120));
+            atlas.Add(i + "_hud", DrawnItem(itemArt[i], 128));
+        }
+        std::vector<std::string> specials;
+        for (const auto& s : List(ho, "specialObjects")) {
+            std::string sid = s.is_string() ? s.get<std::string>() : "";
+            if (sid.empty() || std::find(specials.begin(), specials.end(), sid) != specials.end()) {
+                continue;
+            }
+            specials.push_back(sid);
+            const Json& a = specialArt.contains(sid) ? specialArt[sid] : Json::object();
+            Canvas c(110, 110);
+            if (Str(a, "shape") == "crest") {
+                Painter::DrawIcon(c, "crest", Rgb::Hex(Str(a, "color", "#3050a0")));
+            } else {
+                Painter::DrawItem(c, Str(a, "shape", "box"), Rgb::Hex(Str(a, "color", "#a08060")));
+            }
+            atlas.Add(sid, std::move(c));
+            Canvas hud(128, 128);
+            Painter::DrawIcon(hud, Str(a, "shape") == "crest" ? "crest" : Str(a, "shape", "box"),
+                              Rgb::Hex(Str(a, "color", "#a08060")));
+            atlas.Add(sid + "_hud", std::move(hud));
+        }
+        int versions = 0;
+        for (const auto& v : List(ho, "versions")) {
+            if (v.is_string() && !v.get<std::string>().empty()) {
+                ++versions;
+            }
+        }
+        auto& layoutItems = art.layoutItems[id];
+        for (int v = 0; v < versions; ++v) {
+            // Items sit in a jittered grid; each version shuffles the cells.
+            constexpr int kCols = 7, kRows = 4;
+            std::vector<int> cells(kCols * kRows);
+            std::iota(cells.begin(), cells.end(), 0);
+            std::mt19937 rng(static_cast<unsigned>(std::hash<std::string>{}(id)) +
+                             static_cast<unsigned>(v) * 7919u);
+            std::shuffle(cells.begin(), cells.end(), rng);
+            std::uniform_real_distribution<double> jitter(-0.25, 0.25);
+            Json layers = Json::array();
+            layers.push_back(Layer(0, "background", Json::array({Image(1, bg, 0, 0)})));
+            std::vector<std::string> names;
+            size_t cell = 0;
+            auto place = [&](const std::string& name) {
+                int c = cells[cell++ % cells.size()];
+                double cw = kSceneWidth * 0.9 / kCols;
+                double ch = kSceneHeight * 0.8 / kRows;
+                double x = -kSceneWidth * 0.45 + cw * ((c % kCols) + 0.5 + jitter(rng));
+                double y = kSceneHeight * 0.4 - ch * ((c / kCols) + 0.5 + jitter(rng));
+                Json images = Json::array({Image(1, name, x, y), Image(2, name + "_hud", 0, 0)});
+                layers.push_back(Layer(1, name, std::move(images)));
+                names.push_back(name);
+            };
+            for (const auto& i : items) {
+                if (atlas.Has(i)) {
+                    place(i);
+                }
+            }
+            for (const auto& s : specials) {
+                place(s);
+            }
+            layers.push_back(Layer(2, "ambient_anim", Json::array()));
+            Json layout;
+            layout["layers"] = std::move(layers);
+            bundle.Add(id + "_v" + std::to_string(v) + ".json", layout.dump(1));
+            layoutItems.push_back(std::move(names));
+        }
+        AddAtlas(bundle, atlas, problems_, art);
+        art.bundles.insert(id);
+        bundles.push_back(std::move(bundle));
+    }
+
+    // Cutscene and puzzle bundles: a picture, its parts and one layout.
+    void SceneBundle(const std::string& id, const Json& recipe, const std::string& kind) {
+        if (recipe.empty()) {
+            problems_.push_back(kind + " \"" + id + "\": no art recipe in art.json");
+            return;
+        }
+        BundleData bundle{id, {}};
+        AtlasBuilder atlas(id, 1.0);
+        atlas.Add(
+            id + "_picture",
+            Backdrop(Str(recipe, "theme", "house"), Str(recipe, "tint", "#c0a080"), false, ""),
+            {0.5, 0.5}, {0, 0, 0, 0}, 0.5);
+        Json layers = Json::array();
+        layers.push_back(Layer(0, "picture", Json::array({Image(1, id + "_picture", 0, 0)})));
+        if (kind == "puzzle") {
+            int pieces = recipe.value("pieces", 9);
+            int cols = static_cast<int>(std::ceil(std::sqrt(pieces)));
+            int rows = (pieces + cols - 1) / cols;
+            double pw = kSceneWidth / cols, ph = kSceneHeight / rows;
+            for (int i = 0; i < pieces; ++i) {
+                // Masks are rounded tiles; the puzzle cuts the picture with them.
+                Canvas mask(static_cast<int>(pw / 4), static_cast<int>(ph / 4));
+                Painter::DrawPanel(mask, {1, 1, 1}, 12);
+                std::string name = "mask_" + std::to_string(i);
+                atlas.Add(name, std::move(mask), {0.5, 0.5}, {0, 0, 0, 0}, 0.25);
+                double x = -kSceneWidth / 2 + pw * (i % cols + 0.5);
+                double y = kSceneHeight / 2 - ph * (i / cols + 0.5);
+                layers.push_back(
+                    Layer(1, "piece_" + std::to_string(i), Json::array({Image(1, name, x, y)})));
+            }
+            if (Str(recipe, "kind") == "jigsaw") {
+                Canvas tray(512, 96);
+                Painter::DrawPanel(tray, Rgb::Hex("#7a5a3a"), 20);
+                atlas.Add("tray", std::move(tray), {0.5, 0.5}, {24, 24, 24, 24});
+                layers.push_back(
+                    Layer(0, "tray", Json::array({Image(1, "tray", 0, -kSceneHeight / 2 + 60)})));
+            }
+            Json desc;
+            desc["kind"] = Str(recipe, "kind");
+            desc["pieces"] = pieces;
+            desc["columns"] = cols;
+            desc["rows"] = rows;
+            bundle.Add(id + "_puzzle.json", desc.dump(1));
+        }
+        Json layout;
+        layout["layers"] = std::move(layers);
+        bundle.Add(id + "_v0.json", layout.dump(1));
+        AddAtlas(bundle, atlas, problems_, art);
+        art.bundles.insert(id);
+        bundles.push_back(std::move(bundle));
+    }
+
+    void FlyingObjects() {
+        BundleData bundle{"flyingobjects", {}};
+        AtlasBuilder atlas("flyingobjects", 100.0);
+        for (const auto& fo : List(Obj(*src_.map, "flyingObjects"), "objects")) {
+            std::string id = Str(fo, "id");
+            Canvas c(160, 160);
+            bool kite = id.find("kite") != std::string::npos;
+            if (kite) {
+                cairo_t* cr = c.Cr();
+                cairo_move_to(cr, 80, 8);
+                cairo_line_to(cr, 140, 70);
+                cairo_line_to(cr, 80, 130);
+                cairo_line_to(cr, 20, 70);
+                cairo_close_path(cr);
+                Rgb col =
+                    id.find("gem") != std::string::npos ? Rgb::Hex("#40a0e0") : Rgb::Hex("#e04a4a");
+                cairo_set_source_rgb(cr, col.r, col.g, col.b);
+                cairo_fill(cr);
+                cairo_move_to(cr, 80, 130);
+                cairo_curve_to(cr, 60, 145, 100, 150, 80, 158);
+                cairo_set_source_rgb(cr, 0.3, 0.2, 0.1);
+                cairo_set_line_width(cr, 3);
+                cairo_stroke(cr);
+            } else {
+                Painter::DrawItem(c, "ball",
+                                  id.find("gold") != std::string::npos ? Rgb::Hex("#e8c040")
+                                                                       : Rgb::Hex("#b0b8c8"));
+            }
+            std::string sprite = "fo_" + id;
+            atlas.Add(sprite, std::move(c));
+            // A template object: the sprite on the object, the reward marker as a child.
+            Json tpl;
+            tpl["name"] = "FO_" + id;
+            tpl["active"] = true;
+            tpl["transform"] = {{"position", {0, 0}}, {"scale", {1, 1}}};
+            tpl["components"] = Json::array(
+                {{{"type", "SpriteRenderer"},
+                  {"fields", {{"sprite", "flyingobjects/" + sprite}, {"sortingOrder", 50}}}}});
+            tpl["children"] = Json::array(
+                {{{"name", "reward"},
+                  {"active", false},
+                  {"transform", {{"position", {0, 1.0}}, {"scale", {1, 1}}}},
+                  {"components",
+                   Json::array({{{"type", "SpriteRenderer"},
+                                 {"fields", {{"sprite", "flyingobjects/fo_reward"}}}}})},
+                  {"children", Json::array()}}});
+            bundle.Add("FO_" + id + ".json", tpl.dump(1));
+        }
+        Canvas reward(72, 72);
+        Painter::DrawIcon(reward, "coin", Rgb::Hex("#e8b830"));
+        atlas.Add("fo_reward", std::move(reward));
+        AddAtlas(bundle, atlas, problems_, art);
+        art.bundles.insert("flyingobjects");
+        bundles.push_back(std::move(bundle));
+    }
+
+    void LibraryBundles() {
+        for (const auto& [path, text] : src_.remoteFiles) {
+            if (path != "Library.json") {
+                continue;
+            }
+            Json lib = Json::parse(text, nullptr, false);
+            for (const auto& person : List(lib, "persons")) {
+                std::string pid = Str(person, "id");
+                BundleData bundle{"library_" + pid, {}};
+                for (const auto& story : List(person, "stories")) {
+                    Json s;
+                    s["id"] = story;
+                    s["title"] = "The story of " + pid;
+                    s["text"] = "Long ago, when the lanterns of the town were first lit...";
+                    bundle.Add(story.get<std::string>() + ".json", s.dump(1));
+                }
+                AtlasBuilder images("images", 100.0);
+                Canvas portrait(256, 384);
+                PaintPerson(portrait, pid, "_smile");
+                images.Add(pid, std::move(portrait));
+                GeneratedArt scratch;
+                AddAtlas(bundle, images, problems_, scratch);
+                art.bundles.insert(bundle.name);
+                bundles.push_back(std::move(bundle));
+            }
+        }
+    }
+
+    void ContentBundle() {
+        BundleData bundle{"content", {}};
+        bundle.Add("Map_0.json", src_.map->dump(1));
+        bundles.push_back(std::move(bundle));
+    }
+
+    const ContentSources& src_;
+    std::vector<std::string>& problems_;
+};
+
+std::string WithBom(std::string_view text) {
+    return std::string(kBom) + std::string(text);
+}
+
+bool Write(const fs::path& path, std::string_view text, std::vector<std::string>& problems) {
+    auto r = engine::AtomicFile::Write(path, text);
+    if (!r) {
+        problems.push_back("cannot write " + path.string() + ": " + r.error);
+    }
+    return r.ok;
+}
+bool Write(const fs::path& path, const engine::Bytes& bytes, std::vector<std::string>& problems) {
+    auto r = engine::AtomicFile::Write(path, engine::ByteView(bytes));
+    if (!r) {
+        problems.push_back("cannot write " + path.string() + ": " + r.error);
+    }
+    return r.ok;
+}
+
+void WriteAtlasFiles(const fs::path& folder, const AtlasBuilder& atlas,
+                     std::vector<std::string>& problems) {
+    std::string error;
+    auto packed = atlas.Pack(&error);
+    if (!packed) {
+        problems.push_back(error);
+        return;
+    }
+    Write(folder / (atlas.Name() + ".atlas.json"), packed->frameTable, problems);
+    for (size_t i = 0; i < packed->pageNames.size(); ++i) {
+        Write(folder / packed->pageNames[i], packed->pagePngs[i], problems);
+    }
+}
+
+Json LockitDatabase(const ContentSources& src) {
+    Json db = Json::array();
+    for (const auto& lang : src.languages) {
+        Json rec;
+        rec["languageId"] = lang.languageId;
+        rec["languageName"] = lang.languageName;
+        rec["languageExportName"] = lang.languageExportName;
+        Json rows = Json::array();
+        for (const auto& id : lang.order) {
+            rows.push_back({{"lockitId", id}, {"lockitValue", lang.texts.at(id)}});
+        }
+        rec["lockits"] = std::move(rows);
+        db.push_back(std::move(rec));
+    }
+    Json out;
+    out["db"] = std::move(db);
+    return out;
+}
+
+void RemoveGenerated(const fs::path& path) {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+}
+
+}  // namespace
+
+ContentGen::Report ContentGen::Run(const Options& options) {
+    Report report = RunSteps(options);
+    // Cairo and fontconfig keep font caches for the process; release them so
+    // leak checks in tests and tools stay clean.
+    cairo_debug_reset_static_data();
+    FcFini();
+    return report;
+}
+
+ContentGen::Report ContentGen::RunSteps(const Options& options) {
+    Report report;
+    auto sources = ContentSources::Load(options.source, report.problems);
+    if (!report.problems.empty()) {
+        return report;
+    }
+    report.problems = ContentValidator::ValidateRecords(sources);
+    if (!report.problems.empty()) {
+        return report;
+    }
+    Generator gen(sources, report.problems);
+    gen.BuildAll();
+    auto builtIn = gen.BuiltInAtlases();
+    for (const auto& a : builtIn) {
+        gen.art.atlasSprites[a.Name()] = a.Names();
+    }
+    if (!report.problems.empty()) {
+        return report;
+    }
+    report.problems = ContentValidator::Validate(sources, gen.art);
+    if (!report.problems.empty() || options.validateOnly) {
+        report.ok = report.problems.empty();
+        return report;
+    }
+
+    // The server tree, laid out as the real one.
+    const fs::path site = options.server / "lanternhall";
+    RemoveGenerated(site);
+    const fs::path platforms = site / "Platforms";
+    Json versions;
+    versions["maxUpgrades"] = Json(sources.art->at("map").value("maxUpgrades", 1));
+    versions["versions"] = Json::array();
+    uint32_t contentVersion = 0;
+    for (const auto& b : gen.bundles) {
+        engine::AssetBundleWriter writer;
+        for (const auto& [asset, bytes] : b.assets) {
+            writer.Add(asset, engine::ByteView(bytes));
+        }
+        auto written = writer.Write(platforms / kPlatform / b.name);
+        if (!written) {
+            report.problems.push_back("cannot write bundle " + b.name + ": " + written.error);
+            continue;
+        }
+        report.bundles.push_back(b.name);
+        if (b.name == "content") {
+            contentVersion = static_cast<uint32_t>(b.Version());
+            continue;  // versioned by ContentData.json
+        }
+        versions["versions"].push_back(
+            {{"assetBundleName", b.name}, {"assetBundleVersion", b.Version()}});
+    }
+    Write(platforms / "AssetBundleAndroidVersion.json", WithBom(versions.dump(1)), report.problems);
+    Write(platforms / "ContentData.json", WithBom(Json({{"version", contentVersion}}).dump(1)),
+          report.problems);
+    for (const auto& [path, text] : sources.remoteFiles) {
+        // The newsletter switch is read from its first byte; every other file carries the mark.
+        bool bom =
+            path != "Newsletter.json" && path.size() > 5 && path.substr(path.size() - 5) == ".json";
+        Write(site / path, bom ? WithBom(text) : text, report.problems);
+    }
+    Write(
+        site / "help" / "index.html",
+        sources.helpHtml.empty()
+            ? "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Lanternhall "
+              "help</title></head>"
+              "<body><h1>Lanternhall</h1><p>Find the listed items in each picture, earn stars and "
+              "restore the town sector by sector.</p></body></html>\n"
+            : sources.helpHtml,
+        report.problems);
+    for (const auto& v : sources.videos->value("dialog", Json::array())) {
+        VideoEncoder::Clip clip{Str(v, "title"), Str(v, "color", "#406080"),
+                                v.value("seconds", 2.0)};
+        std::string error;
+        if (!VideoEncoder::Encode(clip, site / "DialogVideo" / (Str(v, "name") + ".m4v"), &error)) {
+            report.problems.push_back("dialog video " + Str(v, "name") + ": " + error);
+        }
+    }
+
+    // The game's built-in assets.
+    const fs::path assets = options.assets;
+    for (const char* folder :
+         {"Maps", "ResourceMaterials", "Language", "Credits", "Video", "Sounds", "Sprites"}) {
+        RemoveGenerated(assets / folder);
+    }
+    Json materials;
+    materials["resources"] = sources.resources->value("resources", Json::array());
+    Write(assets / "ResourceMaterials" / "Resource_Materials_Orvo.json", materials.dump(1),
+          report.problems);
+    Write(assets / "Maps" / "Map_0_Orvo.json", sources.map->dump(1), report.problems);
+    Write(assets / "Language" / "Lockits.json", LockitDatabase(sources).dump(1), report.problems);
+    Write(assets / "Credits" / "Credits.json", sources.credits->dump(1), report.problems);
+    for (const auto& a : builtIn) {
+        WriteAtlasFiles(assets / "Sprites", a, report.problems);
+    }
+    Json soundIndex;
+    soundIndex["data"] = Json::array();
+    for (const auto& s : sources.sounds->value("sounds", Json::array())) {
+        std::string name = Str(s, "name");
+        unsigned seed = static_cast<unsigned>(std::hash<std::string>{}(name)&0xffff);
+        Write(assets / "Sounds" / (name + ".wav"),
+              SoundSynth::Make(Str(s, "kind", "tone"), seed, s.value("seconds", 0.3)),
+              report.problems);
+        soundIndex["data"].push_back(
+            {{"name", name}, {"clip", "Sounds/" + name + ".wav"}, {"type", s.value("type", 1)}});
+    }
+    soundIndex["mapMusic"] = sources.sounds->value("mapMusic", Json::array());
+    Write(assets / "Sounds" / "Sounds.json", soundIndex.dump(1), report.problems);
+    for (const auto& v : sources.videos->value("builtIn", Json::array())) {
+        VideoEncoder::Clip clip{Str(v, "title"), Str(v, "color", "#406080"),
+                                v.value("seconds", 2.0)};
+        std::string error;
+        if (!VideoEncoder::Encode(clip, assets / "Video" / (Str(v, "name") + ".mp4"), &error)) {
+            report.problems.push_back("video " + Str(v, "name") + ": " + error);
+        }
+    }
+    report.ok = report.problems.empty();
+    return report;
+}
+
+}  // namespace contentgen

@@ -1,0 +1,421 @@
+#include "tools/contentgen/ContentValidator.h"
+
+#include "game/core/Config.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fmt/format.h>
+
+namespace contentgen {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using Res = game::Config::Resources;
+
+constexpr int kStars = static_cast<int>(Res::STARS);
+constexpr int kPrestige = static_cast<int>(Res::PRESTIGE);
+constexpr int kNone = static_cast<int>(Res::NONE);
+
+const Json& Field(const Json& j, const char* key) {
+    static const Json kNull;
+    if (!j.is_object()) {
+        return kNull;
+    }
+    auto it = j.find(key);
+    return it == j.end() ? kNull : *it;
+}
+std::string Text(const Json& j, const char* key) {
+    const Json& v = Field(j, key);
+    return v.is_string() ? v.get<std::string>() : std::string();
+}
+int Int(const Json& j, const char* key, int fallback) {
+    const Json& v = Field(j, key);
+    return v.is_number_integer() ? v.get<int>() : fallback;
+}
+bool Bool(const Json& j, const char* key) {
+    const Json& v = Field(j, key);
+    return v.is_boolean() && v.get<bool>();
+}
+const Json& List(const Json& j, const char* key) {
+    static const Json kEmpty = Json::array();
+    const Json& v = Field(j, key);
+    return v.is_array() ? v : kEmpty;
+}
+
+// The kind record of a location, with its kind's name.
+const Json* KindRecord(const Json& loc, std::string* kind) {
+    if (Bool(loc, "isHO")) {
+        *kind = "hidden-object";
+        return &Field(loc, "hoLocation");
+    }
+    if (Bool(loc, "isCutscene")) {
+        *kind = "cutscene";
+        return &Field(loc, "cutsceneLocation");
+    }
+    if (Bool(loc, "isMiniGame")) {
+        *kind = "puzzle";
+        return &Field(loc, "miniGameLocation");
+    }
+    return nullptr;
+}
+
+int VersionCount(const Json& ho) {
+    int n = 0;
+    for (const auto& v : List(ho, "versions")) {
+        if (v.is_string() && !v.get<std::string>().empty()) {
+            ++n;
+        }
+    }
+    return n;
+}
+
+struct Checker {
+    Checker(const ContentSources& s, const GeneratedArt* a) : src(s), art(a) {}
+
+    const ContentSources& src;
+    const GeneratedArt* art;
+    std::vector<std::string> problems;
+    std::set<std::string> lockitIds;  // ids every language must carry
+
+    template <typename... Args>
+    void Fail(fmt::format_string<Args...> f, Args&&... args) {
+        problems.push_back(fmt::format(f, std::forward<Args>(args)...));
+    }
+
+    bool HasSprite(const std::string& atlas, const std::string& sprite) const {
+        auto it = art->atlasSprites.find(atlas);
+        return it != art->atlasSprites.end() && it->second.count(sprite) > 0;
+    }
+
+    void Sectors(const Json& map) {
+        std::set<std::string> sectorIds;
+        std::set<std::string> locationIds;
+        for (const auto& sector : List(map, "sectors")) {
+            std::string id = Text(sector, "id");
+            if (!sectorIds.insert(id).second) {
+                Fail("sector \"{}\": the id is used twice", id);
+            }
+            lockitIds.insert(id);
+            int stars = 0;
+            for (const auto& r : List(sector, "requirements")) {
+                if (Int(r, "resource", kNone) == kStars) {
+                    ++stars;
+                }
+            }
+            if (stars != 1) {
+                Fail("sector \"{}\": has {} STARS requirements, needs exactly one", id, stars);
+            }
+            const Json& upgrades = List(sector, "upgrades");
+            if (upgrades.empty()) {
+                Fail("sector \"{}\": has no upgrade levels (level 0 is the unlocked sector)", id);
+            }
+            bool building = Bool(sector, "isBuildingUpgrade");
+            for (size_t i = 0; i < upgrades.size(); ++i) {
+                const Json& u = upgrades[i];
+                int level = Int(u, "level", -1);
+                if (level != static_cast<int>(i)) {
+                    Fail("sector \"{}\": upgrade entry {} has level {}", id, i, level);
+                }
+                if (i > 0) {
+                    int first = kNone;
+                    for (const auto& r : List(u, "rewards")) {
+                        if (Int(r, "type", kNone) != kNone) {
+                            first = Int(r, "type", kNone);
+                            break;
+                        }
+                    }
+                    if (first != kPrestige) {
+                        Fail("sector \"{}\": level {} must pay PRESTIGE first", id, i);
+                    }
+                    if (building) {
+                        int steps = 0;
+                        for (const auto& s : List(u, "buildingUpgrade")) {
+                            if (!Text(s, "actionId").empty()) {
+                                ++steps;
+                                lockitIds.insert(Text(s, "actionId"));
+                                DialogExists(Text(s, "dialogId"), "sector \"" + id + "\"");
+                            }
+                        }
+                        if (steps == 0) {
+                            Fail("building sector \"{}\": level {} has no building step", id, i);
+                        }
+                    }
+                }
+                if (art != nullptr) {
+                    std::string image = Text(u, "imageId");
+                    std::string atlas = "map_" + std::to_string(i);
+                    if (image.empty() || !HasSprite(atlas, image)) {
+                        Fail("sector \"{}\": level {} picture \"{}\" is not in atlas \"{}\"", id, i,
+                             image, atlas);
+                    }
+                }
+            }
+            Music(Text(sector, "sectorMusicId"), "sector \"" + id + "\"");
+            for (const auto& loc : List(sector, "locations")) {
+                std::string locId = Text(loc, "id");
+                if (!locationIds.insert(locId).second) {
+                    Fail("location \"{}\": the id is used twice", locId);
+                }
+                Location(id, loc);
+            }
+        }
+        if (sectorIds.count(std::string(game::Config::START_SECTOR_ID)) == 0) {
+            Fail("the start sector \"{}\" is missing", game::Config::START_SECTOR_ID);
+        }
+        if (locationIds.count(std::string(game::Config::START_LOCATION_ID)) == 0) {
+            Fail("the start location \"{}\" is missing", game::Config::START_LOCATION_ID);
+        }
+    }
+
+    void Location(const std::string& sectorId, const Json& loc) {
+        std::string id = Text(loc, "id");
+        lockitIds.insert(id);
+        std::string kind;
+        const Json* rec = KindRecord(loc, &kind);
+        if (rec == nullptr) {
+            Fail("location \"{}\" in \"{}\": is of no kind (hidden-object, cutscene, puzzle)", id,
+                 sectorId);
+            return;
+        }
+        bool prestige = false;
+        for (const auto& r : List(*rec, "unlockRequirements")) {
+            if (Int(r, "resource", kNone) == kPrestige) {
+                prestige = true;
+            }
+        }
+        if (!prestige) {
+            Fail("location \"{}\": has no PRESTIGE unlock row", id);
+        }
+        if (art != nullptr && art->bundles.count(id) == 0) {
+            Fail("location \"{}\": has no bundle", id);
+        }
+        for (const auto& d : List(*rec, "dialogs")) {
+            if (d.is_string()) {
+                DialogExists(d.get<std::string>(), "location \"" + id + "\"");
+            }
+        }
+        Music(Text(*rec, "cutsceneMusicId"), "location \"" + id + "\"");
+        Music(Text(*rec, "minigameMusicId"), "location \"" + id + "\"");
+        if (kind == "hidden-object") {
+            HoLocation(id, *rec);
+        }
+    }
+
+    void HoLocation(const std::string& id, const Json& ho) {
+        int versions = VersionCount(ho);
+        if (versions == 0) {
+            Fail("location \"{}\": has no layout version", id);
+        }
+        int minItems = Int(ho, "itemCountMin", -1);
+        int maxItems = Int(ho, "itemCountMax", -1);
+        if (minItems <= 0 || maxItems < minItems) {
+            Fail("location \"{}\": item counts {}..{} make no sense", id, minItems, maxItems);
+        }
+        int last = -1;
+        for (const auto& s : List(ho, "stars")) {
+            int v = s.is_number_integer() ? s.get<int>() : -1;
+            if (v < 0) {
+                continue;
+            }
+            if (v <= last) {
+                Fail("location \"{}\": star thresholds do not rise", id);
+                break;
+            }
+            last = v;
+        }
+        DialogExists(Text(ho, "dialogIdBefore"), "location \"" + id + "\"");
+        DialogExists(Text(ho, "dialogIdAfter"), "location \"" + id + "\"");
+        Music(Text(ho, "hoMusicId"), "location \"" + id + "\"");
+        const Json& wheels = List(ho, "wheelsOfFortune");
+        for (int v = 0; v < versions; ++v) {
+            std::string wheel = static_cast<size_t>(v) < wheels.size() && wheels[v].is_string()
+                                    ? wheels[v].get<std::string>()
+                                    : "";
+            if (!wheel.empty() && wheelIds.count(wheel) == 0) {
+                Fail("location \"{}\": wheel \"{}\" of version {} does not exist", id, wheel, v);
+            }
+        }
+        std::set<std::string> specials;
+        for (const auto& s : List(ho, "specialObjects")) {
+            if (s.is_string() && !s.get<std::string>().empty()) {
+                specials.insert(s.get<std::string>());
+                lockitIds.insert(s.get<std::string>());
+                if (art != nullptr && !HasSprite("SPECIAL_OBJECTS", s.get<std::string>())) {
+                    Fail("special object \"{}\" of \"{}\": no sprite in SPECIAL_OBJECTS",
+                         s.get<std::string>(), id);
+                }
+            }
+        }
+        if (art == nullptr) {
+            return;
+        }
+        auto layouts = art->layoutItems.find(id);
+        if (layouts == art->layoutItems.end() ||
+            static_cast<int>(layouts->second.size()) != versions) {
+            Fail("location \"{}\": {} layout versions in the records, {} in the bundle", id,
+                 versions, layouts == art->layoutItems.end() ? 0 : layouts->second.size());
+            return;
+        }
+        for (size_t v = 0; v < layouts->second.size(); ++v) {
+            int items = 0;
+            for (const auto& name : layouts->second[v]) {
+                lockitIds.insert(name);
+                if (specials.count(name) == 0) {
+                    ++items;
+                }
+            }
+            if (items < maxItems) {
+                Fail("location \"{}\": version {} has {} items, needs {} (itemCountMax)", id, v,
+                     items, maxItems);
+            }
+        }
+    }
+
+    std::set<std::string> dialogIds;
+    std::set<std::string> wheelIds;
+
+    void DialogExists(const std::string& dialogId, const std::string& owner) {
+        if (!dialogId.empty() && dialogIds.count(dialogId) == 0) {
+            Fail("{}: dialog \"{}\" does not exist", owner, dialogId);
+        }
+    }
+    void Music(const std::string& soundId, const std::string& owner) {
+        if (art != nullptr && !soundId.empty() && art->sounds.count(soundId) == 0) {
+            Fail("{}: sound \"{}\" does not exist", owner, soundId);
+        }
+    }
+
+    void Features(const Json& map) {
+        for (const auto& d : List(map, "dialogs")) {
+            dialogIds.insert(Text(d, "id"));
+            lockitIds.insert(Text(d, "textId"));
+        }
+        for (const auto& w : List(map, "wheelsOfFortune")) {
+            std::string id = Text(w, "Id");
+            wheelIds.insert(id);
+            int sum = 0;
+            for (const auto& r : List(w, "Rewards")) {
+                sum += Int(r, "Angle", 0);
+            }
+            if (sum != 360) {
+                Fail("wheel \"{}\": sector angles add up to {}, not 360", id, sum);
+            }
+        }
+        for (const auto& q : List(map, "quests")) {
+            lockitIds.insert(Text(q, "LockitId"));
+        }
+        for (const auto& s : List(Field(map, "shop"), "items")) {
+            lockitIds.insert(Text(s, "lockitId"));
+        }
+        std::set<std::string> flying;
+        for (const auto& f : List(Field(map, "flyingObjects"), "objects")) {
+            std::string id = Text(f, "id");
+            if (!flying.insert(id).second) {
+                Fail("flying object \"{}\": the id is used twice", id);
+            }
+            lockitIds.insert(Text(f, "lockitId").empty() ? id : Text(f, "lockitId"));
+        }
+        for (const auto& d : List(Field(map, "mapDecorations"), "Data")) {
+            lockitIds.insert(Text(d, "Id"));
+        }
+        const Json& gp = Field(Field(map, "additionalFeature"), "gameParameters");
+        for (const char* key : {"wheelOfFortuneShopId", "wheelOfFortuneSpecialCurrencyId"}) {
+            std::string w = Text(gp, key);
+            if (!w.empty() && wheelIds.count(w) == 0) {
+                Fail("game parameter {}: wheel \"{}\" does not exist", key, w);
+            }
+        }
+        Music(Text(gp, "mapMusicId"), "game parameter mapMusicId");
+    }
+
+    void Resources() {
+        std::set<int> types;
+        for (const auto& r : List(*src.resources, "resources")) {
+            int type = Int(r, "type", -1);
+            if (type < 0 || type >= kNone || !types.insert(type).second) {
+                Fail("resource definition \"{}\": type {} is out of range or used twice",
+                     Text(r, "id"), type);
+            }
+            if (art != nullptr) {
+                for (const char* key : {"image", "id"}) {
+                    if (!HasSprite("RESOURCE", Text(r, key))) {
+                        Fail("resource \"{}\": icon \"{}\" is not in RESOURCE", Text(r, "id"),
+                             Text(r, key));
+                    }
+                }
+            }
+        }
+        if (static_cast<int>(types.size()) != kNone) {
+            Fail("resource definitions: {} of {} resource types defined", types.size(), kNone);
+        }
+        if (art != nullptr && !HasSprite("RESOURCE", "video_ad")) {
+            Fail("resource icons: \"video_ad\" is missing");
+        }
+    }
+
+    void Lockits() {
+        if (src.languages.empty()) {
+            Fail("no lockit language");
+            return;
+        }
+        std::set<std::string> names;
+        for (const auto& lang : src.languages) {
+            names.insert(lang.languageExportName);
+        }
+        for (const auto& lang : src.languages) {
+            std::vector<std::string> missing;
+            for (const auto& id : lockitIds) {
+                if (!id.empty() && lang.texts.count(id) == 0) {
+                    missing.push_back(id);
+                }
+            }
+            for (const auto& n : names) {
+                if (lang.texts.count(n) == 0) {
+                    missing.push_back(n);
+                }
+            }
+            for (const auto& id : missing) {
+                Fail("lockit \"{}\" is missing in {}", id, lang.languageExportName);
+            }
+        }
+    }
+
+    void Run() {
+        const Json& map = *src.map;
+        if (Text(map, "id").empty()) {
+            Fail("the content database has no map id");
+        }
+        Features(map);
+        Sectors(map);
+        Resources();
+        Lockits();
+        if (art != nullptr) {
+            int maxUpgrades = Int(Field(*src.art, "map"), "maxUpgrades", 0);
+            for (int i = 0; i < maxUpgrades; ++i) {
+                if (art->bundles.count("map_" + std::to_string(i)) == 0) {
+                    Fail("map bundle \"map_{}\" is missing", i);
+                }
+            }
+            if (art->bundles.count("flyingobjects") == 0) {
+                Fail("the \"flyingobjects\" bundle is missing");
+            }
+        }
+    }
+};
+
+}  // namespace
+
+std::vector<std::string> ContentValidator::Validate(const ContentSources& sources,
+                                                    const GeneratedArt& art) {
+    Checker c(sources, &art);
+    c.Run();
+    return c.problems;
+}
+
+std::vector<std::string> ContentValidator::ValidateRecords(const ContentSources& sources) {
+    Checker c(sources, nullptr);
+    c.Run();
+    return c.problems;
+}
+
+}  // namespace contentgen
