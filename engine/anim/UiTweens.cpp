@@ -9,6 +9,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/anim/Tweens.h"
 
 namespace engine {
 namespace {
@@ -62,6 +64,15 @@ Tween& UiTweens::Fill(Image* image, float to, double duration) {
     return Make<float>(
         image, [image] { return image->fillAmount(); },
         [image](const float& v) { image->SetFillAmount(v); }, to, duration);
+}
+
+Tween& UiTweens::CountUp(Text* label, int from, int to, double duration,
+                         std::function<std::string(int)> format) {
+    // The label is the tween's target, so a destroyed label is never written to.
+    return Tweens::Count(label, from, to, duration,
+                         [label, format = std::move(format)](int value) {
+                             label->SetText(format ? format(value) : std::to_string(value));
+                         });
 }
 
 Tween& UiTweens::AnchoredPosition(RectTransform* t, Vec2 to, double duration) {

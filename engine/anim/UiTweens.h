@@ -3,6 +3,9 @@
 #include "engine/anim/Tween.h"
 #include "engine/core/Math.h"
 
+#include <functional>
+#include <string>
+
 namespace engine {
 
 class CanvasGroup;
@@ -10,6 +13,7 @@ class Graphic;
 class Image;
 class RectTransform;
 class SpriteRenderer;
+class Text;
 
 // Tween shortcuts for sprites and UI parts, kept apart so the tween core does
 // not depend on the render and UI layers.
@@ -26,6 +30,10 @@ public:
     static Tween& AnchoredX(RectTransform* t, float to, double duration);
     static Tween& AnchoredY(RectTransform* t, float to, double duration);
     static Tween& SizeDelta(RectTransform* t, Vec2 to, double duration);
+    // A label counting whole numbers up (or down) to `to`; format turns a
+    // number into the label's text (plain digits when empty).
+    static Tween& CountUp(Text* label, int from, int to, double duration,
+                          std::function<std::string(int)> format = {});
 
     // Lets clips key "alpha", "color.r/g/b/a", "fillAmount", "canvasAlpha",
     // "anchoredPosition.x/y" on objects that have the matching component.

@@ -183,7 +183,7 @@ TEST_F(GeneratedTree, VersionFilesStartWithTheMarkAndListEveryBundle) {
         std::string name = v["assetBundleName"];
         listed.insert(name);
         EXPECT_GT(v["assetBundleVersion"].get<int>(), 0) << name;
-        EXPECT_TRUE(fs::is_regular_file(Platforms() / "Android" / name)) << name;
+        EXPECT_TRUE(fs::is_regular_file(Platforms() / "Android" / (name + ".bundle"))) << name;
     }
     for (int i = 0; i < maxUpgrades; ++i) {
         EXPECT_TRUE(listed.count("map_" + std::to_string(i))) << i;
@@ -192,11 +192,11 @@ TEST_F(GeneratedTree, VersionFilesStartWithTheMarkAndListEveryBundle) {
                              "railway_tower_2", "summer_fair", "library_lucy"}) {
         EXPECT_TRUE(listed.count(name)) << name;
     }
-    EXPECT_TRUE(fs::is_regular_file(Platforms() / "Android" / "content"));
+    EXPECT_TRUE(fs::is_regular_file(Platforms() / "Android" / "content.bundle"));
 }
 
 TEST_F(GeneratedTree, ContentBundleHoldsTheDatabaseOfTheMap) {
-    auto bundle = engine::AssetBundle::Open(Platforms() / "Android" / "content");
+    auto bundle = engine::AssetBundle::Open(Platforms() / "Android" / "content.bundle");
     ASSERT_TRUE(bundle);
     auto text = bundle->LoadText("Map_0.json");
     ASSERT_TRUE(text);
@@ -231,7 +231,7 @@ TEST_F(GeneratedTree, SceneBundlesHoldLayoutsAndAtlasesWithTheirPages) {
     for (const auto& sector : map["sectors"]) {
         for (const auto& loc : sector["locations"]) {
             std::string id = loc["id"];
-            auto bundle = engine::AssetBundle::Open(Platforms() / "Android" / id);
+            auto bundle = engine::AssetBundle::Open(Platforms() / "Android" / (id + ".bundle"));
             ASSERT_TRUE(bundle) << id;
             checkAtlas(*bundle, id);
             int versions = 1;
@@ -251,7 +251,7 @@ TEST_F(GeneratedTree, SceneBundlesHoldLayoutsAndAtlasesWithTheirPages) {
     }
     for (int level = 0; level < 3; ++level) {
         std::string name = "map_" + std::to_string(level);
-        auto bundle = engine::AssetBundle::Open(Platforms() / "Android" / name);
+        auto bundle = engine::AssetBundle::Open(Platforms() / "Android" / (name + ".bundle"));
         ASSERT_TRUE(bundle) << name;
         EXPECT_TRUE(bundle->Contains(name + "_v0.json"));
         checkAtlas(*bundle, name);
@@ -267,7 +267,7 @@ TEST_F(GeneratedTree, SceneBundlesHoldLayoutsAndAtlasesWithTheirPages) {
             }
         }
     }
-    auto flying = engine::AssetBundle::Open(Platforms() / "Android" / "flyingobjects");
+    auto flying = engine::AssetBundle::Open(Platforms() / "Android" / "flyingobjects.bundle");
     ASSERT_TRUE(flying);
     for (const auto& fo : map["flyingObjects"]["objects"]) {
         EXPECT_TRUE(flying->Contains("FO_" + fo["id"].get<std::string>() + ".json"));

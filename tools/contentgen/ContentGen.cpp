@@ -706,7 +706,7 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
         for (const auto& [asset, bytes] : b.assets) {
             writer.Add(asset, engine::ByteView(bytes));
         }
-        auto written = writer.Write(platforms / kPlatform / b.name);
+        auto written = writer.Write(platforms / kPlatform / (b.name + kBundleExtension));
         if (!written) {
             report.problems.push_back("cannot write bundle " + b.name + ": " + written.error);
             continue;

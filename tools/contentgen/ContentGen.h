@@ -23,6 +23,8 @@ public:
 
     static Report Run(const Options& options);
     static constexpr const char* kPlatform = "Android";
+    // Bundle files carry the engine's bundle extension, as the game asks for them.
+    static constexpr const char* kBundleExtension = ".bundle";
 
 private:
     static Report RunSteps(const Options& options);
