@@ -18,11 +18,13 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/video/VideoPlayer.h"
 #include "game/Game.h"
+#include "game/save/DumpSave.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 
 namespace app {
@@ -52,6 +54,10 @@ int RunApp(const AppOptions& options) {
     }
     if (options.seed) {
         engine::Random::InitState(*options.seed);
+    }
+
+    if (options.dumpSave) {
+        return game::DumpSave(options.dataDir, std::cout, std::cerr);
     }
 
     bool headless = options.headless;

@@ -6,6 +6,8 @@
 #include "engine/io/Reachability.h"
 #include "game/core/GameManager.h"
 #include "game/content/AssetBundleManager.h"
+#include "game/content/ContentManager.h"
+#include "game/save/PlayerContent.h"
 #include "game/core/Config.h"
 #include "game/core/LoaderScene.h"
 
@@ -21,6 +23,11 @@ void Boot(engine::Engine& engine, const GameSettings& settings) {
         engine::IoSystem* io = engine::IoSystem::Current();
         return io == nullptr || io->reachability().IsReachable();
     });
+    // The player state reads the content database through the content service.
+    PlayerContent::database = [](const std::string& mapId) -> const MapDatabase* {
+        ContentManager* content = GameManager::ContentManager.Get();
+        return content != nullptr ? content->GetMap(mapId) : nullptr;
+    };
     auto& scenes = engine.scenes();
     RegisterGameScenes(scenes);
     // The intro comes first when it is built; else the loader scene.

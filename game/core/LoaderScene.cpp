@@ -9,6 +9,10 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/TimeManager.h"
+// Player state and save.
+#include "game/save/PatchManager.h"
+#include "game/save/PlayerManager.h"
+#include "game/tutorial/NewTutorialManager.h"
 
 namespace game {
 
@@ -19,6 +23,11 @@ engine::GameObject* LoaderScene::CreateServicesObject() {
     go->AddComponent<GameManager>();
     go->AddComponent<EventManager>();
     go->AddComponent<TimeManager>();
+    // Player state and save: the tutorial first, whose start-up comes before the
+    // save load; the migrations after, so they hear the content after the player.
+    go->AddComponent<NewTutorialManager>();
+    go->AddComponent<PlayerManager>();
+    go->AddComponent<PatchManager>();
     go->AddComponent<AssetBundleManager>();
     go->AddComponent<ContentManager>();
     go->AddComponent<AssetManager>();

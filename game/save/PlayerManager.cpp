@@ -1,0 +1,1266 @@
+#include "game/save/PlayerManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/io/DataFolder.h"
+#include "engine/io/FileUtil.h"
+#include "engine/io/IoSystem.h"
+#include "engine/io/JsonUtil.h"
+#include "engine/io/Prefs.h"
+#include "game/content/MapDatabase.h"
+#include "game/core/Common.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/Helper.h"
+#include "game/core/TimeManager.h"
+#include "game/save/PatchManager.h"
+#include "game/save/PlayerContent.h"
+#include "game/save/SaveFile.h"
+#include "game/tutorial/NewTutorialManager.h"
+
+#include <algorithm>
+#include <exception>
+#include <random>
+
+namespace game {
+
+namespace {
+
+// Seconds from 0001-01-01 to 1970-01-01: an unreadable end date reads as the
+// earliest date, far in the past.
+constexpr int64_t EARLIEST_UNIX_SECONDS = -62135596800LL;
+
+engine::Prefs* Store() {
+    engine::IoSystem* io = engine::IoSystem::Current();
+    return io != nullptr ? &io->prefs() : nullptr;
+}
+
+std::string NowText() {
+    return Helper::ToDateTimeText(Common::LocalNow());
+}
+
+std::string TextIn(int64_t seconds) {
+    return Helper::ToDateTimeText(Common::UTCNowTimestamp() + seconds, Common::Clock());
+}
+
+std::string RandomDeviceId() {
+    std::random_device rd;
+    std::mt19937_64 gen((static_cast<uint64_t>(rd()) << 32) ^ rd());
+    return fmt::format("{:016x}{:016x}", gen(), gen());
+}
+
+template <typename T>
+void LoadPart(const SavePart<T>& part, const std::optional<T>& value, std::string_view name) {
+    if (part.load) {
+        part.load(value ? &*value : nullptr);
+    } else {
+        engine::Log::Debug("no service for \"{}\": its saved part is kept as loaded", name);
+    }
+}
+
+template <typename T>
+void LoadPart(const SavePart<T>& part, const T& value, std::string_view name) {
+    if (part.load) {
+        part.load(&value);
+    } else {
+        engine::Log::Debug("no service for \"{}\": its saved part is kept as loaded", name);
+    }
+}
+
+template <typename T>
+void NewGamePart(const SavePart<T>& part) {
+    if (part.load) {
+        part.load(nullptr);
+    }
+}
+
+template <typename T>
+std::optional<T> SavedPart(const SavePart<T>& part, const std::optional<T>& kept) {
+    return part.save ? std::optional<T>(part.save()) : kept;
+}
+
+// The parts a new game holds for services that are not there: what each would
+// build for itself.
+SaveData NewGameParts() {
+    SaveData d;
+    d.newQuestData = NewQuestData{};
+    d.collectionData = CollectionData{};
+    d.collectionData->promotion = PromotionForCollectionSaveData{};
+    d.dialogData = DialogData{};
+    d.LootBoxElementData = LootBoxElementData{};
+    d.shopData = ShopData{};
+    d.flyingObjectData = FlyingObjectContainerData{};
+    d.gameEventsData = GameEventsData{};
+    d.effectsData = EffectsData{};
+    d.specialOffersData = SpecialOffersData{};
+    d.mapDecorationData = MapDecorationSaveData{};
+    d.videoSaveData = VideoSaveData{};
+    d.librarySaveData = LibrarySaveData{};
+    d.safeSaveData = SafeSaveData{};
+    d.returnToGameGiftSaveData = ReturnToGameGiftSaveData{};
+    d.challengeSaveData = ChallengeSaveData{};
+    return d;
+}
+
+}  // namespace
+
+PlayerManager::PlayerManager()
+    : locationsWithOneSpecialObjectNeeded{"lucys_trunk", "greenhouse", "henrys_house"} {}
+
+PlayerManager::~PlayerManager() = default;
+
+void PlayerManager::Awake() {
+    GameManager::Register(GameManager::PlayerManager, this);
+    if (GameManager::PlayerManager != this) {
+        return;
+    }
+    GameManager::SetInitStep(GameManager::InitStep::PlayerManagerInit, this, [this] { Init(); });
+    TimeManager::links.isPlayerInited = [] {
+        PlayerManager* p = GameManager::PlayerManager.Get();
+        return p != nullptr && p->IsInited();
+    };
+    if (EventManager* events = GameManager::EventManager.Get()) {
+        contentDownloaded_ = events->OnContentDownloaded.Subscribe(
+            [](const std::string& mapId, const std::shared_ptr<MapDatabase>& db) {
+                PlayerContent::Remember(mapId, db);
+            });
+    }
+}
+
+void PlayerManager::OnApplicationPause(bool paused) {
+    // Closing the desktop window pauses first, so this is the save on the way out.
+    if (paused && IsInited()) {
+        SaveData();
+    }
+}
+
+void PlayerManager::Init(const std::filesystem::path& dataFolder) {
+    inventoryManager = std::make_unique<InventoryManager>(this);
+    std::filesystem::path folder = dataFolder;
+    if (folder.empty()) {
+        if (engine::IoSystem* io = engine::IoSystem::Current()) {
+            folder = io->data().Root();
+        }
+    }
+    saveDataFilePath = folder / std::string(SaveFileName);
+    tempSaveDataFilePath = folder / std::string(TempSaveFileName);
+    LoadSaveData();
+}
+
+// ---- resources ----
+
+int32_t PlayerManager::GetResource(Config::Resources resource) const {
+    for (const auto& [r, v] : resources) {
+        if (r == resource) {
+            return v;
+        }
+    }
+    return 0;
+}
+
+void PlayerManager::AddResource(Config::Resources resource, int32_t value,
+                                const std::string& sectorId, bool dispatchEvents, bool saveData,
+                                bool animateTopPanel) {
+    if (resource == Config::Resources::ENERGY) {
+        if (links.hasPermanentEnergy && links.hasPermanentEnergy()) {
+            return;
+        }
+        if (value < 0 && links.isInfinityEnergy && links.isInfinityEnergy()) {
+            return;
+        }
+    }
+    int32_t amount = 0;
+    bool found = false;
+    for (auto& [r, v] : resources) {
+        if (r == resource) {
+            // Amounts wrap like the 32-bit integers they are saved as.
+            v = static_cast<int32_t>(static_cast<uint32_t>(v) + static_cast<uint32_t>(value));
+            amount = v;
+            found = true;
+            break;
+        }
+    }
+    if (!found) {
+        resources.emplace_back(resource, value);
+        amount = value;
+    }
+    if (dispatchEvents) {
+        if (EventManager* events = GameManager::EventManager.Get()) {
+            events->DispatchOnResourceChanged(resource, sectorId, animateTopPanel);
+            events->DispatchOnResourceWithValueChanged(resource, value);
+        }
+    }
+    if (saveData) {
+        SaveData();
+    }
+    if (resource == Config::Resources::MAIN_CURRENCY && value >= 1) {
+        if (links.reportCurrencyAccrual) {
+            links.reportCurrencyAccrual(value, std::string(Config::ResourceName(resource)));
+        }
+    } else if (resource == Config::Resources::ENERGY && amount <= 9) {
+        if (links.reportNoEnergy) {
+            links.reportNoEnergy();
+        }
+    } else if (resource == Config::Resources::SPECIAL_CURRENCY && value < 0) {
+        if (links.logSpentCredits) {
+            links.logSpentCredits(value);
+        }
+    }
+}
+
+void PlayerManager::SetResource(Config::Resources resource, int32_t value, bool dispatchEvents,
+                                bool saveData, bool animateTopPanel) {
+    bool found = false;
+    for (auto& [r, v] : resources) {
+        if (r == resource) {
+            v = value;
+            found = true;
+            break;
+        }
+    }
+    if (!found) {
+        resources.emplace_back(resource, value);
+    }
+    if (dispatchEvents) {
+        if (EventManager* events = GameManager::EventManager.Get()) {
+            events->DispatchOnResourceChanged(resource, std::string(), animateTopPanel);
+        }
+    }
+    if (saveData) {
+        SaveData();
+    }
+}
+
+// ---- maps, sectors, locations ----
+
+std::vector<SectorData>* PlayerManager::FindMap(const std::string& mapId) {
+    for (auto& [id, list] : mapData) {
+        if (id == mapId) {
+            return &list;
+        }
+    }
+    return nullptr;
+}
+
+const std::vector<SectorData>* PlayerManager::FindMap(const std::string& mapId) const {
+    return const_cast<PlayerManager*>(this)->FindMap(mapId);
+}
+
+std::vector<SectorData>& PlayerManager::EnsureMap(const std::string& mapId) {
+    if (std::vector<SectorData>* list = FindMap(mapId)) {
+        return *list;
+    }
+    mapData.emplace_back(mapId, std::vector<SectorData>{});
+    return mapData.back().second;
+}
+
+SectorData PlayerManager::NewSectorData(const std::string& sectorId) {
+    SectorData s;
+    s.sectorId = sectorId;
+    s.buildingUpgrade = BuildingUpgrade{};
+    return s;
+}
+
+SectorData* PlayerManager::GetSectorData(const std::string& mapId, const std::string& sectorId) {
+    std::vector<SectorData>* list = FindMap(mapId);
+    if (list == nullptr) {
+        return nullptr;
+    }
+    for (SectorData& s : *list) {
+        if (s.sectorId == sectorId) {
+            return &s;
+        }
+    }
+    return nullptr;
+}
+
+const SectorData* PlayerManager::GetSectorData(const std::string& mapId,
+                                               const std::string& sectorId) const {
+    return const_cast<PlayerManager*>(this)->GetSectorData(mapId, sectorId);
+}
+
+bool PlayerManager::IsSectorUnlocked(const std::string& mapId, const std::string& sectorId) const {
+    return GetSectorData(mapId, sectorId) != nullptr;
+}
+
+void PlayerManager::UnlockSector(const std::string& mapId, const std::string& sectorId) {
+    EnsureMap(mapId).push_back(NewSectorData(sectorId));
+    if (EventManager* events = GameManager::EventManager.Get()) {
+        events->OnSectorUnlocked(mapId, sectorId);
+    }
+    if (links.reportUnlockSector) {
+        links.reportUnlockSector(sectorId);
+    }
+}
+
+bool PlayerManager::LockSector(const std::string& mapId, const std::string& sectorId) {
+    std::vector<SectorData>* list = FindMap(mapId);
+    if (list == nullptr) {
+        return false;
+    }
+    auto it = std::find_if(list->begin(), list->end(),
+                           [&](const SectorData& s) { return s.sectorId == sectorId; });
+    if (it == list->end()) {
+        return false;
+    }
+    list->erase(it);
+    return true;
+}
+
+std::vector<SectorData>& PlayerManager::GetAllUnlockedSectors(const std::string& mapId) {
+    static std::vector<SectorData> none;
+    if (mapId.empty()) {
+        none.clear();
+        return none;
+    }
+    return EnsureMap(mapId);
+}
+
+void PlayerManager::UnlockLocation(const std::string& mapId, const std::string& sectorId,
+                                   const std::string& locationId) {
+    SectorData* sector = GetSectorData(mapId, sectorId);
+    if (sector == nullptr) {
+        return;
+    }
+    if (GetLocationData(mapId, sectorId, locationId) == nullptr) {
+        LocationData l;
+        l.locationId = locationId;
+        l.score = Config::UNLOCKED_LOCATION;
+        l.totalScore = 0;
+        sector->locationData.push_back(std::move(l));
+    }
+    if (links.reportUnlockLocation) {
+        links.reportUnlockLocation(locationId);
+    }
+}
+
+LocationData* PlayerManager::GetLocationData(const std::string& mapId, const std::string& sectorId,
+                                             const std::string& locationId) {
+    SectorData* sector = GetSectorData(mapId, sectorId);
+    if (sector == nullptr) {
+        return nullptr;
+    }
+    for (LocationData& l : sector->locationData) {
+        if (l.locationId == locationId) {
+            return &l;
+        }
+    }
+    return nullptr;
+}
+
+const LocationData* PlayerManager::GetLocationData(const std::string& mapId,
+                                                   const std::string& sectorId,
+                                                   const std::string& locationId) const {
+    return const_cast<PlayerManager*>(this)->GetLocationData(mapId, sectorId, locationId);
+}
+
+bool PlayerManager::IsLocationUnlocked(const std::string& mapId, const std::string& sectorId,
+                                       const std::string& locationId) const {
+    return GetLocationData(mapId, sectorId, locationId) != nullptr;
+}
+
+// ---- scores and stars ----
+
+void PlayerManager::AddScore(const std::string& mapId, const std::string& sectorId,
+                             const std::string& locationId, int32_t score) {
+    std::vector<SectorData>& list = EnsureMap(mapId);
+    SectorData* sector = GetSectorData(mapId, sectorId);
+    if (sector == nullptr) {
+        list.push_back(NewSectorData(sectorId));
+        sector = &list.back();
+    }
+    LocationData* location = GetLocationData(mapId, sectorId, locationId);
+    if (location == nullptr) {
+        LocationData l;
+        l.locationId = locationId;
+        l.score = score;
+        l.totalScore = score;
+        sector->locationData.push_back(std::move(l));
+        return;
+    }
+    location->score = std::max(location->score, score);
+    location->totalScore = static_cast<int32_t>(static_cast<uint32_t>(location->totalScore) +
+                                                static_cast<uint32_t>(score));
+}
+
+int32_t PlayerManager::GetScore(const std::string& mapId, const std::string& sectorId,
+                                const std::string& locationId) const {
+    const LocationData* l = GetLocationData(mapId, sectorId, locationId);
+    return l != nullptr ? l->score : 0;
+}
+
+int32_t PlayerManager::GetTotalScore(const std::string& mapId, const std::string& sectorId,
+                                     const std::string& locationId) const {
+    const LocationData* l = GetLocationData(mapId, sectorId, locationId);
+    return l != nullptr ? l->totalScore : 0;
+}
+
+int32_t PlayerManager::GetScore(const std::string& mapId, const std::string& locationId) const {
+    if (const std::vector<SectorData>* list = FindMap(mapId)) {
+        for (const SectorData& s : *list) {
+            for (const LocationData& l : s.locationData) {
+                if (l.locationId == locationId) {
+                    return l.score;
+                }
+            }
+        }
+    }
+    return -1;
+}
+
+int32_t PlayerManager::GetTotalScore(const std::string& mapId,
+                                     const std::string& locationId) const {
+    if (const std::vector<SectorData>* list = FindMap(mapId)) {
+        for (const SectorData& s : *list) {
+            for (const LocationData& l : s.locationData) {
+                if (l.locationId == locationId) {
+                    return l.totalScore;
+                }
+            }
+        }
+    }
+    return 0;
+}
+
+int32_t PlayerManager::GetStars(const std::string& mapId, const std::string& sectorId,
+                                const std::string& locationId) const {
+    if (mapData.empty()) {
+        return 0;
+    }
+    const Location* location = PlayerContent::GetLocation(mapId, sectorId, locationId);
+    if (location == nullptr || location->isCutscene || location->isMiniGame) {
+        return 0;
+    }
+    const LocationData* record = GetLocationData(mapId, sectorId, locationId);
+    if (record == nullptr) {
+        return 0;
+    }
+    // A total equal to a threshold does not yet earn that star.
+    return static_cast<int32_t>(std::count_if(location->hoLocation.stars.begin(),
+                                              location->hoLocation.stars.end(),
+                                              [&](int32_t t) { return t < record->totalScore; }));
+}
+
+int32_t PlayerManager::GetAllStars(const std::string& mapId) const {
+    int32_t stars = 0;
+    if (const std::vector<SectorData>* list = FindMap(mapId)) {
+        for (const SectorData& s : *list) {
+            for (const LocationData& l : s.locationData) {
+                stars += GetStars(mapId, s.sectorId, l.locationId);
+            }
+        }
+    }
+    return stars;
+}
+
+// ---- content walks ----
+
+std::vector<const Location*> PlayerManager::GetAllLocations() const {
+    std::vector<const Location*> out;
+    for (const Sector& s : PlayerContent::Sectors(GameManager::MapId)) {
+        for (const Location& l : s.locations) {
+            out.push_back(&l);
+        }
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Location* a, const Location* b) {
+        return a->prestigeLevel < b->prestigeLevel;
+    });
+    return out;
+}
+
+std::string PlayerManager::GetLastUnlockedLocation(const std::string& mapId) const {
+    struct Entry {
+        const Sector* sector;
+        const Location* location;
+    };
+    std::vector<Entry> hos;
+    for (const Sector& s : PlayerContent::Sectors(mapId)) {
+        for (const Location& l : s.locations) {
+            if (l.isHO) {
+                hos.push_back({&s, &l});
+            }
+        }
+    }
+    std::stable_sort(hos.begin(), hos.end(), [](const Entry& a, const Entry& b) {
+        return a.location->prestigeLevel < b.location->prestigeLevel;
+    });
+    std::string last;
+    for (const Entry& e : hos) {
+        if (GetLocationData(mapId, e.sector->id, e.location->id) != nullptr) {
+            last = e.location->id;
+        }
+    }
+    return last;
+}
+
+SuperPlayData PlayerManager::GetSuperPlayData(const std::string& mapId) {
+    if (superPlayLocationDatas.empty()) {
+        for (const Sector& s : PlayerContent::Sectors(mapId)) {
+            for (const Location& l : s.locations) {
+                if (!PlayerContent::IsPlayable(l)) {
+                    continue;
+                }
+                int32_t prestige = 0;
+                if (!PlayerContent::PrestigeRequirement(l, prestige)) {
+                    engine::Log::Error("location {} has no PRESTIGE unlock requirement", l.id);
+                }
+                superPlayLocationDatas.push_back({prestige, l});
+            }
+        }
+        std::stable_sort(superPlayLocationDatas.begin(), superPlayLocationDatas.end(),
+                         [](const SuperPlayLocationData& a, const SuperPlayLocationData& b) {
+                             return a.prestige < b.prestige;
+                         });
+    }
+    SuperPlayData answer;
+    if (superPlayLocationDatas.empty()) {
+        return answer;
+    }
+    const Location& fallback = superPlayLocationDatas.back().location;
+    answer = {PlayerContent::GetSectorForLocation(mapId, fallback.id), fallback.id};
+    for (const SuperPlayLocationData& entry : superPlayLocationDatas) {
+        const Location& l = entry.location;
+        std::string sectorId = PlayerContent::GetSectorForLocation(mapId, l.id);
+        bool done = true;
+        if (l.isHO) {
+            bool oneNeeded = std::find(locationsWithOneSpecialObjectNeeded.begin(),
+                                       locationsWithOneSpecialObjectNeeded.end(),
+                                       l.id) != locationsWithOneSpecialObjectNeeded.end();
+            for (const std::string& item : l.hoLocation.specialObjects) {
+                if (item.empty()) {
+                    continue;
+                }
+                if (!inventoryManager->IsItemInInventory(mapId, sectorId, l.id, item, true)) {
+                    done = false;
+                }
+                if (oneNeeded) {
+                    break;
+                }
+            }
+        } else if (l.isCutscene) {
+            done = IsCutsceneWatched(l.id);
+        } else if (l.isMiniGame) {
+            done = IsMiniGamePlayed(l.id);
+        }
+        if (!done) {
+            return {sectorId, l.id};
+        }
+    }
+    return answer;
+}
+
+bool PlayerManager::IsLocationFullyCompleted(const Location& location,
+                                             const std::string& sectorId) const {
+    if (location.isHO) {
+        for (const std::string& item : location.hoLocation.specialObjects) {
+            if (!item.empty() && !inventoryManager->IsItemInInventory(GameManager::MapId, sectorId,
+                                                                      location.id, item, true)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    if (location.isCutscene) {
+        return IsCutsceneWatched(location.id);
+    }
+    if (location.isMiniGame) {
+        return IsMiniGamePlayed(location.id);
+    }
+    return false;
+}
+
+bool PlayerManager::IsPlayingSector(const std::string& sectorId) const {
+    const Sector* s = PlayerContent::GetSector(std::string(Config::START_MAP_ID_ORVO), sectorId);
+    return s != nullptr && !s->locations.empty();
+}
+
+// ---- sector upgrades ----
+
+void PlayerManager::StartUpgradeSector(const std::string& mapId, const std::string& sectorId) {
+    SectorData* s = GetSectorData(mapId, sectorId);
+    const Sector* content = PlayerContent::GetSector(mapId, sectorId);
+    size_t next = s != nullptr ? static_cast<size_t>(s->upgradeLevel + 1) : 0;
+    if (s == nullptr || content == nullptr || s->upgradeLevel + 1 < 0 ||
+        next >= content->upgrades.size()) {
+        engine::Log::Error("StartUpgradeSector {}: no unlocked sector with a next level", sectorId);
+        return;
+    }
+    s->startUpgradeTime = NowText();
+    s->endUpgradeTime = TextIn(content->upgrades[next].time);
+    s->speedUpUpgradeCounter = 0;
+}
+
+void PlayerManager::FinishUpgradeSector(const std::string& mapId, const std::string& sectorId) {
+    SectorData* s = GetSectorData(mapId, sectorId);
+    if (s == nullptr) {
+        engine::Log::Error("FinishUpgradeSector {}: sector is locked", sectorId);
+        return;
+    }
+    s->upgradeLevel += 1;
+    s->startUpgradeTime.clear();
+    s->endUpgradeTime.clear();
+    s->speedUpUpgradeCounter = 0;
+    if (links.reportSectorUpgrade) {
+        links.reportSectorUpgrade(sectorId, s->upgradeLevel);
+    }
+}
+
+void PlayerManager::ModifySpeedUpUpgradeCounter(const std::string& mapId,
+                                                const std::string& sectorId) {
+    if (SectorData* s = GetSectorData(mapId, sectorId)) {
+        s->speedUpUpgradeCounter += 1;
+    }
+}
+
+void PlayerManager::StartUpgradeSectorBuilding(const std::string& mapId,
+                                               const std::string& sectorId) {
+    SectorData* s = GetSectorData(mapId, sectorId);
+    const Sector* content = PlayerContent::GetSector(mapId, sectorId);
+    if (s == nullptr || content == nullptr || s->upgradeLevel < 0 ||
+        static_cast<size_t>(s->upgradeLevel) >= content->upgrades.size()) {
+        engine::Log::Error("StartUpgradeSectorBuilding {}: no level row", sectorId);
+        return;
+    }
+    if (!s->buildingUpgrade) {
+        s->buildingUpgrade = BuildingUpgrade{};
+    }
+    s->buildingUpgrade->startUpgradeTime = NowText();
+    s->buildingUpgrade->endUpgradeTime =
+        TextIn(content->upgrades[static_cast<size_t>(s->upgradeLevel)].time);
+    if (links.removeUpgradeReadyTooltip) {
+        links.removeUpgradeReadyTooltip(mapId, sectorId);
+    }
+    if (links.addVideoTooltip) {
+        links.addVideoTooltip(mapId, sectorId);
+    }
+}
+
+void PlayerManager::SetSectorBuildingUpgradeState(const std::string& mapId,
+                                                  const std::string& sectorId,
+                                                  BuildingUpgradeState state) {
+    if (SectorData* s = GetSectorData(mapId, sectorId)) {
+        if (!s->buildingUpgrade) {
+            s->buildingUpgrade = BuildingUpgrade{};
+        }
+        s->buildingUpgrade->state = state;
+    }
+}
+
+BuildingUpgradeState PlayerManager::GetBuildingUpgradeState(const std::string& mapId,
+                                                            const std::string& sectorId) const {
+    const SectorData* s = GetSectorData(mapId, sectorId);
+    return s != nullptr && s->buildingUpgrade ? s->buildingUpgrade->state
+                                              : BuildingUpgradeState::DIALOG;
+}
+
+void PlayerManager::ResetSectorBuildingUpgradeLevel(const std::string& mapId,
+                                                    const std::string& sectorId) {
+    SectorData* s = GetSectorData(mapId, sectorId);
+    if (s == nullptr) {
+        engine::Log::Error("ResetSectorBuildingUpgradeLevel {}: sector is locked", sectorId);
+        return;
+    }
+    if (!s->buildingUpgrade) {
+        s->buildingUpgrade = BuildingUpgrade{};
+    }
+    BuildingUpgrade& b = *s->buildingUpgrade;
+    b.buildingUpgradeLevel = 0;
+    const Sector* content = PlayerContent::GetSector(mapId, sectorId);
+    bool hasNext = links.hasNextUpgradeLevel && links.hasNextUpgradeLevel(mapId, sectorId);
+    if (hasNext && content != nullptr && s->upgradeLevel >= 0 &&
+        static_cast<size_t>(s->upgradeLevel) < content->upgrades.size()) {
+        b.startUpgradeTime = NowText();
+        b.endUpgradeTime = TextIn(content->upgrades[static_cast<size_t>(s->upgradeLevel)].time);
+        if (links.addUpgradeTooltip) {
+            links.addUpgradeTooltip(mapId, sectorId, false, true, b.startUpgradeTime,
+                                    b.endUpgradeTime);
+        }
+    } else {
+        b.startUpgradeTime.clear();
+        b.endUpgradeTime.clear();
+    }
+    b.state = BuildingUpgradeState::WAIT;
+    if (links.removeUpgradeReadyTooltip) {
+        links.removeUpgradeReadyTooltip(mapId, sectorId);
+    }
+    if (links.removeVideoTooltip) {
+        links.removeVideoTooltip(mapId, sectorId);
+    }
+}
+
+// ---- watched list ----
+
+bool PlayerManager::ContainsWatched(const std::string& id) const {
+    return std::find(watchedCutscenes.begin(), watchedCutscenes.end(), id) !=
+           watchedCutscenes.end();
+}
+
+void PlayerManager::AddWatchedCutscene(const std::string& id) {
+    if (ContainsWatched(id)) {
+        return;
+    }
+    watchedCutscenes.push_back(id);
+    unlockLocationRequirements = "cutscene";
+}
+
+bool PlayerManager::IsCutsceneWatched(const std::string& id) const {
+    return ContainsWatched(id);
+}
+
+// ---- ad cooldowns ----
+
+namespace {
+
+const GameParameters* CurrentParameters(const std::string& lastSceneId) {
+    const std::string& map = GameManager::MapId.empty() ? lastSceneId : GameManager::MapId;
+    const GameParameters* p = PlayerContent::GetGameParameters(map);
+    if (p == nullptr) {
+        engine::Log::Debug("no content for map {}: ad cooldowns count 0 seconds", map);
+    }
+    return p;
+}
+
+}  // namespace
+
+int64_t PlayerManager::RestSeconds(const std::string& endText) const {
+    const engine::WallClock& clock = Common::Clock();
+    engine::CivilTime end;
+    int64_t endSeconds = EARLIEST_UNIX_SECONDS;
+    if (!endText.empty() && Helper::TryParseDateTime(endText, clock, end)) {
+        endSeconds = Common::DateTimeToUTCTimestamp(end);
+    }
+    // Whole seconds, the fraction cut off towards zero.
+    return (endSeconds * 1000 - clock.NowUnixMs()) / 1000;
+}
+
+void PlayerManager::SetRewardVideoTime() {
+    const GameParameters* p = CurrentParameters(lastSceneId);
+    rewardVideoTime.rewardVideoStartTime = NowText();
+    rewardVideoTime.rewardVideoEndTime = TextIn(p != nullptr ? p->reducedEnergyTime : 0);
+}
+
+int64_t PlayerManager::GetRewardVideoRestTime() const {
+    return RestSeconds(rewardVideoTime.rewardVideoEndTime);
+}
+
+void PlayerManager::SetRewardSpecialBookShopSlotVideoTime() {
+    const GameParameters* p = CurrentParameters(lastSceneId);
+    if (!rewardSpecialBookShopSlotVideoTime) {
+        rewardSpecialBookShopSlotVideoTime = RewardSpecialBookShopSlotVideoTime{};
+    }
+    rewardSpecialBookShopSlotVideoTime->rewardVideoStartTime = NowText();
+    rewardSpecialBookShopSlotVideoTime->rewardVideoEndTime =
+        TextIn(p != nullptr ? p->specialBookAdShopSlotVideoTimeInSeconds : 0);
+}
+
+int64_t PlayerManager::GetRewardSpecialBookShopSlotVideoRestTime() {
+    if (!rewardSpecialBookShopSlotVideoTime ||
+        rewardSpecialBookShopSlotVideoTime->rewardVideoEndTime.empty()) {
+        SetRewardSpecialBookShopSlotVideoTime();
+    }
+    return RestSeconds(rewardSpecialBookShopSlotVideoTime->rewardVideoEndTime);
+}
+
+namespace {
+
+void StartSlot(std::optional<RewardAdShopSlotData>& slot, int32_t seconds) {
+    if (!slot) {
+        slot = RewardAdShopSlotData{};
+    }
+    slot->startTime = NowText();
+    slot->endTime = TextIn(seconds);
+}
+
+}  // namespace
+
+void PlayerManager::SetMainCurrencyAdShopSlotVideoTime() {
+    const GameParameters* p = CurrentParameters(lastSceneId);
+    StartSlot(mainCurrencyRewardAdShopSlotData,
+              p != nullptr ? p->mainCurrencyAdShopSlotVideoTimeInSeconds : 0);
+}
+
+int64_t PlayerManager::GetMainCurrencyAdShopSlotVideoTime() {
+    if (!mainCurrencyRewardAdShopSlotData || mainCurrencyRewardAdShopSlotData->endTime.empty()) {
+        SetMainCurrencyAdShopSlotVideoTime();
+    }
+    return RestSeconds(mainCurrencyRewardAdShopSlotData->endTime);
+}
+
+void PlayerManager::SetSpecialCurrencyAdShopSlotVideoTime() {
+    const GameParameters* p = CurrentParameters(lastSceneId);
+    StartSlot(specialCurrencyRewardAdShopSlotData,
+              p != nullptr ? p->specialCurrencyAdShopSlotVideoTimeInSeconds : 0);
+}
+
+int64_t PlayerManager::GetSpecialCurrencyAdShopSlotVideoTime() {
+    if (!specialCurrencyRewardAdShopSlotData ||
+        specialCurrencyRewardAdShopSlotData->endTime.empty()) {
+        SetSpecialCurrencyAdShopSlotVideoTime();
+    }
+    return RestSeconds(specialCurrencyRewardAdShopSlotData->endTime);
+}
+
+void PlayerManager::SetWheelOfFortuneAdShopSlotVideoTime() {
+    const GameParameters* p = CurrentParameters(lastSceneId);
+    StartSlot(wheelOfFortuneAdShopSlotData,
+              p != nullptr ? p->wheelOfFortuneAdShopSlotVideoInSeconds : 0);
+}
+
+int64_t PlayerManager::GetWheelOfFortuneAdShopSlotVideoTime() {
+    if (!wheelOfFortuneAdShopSlotData || wheelOfFortuneAdShopSlotData->endTime.empty()) {
+        SetWheelOfFortuneAdShopSlotVideoTime();
+    }
+    return RestSeconds(wheelOfFortuneAdShopSlotData->endTime);
+}
+
+// ---- preference marks ----
+
+bool PlayerManager::CheckIfCanShowSpecialBook() const {
+    engine::Prefs* prefs = Store();
+    return prefs != nullptr && prefs->HasKey(UnlockSpecialBookId);
+}
+
+void PlayerManager::SetSpecialBookShowed() {
+    if (engine::Prefs* prefs = Store()) {
+        prefs->SetInt(UnlockSpecialBookId, 0);
+        prefs->Save();
+    }
+}
+
+bool PlayerManager::CheckIfCanShowMainAndSpecialCurrencyAdSlot() const {
+    engine::Prefs* prefs = Store();
+    return prefs != nullptr && prefs->HasKey(UnlockMainAndSpecialCurrencyId);
+}
+
+void PlayerManager::SetUnlockMainAndSpecialCurrencyAdSlot() {
+    if (engine::Prefs* prefs = Store()) {
+        prefs->SetInt(UnlockMainAndSpecialCurrencyId, 0);
+        prefs->Save();
+    }
+}
+
+bool PlayerManager::CheckIfCanShowEntranceChallengeWindow(const std::string& challengeId) const {
+    engine::Prefs* prefs = Store();
+    return prefs == nullptr || !prefs->HasKey(challengeId);
+}
+
+void PlayerManager::DisableEntranceWindowForChallenge(const std::string& challengeId) {
+    if (engine::Prefs* prefs = Store()) {
+        prefs->SetInt(challengeId, 0);
+        prefs->Save();
+    }
+}
+
+// ---- rating and newsletter ----
+
+bool PlayerManager::CheckIfCanShowRatingWindow() {
+    const GameParameters* p = CurrentParameters(lastSceneId);
+    if (p == nullptr) {
+        return false;
+    }
+    int32_t stars = GetResource(Config::Resources::STARS);
+    if (nextStarsRating == 0) {
+        nextStarsRating = p->ratingStarsRequirement;
+        if (stars >= nextStarsRating) {
+            nextStarsRating = stars + p->ratingStarsInterval;
+        }
+    }
+    if (stars < nextStarsRating) {
+        return false;
+    }
+    nextStarsRating += p->ratingStarsInterval;
+    return true;
+}
+
+NewsletterInfo& PlayerManager::GetNewsletterInfo() {
+    if (!newsletterInfo) {
+        newsletterInfo = NewsletterInfo{};
+    }
+    return *newsletterInfo;
+}
+
+void PlayerManager::SetNewsletterEmail(const std::string& email) {
+    GetNewsletterInfo().email = email;
+}
+
+void PlayerManager::SetNewsletterRewardAwarded(bool awarded) {
+    GetNewsletterInfo().rewardAwarded = awarded;
+}
+
+void PlayerManager::RefreshData() {
+    unlockLocationRequirements = inventoryManager->GetInventoryState();
+}
+
+// ---- the save ----
+
+bool PlayerManager::IsSaveExist() const {
+    return !saveDataFilePath.empty() && engine::FileUtil::Exists(saveDataFilePath);
+}
+
+void PlayerManager::ShowSaveErrorMessage() {
+    if (links.reportSaveError) {
+        links.reportSaveError();
+    } else {
+        engine::Log::Debug("no analytics gateway: save_error not reported");
+    }
+    if (links.showSaveGameErrorPanel) {
+        links.showSaveGameErrorPanel();
+    }
+}
+
+PlayerInfo PlayerManager::ConvertPlayerInfoToData() const {
+    PlayerInfo info;
+    info.playerId = playerId;
+    info.playerLevel = playerLevel;
+    info.energySaveTime = NowText();
+    info.rewardVideoTime = rewardVideoTime;
+    info.rewardSpecialBookShopSlotVideoTime = rewardSpecialBookShopSlotVideoTime;
+    info.mainCurrencyRewardAdShopSlotData = mainCurrencyRewardAdShopSlotData;
+    info.specialCurrencyRewardAdShopSlotData = specialCurrencyRewardAdShopSlotData;
+    info.wheelOfFortuneAdShopSlotData = wheelOfFortuneAdShopSlotData;
+    info.patch = patch;
+    info.facebookId = facebookId;
+    info.noAds = noAds;
+    info.isTutorialCompleted = isTutorialCompleted;
+    info.nextStarsRating = nextStarsRating;
+    info.newsletterInfo = newsletterInfo;
+    info.lastStartGameTimestamp = lastStartGameTimestamp;
+    if (kept_.playerInfo) {
+        info.extra = kept_.playerInfo->extra;
+    }
+    return info;
+}
+
+void PlayerManager::SetPlayerInfo(const PlayerInfo& info) {
+    patch = info.patch;
+    playerLevel = info.playerLevel;
+    playerId = info.playerId;
+    facebookId = info.facebookId;
+    noAds = info.noAds;
+    isTutorialCompleted = info.isTutorialCompleted;
+    nextStarsRating = info.nextStarsRating;
+    newsletterInfo = info.newsletterInfo;
+    lastStartGameTimestamp =
+        info.lastStartGameTimestamp == 0 ? Common::UTCNowTimestamp() : info.lastStartGameTimestamp;
+    if (!Helper::TryParseDateTime(info.energySaveTime, Common::Clock(), energySaveTime)) {
+        energySaveTime = Common::LocalNow();
+    }
+    rewardVideoTime = info.rewardVideoTime.value_or(RewardVideoTime{});
+    rewardSpecialBookShopSlotVideoTime =
+        info.rewardSpecialBookShopSlotVideoTime.value_or(RewardSpecialBookShopSlotVideoTime{});
+    mainCurrencyRewardAdShopSlotData =
+        info.mainCurrencyRewardAdShopSlotData.value_or(RewardAdShopSlotData{});
+    specialCurrencyRewardAdShopSlotData =
+        info.specialCurrencyRewardAdShopSlotData.value_or(RewardAdShopSlotData{});
+    wheelOfFortuneAdShopSlotData =
+        info.wheelOfFortuneAdShopSlotData.value_or(RewardAdShopSlotData{});
+}
+
+void PlayerManager::SetMapData(const std::vector<MapData>& list) {
+    std::string last;
+    for (const MapData& m : list) {
+        std::string id = m.mapId == Config::START_MAP_ID_QUENFOLD
+                             ? std::string(Config::START_MAP_ID_ORVO)
+                             : m.mapId;
+        std::vector<SectorData>& sectors = EnsureMap(id);
+        sectors.insert(sectors.end(), m.sectorData.begin(), m.sectorData.end());
+        last = id;
+    }
+    lastSceneId = last.empty() ? std::string(Config::START_MAP_ID_ORVO) : last;
+}
+
+MapDataList PlayerManager::ConvertMapToData() const {
+    MapDataList out;
+    for (const auto& [id, sectors] : mapData) {
+        MapData m;
+        m.mapId = id;
+        m.sectorData = sectors;
+        out.mapDataList.push_back(std::move(m));
+    }
+    if (kept_.mapData) {
+        out.extra = kept_.mapData->extra;
+    }
+    return out;
+}
+
+void PlayerManager::SetResourceData(const std::vector<ResourceData>& list) {
+    // Added straight back: loading is not spending, so no energy rule and no report.
+    for (const ResourceData& r : list) {
+        auto resource = static_cast<Config::Resources>(r.type);
+        auto it = std::find_if(resources.begin(), resources.end(),
+                               [&](const auto& e) { return e.first == resource; });
+        if (it == resources.end()) {
+            resources.emplace_back(resource, r.value);
+        } else {
+            it->second = static_cast<int32_t>(static_cast<uint32_t>(it->second) +
+                                              static_cast<uint32_t>(r.value));
+        }
+    }
+}
+
+std::vector<ResourceData> PlayerManager::ConvertResourcesToData() const {
+    std::vector<ResourceData> out;
+    for (const auto& [r, v] : resources) {
+        ResourceData d;
+        d.type = static_cast<int32_t>(r);
+        d.value = v;
+        out.push_back(d);
+    }
+    return out;
+}
+
+void PlayerManager::SetWatchedCutscenesData(const std::optional<WatchedCutscenes>& data) {
+    if (!data) {
+        return;
+    }
+    for (const std::string& id : data->ids) {
+        watchedCutscenes.push_back(id);
+    }
+}
+
+WatchedCutscenes PlayerManager::ConvertWatchedCutscenesToData() const {
+    WatchedCutscenes w;
+    w.ids = watchedCutscenes;
+    if (kept_.watchedCutscenes) {
+        w.extra = kept_.watchedCutscenes->extra;
+    }
+    return w;
+}
+
+game::SaveData PlayerManager::BuildSaveData() {
+    game::SaveData d;
+    d.playerInfo = ConvertPlayerInfoToData();
+    d.mapData = ConvertMapToData();
+    d.hintData = {};
+    d.hintsData = links.hints.save ? links.hints.save() : kept_.hintsData;
+    d.inventoryData = inventoryManager->ConvertToData();
+    d.resourceData = ConvertResourcesToData();
+    d.questData = kept_.questData;
+    d.newQuestData = SavedPart(links.quests, kept_.newQuestData);
+    d.collectionData = SavedPart(links.collections, kept_.collectionData);
+    d.dialogData = SavedPart(links.dialogs, kept_.dialogData);
+    d.watchedCutscenes = ConvertWatchedCutscenesToData();
+    d.LootBoxElementData = SavedPart(links.lootBoxes, kept_.LootBoxElementData);
+    d.shopData = SavedPart(links.shop, kept_.shopData);
+    d.flyingObjectData = SavedPart(links.flyingObjects, kept_.flyingObjectData);
+    d.gameEventsData = SavedPart(links.gameEvents, kept_.gameEventsData);
+    d.effectsData = SavedPart(links.effects, kept_.effectsData);
+    d.specialOffersData = SavedPart(links.specialOffers, kept_.specialOffersData);
+    d.mapDecorationData = SavedPart(links.mapDecorations, kept_.mapDecorationData);
+    d.achievementsData = kept_.achievementsData;
+    d.dailyData = SavedPart(links.daily, kept_.dailyData);
+    d.videoSaveData = SavedPart(links.videos, kept_.videoSaveData);
+    d.librarySaveData = SavedPart(links.library, kept_.librarySaveData);
+    d.safeSaveData = SavedPart(links.safe, kept_.safeSaveData);
+    d.returnToGameGiftSaveData = SavedPart(links.returnToGameGift, kept_.returnToGameGiftSaveData);
+    d.challengeSaveData = SavedPart(links.challenges, kept_.challengeSaveData);
+    d.extra = kept_.extra;
+    return d;
+}
+
+bool PlayerManager::WriteRecord(const game::SaveData& data, std::string& error) {
+    engine::IoResult r =
+        SaveFile::Write(saveDataFilePath, tempSaveDataFilePath, SaveFile::Encode(data));
+    if (!r) {
+        error = r.error;
+        engine::FileUtil::Remove(tempSaveDataFilePath);
+        return false;
+    }
+    return true;
+}
+
+void PlayerManager::SaveData() {
+    if (disableSave || !IsInited()) {
+        return;
+    }
+    std::string json;
+    std::string error;
+    bool ok = false;
+    try {
+        game::SaveData data = BuildSaveData();
+        json = SaveFile::ToJsonText(data);
+        ok = WriteRecord(data, error);
+    } catch (const std::exception& e) {
+        error = e.what();
+        engine::FileUtil::Remove(tempSaveDataFilePath);
+    }
+    if (!ok) {
+        engine::Log::Error("save failed, the previous save is kept: {}", error);
+        ShowSaveErrorMessage();
+    }
+    if (!json.empty()) {
+        if (GameManager::SimpleGameServerManager && links.savePlayerState) {
+            links.savePlayerState(json);
+        } else {
+            engine::Log::Debug("no game-server client: the save is not uploaded");
+        }
+    }
+    if (playerGamePrefs) {
+        playerGamePrefs->Save();
+    }
+}
+
+bool PlayerManager::SaveDataFromServer(const std::string& jsonPlayerState) {
+    disableSave = true;
+    game::SaveData data;
+    std::string error;
+    if (!SaveFile::FromJsonText(jsonPlayerState, data, error)) {
+        engine::Log::Warn("restored save not used: {}", error);
+        return false;
+    }
+    if (!WriteRecord(data, error)) {
+        engine::Log::Error("restored save not written, the previous save is kept: {}", error);
+        return false;
+    }
+    return true;
+}
+
+bool PlayerManager::ApplyTutorialPatch(std::optional<game::SaveData>& loaded) {
+    if (!loaded) {
+        return false;
+    }
+    if (!loaded->playerInfo) {
+        loaded->playerInfo = PlayerInfo{};
+    }
+    PlayerInfo& info = *loaded->playerInfo;
+    if (info.patch > 3) {
+        return info.isTutorialCompleted;
+    }
+    bool completed = true;
+    if (info.playerLevel < 5) {
+        engine::Prefs* prefs = Store();
+        // The record the tutorial's start-up wrote a moment ago is not one of an
+        // old version: an old save without a record counts as completed.
+        ::game::NewTutorialManager* tutorial = GameManager::NewTutorialManager.Get();
+        bool stored = tutorial == nullptr || tutorial->HadStoredRecord();
+        if (stored && prefs != nullptr && prefs->HasKey(NewTutorialManager::TutorialKey)) {
+            auto parsed =
+                engine::JsonUtil::Parse(prefs->GetString(NewTutorialManager::TutorialKey));
+            const nlohmann::json* ids =
+                parsed.ok ? engine::JsonUtil::FindArray(parsed.value, "ids") : nullptr;
+            if (ids != nullptr) {
+                completed = std::find(ids->begin(), ids->end(),
+                                      nlohmann::json(NewTutorialManager::LastStepId)) != ids->end();
+            }
+        }
+    }
+    info.isTutorialCompleted = completed;
+    std::string error;
+    if (!WriteRecord(*loaded, error)) {
+        engine::Log::Error("converted save not written back: {}", error);
+    }
+    return completed;
+}
+
+void PlayerManager::LoadSaveData() {
+    std::optional<game::SaveData> loaded;
+    SaveFile::ReadResult read = SaveFile::Read(saveDataFilePath);
+    if (read.status == SaveFile::Status::Corrupt) {
+        std::filesystem::path aside = SaveFile::MoveAside(saveDataFilePath, Common::Clock());
+        engine::Log::Error("save file {} is damaged ({}); kept as {}; starting a new game",
+                           saveDataFilePath.string(), read.message,
+                           aside.empty() ? std::string("(could not be moved)") : aside.string());
+    } else if (read.Ok()) {
+        loaded = std::move(read.data);
+    }
+
+    if (!ApplyTutorialPatch(loaded)) {
+        if (::game::NewTutorialManager* tutorial = GameManager::NewTutorialManager.Get()) {
+            tutorial->RemoveProgress();
+        } else if (engine::Prefs* prefs = Store()) {
+            prefs->DeleteKey(NewTutorialManager::TutorialKey);
+            prefs->Save();
+        }
+        // An unfinished tutorial starts over on a fresh game.
+        if (IsSaveExist()) {
+            engine::FileUtil::Remove(saveDataFilePath);
+        }
+        loaded.reset();
+    }
+
+    playerGamePrefs = std::make_unique<PlayerGamePrefs>(saveDataFilePath.parent_path());
+    playerGamePrefs->Load();
+
+    if (loaded) {
+        LoadFrom(*loaded);
+        return;
+    }
+    NewGame();
+}
+
+void PlayerManager::LoadFrom(const game::SaveData& data) {
+    kept_ = data;
+    SetPlayerInfo(*data.playerInfo);
+    SetMapData(data.mapData ? data.mapData->mapDataList : std::vector<MapData>{});
+    LoadPart(links.hints, data.hintsData, "hintsData");
+    inventoryManager->SetData(data.inventoryData);
+    SetResourceData(data.resourceData);
+    LoadPart(links.quests, data.newQuestData, "newQuestData");
+    LoadPart(links.collections, data.collectionData, "collectionData");
+    LoadPart(links.dialogs, data.dialogData, "dialogData");
+    SetWatchedCutscenesData(data.watchedCutscenes);
+    LoadPart(links.lootBoxes, data.LootBoxElementData, "LootBoxElementData");
+    LoadPart(links.shop, data.shopData, "shopData");
+    LoadPart(links.flyingObjects, data.flyingObjectData, "flyingObjectData");
+    LoadPart(links.gameEvents, data.gameEventsData, "gameEventsData");
+    LoadPart(links.effects, data.effectsData, "effectsData");
+    LoadPart(links.specialOffers, data.specialOffersData, "specialOffersData");
+    LoadPart(links.mapDecorations, data.mapDecorationData, "mapDecorationData");
+    LoadPart(links.daily, data.dailyData, "dailyData");
+    LoadPart(links.videos, data.videoSaveData, "videoSaveData");
+    LoadPart(links.library, data.librarySaveData, "librarySaveData");
+    LoadPart(links.safe, data.safeSaveData, "safeSaveData");
+    LoadPart(links.returnToGameGift, data.returnToGameGiftSaveData, "returnToGameGiftSaveData");
+    LoadPart(links.challenges, data.challengeSaveData, "challengeSaveData");
+}
+
+void PlayerManager::NewGame() {
+    kept_ = NewGameParts();
+    playerId = links.deviceUniqueIdentifier ? links.deviceUniqueIdentifier() : RandomDeviceId();
+    playerLevel = 0;
+    patch = PatchManager::LATEST_PATCH;
+    facebookId.clear();
+    energySaveTime = Common::LocalNow();
+    rewardVideoTime = RewardVideoTime{};
+    rewardSpecialBookShopSlotVideoTime = RewardSpecialBookShopSlotVideoTime{};
+    mainCurrencyRewardAdShopSlotData = RewardAdShopSlotData{};
+    specialCurrencyRewardAdShopSlotData = RewardAdShopSlotData{};
+    wheelOfFortuneAdShopSlotData.reset();
+    lastSceneId = std::string(Config::START_MAP_ID_ORVO);
+    lastStartGameTimestamp = Common::UTCNowTimestamp();
+
+    const std::string map(Config::START_MAP_ID_ORVO);
+    UnlockSector(map, std::string(Config::START_SECTOR_ID));
+    UnlockLocation(map, std::string(Config::START_SECTOR_ID),
+                   std::string(Config::START_LOCATION_ID));
+
+    NewGamePart(links.hints);
+
+    using R = Config::Resources;
+    const std::pair<R, int32_t> start[] = {
+        {R::ENERGY, Config::START_ENERGY},
+        {R::MAIN_CURRENCY, Config::START_MAIN_CURRENCY},
+        {R::SPECIAL_CURRENCY, Config::START_SPECIAL_CURRENCY},
+        {R::WOOD, 2},
+        {R::BRICK, 4},
+        {R::NAILS, 2},
+        {R::HAMMER, 4},
+        {R::SECTOR_CURRENCY, 3},
+    };
+    for (const auto& [r, v] : start) {
+        AddResource(r, v, std::string(), true, false, false);
+    }
+
+    NewGamePart(links.flyingObjects);
+    NewGamePart(links.quests);
+    NewGamePart(links.daily);
+    NewGamePart(links.videos);
+    NewGamePart(links.collections);
+    NewGamePart(links.library);
+    NewGamePart(links.safe);
+    NewGamePart(links.returnToGameGift);
+    NewGamePart(links.challenges);
+
+    SaveData();
+}
+
+}  // namespace game

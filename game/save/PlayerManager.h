@@ -1,0 +1,307 @@
+#pragma once
+
+#include "engine/core/Clock.h"
+#include "engine/core/Component.h"
+#include "engine/core/Signal.h"
+#include "game/content/records/LocationRecords.h"
+#include "game/core/Config.h"
+#include "game/hidden_object/IObserver.h"
+#include "game/hidden_object/InventoryManager.h"
+#include "game/save/PlayerGamePrefs.h"
+#include "game/save/SaveData.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace game {
+
+// One saved part owned by another service: how it takes the part at load
+// (nullptr: none, or a new game) and hands back its current state at save.
+// While unset, the part is kept as loaded and written back unchanged.
+template <typename T>
+struct SavePart {
+    std::function<void(const T*)> load;
+    std::function<T()> save;
+};
+
+struct SuperPlayData {
+    std::string sectorId;
+    std::string locationId;
+};
+
+// Owner of everything the player has earned and of the save file.
+class PlayerManager final : public engine::Component, public IObserver {
+public:
+    static constexpr std::string_view SaveFileName = "Lanternhall4_Save.dat";
+    static constexpr std::string_view TempSaveFileName = "TempSave.dat";
+    static constexpr std::string_view UnlockSpecialBookId = "UnlockSpecialBookId";
+    static constexpr std::string_view UnlockMainAndSpecialCurrencyId =
+        "UnlockMainAndSpecialCurrencyId";
+    static constexpr std::string_view ShowRatingWindowId = "ShowRatingWindowId";
+    static constexpr int32_t NEVER_RATE = 2147483647;
+
+    // What the player state asks of services that live elsewhere. Each is set by
+    // its service when it registers and reaches it through its GameManager slot;
+    // an unset entry is skipped (logged at debug level).
+    struct Links {
+        // Shop and energy state.
+        std::function<bool()> hasPermanentEnergy;
+        std::function<bool()> isInfinityEnergy;
+        // Reports to both analytics gateways.
+        std::function<void(int32_t value, const std::string& currency)> reportCurrencyAccrual;
+        std::function<void()> reportNoEnergy;
+        std::function<void(int32_t value)> logSpentCredits;
+        std::function<void(const std::string& sectorId)> reportUnlockSector;
+        std::function<void(const std::string& locationId)> reportUnlockLocation;
+        std::function<void(const std::string& sectorId, int32_t level)> reportSectorUpgrade;
+        std::function<void()> reportSaveError;
+        // The map's save-error panel, while a map facade exists.
+        std::function<void()> showSaveGameErrorPanel;
+        // Map tooltips and upgrades.
+        std::function<void(const std::string&, const std::string&)> removeUpgradeReadyTooltip;
+        std::function<void(const std::string&, const std::string&)> addVideoTooltip;
+        std::function<void(const std::string&, const std::string&)> removeVideoTooltip;
+        std::function<void(const std::string&, const std::string&, bool, bool, const std::string&,
+                           const std::string&)>
+            addUpgradeTooltip;
+        std::function<bool(const std::string&, const std::string&)> hasNextUpgradeLevel;
+        // The game-server upload of the JSON copy, without waiting.
+        std::function<void(const std::string& json)> savePlayerState;
+        std::function<std::string()> deviceUniqueIdentifier;
+
+        // Saved parts of other services.
+        SavePart<std::vector<HintData>> hints;
+        SavePart<NewQuestData> quests;
+        SavePart<CollectionData> collections;
+        SavePart<DialogData> dialogs;
+        SavePart<game::LootBoxElementData> lootBoxes;
+        SavePart<ShopData> shop;
+        SavePart<FlyingObjectContainerData> flyingObjects;
+        SavePart<GameEventsData> gameEvents;
+        SavePart<EffectsData> effects;
+        SavePart<SpecialOffersData> specialOffers;
+        SavePart<MapDecorationSaveData> mapDecorations;
+        SavePart<DailyData> daily;
+        SavePart<VideoSaveData> videos;
+        SavePart<LibrarySaveData> library;
+        SavePart<SafeSaveData> safe;
+        SavePart<ReturnToGameGiftSaveData> returnToGameGift;
+        SavePart<ChallengeSaveData> challenges;
+    };
+    static inline Links links;
+
+    PlayerManager();
+    ~PlayerManager() override;
+
+    // Creates the companions, sets the file paths and loads the save or starts a
+    // new game. `dataFolder` empty: the engine's data folder.
+    void Init(const std::filesystem::path& dataFolder = {});
+    bool IsInited() const { return !saveDataFilePath.empty(); }
+
+    // Resources.
+    int32_t GetResource(Config::Resources resource) const;
+    void AddResource(Config::Resources resource, int32_t value, const std::string& sectorId = {},
+                     bool dispatchEvents = true, bool saveData = true,
+                     bool animateTopPanel = false);
+    void SetResource(Config::Resources resource, int32_t value, bool dispatchEvents = true,
+                     bool saveData = true, bool animateTopPanel = false);
+
+    // Scores and stars.
+    void AddScore(const std::string& mapId, const std::string& sectorId,
+                  const std::string& locationId, int32_t score);
+    int32_t GetScore(const std::string& mapId, const std::string& sectorId,
+                     const std::string& locationId) const;
+    int32_t GetTotalScore(const std::string& mapId, const std::string& sectorId,
+                          const std::string& locationId) const;
+    int32_t GetScore(const std::string& mapId, const std::string& locationId) const;
+    int32_t GetTotalScore(const std::string& mapId, const std::string& locationId) const;
+    int32_t GetStars(const std::string& mapId, const std::string& sectorId,
+                     const std::string& locationId) const;
+    int32_t GetAllStars(const std::string& mapId) const;
+
+    // Sectors and locations.
+    SectorData* GetSectorData(const std::string& mapId, const std::string& sectorId);
+    const SectorData* GetSectorData(const std::string& mapId, const std::string& sectorId) const;
+    bool IsSectorUnlocked(const std::string& mapId, const std::string& sectorId) const;
+    void UnlockSector(const std::string& mapId, const std::string& sectorId);
+    bool LockSector(const std::string& mapId, const std::string& sectorId);
+    std::vector<SectorData>& GetAllUnlockedSectors(const std::string& mapId);
+    void UnlockLocation(const std::string& mapId, const std::string& sectorId,
+                        const std::string& locationId);
+    LocationData* GetLocationData(const std::string& mapId, const std::string& sectorId,
+                                  const std::string& locationId);
+    const LocationData* GetLocationData(const std::string& mapId, const std::string& sectorId,
+                                        const std::string& locationId) const;
+    bool IsLocationUnlocked(const std::string& mapId, const std::string& sectorId,
+                            const std::string& locationId) const;
+    std::vector<const Location*> GetAllLocations() const;
+    std::string GetLastUnlockedLocation(const std::string& mapId) const;
+    SuperPlayData GetSuperPlayData(const std::string& mapId);
+    bool IsLocationFullyCompleted(const Location& location, const std::string& sectorId) const;
+    bool IsPlayingSector(const std::string& sectorId) const;
+    std::string GetMapId() const { return std::string(Config::START_MAP_ID_ORVO); }
+
+    // Sector upgrades; the sector must be unlocked.
+    void StartUpgradeSector(const std::string& mapId, const std::string& sectorId);
+    void FinishUpgradeSector(const std::string& mapId, const std::string& sectorId);
+    void ModifySpeedUpUpgradeCounter(const std::string& mapId, const std::string& sectorId);
+    void StartUpgradeSectorBuilding(const std::string& mapId, const std::string& sectorId);
+    void SetSectorBuildingUpgradeState(const std::string& mapId, const std::string& sectorId,
+                                       BuildingUpgradeState state);
+    BuildingUpgradeState GetBuildingUpgradeState(const std::string& mapId,
+                                                 const std::string& sectorId) const;
+    void ResetSectorBuildingUpgradeLevel(const std::string& mapId, const std::string& sectorId);
+
+    // Watched cutscenes and played minigames (one list).
+    void AddWatchedCutscene(const std::string& id);
+    void AddPlayedMiniGame(const std::string& id) { AddWatchedCutscene(id); }
+    bool IsCutsceneWatched(const std::string& id) const;
+    bool IsMiniGamePlayed(const std::string& id) const { return IsCutsceneWatched(id); }
+
+    // Rewarded-ad cooldowns; rest times in whole seconds.
+    void SetRewardVideoTime();
+    int64_t GetRewardVideoRestTime() const;
+    void SetRewardSpecialBookShopSlotVideoTime();
+    int64_t GetRewardSpecialBookShopSlotVideoRestTime();
+    void SetMainCurrencyAdShopSlotVideoTime();
+    int64_t GetMainCurrencyAdShopSlotVideoTime();
+    void SetSpecialCurrencyAdShopSlotVideoTime();
+    int64_t GetSpecialCurrencyAdShopSlotVideoTime();
+    void SetWheelOfFortuneAdShopSlotVideoTime();
+    int64_t GetWheelOfFortuneAdShopSlotVideoTime();
+
+    // Marks in the preference store.
+    bool CheckIfCanShowSpecialBook() const;
+    void SetSpecialBookShowed();
+    bool CheckIfCanShowMainAndSpecialCurrencyAdSlot() const;
+    void SetUnlockMainAndSpecialCurrencyAdSlot();
+    bool CheckIfCanShowEntranceChallengeWindow(const std::string& challengeId) const;
+    void DisableEntranceWindowForChallenge(const std::string& challengeId);
+
+    // Rating and newsletter.
+    bool CheckIfCanShowRatingWindow();
+    void DisableRatingWindow() { nextStarsRating = NEVER_RATE; }
+    NewsletterInfo& GetNewsletterInfo();
+    void SetNewsletterEmail(const std::string& email);
+    void SetNewsletterRewardAwarded(bool awarded);
+
+    // The save.
+    void SaveData();
+    bool SaveDataFromServer(const std::string& jsonPlayerState);
+    bool IsSaveExist() const;
+    void ShowSaveErrorMessage();
+    // The record the next save would write.
+    game::SaveData BuildSaveData();
+
+    void RefreshData() override;
+
+    // Plain values.
+    InventoryManager& Inventory() { return *inventoryManager; }
+    const InventoryManager& Inventory() const { return *inventoryManager; }
+    PlayerGamePrefs* GetPlayerGamePrefs() { return playerGamePrefs.get(); }
+    const engine::CivilTime& EnergySaveTime() const { return energySaveTime; }
+    void SetEnergySaveTime(const engine::CivilTime& t) { energySaveTime = t; }
+    const std::string& LastSceneId() const { return lastSceneId; }
+    void SetLastSceneId(const std::string& id) { lastSceneId = id; }
+    const std::string& UnlockLocationRequirements() const { return unlockLocationRequirements; }
+    void SetUnlockLocationRequirements(const std::string& v) { unlockLocationRequirements = v; }
+    const std::string& FacebookId() const { return facebookId; }
+    void SetFacebookId(const std::string& id) { facebookId = id; }
+    const std::string& PlayerId() const { return playerId; }
+    int32_t PlayerLevel() const { return playerLevel; }
+    void SetPlayerLevel(int32_t level) { playerLevel = level; }
+    int32_t Patch() const { return patch; }
+    void SetPatch(int32_t p) { patch = p; }
+    bool NoAds() const { return noAds; }
+    void SetNoAds(bool v) { noAds = v; }
+    bool IsTutorialCompleted() const { return isTutorialCompleted; }
+    void SetIsTutorialCompleted(bool v) { isTutorialCompleted = v; }
+    int32_t NextStarsRating() const { return nextStarsRating; }
+    int64_t LastStartGameTimestamp() const { return lastStartGameTimestamp; }
+    void SetLastStartGameTimestamp(int64_t t) { lastStartGameTimestamp = t; }
+    bool DisableSave() const { return disableSave; }
+    const std::vector<std::string>& WatchedCutscenesList() const { return watchedCutscenes; }
+    const std::filesystem::path& SaveDataFilePath() const { return saveDataFilePath; }
+    const std::filesystem::path& TempSaveDataFilePath() const { return tempSaveDataFilePath; }
+    // The optional ad-slot records, as the save holds them.
+    const std::optional<RewardAdShopSlotData>& WheelOfFortuneAdShopSlotData() const {
+        return wheelOfFortuneAdShopSlotData;
+    }
+
+    static void ResetLinks() { links = {}; }
+
+protected:
+    void Awake() override;
+    void OnApplicationPause(bool paused) override;
+
+private:
+    std::vector<SectorData>* FindMap(const std::string& mapId);
+    const std::vector<SectorData>* FindMap(const std::string& mapId) const;
+    std::vector<SectorData>& EnsureMap(const std::string& mapId);
+    static SectorData NewSectorData(const std::string& sectorId);
+
+    bool ApplyTutorialPatch(std::optional<game::SaveData>& loaded);
+    void LoadSaveData();
+    void LoadFrom(const game::SaveData& data);
+    void NewGame();
+
+    void SetPlayerInfo(const PlayerInfo& info);
+    PlayerInfo ConvertPlayerInfoToData() const;
+    void SetMapData(const std::vector<MapData>& list);
+    MapDataList ConvertMapToData() const;
+    void SetResourceData(const std::vector<ResourceData>& list);
+    std::vector<ResourceData> ConvertResourcesToData() const;
+    void SetWatchedCutscenesData(const std::optional<WatchedCutscenes>& data);
+    WatchedCutscenes ConvertWatchedCutscenesToData() const;
+
+    // Writes a record through the temporary file; false on failure.
+    bool WriteRecord(const game::SaveData& data, std::string& error);
+    bool ContainsWatched(const std::string& id) const;
+    int64_t RestSeconds(const std::string& endText) const;
+
+    std::string playerId;
+    int32_t playerLevel = 0;
+    engine::CivilTime energySaveTime;
+    RewardVideoTime rewardVideoTime;
+    std::optional<RewardSpecialBookShopSlotVideoTime> rewardSpecialBookShopSlotVideoTime;
+    std::optional<RewardAdShopSlotData> mainCurrencyRewardAdShopSlotData;
+    std::optional<RewardAdShopSlotData> specialCurrencyRewardAdShopSlotData;
+    std::optional<RewardAdShopSlotData> wheelOfFortuneAdShopSlotData;
+    std::string facebookId;
+    bool noAds = false;
+    int32_t patch = 0;
+    bool isTutorialCompleted = false;
+    int32_t nextStarsRating = 0;
+    std::optional<NewsletterInfo> newsletterInfo;
+    int64_t lastStartGameTimestamp = 0;
+    std::unique_ptr<PlayerGamePrefs> playerGamePrefs;
+    // Insertion order is the save's order.
+    std::vector<std::pair<Config::Resources, int32_t>> resources;
+    std::vector<std::pair<std::string, std::vector<SectorData>>> mapData;
+    std::unique_ptr<InventoryManager> inventoryManager;
+    std::string lastSceneId;
+    std::filesystem::path saveDataFilePath;
+    std::filesystem::path tempSaveDataFilePath;
+    std::vector<std::string> watchedCutscenes;
+    std::string unlockLocationRequirements;
+    bool disableSave = false;
+    struct SuperPlayLocationData {
+        int32_t prestige = 0;
+        Location location;
+    };
+    std::vector<SuperPlayLocationData> superPlayLocationDatas;
+    std::vector<std::string> locationsWithOneSpecialObjectNeeded;
+
+    // Parts of services that are not there, kept as loaded (or as a new game
+    // made them) and written back unchanged. Also the unknown root keys.
+    game::SaveData kept_;
+    engine::Subscription contentDownloaded_;
+};
+
+}  // namespace game

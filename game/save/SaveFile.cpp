@@ -1,0 +1,118 @@
+#include "game/save/SaveFile.h"
+
+#include "engine/core/Clock.h"
+#include "engine/io/AtomicFile.h"
+#include "engine/io/FileUtil.h"
+#include "engine/io/RecordFile.h"
+#include "game/save/SaveJson.h"
+
+#include <fmt/format.h>
+
+namespace game {
+
+namespace {
+
+const engine::RecordFile::Magic& Magic() {
+    static const engine::RecordFile::Magic magic = engine::RecordFile::MakeMagic(SaveFile::MAGIC);
+    return magic;
+}
+
+}  // namespace
+
+std::string SaveFile::ToJsonText(const SaveData& data, int indent) {
+    return SaveJson::Dump(SaveJson::ToJson(data), indent);
+}
+
+bool SaveFile::FromJsonText(std::string_view text, SaveData& out, std::string& error) {
+    SaveJson::Json j = SaveJson::Json::parse(engine::JsonUtil::StripBom(text), nullptr, false);
+    if (j.is_discarded()) {
+        error = "not JSON";
+        return false;
+    }
+    if (!j.is_object()) {
+        error = "not a save record";
+        return false;
+    }
+    SaveData data;
+    SaveJson::FromJson(j, data);
+    out = std::move(data);
+    return true;
+}
+
+engine::Bytes SaveFile::Encode(const SaveData& data) {
+    std::vector<std::uint8_t> cbor = SaveJson::Json::to_cbor(SaveJson::ToJson(data));
+    return engine::RecordFile::Encode(Magic(), FORMAT_VERSION, cbor);
+}
+
+SaveFile::ReadResult SaveFile::Decode(engine::ByteView file) {
+    ReadResult r;
+    engine::RecordFile::ReadResult raw = engine::RecordFile::Decode(Magic(), file);
+    if (!raw.Ok()) {
+        r.status =
+            raw.status == engine::RecordFile::Status::Missing ? Status::Missing : Status::Corrupt;
+        r.message = raw.message;
+        return r;
+    }
+    if (raw.formatVersion > FORMAT_VERSION) {
+        r.status = Status::Corrupt;
+        r.message =
+            fmt::format("format version {} is newer than {}", raw.formatVersion, FORMAT_VERSION);
+        return r;
+    }
+    SaveJson::Json j = SaveJson::FromCbor(raw.payload);
+    if (j.is_discarded() || !j.is_object()) {
+        r.status = Status::Corrupt;
+        r.message = "payload is not a save record";
+        return r;
+    }
+    SaveJson::FromJson(j, r.data);
+    r.status = Status::Ok;
+    return r;
+}
+
+SaveFile::ReadResult SaveFile::Read(const std::filesystem::path& path) {
+    engine::ReadResult file = engine::FileUtil::ReadBytes(path);
+    if (!file.ok) {
+        ReadResult r;
+        r.status = file.missing ? Status::Missing : Status::Corrupt;
+        r.message = file.error;
+        return r;
+    }
+    return Decode(file.bytes);
+}
+
+engine::IoResult SaveFile::Write(const std::filesystem::path& path,
+                                 const std::filesystem::path& tempPath, engine::ByteView bytes) {
+    if (engine::IoResult r = engine::AtomicFile::Write(tempPath, bytes); !r) {
+        return r;
+    }
+    if (!engine::FileUtil::Exists(tempPath)) {
+        return engine::IoResult::Fail(
+            fmt::format("{} is missing after writing", tempPath.string()));
+    }
+    // rename replaces the old save in one step; there is no moment without one.
+    if (engine::IoResult r = engine::FileUtil::Rename(tempPath, path); !r) {
+        engine::FileUtil::Remove(tempPath);
+        return r;
+    }
+    return engine::IoResult::Ok();
+}
+
+std::filesystem::path SaveFile::MoveAside(const std::filesystem::path& path,
+                                          const engine::WallClock& clock) {
+    engine::CivilTime t = clock.LocalNow();
+    std::string stamp = fmt::format("{:04}{:02}{:02}-{:02}{:02}{:02}", t.year, t.month, t.day,
+                                    t.hour, t.minute, t.second);
+    std::filesystem::path target = path;
+    target += ".corrupt-" + stamp;
+    for (int n = 1; engine::FileUtil::Exists(target); ++n) {
+        target = path;
+        target += fmt::format(".corrupt-{}-{}", stamp, n);
+    }
+    if (!engine::FileUtil::Rename(path, target)) {
+        return {};
+    }
+    return target;
+}
+
+}  // namespace game

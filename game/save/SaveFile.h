@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/io/IoResult.h"
+#include "game/save/SaveData.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine {
+class WallClock;
+}
+
+namespace game {
+
+// The save record on disk and as the JSON copy. The file is a checked record
+// file (magic, format version, length, CRC) around the CBOR form of the JSON.
+class SaveFile {
+public:
+    static constexpr std::string_view MAGIC = "LHSV";
+    static constexpr uint32_t FORMAT_VERSION = 1;
+
+    enum class Status { Ok, Missing, Corrupt };
+    struct ReadResult {
+        Status status = Status::Missing;
+        SaveData data;
+        std::string message;
+
+        bool Ok() const { return status == Status::Ok; }
+    };
+
+    // Field names in field order, enums as numbers. indent < 0: compact.
+    static std::string ToJsonText(const SaveData& data, int indent = -1);
+    // False (with a reason) for text that is not a JSON object.
+    static bool FromJsonText(std::string_view text, SaveData& out, std::string& error);
+
+    static engine::Bytes Encode(const SaveData& data);
+    static ReadResult Decode(engine::ByteView file);
+    static ReadResult Read(const std::filesystem::path& path);
+
+    // Writes `tempPath` durably, then renames it over `path`: a failure at any
+    // point leaves the old file as it was.
+    static engine::IoResult Write(const std::filesystem::path& path,
+                                  const std::filesystem::path& tempPath, engine::ByteView bytes);
+
+    // Renames a damaged file to "<name>.corrupt-YYYYMMDD-HHMMSS" (local time) so
+    // nothing writes over it; returns the new path, empty when the rename failed.
+    static std::filesystem::path MoveAside(const std::filesystem::path& path,
+                                           const engine::WallClock& clock);
+};
+
+}  // namespace game

@@ -1,0 +1,289 @@
+#include "tests/game/save/SaveTestWorld.h"
+
+#include "engine/io/AtomicFile.h"
+#include "engine/io/FileUtil.h"
+#include "engine/io/RecordFile.h"
+#include "game/core/Common.h"
+#include "game/core/Helper.h"
+#include "game/save/PlayerGamePrefs.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace game {
+namespace {
+
+using savetest::GameRun;
+using savetest::ReadSave;
+using savetest::WriteSave;
+using R = Config::Resources;
+
+std::vector<std::string> CorruptCopies(const std::filesystem::path& folder) {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        std::string name = e.path().filename().string();
+        if (name.find(".corrupt-") != std::string::npos) {
+            out.push_back(name);
+        }
+    }
+    return out;
+}
+
+TEST(SaveFlow, FirstStartWritesTheNewGame) {
+    GameRun run;
+    ASSERT_TRUE(run.player->IsSaveExist());
+    SaveData saved = ReadSave(run.savePath());
+    ASSERT_TRUE(saved.playerInfo && saved.mapData);
+    EXPECT_EQ(saved.playerInfo->patch, 4);
+    EXPECT_FALSE(saved.playerInfo->isTutorialCompleted);
+    EXPECT_FALSE(saved.playerInfo->playerId.empty());
+    EXPECT_FALSE(saved.playerInfo->wheelOfFortuneAdShopSlotData.has_value());
+    ASSERT_EQ(saved.mapData->mapDataList.size(), 1u);
+    const MapData& map = saved.mapData->mapDataList[0];
+    EXPECT_EQ(map.mapId, "orvo");
+    ASSERT_EQ(map.sectorData.size(), 1u);
+    EXPECT_EQ(map.sectorData[0].sectorId, "sector_46");
+    ASSERT_EQ(map.sectorData[0].locationData.size(), 1u);
+    EXPECT_EQ(map.sectorData[0].locationData[0].locationId, "lucys_trunk");
+    EXPECT_EQ(map.sectorData[0].locationData[0].score, -1);
+    EXPECT_EQ(map.sectorData[0].locationData[0].totalScore, 0);
+
+    std::vector<std::pair<int32_t, int32_t>> resources;
+    for (const auto& r : saved.resourceData) {
+        resources.emplace_back(r.type, r.value);
+    }
+    std::vector<std::pair<int32_t, int32_t>> expected = {{5, 200}, {2, 2500}, {3, 60}, {7, 2},
+                                                         {9, 4},   {11, 2},   {8, 4},  {1, 3}};
+    EXPECT_EQ(resources, expected);
+
+    // The tutorial's empty record is removed again by the new game.
+    EXPECT_FALSE(run.prefs().HasKey("Tutorial"));
+    EXPECT_FALSE(engine::FileUtil::Exists(run.dataDir() / "TempSave.dat"));
+
+    PlayerGamePrefs settings(run.dataDir());
+    settings.Load();
+    EXPECT_FLOAT_EQ(settings.Data().MusicVolume, 0.5f);
+    EXPECT_FLOAT_EQ(settings.Data().SfxVolume, 0.5f);
+    EXPECT_TRUE(settings.Data().UseNewPlayerDailySet);
+    ASSERT_TRUE(settings.Data().NotificationsData);
+    EXPECT_EQ(settings.Data().NotificationsData->Types.size(), 5u);
+    EXPECT_TRUE(settings.Data().NotificationsData->Ids.empty());
+}
+
+TEST(SaveFlow, UnfinishedTutorialOnTheNewestPatchStartsOver) {
+    GameRun run(false);
+    WriteSave(run.savePath(), savetest::FromJsonFile("patch4_tutorial_open.json"));
+    run.prefs().SetString("Tutorial", R"({"ids":["step1","step2"]})");
+    run.Init();
+    EXPECT_EQ(run.player->GetResource(R::MAIN_CURRENCY), 2500);
+    EXPECT_FALSE(run.player->IsSectorUnlocked("orvo", "sector_31"));
+    EXPECT_FALSE(run.tutorial->IsTutorialCompleted("step1"));
+    EXPECT_FALSE(run.prefs().HasKey("Tutorial"));
+    EXPECT_NE(ReadSave(run.savePath()).playerInfo->playerId, "p4");
+}
+
+TEST(SaveFlow, OldSaveAtLevelSixCountsAsCompletedAndIsWrittenBack) {
+    GameRun run(false);
+    WriteSave(run.savePath(), savetest::FromJsonFile("patch2_level6_tutorial_open.json"));
+    run.Init();
+    EXPECT_TRUE(run.player->IsTutorialCompleted());
+    EXPECT_EQ(run.player->PlayerLevel(), 6);
+    EXPECT_EQ(run.player->GetResource(R::MAIN_CURRENCY), 5000);
+    EXPECT_TRUE(ReadSave(run.savePath()).playerInfo->isTutorialCompleted);
+    EXPECT_FALSE(engine::FileUtil::Exists(run.dataDir() / "TempSave.dat"));
+}
+
+TEST(SaveFlow, PatchThreeSaveKeepsOrLosesByTheTutorialRecord) {
+    struct Case {
+        const char* tutorial;
+        bool kept;
+    };
+    for (Case c :
+         {Case{R"({"ids":["step1","step25"]})", true}, Case{R"({"ids":["step1","step7"]})", false},
+          Case{"{broken", true}, Case{nullptr, true}}) {
+        SCOPED_TRACE(c.tutorial ? c.tutorial : "(no key)");
+        GameRun run(false);
+        SaveData data = savetest::FromJsonFile("patch2_level6_tutorial_open.json");
+        data.playerInfo->patch = 3;
+        data.playerInfo->playerLevel = 1;
+        WriteSave(run.savePath(), data);
+        if (c.tutorial != nullptr) {
+            run.prefs().SetString("Tutorial", c.tutorial);
+        }
+        run.Init();
+        EXPECT_EQ(run.player->GetResource(R::MAIN_CURRENCY), c.kept ? 5000 : 2500);
+        EXPECT_EQ(run.player->IsTutorialCompleted(), c.kept);
+    }
+}
+
+TEST(SaveFlow, OtherEditionMapAndUnreadableTimesLoadAsNow) {
+    GameRun run(false);
+    WriteSave(run.savePath(), savetest::FromJsonFile("mordor_future_fields.json"));
+    run.game->JumpWallClock(3600);
+    run.Init();
+    EXPECT_EQ(run.player->LastSceneId(), "orvo");
+    EXPECT_TRUE(run.player->IsLocationUnlocked("orvo", "sector_46", "lucys_trunk"));
+    EXPECT_TRUE(run.player->Inventory().IsItemInInventory("orvo", "sector_46", "lucys_trunk", "key",
+                                                          false));
+    const int64_t now = run.game->wallClock().NowUnixSeconds();
+    EXPECT_EQ(run.player->LastStartGameTimestamp(), now);
+    EXPECT_EQ(Common::DateTimeToUTCTimestamp(run.player->EnergySaveTime()), now);
+}
+
+TEST(SaveFlow, PartsAndFieldsThisVersionDoesNotOwnSurviveASave) {
+    GameRun run(false);
+    WriteSave(run.savePath(), savetest::FromJsonFile("mordor_future_fields.json"));
+    run.Init();
+    run.player->AddResource(R::WOOD, 1);
+    nlohmann::json j = nlohmann::json::parse(SaveFile::ToJsonText(ReadSave(run.savePath())));
+    EXPECT_EQ(j["guildData"]["guildId"], "g-77");
+    EXPECT_EQ(j["playerInfo"]["vipTier"], 3);
+    EXPECT_EQ(j["shopData"]["seasonPass"]["level"], 12);
+    EXPECT_EQ(j["shopData"]["pernamentEnergy"], true);
+    EXPECT_EQ(j["dailyData"]["CurrentDay"], 5);
+    // The inventory keeps the map id it was saved with.
+    EXPECT_EQ(j["inventoryData"][0]["mapId"], "mordor");
+    EXPECT_EQ(j["mapData"]["mapDataList"][0]["mapId"], "orvo");
+    EXPECT_EQ(j["mapData"]["mapDataList"][0]["sectorData"][0]["locationData"][0]["replays"], 4);
+}
+
+TEST(SaveFlow, SavesReplaceTheFileAndLeaveNoTemporaryFile) {
+    GameRun run;
+    run.player->SetIsTutorialCompleted(true);
+    run.player->AddResource(R::WOOD, 5);
+    run.player->AddResource(R::WOOD, 5);
+    EXPECT_FALSE(engine::FileUtil::Exists(run.dataDir() / "TempSave.dat"));
+    for (const auto& e : std::filesystem::directory_iterator(run.dataDir())) {
+        EXPECT_EQ(e.path().filename().string().find(engine::AtomicFile::kTempMarker),
+                  std::string::npos)
+            << e.path();
+    }
+    run.Restart();
+    EXPECT_EQ(run.player->GetResource(R::WOOD), 12);
+}
+
+TEST(SaveFlow, AddResourceEventsAndSaveFlag) {
+    GameRun run;
+    std::vector<std::string> seen;
+    engine::Subscription changed = GameManager::EventManager->OnResourceChanged.Subscribe(
+        [&](R r, const std::string& sector, bool animate) {
+            seen.push_back(std::to_string(static_cast<int>(r)) + " " + sector + " " +
+                           (animate ? "anim" : "still"));
+        });
+    engine::Subscription valued =
+        GameManager::EventManager->OnResourceWithValueChanged.Subscribe([&](R r, int32_t v) {
+            seen.push_back("value " + std::to_string(static_cast<int>(r)) + " " +
+                           std::to_string(v));
+        });
+    int noEnergy = 0;
+    PlayerManager::links.reportNoEnergy = [&] { ++noEnergy; };
+
+    run.player->AddResource(R::ENERGY, -195, "sector_46", false, true, false);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(noEnergy, 1);
+    int32_t saved = 0;
+    for (const auto& r : ReadSave(run.savePath()).resourceData) {
+        saved = r.type == 5 ? r.value : saved;
+    }
+    EXPECT_EQ(saved, 5);
+
+    run.player->AddResource(R::MAIN_CURRENCY, 10, "sector_46", true, false, true);
+    EXPECT_EQ(seen, (std::vector<std::string>{"2 sector_46 anim", "value 2 10"}));
+}
+
+TEST(SaveFlow, FailedWriteKeepsTheOldSaveAndReportsOnce) {
+    GameRun run;
+    run.player->SetIsTutorialCompleted(true);
+    run.player->AddResource(R::WOOD, 1);
+    engine::ReadResult before = engine::FileUtil::ReadBytes(run.savePath());
+    int errors = 0;
+    PlayerManager::links.reportSaveError = [&] { ++errors; };
+    for (auto step : {engine::AtomicFile::Step::Write, engine::AtomicFile::Step::Sync,
+                      engine::AtomicFile::Step::Rename}) {
+        errors = 0;
+        engine::AtomicFile::InjectFailure(step);
+        run.player->AddResource(R::WOOD, 1);
+        engine::AtomicFile::InjectFailure(engine::AtomicFile::Step::None);
+        EXPECT_EQ(errors, 1);
+        EXPECT_EQ(engine::FileUtil::ReadBytes(run.savePath()).bytes, before.bytes);
+        EXPECT_FALSE(engine::FileUtil::Exists(run.dataDir() / "TempSave.dat"));
+    }
+    // The game goes on and the next save carries everything.
+    errors = 0;
+    run.player->AddResource(R::WOOD, 1);
+    EXPECT_EQ(errors, 0);
+    run.Restart();
+    EXPECT_EQ(run.player->GetResource(R::WOOD), 2 + 1 + 3 + 1);
+}
+
+TEST(SaveFlow, DamagedSaveIsKeptAsideBeforeANewGame) {
+    GameRun run(false);
+    const std::string junk = "LHSV but not really a save file";
+    ASSERT_TRUE(engine::AtomicFile::Write(run.savePath(), junk));
+    run.Init();
+    std::vector<std::string> aside = CorruptCopies(run.dataDir());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(engine::FileUtil::ReadBytes(run.dataDir() / aside[0]).Text(), junk);
+    EXPECT_TRUE(ReadSave(run.savePath()).playerInfo.has_value());
+}
+
+TEST(SaveFlow, DisabledSaveWritesNothingOnPause) {
+    GameRun run;
+    run.player->AddResource(R::WOOD, 1);
+    engine::ReadResult before = engine::FileUtil::ReadBytes(run.savePath());
+    EXPECT_FALSE(run.player->SaveDataFromServer("not json"));
+    EXPECT_TRUE(run.player->DisableSave());
+    run.player->AddResource(R::WOOD, 50);
+    run.game->Pause();
+    run.game->Resume();
+    EXPECT_EQ(engine::FileUtil::ReadBytes(run.savePath()).bytes, before.bytes);
+}
+
+TEST(SaveFlow, RestoreFromServerReplacesTheSave) {
+    GameRun run;
+    SaveData restored = ReadSave(run.savePath());
+    restored.playerInfo->isTutorialCompleted = true;
+    restored.resourceData = {{2, 777, {}}};
+    EXPECT_TRUE(run.player->SaveDataFromServer(SaveFile::ToJsonText(restored)));
+    run.player->AddResource(R::MAIN_CURRENCY, 1);  // not saved any more
+    run.Restart();
+    EXPECT_EQ(run.player->GetResource(R::MAIN_CURRENCY), 777);
+}
+
+TEST(SaveFlow, PauseWritesTheSaveAndTheSettings) {
+    GameRun run;
+    run.player->SetIsTutorialCompleted(true);
+    run.player->GetPlayerGamePrefs()->Data().MusicVolume = 0.25f;
+    run.player->SetResource(R::PAINT, 3, false, false);
+    run.game->Pause();
+    run.game->Resume();
+    PlayerGamePrefs settings(run.dataDir());
+    settings.Load();
+    EXPECT_FLOAT_EQ(settings.Data().MusicVolume, 0.25f);
+    run.Restart();
+    EXPECT_EQ(run.player->GetResource(R::PAINT), 3);
+}
+
+TEST(SaveFlow, OldSettingsFileWithoutNotificationsGetsNewOnes) {
+    GameRun run(false);
+    nlohmann::json old = {{"UseNewPlayerDailySet", false}, {"MusicVolume", 0.75}};
+    std::vector<std::uint8_t> cbor = nlohmann::json::to_cbor(old);
+    ASSERT_TRUE(engine::RecordFile::Write(run.dataDir() / "PlayerPrefs.dat",
+                                          engine::RecordFile::MakeMagic(PlayerGamePrefs::MAGIC), 1,
+                                          cbor));
+    PlayerGamePrefs settings(run.dataDir());
+    settings.Load();
+    EXPECT_FALSE(settings.Data().UseNewPlayerDailySet);
+    EXPECT_FLOAT_EQ(settings.Data().MusicVolume, 0.75f);
+    EXPECT_FLOAT_EQ(settings.Data().SfxVolume, 0.5f);
+    ASSERT_TRUE(settings.Data().NotificationsData);
+    EXPECT_EQ(settings.Data().NotificationsData->Types.size(), 5u);
+}
+
+}  // namespace
+}  // namespace game

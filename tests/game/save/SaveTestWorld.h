@@ -1,0 +1,163 @@
+#pragma once
+
+#include "engine/core/GameObject.h"
+#include "engine/io/FileUtil.h"
+#include "engine/io/IoSystem.h"
+#include "engine/io/Prefs.h"
+#include "game/content/MapDatabase.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/TimeManager.h"
+#include "game/save/PatchManager.h"
+#include "game/save/PlayerContent.h"
+#include "game/save/PlayerManager.h"
+#include "game/save/SaveFile.h"
+#include "game/tutorial/NewTutorialManager.h"
+#include "tests/support/TestGame.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace game::savetest {
+
+inline Location HoLocation(const std::string& id, int32_t prestige, std::vector<int32_t> stars,
+                           std::vector<std::string> specialObjects = {}) {
+    Location l;
+    l.id = id;
+    l.isHO = true;
+    l.prestigeLevel = prestige;
+    l.hoLocation.stars = std::move(stars);
+    l.hoLocation.specialObjects = std::move(specialObjects);
+    l.hoLocation.unlockRequirements = {{Config::Resources::PRESTIGE, prestige, "", ""}};
+    return l;
+}
+
+inline Location CutsceneLocationOf(const std::string& id, int32_t prestige) {
+    Location l;
+    l.id = id;
+    l.isHO = false;
+    l.isCutscene = true;
+    l.prestigeLevel = prestige;
+    l.cutsceneLocation.unlockRequirements = {{Config::Resources::PRESTIGE, prestige, "", ""}};
+    return l;
+}
+
+// A small map with the ids the save and its migrations name.
+inline std::shared_ptr<MapDatabase> SampleMap() {
+    auto db = std::make_shared<MapDatabase>();
+    db->id = "orvo";
+    Sector s46;
+    s46.id = "sector_46";
+    s46.locations = {HoLocation("lucys_trunk", 0, {100, 200, 300}, {"key", "", "coin"})};
+    SectorUpgrade u0;
+    u0.level = 0;
+    u0.time = 60;
+    SectorUpgrade u1;
+    u1.level = 1;
+    u1.time = 600;
+    s46.upgrades = {u0, u1};
+    Sector s16;
+    s16.id = "sector_16";
+    s16.requirements = {{Config::Resources::STARS, 3, ""},
+                        {Config::Resources::SECTOR_CURRENCY, 7, ""}};
+    s16.locations = {HoLocation("greenhouse", 10, {50, 150})};
+    Sector s31;
+    s31.id = "sector_31";
+    s31.locations = {HoLocation("summer_fair", 25, {100, 200, 300}),
+                     CutsceneLocationOf("story_1", 50)};
+    db->sectors = {s46, s16, s31};
+    auto& p = db->additionalFeature.gameParameters;
+    p.reducedEnergyTime = 2400;
+    p.mainCurrencyAdShopSlotVideoTimeInSeconds = 900;
+    p.specialCurrencyAdShopSlotVideoTimeInSeconds = 1800;
+    p.specialBookAdShopSlotVideoTimeInSeconds = 300;
+    p.wheelOfFortuneAdShopSlotVideoInSeconds = 120;
+    p.ratingStarsRequirement = 20;
+    p.ratingStarsInterval = 15;
+    return db;
+}
+
+// The game on one data folder; Restart drops the services and makes them
+// again, as a new run of the app would.
+class GameRun {
+public:
+    explicit GameRun(bool init = true) {
+        ResetStatics();
+        game = std::make_unique<testsupport::TestGame>();
+        Create(init);
+    }
+    ~GameRun() {
+        game.reset();
+        ResetStatics();
+    }
+
+    void Restart(bool init = true) {
+        engine::Destroy(go);
+        game->Step();
+        ResetStatics();
+        Create(init);
+    }
+    void Init() {
+        tutorial->Init();
+        player->Init();
+    }
+    void ContentArrives(std::shared_ptr<MapDatabase> db = SampleMap()) {
+        GameManager::EventManager->DispatchContentDownloaded("orvo", db);
+    }
+    engine::Prefs& prefs() { return engine::IoSystem::Get().prefs(); }
+    std::filesystem::path dataDir() const { return game->dataDir(); }
+    std::filesystem::path savePath() const {
+        return game->dataDir() / std::string(PlayerManager::SaveFileName);
+    }
+
+    std::unique_ptr<testsupport::TestGame> game;
+    engine::GameObject* go = nullptr;
+    NewTutorialManager* tutorial = nullptr;
+    PlayerManager* player = nullptr;
+    PatchManager* patches = nullptr;
+
+private:
+    static void ResetStatics() {
+        GameManager::ResetRunState();
+        PlayerManager::ResetLinks();
+        NewTutorialManager::links = {};
+        PlayerContent::Reset();
+    }
+    void Create(bool init) {
+        go = engine::GameObject::Create("GameManager");
+        go->AddComponent<EventManager>();
+        tutorial = go->AddComponent<NewTutorialManager>();
+        player = go->AddComponent<PlayerManager>();
+        patches = go->AddComponent<PatchManager>();
+        if (init) {
+            Init();
+        }
+    }
+};
+
+inline SaveData ReadSave(const std::filesystem::path& path) {
+    SaveFile::ReadResult r = SaveFile::Read(path);
+    EXPECT_TRUE(r.Ok()) << r.message;
+    return r.data;
+}
+
+inline void WriteSave(const std::filesystem::path& path, const SaveData& data) {
+    std::filesystem::path temp = path.parent_path() / "TempSave.dat";
+    ASSERT_TRUE(SaveFile::Write(path, temp, SaveFile::Encode(data)));
+}
+
+inline SaveData FromJsonFile(const std::string& name) {
+    std::filesystem::path p = std::filesystem::path(LANTERNHALL_TEST_DATA_DIR) / "save" / name;
+    engine::ReadResult r = engine::FileUtil::ReadBytes(p);
+    EXPECT_TRUE(r.ok) << p;
+    SaveData data;
+    std::string error;
+    EXPECT_TRUE(SaveFile::FromJsonText(r.Text(), data, error)) << error;
+    return data;
+}
+
+}  // namespace game::savetest
