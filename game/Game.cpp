@@ -10,6 +10,7 @@
 #include "game/save/PlayerContent.h"
 #include "game/core/Config.h"
 #include "game/core/LoaderScene.h"
+#include "game/map/MapScene.h"
 
 namespace game {
 
@@ -30,6 +31,7 @@ void Boot(engine::Engine& engine, const GameSettings& settings) {
     };
     auto& scenes = engine.scenes();
     RegisterGameScenes(scenes);
+    RegisterMapScene(scenes);
     // The intro comes first when it is built; else the loader scene.
     for (int first : {0, 1}) {
         if (scenes.HasScene(first)) {

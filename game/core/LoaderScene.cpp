@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "game/audio/AudioManager.h"
 #include "game/content/AssetBundleManager.h"
 #include "game/content/AssetManager.h"
 #include "game/content/ContentManager.h"
@@ -9,6 +10,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/TimeManager.h"
+#include "game/localization/LanguageManager.h"
 // Player state and save.
 #include "game/save/PatchManager.h"
 #include "game/save/PlayerManager.h"
@@ -31,6 +33,9 @@ engine::GameObject* LoaderScene::CreateServicesObject() {
     go->AddComponent<AssetBundleManager>();
     go->AddComponent<ContentManager>();
     go->AddComponent<AssetManager>();
+    go->AddComponent<LanguageManager>();
+    // The built-in sounds are in place before the audio start-up step runs.
+    go->AddComponent<AudioManager>()->LoadBuiltInSounds();
     engine::DontDestroyOnLoad(go);
     return go;
 }

@@ -1,0 +1,290 @@
+#include "game/ui/UIController.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Text.h"
+#include "game/audio/AudioManager.h"
+#include "game/core/GameManager.h"
+#include "game/localization/LanguageManager.h"
+#include "game/tutorial/NewTutorialManager.h"
+#include "game/ui/BaseWindow.h"
+#include "game/ui/ConfirmationWindow.h"
+#include "game/ui/MobileBlurBlend.h"
+#include "game/ui/TopPanelController.h"
+#include "game/ui/TopPanelInfoWindow.h"
+#include "game/ui/WindowManager.h"
+#include "game/ui/WindowsCreator.h"
+
+#include <cmath>
+
+namespace game {
+namespace {
+
+void SetActive(const engine::Ref<engine::GameObject>& go, bool active) {
+    if (engine::GameObject* g = go.Get()) {
+        g->SetActive(active);
+    }
+}
+
+void PlayUiSound(const char* name) {
+    if (AudioManager* audio = GameManager::AudioManager.Get()) {
+        audio->PlaySound(name, 0.0f);
+    }
+}
+
+}  // namespace
+
+void UIController::Awake() {
+    GameManager::Register(GameManager::UIController, this);
+}
+
+void UIController::Start() {
+    GameManager::DisableBackButton = false;
+}
+
+void UIController::OnEnable() {
+    SetShopIconParticleSystem();
+}
+
+void UIController::OnDestroy() {
+    ShopBookVisited = false;
+    ShopMainCurrencyVisited = false;
+    ShopSpecialCurrencyVisited = false;
+    ShopToolsVisited = false;
+}
+
+void UIController::Update() {
+    HandleBackKey();
+}
+
+::game::TopPanelController* UIController::TopPanelController() const {
+    return topPanelController.Get();
+}
+
+BaseWindow* UIController::Window(WindowType type) const {
+    WindowsCreator* creator = windowsCreator.Get();
+    return creator != nullptr ? creator->Get(type) : nullptr;
+}
+
+BaseWindow* UIController::DialogWindow() const {
+    return Window(WindowType::DialogWindow);
+}
+
+BaseWindow* UIController::GameEventWindow() const {
+    return Window(WindowType::GameEventWindow);
+}
+
+bool UIController::IsStacked(const BaseWindow* window) const {
+    WindowManager* windows = GameManager::WindowManager.Get();
+    if (window == nullptr || windows == nullptr) {
+        return false;
+    }
+    for (IWindow* w : windows->Windows()) {
+        if (w == window) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void UIController::Push(WindowType type) {
+    BaseWindow* window = Window(type);
+    if (window == nullptr) {
+        engine::Log::Warn("ui: the map scene has no {} to show", WindowTypeName(type));
+        return;
+    }
+    WindowManager* windows = GameManager::WindowManager.Get();
+    if (windows == nullptr) {
+        engine::Log::Debug("ui: no window manager, {} not shown", WindowTypeName(type));
+        return;
+    }
+    windows->AddWindow(window);
+}
+
+void UIController::ShowAllLevelsWindow() {
+    BaseWindow* window = Window(WindowType::AllLevelsWindow);
+    WindowManager* windows = GameManager::WindowManager.Get();
+    if (windows != nullptr && windows->IsLastWindow(window)) {
+        return;
+    }
+    Push(WindowType::AllLevelsWindow);
+}
+
+void UIController::ShowConfirmationWindow(std::function<void()> confirmCallback,
+                                          const std::string& titleLockit,
+                                          const std::string& descriptionLockit,
+                                          const std::string& confirmLockit,
+                                          const std::string& cancelLockit) {
+    WindowsCreator* creator = windowsCreator.Get();
+    ::game::ConfirmationWindow* window = creator ? creator->ConfirmationWindow() : nullptr;
+    if (window == nullptr) {
+        engine::Log::Warn("ui: the map scene has no ConfirmationWindow to show");
+        return;
+    }
+    window->Create(std::move(confirmCallback), titleLockit, descriptionLockit, confirmLockit,
+                   cancelLockit);
+    Push(WindowType::ConfirmationWindow);
+}
+
+void UIController::ShowTopPanelInfoWindow(Config::Resources resource) {
+    if (IsStacked(Window(WindowType::LevelUpWindow))) {
+        return;
+    }
+    WindowsCreator* creator = windowsCreator.Get();
+    ::game::TopPanelInfoWindow* window = creator ? creator->TopPanelInfoWindow() : nullptr;
+    if (window == nullptr) {
+        engine::Log::Warn("ui: the map scene has no TopPanelInfoWindow to show");
+        return;
+    }
+    window->SetResource(resource);
+    Push(WindowType::TopPanelInfoWindow);
+}
+
+void UIController::CloseCurrentWindow() {
+    PlayUiSound("button_close");
+    if (WindowManager* windows = GameManager::WindowManager.Get()) {
+        windows->RemoveWindow();
+    }
+}
+
+void UIController::ShowBlend() {
+    if (MobileBlurBlend* blend = mobileBlurBlend.Get()) {
+        blend->Activate();
+    }
+}
+
+void UIController::HideBlend() {
+    if (MobileBlurBlend* blend = mobileBlurBlend.Get()) {
+        blend->Deactivate();
+    }
+}
+
+void UIController::SetupTopPanel(const std::vector<Config::Resources>& list) {
+    if (auto* bar = topPanelController.Get()) {
+        bar->Show(list);
+    }
+}
+
+void UIController::ShowElement(Config::Resources element) {
+    if (auto* bar = topPanelController.Get()) {
+        bar->ShowElement(element);
+    }
+}
+
+void UIController::HideElement(Config::Resources element) {
+    if (auto* bar = topPanelController.Get()) {
+        bar->HideElement(element);
+    }
+}
+
+void UIController::ResetTopPanel() {
+    if (auto* bar = topPanelController.Get()) {
+        bar->SetStandard();
+        bar->SetButtonsVisibility(true, false);
+    }
+}
+
+void UIController::HideTopPanel() {
+    if (auto* bar = topPanelController.Get()) {
+        bar->Hide();
+    }
+}
+
+engine::GameObject* UIController::GetTopElement(Config::Resources element) const {
+    auto* bar = topPanelController.Get();
+    return bar != nullptr ? bar->GetTopElement(element) : nullptr;
+}
+
+void UIController::SetTopPanelButtonsVisibility(bool settingButtonVisible,
+                                                bool closeButtonVisible) {
+    if (auto* bar = topPanelController.Get()) {
+        bar->SetButtonsVisibility(settingButtonVisible, closeButtonVisible);
+    }
+}
+
+void UIController::SetTopLoadingPanelVisibility(bool visible) {
+    SetActive(_topLoadingPanel, visible);
+}
+
+void UIController::SetTopLoadingPanelProgress(float progress) {
+    engine::Text* label = _topLoadingProgressText.Get();
+    if (label == nullptr) {
+        return;
+    }
+    LanguageManager* language = GameManager::LanguageManager.Get();
+    std::string text = language ? language->GetLockit("loading_ad_window") : "loading_ad_window";
+    // Halves go to the even neighbour.
+    const long percent = std::lrint(static_cast<double>(progress) * 100.0);
+    label->SetText(text + " " + std::to_string(percent) + "%");
+}
+
+void UIController::SetBuildingUpgradeParticleSystem(bool visible) {
+    SetActive(buildingUpgradeParticleSystem, visible);
+}
+
+void UIController::SetInternalShopIconParticleVisibility(bool visible) {
+    SetActive(internalShopParticleSystem, visible);
+}
+
+void UIController::SetNewsletterIconParticleVisibility(bool visible) {
+    SetActive(newsletterParticleSystem, visible);
+}
+
+void UIController::SetCampaignIconParticleVisibility(bool visible) {
+    SetActive(campaignParticleSystem, visible);
+}
+
+void UIController::SetMonetizrRedNotificationVisibility(bool visible) {
+    SetActive(monetizrShopRedNotification, visible);
+}
+
+void UIController::SetSafeIconVisibility(bool visible) {
+    SetActive(safePanel, visible);
+}
+
+void UIController::SetReturnToGameGiftIconVisibility(bool visible) {
+    SetActive(_returnToGameGiftPanel, visible);
+}
+
+void UIController::SetLibraryIconParticleVisibility(bool visible) {
+    SetActive(libraryParticleSystem, false);
+    SetActive(libraryRedNotification, visible);
+}
+
+void UIController::SetInternalShopIconVisibility(bool visible) {
+    SetActive(internalShopRedNotification, visible);
+}
+
+void UIController::SetShopIconParticleSystem() {
+    SetActive(shopParticleSystem, false);
+}
+
+void UIController::HandleBackKey() {
+    if (!engine::Input::GetBackKeyDown()) {
+        return;
+    }
+    WindowManager* windows = GameManager::WindowManager.Get();
+    if (windows == nullptr) {
+        return;
+    }
+    if (BaseWindow* dialog = DialogWindow(); dialog != nullptr && windows->IsLastWindow(dialog)) {
+        return;
+    }
+    if (GameManager::DisableBackButton) {
+        return;
+    }
+    if (NewTutorialManager* tutorial = GameManager::NewTutorialManager.Get()) {
+        if (!tutorial->IsAllCompleted()) {
+            return;
+        }
+    }
+    if (windows->HasWindows()) {
+        // Popped directly: the window's own Close (and its sound) does not run.
+        windows->RemoveWindow();
+        return;
+    }
+    ShowExitWindow();
+}
+
+}  // namespace game

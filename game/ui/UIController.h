@@ -1,0 +1,145 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "game/core/Config.h"
+#include "game/ui/WindowType.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Canvas;
+class GameObject;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class BaseWindow;
+class MobileBlurBlend;
+class TopPanelController;
+class WindowsCreator;
+
+// The map scene's single entry to its interface: show methods that fill a
+// window and push it, the top bar and backdrop, badges, and the Back key.
+class UIController final : public engine::Component {
+public:
+    static inline bool ShopBookVisited = false;
+    static inline bool ShopMainCurrencyVisited = false;
+    static inline bool ShopSpecialCurrencyVisited = false;
+    static inline bool ShopToolsVisited = false;
+
+    // Set by the scene builder before the object wakes.
+    engine::Ref<WindowsCreator> windowsCreator;
+    engine::Ref<engine::GameObject> bottomPanel;
+    engine::Ref<::game::TopPanelController> topPanelController;
+    engine::Ref<engine::GameObject> mapCanvas;
+    engine::Ref<engine::Canvas> uiCanvas;
+    engine::Ref<engine::Canvas> topCanvas;
+    engine::Ref<engine::Text> countText;
+    engine::Ref<engine::GameObject> dailyRedNotification;
+    engine::Ref<engine::GameObject> libraryRedNotification;
+    engine::Ref<engine::GameObject> monetizrShopRedNotification;
+    engine::Ref<engine::GameObject> internalShopRedNotification;
+    engine::Ref<MobileBlurBlend> mobileBlurBlend;
+    engine::Ref<engine::Text> lootBoxCout;
+    engine::Ref<engine::GameObject> shopParticleSystem;
+    engine::Ref<engine::GameObject> libraryParticleSystem;
+    engine::Ref<engine::GameObject> buildingUpgradeParticleSystem;
+    engine::Ref<engine::GameObject> internalShopParticleSystem;
+    engine::Ref<engine::GameObject> newsletterParticleSystem;
+    engine::Ref<engine::GameObject> campaignParticleSystem;
+    engine::Ref<engine::GameObject> _topLoadingPanel;
+    engine::Ref<engine::Text> _topLoadingProgressText;
+    engine::Ref<engine::GameObject> _returnToGameGiftPanel;
+    engine::Ref<engine::GameObject> safePanel;
+
+    ::game::TopPanelController* TopPanelController() const;
+    engine::Canvas* UiCanvas() const { return uiCanvas.Get(); }
+    engine::Canvas* TopCanvas() const { return topCanvas.Get(); }
+    BaseWindow* DialogWindow() const;
+    BaseWindow* GameEventWindow() const;
+
+    // Windows that are pushed as they are.
+    void ShowChangingWindow() { Push(WindowType::ChangingWindow); }
+    void ShowSectorUpgradeWindow() { Push(WindowType::SectorUpgradeWindow); }
+    void ShowSectorBuildingUpgradeWindow() { Push(WindowType::BuildingUpgradeWindow); }
+    void ShowDialogWindow() { Push(WindowType::DialogWindow); }
+    void ShowExitWindow() { Push(WindowType::ExitWindow); }
+    void ShowToBeContinue() { Push(WindowType::ToBeContinue); }
+    void ShowGameGuideWindow() { Push(WindowType::GameGuideWindow); }
+    void ShowSettingsWindow() { Push(WindowType::SettingsWindow); }
+    void ShowCreditsWindow() { Push(WindowType::CreditsWindow); }
+    void ShowLanguageChoiceWindow() { Push(WindowType::LanguageChoiceWindow); }
+    void ShowNoAdWindow() { Push(WindowType::NoAdWindow); }
+    void ShowNotificationWindow() { Push(WindowType::NotificationWindow); }
+    void ShowFacebookConnectWindow() { Push(WindowType::FacebookConnectWindow); }
+    void ShowRatingWindow() { Push(WindowType::RatingWindow); }
+    void ShowPlovenVideoAdLoadingWindow() { Push(WindowType::PlovenVideoAdLoadingWindow); }
+    void ShowRestorePlayerStateWindow() { Push(WindowType::RestorePlayerStateWindow); }
+    void ShowUnlockMainAndSpecialCurrencyWindow() {
+        Push(WindowType::UnlockMainAndSpecialCurrencyWindow);
+    }
+    void ShowSpecialOfferWindow() { Push(WindowType::SpecialOfferWindow); }
+    void ShowLibraryWindow() { Push(WindowType::LibraryWindow); }
+    void ShowLibraryLockedWindow() { Push(WindowType::LibraryLockedWindow); }
+    void ShowLibraryBookWindow() { Push(WindowType::LibraryBookWindow); }
+    void ShowUnlockSpecialBookWindow() { Push(WindowType::UnlockSpecialBookWindow); }
+    void ShowReturnToGameWindow() { Push(WindowType::ReturnToGameWindow); }
+    void ShowSkipTutorialWindow() { Push(WindowType::SkipTutorialWindow); }
+    void ShowAllLevelsWindow();
+    void ShowConfirmationWindow(std::function<void()> confirmCallback,
+                                const std::string& titleLockit,
+                                const std::string& descriptionLockit,
+                                const std::string& confirmLockit, const std::string& cancelLockit);
+    void ShowTopPanelInfoWindow(Config::Resources resource);
+    void CloseCurrentWindow();
+
+    void ShowBlend();
+    void HideBlend();
+    void SetupTopPanel(const std::vector<Config::Resources>& list);
+    void ShowElement(Config::Resources element);
+    void HideElement(Config::Resources element);
+    void ResetTopPanel();
+    void HideTopPanel();
+    engine::GameObject* GetTopElement(Config::Resources element) const;
+    void SetTopPanelButtonsVisibility(bool settingButtonVisible, bool closeButtonVisible);
+
+    void SetTopLoadingPanelVisibility(bool visible);
+    void SetTopLoadingPanelProgress(float progress);
+    void SetBuildingUpgradeParticleSystem(bool visible);
+    void SetInternalShopIconParticleVisibility(bool visible);
+    void SetNewsletterIconParticleVisibility(bool visible);
+    void SetCampaignIconParticleVisibility(bool visible);
+    void SetMonetizrRedNotificationVisibility(bool visible);
+    void SetSafeIconVisibility(bool visible);
+    void SetReturnToGameGiftIconVisibility(bool visible);
+    void SetLibraryIconParticleVisibility(bool visible);
+    void SetInternalShopIconVisibility(bool visible);
+    void SetShopIconParticleSystem();
+    bool IsBookSpecialSlotAvailable(int32_t) const { return false; }
+    bool IsMainCurrencySpecialSlotAvailable(int32_t) const { return false; }
+    bool IsSpecialCurrencySpecialSlotAvailable(int32_t) const { return false; }
+    bool IsToolsSpecialSlotAvailable(int32_t) const { return false; }
+
+    // The Back key rule of the map scene; run each frame.
+    void HandleBackKey();
+
+    // Pushes that entry's window; logs when the scene has none.
+    void Push(WindowType type);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    BaseWindow* Window(WindowType type) const;
+    bool IsStacked(const BaseWindow* window) const;
+};
+
+}  // namespace game

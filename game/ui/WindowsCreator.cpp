@@ -1,0 +1,184 @@
+#include "game/ui/WindowsCreator.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ui/BaseWindow.h"
+#include "game/ui/ConfirmationWindow.h"
+#include "game/ui/ExitWindow.h"
+#include "game/ui/GameGuideWindow.h"
+#include "game/ui/ToBeContinueWindow.h"
+#include "game/ui/TopPanelInfoWindow.h"
+
+#include <array>
+#include <typeindex>
+
+namespace game {
+namespace {
+
+constexpr std::array<std::string_view, WINDOW_TYPE_COUNT + 1> kNames = {
+    "SectorUpgradeWindow",
+    "ChangingWindow",
+    "SectorUnlockWindow",
+    "BuildingUpgradeWindow",
+    "DialogWindow",
+    "NoAdWindow",
+    "CollectionWindow",
+    "LootBoxWindow",
+    "NewLocationInfoWindow",
+    "ExitWindow",
+    "ToBeContinue",
+    "AdEnergyWindow",
+    "UnlockBuildingUpgradeSectorWindow",
+    "SettingsWindow",
+    "LevelUpWindow",
+    "NotificationWindow",
+    "FacebookConnectWindow",
+    "UnlockSpecialBookWindow",
+    "CreditsWindow",
+    "RatingWindow",
+    "TopPanelInfoWindow",
+    "PlovenVideoAdLoadingWindow",
+    "GameGuideWindow",
+    "GameEventWindow",
+    "SkipTutorialWindow",
+    "SpeedUpUpgradeWindow",
+    "UnlockMainAndSpecialCurrencyWindow",
+    "LibraryWindow",
+    "CheckItOutBooksWindow",
+    "ConfirmationWindow",
+    "GameEventPromoCodeWindow",
+    "LanguageChoiceWindow",
+    "RestorePlayerStateWindow",
+    "SpecialOfferWindow",
+    "QuestWindow",
+    "AllLevelsWindow",
+    "DailyWindow",
+    "LibraryBookWindow",
+    "LibraryLockedWindow",
+    "NewsletterWindow",
+    "ReturnToGameWindow",
+    "MonetizrPopupWindow",
+    "SafeWindow",
+    "ChallengeWindow",
+    "ChallengeEntranceWindow",
+    "None",
+};
+
+// The window class of each entry that has one; other entries take whatever
+// window their template carries.
+BaseWindow* TakeWindow(WindowType type, engine::GameObject* go) {
+    switch (type) {
+        case WindowType::ExitWindow:
+            return go->GetComponent<ExitWindow>();
+        case WindowType::ToBeContinue:
+            return go->GetComponent<ToBeContinueWindow>();
+        case WindowType::TopPanelInfoWindow:
+            return go->GetComponent<TopPanelInfoWindow>();
+        case WindowType::GameGuideWindow:
+            return go->GetComponent<GameGuideWindow>();
+        case WindowType::ConfirmationWindow:
+            return go->GetComponent<ConfirmationWindow>();
+        default:
+            return go->GetComponent<BaseWindow>();
+    }
+}
+
+template <typename T>
+T* As(BaseWindow* w) {
+    return dynamic_cast<T*>(w);
+}
+
+}  // namespace
+
+std::string_view WindowTypeName(WindowType type) {
+    auto i = static_cast<int32_t>(type);
+    if (i < 0 || i >= WINDOW_TYPE_COUNT) {
+        return "None";
+    }
+    return kNames[static_cast<size_t>(i)];
+}
+
+std::vector<WindowTemplate> WindowsCreator::DefaultTemplates() {
+    std::vector<WindowTemplate> t(WINDOW_TYPE_COUNT);
+    t[static_cast<size_t>(WindowType::ExitWindow)] = &ExitWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::ToBeContinue)] = &ToBeContinueWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::TopPanelInfoWindow)] = &TopPanelInfoWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::GameGuideWindow)] = &GameGuideWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::ConfirmationWindow)] = &ConfirmationWindow::BuildTemplate;
+    return t;
+}
+
+void WindowsCreator::Awake() {
+    Create();
+}
+
+void WindowsCreator::Create() {
+    if (created_ || windows.empty()) {
+        return;  // the builder fills the list later and calls again
+    }
+    created_ = true;
+    if (windows.size() < static_cast<size_t>(WINDOW_TYPE_COUNT)) {
+        engine::Log::Error("windows: {} templates for {} window types", windows.size(),
+                           WINDOW_TYPE_COUNT);
+    }
+    const size_t count = std::min(windows.size(), static_cast<size_t>(WINDOW_TYPE_COUNT));
+    for (size_t i = 0; i < count; ++i) {
+        if (!windows[i]) {
+            continue;
+        }
+        const auto type = static_cast<WindowType>(i);
+        engine::GameObject* go = windows[i](transform());
+        if (go == nullptr) {
+            continue;
+        }
+        if (go->transform()->parent() != transform()) {
+            go->transform()->SetParent(transform(), false);
+        }
+        go->transform()->SetLocalPosition({0.0f, 0.0f, 0.0f});
+        go->transform()->SetLocalScale({1.0f, 1.0f, 1.0f});
+        if (auto* rt = dynamic_cast<engine::RectTransform*>(go->transform())) {
+            rt->StretchToParent();
+        }
+        BaseWindow* window = TakeWindow(type, go);
+        if (window == nullptr) {
+            engine::Log::Error("windows: template of {} holds no window of its class",
+                               WindowTypeName(type));
+        }
+        created[i] = engine::Ref<BaseWindow>(window);
+        go->SetActive(false);
+    }
+}
+
+BaseWindow* WindowsCreator::Get(WindowType type) const {
+    auto i = static_cast<int32_t>(type);
+    if (i < 0 || i >= WINDOW_TYPE_COUNT) {
+        return nullptr;
+    }
+    return created[static_cast<size_t>(i)].Get();
+}
+
+void WindowsCreator::Set(WindowType type, BaseWindow* window) {
+    auto i = static_cast<int32_t>(type);
+    if (i >= 0 && i < WINDOW_TYPE_COUNT) {
+        created[static_cast<size_t>(i)] = engine::Ref<BaseWindow>(window);
+    }
+}
+
+::game::ExitWindow* WindowsCreator::ExitWindow() const {
+    return As<::game::ExitWindow>(Get(WindowType::ExitWindow));
+}
+::game::ToBeContinueWindow* WindowsCreator::ToBeContinueWindow() const {
+    return As<::game::ToBeContinueWindow>(Get(WindowType::ToBeContinue));
+}
+::game::TopPanelInfoWindow* WindowsCreator::TopPanelInfoWindow() const {
+    return As<::game::TopPanelInfoWindow>(Get(WindowType::TopPanelInfoWindow));
+}
+::game::GameGuideWindow* WindowsCreator::GameGuideWindow() const {
+    return As<::game::GameGuideWindow>(Get(WindowType::GameGuideWindow));
+}
+::game::ConfirmationWindow* WindowsCreator::ConfirmationWindow() const {
+    return As<::game::ConfirmationWindow>(Get(WindowType::ConfirmationWindow));
+}
+
+}  // namespace game

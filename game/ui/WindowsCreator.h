@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "game/ui/WindowType.h"
+
+#include <array>
+#include <functional>
+#include <vector>
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+class BaseWindow;
+class ConfirmationWindow;
+class ExitWindow;
+class GameGuideWindow;
+class ToBeContinueWindow;
+class TopPanelInfoWindow;
+
+// Builds a window's object tree under the parent and returns its root.
+using WindowTemplate = std::function<engine::GameObject*(engine::Transform* parent)>;
+
+// The map scene's window factory: makes each window once from its template,
+// under its own object, and keeps it hidden.
+class WindowsCreator final : public engine::Component {
+public:
+    // One entry per WindowType; an empty entry makes no window.
+    std::vector<WindowTemplate> windows;
+
+    // Runs when the object wakes; a later call does nothing. The scene builder
+    // sets `windows` first (its objects wake after the build).
+    void Create();
+    bool IsCreated() const { return created_; }
+
+    // The created window of that entry; null when the entry was empty.
+    BaseWindow* Get(WindowType type) const;
+    void Set(WindowType type, BaseWindow* window);
+
+    ::game::ExitWindow* ExitWindow() const;
+    ::game::ToBeContinueWindow* ToBeContinueWindow() const;
+    ::game::TopPanelInfoWindow* TopPanelInfoWindow() const;
+    ::game::GameGuideWindow* GameGuideWindow() const;
+    ::game::ConfirmationWindow* ConfirmationWindow() const;
+
+    // The templates of the windows that exist, at their entries.
+    static std::vector<WindowTemplate> DefaultTemplates();
+
+protected:
+    void Awake() override;
+
+private:
+    std::array<engine::Ref<BaseWindow>, WINDOW_TYPE_COUNT> created;
+    bool created_ = false;
+};
+
+}  // namespace game
