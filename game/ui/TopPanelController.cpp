@@ -5,6 +5,8 @@
 #include "game/audio/AudioManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
+#include "game/ui/PrestigePanel.h"
+#include "game/ui/TopBarElements.h"
 #include "game/ui/UIController.h"
 #include "game/ui/WindowManager.h"
 
@@ -33,6 +35,7 @@ bool TopPanelController::CreateBar() {
             return false;
         }
     }
+    TopBarElements::Attach(*this);
     if (EventManager* events = GameManager::EventManager.Get()) {
         events->Add(EventManager::WINDOW_SHOW, this,
                     &TopPanelController::SetPrestigeIconVisibilityOnWindowShow);
@@ -138,9 +141,17 @@ void TopPanelController::ShowSettingsPanel() {
     }
 }
 
+PrestigePanel* TopPanelController::GetPrestigePanel() const {
+    auto it = dictElements.find(Config::Resources::PRESTIGE);
+    engine::GameObject* go = it != dictElements.end() ? it->second.Get() : nullptr;
+    return go != nullptr ? go->GetComponent<PrestigePanel>() : nullptr;
+}
+
 void TopPanelController::SetPrestigeIconVisibilityOnWindowShow() {
     if (links.setPrestigeInfoTooltipVisibility) {
         links.setPrestigeInfoTooltipVisibility(false);
+    } else if (PrestigePanel* panel = GetPrestigePanel()) {
+        panel->SetInfoTooltipVisibility(false);
     }
 }
 
@@ -152,6 +163,8 @@ void TopPanelController::SetPrestigeIconVisibilityOnWindowHide() {
     if (links.setPrestigeInfoTooltipVisibility) {
         const bool shared = links.prestigeShowInfoTooltip ? links.prestigeShowInfoTooltip() : true;
         links.setPrestigeInfoTooltipVisibility(shared);
+    } else if (PrestigePanel* panel = GetPrestigePanel()) {
+        panel->SetInfoTooltipVisibility(PrestigePanel::ShowInfoTooltip);
     }
 }
 

@@ -15,6 +15,8 @@ class GameObject;
 
 namespace game {
 
+class PrestigePanel;
+
 struct TopElement {
     Config::Resources resource = Config::Resources::NONE;
     engine::Ref<engine::GameObject> element;
@@ -46,6 +48,8 @@ public:
     void ShowElement(Config::Resources element);
     void HideElement(Config::Resources element);
     engine::GameObject* GetTopElement(Config::Resources element) const;
+    // The counter on the PRESTIGE element; null when the bar has none.
+    PrestigePanel* GetPrestigePanel() const;
     void Hide();
     void SetButtonsVisibility(bool settingButtonVisible, bool closeButtonVisible);
     void CloseCurrentWindow();

@@ -127,6 +127,9 @@ public:
     // The Back key rule of the map scene; run each frame.
     void HandleBackKey();
 
+    // That entry's window is somewhere on the stack.
+    bool IsWindowStacked(WindowType type) const { return IsStacked(Window(type)); }
+
     // Pushes that entry's window; logs when the scene has none.
     void Push(WindowType type);
 

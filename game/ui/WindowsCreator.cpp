@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
+#include "game/localization/LanguageChoiceWindow.h"
 #include "game/ui/BaseWindow.h"
 #include "game/ui/ConfirmationWindow.h"
 #include "game/ui/ExitWindow.h"
@@ -79,6 +80,8 @@ BaseWindow* TakeWindow(WindowType type, engine::GameObject* go) {
             return go->GetComponent<GameGuideWindow>();
         case WindowType::ConfirmationWindow:
             return go->GetComponent<ConfirmationWindow>();
+        case WindowType::LanguageChoiceWindow:
+            return go->GetComponent<LanguageChoiceWindow>();
         default:
             return go->GetComponent<BaseWindow>();
     }
@@ -106,6 +109,7 @@ std::vector<WindowTemplate> WindowsCreator::DefaultTemplates() {
     t[static_cast<size_t>(WindowType::TopPanelInfoWindow)] = &TopPanelInfoWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::GameGuideWindow)] = &GameGuideWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::ConfirmationWindow)] = &ConfirmationWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::LanguageChoiceWindow)] = &LanguageChoiceWindow::BuildTemplate;
     return t;
 }
 

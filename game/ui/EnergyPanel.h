@@ -1,0 +1,76 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Signal.h"
+#include "game/core/Config.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace engine {
+class Button;
+class GameObject;
+class Image;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+// The energy counter of the top bar: value, fill bar, refill countdown and
+// the button that opens the energy shop.
+class EnergyPanel final : public engine::Component {
+public:
+    static constexpr const char* ENERGY_REFILL_TIMER = "EnergyRefill";
+    static constexpr const char* INFINITY_ENERGY_TIMER = "InfinityEnergyId";
+    static constexpr const char* MAX_ENERGY_LIMIT_CHANGED = "MAX_ENERGY_LIMIT_CHANGED";
+    static constexpr engine::Color SPECIAL_BAR_COLOR{0.0859375f, 1.0f, 0.0f, 1.0f};
+
+    // The energy rules live with the energy manager; unset entries fall back to
+    // the current map's parameters (maximum, refill period) and to "off".
+    struct Links {
+        std::function<int32_t()> maxEnergy;
+        std::function<int32_t()> refillTime;
+        std::function<bool()> infinityEnergy;
+        std::function<bool()> pernamentEnergy;
+    };
+    static inline Links links;
+
+    engine::Ref<engine::Text> energyValueText;
+    engine::Ref<engine::Image> energyProgressBar;
+    engine::Ref<engine::GameObject> replenishPanel;
+    engine::Ref<engine::Text> timeValueText;
+    engine::Ref<engine::Button> addButton;
+
+    void UpdateView();
+    void UpdateViewWithAnimation(float time, float delay);
+    void CreateFakeView(int32_t energyValue);
+    void FakeUpdateView(int32_t oldEnergy, int32_t newEnergy);
+    void OnIconTap();
+    void ShowEnergyWindow();
+
+    static int32_t MaxEnergy();
+    static bool IsSpecial();
+    // "mm:ss" of whole minutes and remaining seconds.
+    static std::string FormatMinutesSeconds(int64_t seconds);
+
+protected:
+    void Awake() override;
+    void Start() override { UpdateView(); }
+    void OnDestroy() override;
+
+private:
+    void OnResourceChanged(Config::Resources resource, const std::string& sectorId,
+                           bool animateTopPanel);
+    void OnTimeTick(const std::string& id, int32_t seconds);
+    void Draw(int32_t energy, bool fake);
+
+    engine::Subscription resourceChanged_;
+    engine::Subscription timeTick_;
+    engine::Subscription pernamentEnergy_;
+    bool namedSubscribed_ = false;
+};
+
+}  // namespace game

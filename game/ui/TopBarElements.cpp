@@ -1,0 +1,92 @@
+#include "game/ui/TopBarElements.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/ui/EnergyPanel.h"
+#include "game/ui/MainCurrencyPanel.h"
+#include "game/ui/PrestigePanel.h"
+#include "game/ui/SpecialCurrencyPanel.h"
+#include "game/ui/StarPanel.h"
+#include "game/ui/TopPanelController.h"
+
+#include <charconv>
+
+namespace game {
+namespace {
+
+engine::Ref<engine::Text> Label(engine::GameObject* element, const char* child) {
+    engine::GameObject* go = element->FindChild(child);
+    return engine::Ref<engine::Text>(go != nullptr ? go->GetComponent<engine::Text>() : nullptr);
+}
+
+template <typename T>
+bool Has(engine::GameObject* element) {
+    return element->GetComponent<T>() != nullptr;
+}
+
+}  // namespace
+
+int32_t TopBarElements::ParseLeadingInt(std::string_view text) {
+    int32_t v = 0;
+    std::from_chars(text.data(), text.data() + text.size(), v);
+    return v;
+}
+
+void TopBarElements::AttachCounter(Config::Resources resource, engine::GameObject* element) {
+    if (element == nullptr) {
+        return;
+    }
+    switch (resource) {
+        case Config::Resources::MAIN_CURRENCY:
+            if (!Has<MainCurrencyPanel>(element)) {
+                element->AddComponent<MainCurrencyPanel>()->currencyValueText =
+                    Label(element, "Value");
+            }
+            break;
+        case Config::Resources::SPECIAL_CURRENCY:
+            if (!Has<SpecialCurrencyPanel>(element)) {
+                element->AddComponent<SpecialCurrencyPanel>()->valueText = Label(element, "Value");
+            }
+            break;
+        case Config::Resources::STARS:
+            if (!Has<StarPanel>(element)) {
+                element->AddComponent<StarPanel>()->starValueText = Label(element, "Value");
+            }
+            break;
+        case Config::Resources::ENERGY:
+            if (!Has<EnergyPanel>(element)) {
+                auto* panel = element->AddComponent<EnergyPanel>();
+                panel->energyValueText = Label(element, "Value");
+                if (engine::GameObject* bar = element->FindChild("Bar")) {
+                    panel->energyProgressBar =
+                        engine::Ref<engine::Image>(bar->GetComponent<engine::Image>());
+                }
+            }
+            break;
+        case Config::Resources::PRESTIGE:
+            if (!Has<PrestigePanel>(element)) {
+                auto* panel = element->AddComponent<PrestigePanel>();
+                panel->prestigeValueText = Label(element, "Value");
+                panel->prestigeLevelText = Label(element, "Level");
+                if (engine::GameObject* bar = element->FindChild("Bar")) {
+                    panel->prestigeProgressImage =
+                        engine::Ref<engine::Image>(bar->GetComponent<engine::Image>());
+                }
+                if (engine::GameObject* bubble = element->FindChild("InfoTooltip")) {
+                    panel->infoTooltip = engine::Ref<engine::GameObject>(bubble);
+                }
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void TopBarElements::Attach(TopPanelController& bar) {
+    for (const TopElement& e : bar.elements) {
+        AttachCounter(e.resource, e.element.Get());
+    }
+}
+
+}  // namespace game
