@@ -19,6 +19,8 @@
 #include "engine/video/VideoPlayer.h"
 #include "game/Game.h"
 #include "game/save/DumpSave.h"
+#include "game/tools/DebugController.h"
+#include "game/ui/settings/SettingsWindow.h"
 
 #include <cmath>
 #include <cstdio>
@@ -126,6 +128,10 @@ int RunApp(const AppOptions& options) {
     engine::Gestures::SetOverUiQuery(
         [](engine::Vec2 p) { return engine::EventSystem::IsPointOverUI(p); });
     engine::UiTweens::RegisterAnimationProperties();
+
+    game::DebugController::SetEnabled(options.debugTools);
+    // A desktop window can go full screen; the settings window offers it.
+    game::SettingsWindow::showFullscreenToggle = !headless;
 
     game::GameSettings settings{options.dataDir, options.contentUrl, options.serverUrl,
                                 options.offline};

@@ -55,6 +55,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args, AppOptions& out) 
     cli.add_option("--video", out.video, "Render backend: null, window or software");
     cli.add_option("--audio", out.audio, "Audio backend: null or sdl");
     cli.add_flag("--dump-save", out.dumpSave, "Print the save as JSON and quit");
+    cli.add_flag("--debug-tools", out.debugTools,
+                 "Enable the debug panels (D key); they can set any resource amount");
     std::string seed;
     cli.add_option("--seed", seed, "Seed of the random source");
 

@@ -22,6 +22,7 @@ struct AppOptions {
     std::string video = "";  // backend name; empty picks by --headless
     std::string audio = "";
     bool dumpSave = false;
+    bool debugTools = false;
     std::optional<unsigned long long> seed;
 };
 

@@ -1,5 +1,9 @@
 #include "game/map/MapScene.h"
 
+#include "game/drops/DropController.h"
+#include "game/tools/DebugController.h"
+#include "game/tutorial/windows/CompleteTutorialWindow.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
@@ -88,11 +92,22 @@ void MapScene::Build() {
     top->settingsObject = engine::Ref<engine::GameObject>(Element(bar, "SettingsButton", 1780.0f));
     top->closeObject = engine::Ref<engine::GameObject>(Element(bar, "CloseButton", 1780.0f));
 
+    // Resource icons fly over the windows towards the bar's counters.
+    engine::RectTransform* drops = engine::RectTransform::Create("Drops", topCanvas);
+    drops->StretchToParent();
+    drops->gameObject()->AddComponent<DropController>();
+    engine::GameObject* completeTutorial = CompleteTutorialWindow::BuildTemplate(uiCanvas);
+    if (DebugController::IsEnabled()) {
+        DebugController::BuildTemplate(topCanvas);
+    }
+
     auto* uiObject = engine::GameObject::Create("UIController");
     auto* ui = uiObject->AddComponent<UIController>();
     ui->windowsCreator = engine::Ref<WindowsCreator>(creator);
     ui->topPanelController = engine::Ref<TopPanelController>(top);
     ui->mobileBlurBlend = engine::Ref<MobileBlurBlend>(blur);
+    ui->completeTutorialWindow = engine::Ref<CompleteTutorialWindow>(
+        completeTutorial ? completeTutorial->GetComponent<CompleteTutorialWindow>() : nullptr);
     ui->mapCanvas = engine::Ref<engine::GameObject>(mapCanvas->gameObject());
     ui->uiCanvas =
         engine::Ref<engine::Canvas>(uiCanvas->gameObject()->GetComponent<engine::Canvas>());

@@ -1,5 +1,7 @@
 #include "game/ui/UIController.h"
 
+#include "game/tutorial/windows/CompleteTutorialWindow.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -285,6 +287,14 @@ void UIController::HandleBackKey() {
         return;
     }
     ShowExitWindow();
+}
+
+void UIController::ShowCompleteTutorialWindow() {
+    if (CompleteTutorialWindow* w = completeTutorialWindow.Get()) {
+        w->Show();
+    } else {
+        engine::Log::Debug("ui: no complete-tutorial window in this scene");
+    }
 }
 
 }  // namespace game

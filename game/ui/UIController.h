@@ -24,6 +24,7 @@ class WindowsCreator;
 
 // The map scene's single entry to its interface: show methods that fill a
 // window and push it, the top bar and backdrop, badges, and the Back key.
+class CompleteTutorialWindow;
 class UIController final : public engine::Component {
 public:
     static inline bool ShopBookVisited = false;
@@ -44,6 +45,7 @@ public:
     engine::Ref<engine::GameObject> monetizrShopRedNotification;
     engine::Ref<engine::GameObject> internalShopRedNotification;
     engine::Ref<MobileBlurBlend> mobileBlurBlend;
+    engine::Ref<CompleteTutorialWindow> completeTutorialWindow;
     engine::Ref<engine::Text> lootBoxCout;
     engine::Ref<engine::GameObject> shopParticleSystem;
     engine::Ref<engine::GameObject> libraryParticleSystem;
@@ -89,6 +91,8 @@ public:
     void ShowUnlockSpecialBookWindow() { Push(WindowType::UnlockSpecialBookWindow); }
     void ShowReturnToGameWindow() { Push(WindowType::ReturnToGameWindow); }
     void ShowSkipTutorialWindow() { Push(WindowType::SkipTutorialWindow); }
+    // Not a stacked window: it lies over the map while the last tutorial step ends.
+    void ShowCompleteTutorialWindow();
     void ShowAllLevelsWindow();
     void ShowConfirmationWindow(std::function<void()> confirmCallback,
                                 const std::string& titleLockit,

@@ -4,6 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "game/localization/LanguageChoiceWindow.h"
+#include "game/tutorial/windows/SkipTutorialWindow.h"
+#include "game/ui/settings/CreditsWindow.h"
+#include "game/ui/settings/SettingsWindow.h"
 #include "game/ui/BaseWindow.h"
 #include "game/ui/ConfirmationWindow.h"
 #include "game/ui/ExitWindow.h"
@@ -82,6 +85,12 @@ BaseWindow* TakeWindow(WindowType type, engine::GameObject* go) {
             return go->GetComponent<ConfirmationWindow>();
         case WindowType::LanguageChoiceWindow:
             return go->GetComponent<LanguageChoiceWindow>();
+        case WindowType::SettingsWindow:
+            return go->GetComponent<SettingsWindow>();
+        case WindowType::CreditsWindow:
+            return go->GetComponent<CreditsWindow>();
+        case WindowType::SkipTutorialWindow:
+            return go->GetComponent<SkipTutorialWindow>();
         default:
             return go->GetComponent<BaseWindow>();
     }
@@ -110,6 +119,9 @@ std::vector<WindowTemplate> WindowsCreator::DefaultTemplates() {
     t[static_cast<size_t>(WindowType::GameGuideWindow)] = &GameGuideWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::ConfirmationWindow)] = &ConfirmationWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::LanguageChoiceWindow)] = &LanguageChoiceWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::SettingsWindow)] = &SettingsWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::CreditsWindow)] = &CreditsWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::SkipTutorialWindow)] = &SkipTutorialWindow::BuildTemplate;
     return t;
 }
 

@@ -284,7 +284,8 @@ TEST_F(BackKeyTest, EmptyTemplateEntriesLeaveOnlyThatWindowEmpty) {
     EXPECT_EQ(creator->Get(WindowType::PlovenVideoAdLoadingWindow), nullptr);
     EXPECT_NE(creator->GameGuideWindow(), nullptr);
     EXPECT_NE(creator->ConfirmationWindow(), nullptr);
-    ui->ShowSettingsWindow();  // no template: logged, nothing pushed
+    EXPECT_NE(creator->Get(WindowType::SettingsWindow), nullptr);
+    ui->Push(WindowType::PlovenVideoAdLoadingWindow);  // no template: logged, nothing pushed
     EXPECT_FALSE(stack->HasWindows());
 }
 

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+#include <functional>
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+// The key-toggled panel that sets any resource. It lets a player set any
+// amount, so it works only when the app turns the debug tools on.
+class DebugController final : public engine::Component {
+public:
+    // Off unless the app is started with its debug-tools switch.
+    static void SetEnabled(bool enabled) { enabled_ = enabled; }
+    static bool IsEnabled() { return enabled_; }
+
+    // Whether the D key went down this frame; unset: a typed "d" or "D".
+    static inline std::function<bool()> toggleKeyDown;
+
+    engine::Ref<engine::GameObject> debugResourcePanel;
+
+    void TogglePanel();
+
+    // The controller with its hidden panel of resource slots.
+    static engine::GameObject* BuildTemplate(engine::Transform* parent);
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    static bool ToggleKeyWentDown();
+    bool IsTyping() const;
+
+    static inline bool enabled_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,154 @@
+#include "game/ui/settings/SettingsWindow.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/io/IoSystem.h"
+#include "engine/io/Prefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "game/audio/AudioManager.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameManager.h"
+#include "game/save/PCSettings.h"
+#include "game/save/PlayerGamePrefs.h"
+#include "game/save/PlayerManager.h"
+#include "game/ui/UIController.h"
+#include "game/ui/WindowManager.h"
+#include "game/ui/WindowsCreator.h"
+#include "game/ui/settings/CreditsWindow.h"
+#include "tests/support/DropsWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace game {
+namespace {
+
+class SettingsWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::GameObject* go = SettingsWindow::BuildTemplate(world.windowsParent());
+        go->SetActive(false);
+        window = go->GetComponent<SettingsWindow>();
+        world.ui()->windowsCreator->Set(WindowType::SettingsWindow, window);
+        SettingsWindow::links.startMapMusic = [this] { ++musicStarts; };
+        world.audio->SetVolume(AudioManager::SfxVolume, 0.3f);
+        world.audio->SetVolume(AudioManager::MusicVolume, 0.7f);
+    }
+    void TearDown() override {
+        SettingsWindow::links = {};
+        SettingsWindow::showFullscreenToggle = false;
+    }
+    PlayerGamePrefsData ReadPrefsFile() {
+        PlayerGamePrefs fresh(world.game().dataDir());
+        fresh.Load();
+        return fresh.Data();
+    }
+
+    testsupport::DropsWorld world;
+    SettingsWindow* window = nullptr;
+    int musicStarts = 0;
+};
+
+TEST_F(SettingsWindowTest, ShowFillsTheSlidersFromTheVolumesAndTheVersion) {
+    world.ui()->ShowSettingsWindow();
+    ASSERT_TRUE(world.windows->IsLastWindow(window));
+    EXPECT_TRUE(window->gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(window->soundFXSlider->value(), 0.3f);
+    EXPECT_FLOAT_EQ(window->musicSlider->value(), 0.7f);
+    EXPECT_EQ(window->gameVersionText->text().substr(0, 1), "v");
+    EXPECT_FALSE(window->pcFullScreenToggle->gameObject()->activeSelf());
+    EXPECT_TRUE(window->facebookButton->gameObject()->activeSelf());
+    EXPECT_EQ(musicStarts, 0);  // filling is not a change of the player's
+}
+
+TEST_F(SettingsWindowTest, MusicToZeroGreysAndMutesWithoutRestartingAndBackUpRestarts) {
+    world.ui()->ShowSettingsWindow();
+    window->musicSlider->SetValue(0.0f);
+    EXPECT_FLOAT_EQ(world.audio->GetVolume(AudioManager::MusicVolume), 0.0f);
+    EXPECT_FLOAT_EQ(window->musicFillImage->grayscale(), 1.0f);
+    EXPECT_EQ(window->musicText->color(), window->inactiveColor);
+    EXPECT_EQ(musicStarts, 0);
+    window->musicSlider->SetValue(0.6f);
+    EXPECT_FLOAT_EQ(world.audio->GetVolume(AudioManager::MusicVolume), 0.6f);
+    EXPECT_FLOAT_EQ(window->musicFillImage->grayscale(), 0.0f);
+    EXPECT_EQ(window->musicText->color(), window->activeColor);
+    EXPECT_EQ(musicStarts, 1);
+}
+
+TEST_F(SettingsWindowTest, VolumesReachTheSettingsFileWhenTheWindowHides) {
+    world.ui()->ShowSettingsWindow();
+    window->soundFXSlider->SetValue(0.9f);
+    window->musicSlider->SetValue(0.2f);
+    EXPECT_FLOAT_EQ(world.player->GetPlayerGamePrefs()->Data().SfxVolume, 0.9f);
+    world.ClearSounds();
+    window->Close();
+    EXPECT_EQ(world.Sounds("button_close"), 1);
+    EXPECT_FALSE(world.windows->HasWindows());
+    EXPECT_FALSE(window->gameObject()->activeSelf());
+    const PlayerGamePrefsData saved = ReadPrefsFile();
+    EXPECT_FLOAT_EQ(saved.SfxVolume, 0.9f);
+    EXPECT_FLOAT_EQ(saved.MusicVolume, 0.2f);
+}
+
+TEST_F(SettingsWindowTest, ReleasingTheEffectsSliderPlaysASample) {
+    world.ui()->ShowSettingsWindow();
+    world.ClearSounds();
+    window->soundFXSlider->onPointerUp.Dispatch();
+    EXPECT_EQ(world.Sounds("combo"), 1);
+    // Hidden, the window no longer listens.
+    world.windows->RemoveWindow();
+    world.game().StepSeconds(0.5);
+    world.ClearSounds();
+    window->soundFXSlider->onPointerUp.Dispatch();
+    EXPECT_EQ(world.Sounds("combo"), 0);
+}
+
+TEST_F(SettingsWindowTest, SocialButtonFollowsTheLoginState) {
+    bool loggedIn = false;
+    int logins = 0;
+    int logouts = 0;
+    SettingsWindow::links.isSocialLoggedIn = [&] { return loggedIn; };
+    SettingsWindow::links.socialLogin = [&] { ++logins; };
+    SettingsWindow::links.socialLogout = [&] { ++logouts; };
+    world.ui()->ShowSettingsWindow();
+    EXPECT_NE(window->logInOutFacebookText->text().find("connect"), std::string::npos);
+
+    world.player->SetFacebookId("fb-1");
+    window->FacebookLoginLogout();
+    EXPECT_EQ(logins, 1);
+    loggedIn = true;
+    window->FacebookLoginLogout();
+    EXPECT_EQ(logouts, 1);
+    world.events->Dispatch(EventManager::FACEBOOK_CONNECTED);
+    EXPECT_NE(window->logInOutFacebookText->text().find("logout"), std::string::npos);
+}
+
+TEST_F(SettingsWindowTest, TheFullscreenSwitchReachesTheDesktopSettings) {
+    PCSettings::Init(engine::IoSystem::Get().prefs());
+    SettingsWindow::showFullscreenToggle = true;
+    world.ui()->ShowSettingsWindow();
+    ASSERT_TRUE(window->pcFullScreenToggle->gameObject()->activeSelf());
+    EXPECT_EQ(window->pcFullScreenToggle->isOn(), PCSettings::IsFullscreen());
+    const bool before = PCSettings::IsFullscreen();
+    window->pcFullScreenToggle->SetIsOn(!before);
+    EXPECT_EQ(PCSettings::IsFullscreen(), !before);
+    PCSettings::SetFullscreen(true);
+}
+
+TEST_F(SettingsWindowTest, TheCreditsButtonOpensTheCreditsOverTheSettings) {
+    engine::GameObject* go = CreditsWindow::BuildTemplate(world.windowsParent());
+    go->SetActive(false);
+    auto* credits = go->GetComponent<CreditsWindow>();
+    world.ui()->windowsCreator->Set(WindowType::CreditsWindow, credits);
+    world.ui()->ShowSettingsWindow();
+    world.ClearSounds();
+    window->ShowCredits();
+    EXPECT_EQ(world.Sounds("button_click"), 1);
+    EXPECT_TRUE(world.windows->IsLastWindow(credits));
+    EXPECT_EQ(world.windows->Count(), 2u);
+}
+
+}  // namespace
+}  // namespace game
