@@ -8,6 +8,7 @@
 #include "game/content/AssetBundleManager.h"
 #include "game/content/ContentManager.h"
 #include "game/save/PlayerContent.h"
+#include "game/services/SimpleGameServerManager.h"
 #include "game/core/Config.h"
 #include "game/core/LoaderScene.h"
 #include "game/map/MapScene.h"
@@ -17,6 +18,7 @@ namespace game {
 void Boot(engine::Engine& engine, const GameSettings& settings) {
     engine::Log::Info("data folder: {}", settings.dataDir);
     AssetBundleManager::SetDataFolder(settings.dataDir);
+    SimpleGameServerManager::SetServerAddress(settings.serverUrl);
     if (!settings.contentUrl.empty()) {
         Config::SetContentBaseUrl(settings.contentUrl);
     }

@@ -11,6 +11,9 @@
 #include "game/core/GameManager.h"
 #include "game/core/TimeManager.h"
 #include "game/localization/LanguageManager.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/OrvoManager.h"
+#include "game/services/SimpleGameServerManager.h"
 // Player state and save.
 #include "game/save/PatchManager.h"
 #include "game/save/PlayerManager.h"
@@ -36,6 +39,9 @@ engine::GameObject* LoaderScene::CreateServicesObject() {
     go->AddComponent<LanguageManager>();
     // The built-in sounds are in place before the audio start-up step runs.
     go->AddComponent<AudioManager>()->LoadBuiltInSounds();
+    go->AddComponent<SimpleGameServerManager>();
+    go->AddComponent<AnalyticsManager>();
+    go->AddComponent<OrvoManager>();
     engine::DontDestroyOnLoad(go);
     return go;
 }

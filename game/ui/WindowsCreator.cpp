@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "game/localization/LanguageChoiceWindow.h"
+#include "game/services/NoAdWindow.h"
+#include "game/services/RestorePlayerStateWindow.h"
 #include "game/tutorial/windows/SkipTutorialWindow.h"
 #include "game/ui/settings/CreditsWindow.h"
 #include "game/ui/settings/SettingsWindow.h"
@@ -85,6 +87,10 @@ BaseWindow* TakeWindow(WindowType type, engine::GameObject* go) {
             return go->GetComponent<ConfirmationWindow>();
         case WindowType::LanguageChoiceWindow:
             return go->GetComponent<LanguageChoiceWindow>();
+        case WindowType::NoAdWindow:
+            return go->GetComponent<NoAdWindow>();
+        case WindowType::RestorePlayerStateWindow:
+            return go->GetComponent<RestorePlayerStateWindow>();
         case WindowType::SettingsWindow:
             return go->GetComponent<SettingsWindow>();
         case WindowType::CreditsWindow:
@@ -120,6 +126,9 @@ std::vector<WindowTemplate> WindowsCreator::DefaultTemplates() {
     t[static_cast<size_t>(WindowType::ConfirmationWindow)] = &ConfirmationWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::LanguageChoiceWindow)] = &LanguageChoiceWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::SettingsWindow)] = &SettingsWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::NoAdWindow)] = &NoAdWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::RestorePlayerStateWindow)] =
+        &RestorePlayerStateWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::CreditsWindow)] = &CreditsWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::SkipTutorialWindow)] = &SkipTutorialWindow::BuildTemplate;
     return t;

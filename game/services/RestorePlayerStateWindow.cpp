@@ -1,0 +1,164 @@
+#include "game/services/RestorePlayerStateWindow.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/io/AtomicFile.h"
+#include "engine/io/FileUtil.h"
+#include "engine/io/Http.h"
+#include "engine/io/HttpRequest.h"
+#include "engine/io/IoSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/GameManager.h"
+#include "game/save/PlayerManager.h"
+#include "game/save/SaveFile.h"
+#include "game/services/GameServerRecords.h"
+#include "game/services/SimpleGameServerManager.h"
+#include "game/ui/UIController.h"
+#include "game/ui/WindowHelpers.h"
+#include "game/ui/WindowLook.h"
+
+namespace game {
+
+void RestorePlayerStateWindow::Show() {
+    BaseWindow::Show();
+    if (UIController* ui = WindowHelpers::Ui()) {
+        ui->ShowBlend();
+        ui->HideTopPanel();
+    }
+    gameObject()->SetActive(true);
+}
+
+void RestorePlayerStateWindow::Hide() {
+    BaseWindow::Hide();
+    if (UIController* ui = WindowHelpers::Ui()) {
+        ui->HideBlend();
+        ui->ResetTopPanel();
+    }
+    gameObject()->SetActive(false);
+}
+
+void RestorePlayerStateWindow::Close() {
+    BaseWindow::Close();
+    WindowHelpers::PlaySound("button_click");
+    WindowHelpers::RemoveWindow();
+}
+
+void RestorePlayerStateWindow::RestorePlayerSave() {
+    // A second tap while the download runs would only fetch the same save again.
+    if (restoring_ && routine_.IsRunning()) {
+        return;
+    }
+    restoring_ = true;
+    routine_ = StartRoutine(GetPlayerStateFromServerAndSaveOnDisk());
+}
+
+void RestorePlayerStateWindow::Quit() {
+    if (quitApplication) {
+        quitApplication();
+    } else if (engine::Engine* engine = engine::Engine::Current()) {
+        engine->Quit();
+    }
+}
+
+engine::Routine RestorePlayerStateWindow::GetPlayerStateFromServerAndSaveOnDisk() {
+    SimpleGameServerManager* client = GameManager::SimpleGameServerManager.Get();
+    auto dateRequest = client != nullptr ? client->RequestLastSaveDate() : nullptr;
+    if (!dateRequest) {
+        engine::Log::Info("restore: no game server; nothing restored");
+        restoring_ = false;
+        co_return;
+    }
+    co_await dateRequest;
+    if (!dateRequest->Ok()) {
+        engine::Log::Info("restore: the last save's address could not be fetched ({})",
+                          engine::HttpErrorName(dateRequest->Error()));
+        restoring_ = false;
+        co_return;
+    }
+    auto answer = LastSaveDateData::FromJson(dateRequest->BodyText());
+    if (!answer || answer->url.empty()) {
+        engine::Log::Info("restore: the server holds no save to restore");
+        restoring_ = false;
+        co_return;
+    }
+    // The save comes only from the server itself, never from an address it names elsewhere.
+    if (!SimpleGameServerManager::IsOnServerHost(answer->url)) {
+        engine::Log::Warn("restore: refused a save address outside the game server");
+        restoring_ = false;
+        co_return;
+    }
+    engine::IoSystem* io = engine::IoSystem::Current();
+    if (io == nullptr) {
+        restoring_ = false;
+        co_return;
+    }
+    auto saveRequest = io->http().Get(answer->url);
+    co_await saveRequest;
+    if (!saveRequest->Ok()) {
+        engine::Log::Info("restore: the save download failed ({}); the current save stays",
+                          engine::HttpErrorName(saveRequest->Error()));
+        restoring_ = false;
+        co_return;
+    }
+    std::string text = saveRequest->BodyText();
+    game::SaveData parsed;
+    std::string error;
+    if (!SaveFile::FromJsonText(text, parsed, error)) {
+        engine::Log::Warn("restore: the downloaded save is not a save ({}); the current save stays",
+                          error);
+        restoring_ = false;
+        co_return;
+    }
+    PlayerManager* player = GameManager::PlayerManager.Get();
+    if (player == nullptr || !player->IsInited()) {
+        engine::Log::Warn("restore: no player state to write the save through");
+        restoring_ = false;
+        co_return;
+    }
+    const std::filesystem::path& savePath = player->SaveDataFilePath();
+    if (engine::FileUtil::Exists(savePath)) {
+        auto current = engine::FileUtil::ReadBytes(savePath);
+        std::filesystem::path backup = savePath.parent_path() / std::string(BACKUP_FILE_NAME);
+        engine::IoResult written =
+            current ? engine::AtomicFile::Write(backup, current.bytes) : engine::IoResult{};
+        if (!current || !written) {
+            engine::Log::Error(
+                "restore: the current save could not be backed up; nothing restored");
+            restoring_ = false;
+            co_return;
+        }
+    }
+    if (!player->SaveDataFromServer(text)) {
+        engine::Log::Error("restore: the restored save was not written");
+    }
+    // Saving is off for the rest of the run, so the next start loads what was written.
+    Quit();
+}
+
+engine::GameObject* RestorePlayerStateWindow::BuildTemplate(engine::Transform* parent) {
+    WindowLook::Parts parts =
+        WindowLook::Frame(parent, "RestorePlayerStateWindow", "restore_player_state_title", true);
+    auto* window = parts.root->AddComponent<RestorePlayerStateWindow>();
+    WindowLook::Label(parts.panel, "Description", {0.0f, 60.0f}, {900.0f, 260.0f}, 40,
+                      "restore_player_state_desc");
+    engine::Button* confirm = WindowLook::PrimaryButton(
+        parts.panel, "ConfirmButton", "restore_player_state_button", {0.0f, -200.0f});
+    engine::Ref<RestorePlayerStateWindow> self(window);
+    confirm->SetListener([self] {
+        if (self) {
+            self->RestorePlayerSave();
+        }
+    });
+    if (parts.close != nullptr) {
+        parts.close->SetListener([self] {
+            if (self) {
+                self->Close();
+            }
+        });
+    }
+    return parts.root;
+}
+
+}  // namespace game

@@ -1,0 +1,465 @@
+#include "tools/devserver/GameServer.h"
+
+#include "engine/core/Log.h"
+#include "engine/io/Base64.h"
+
+#include <httplib.h>
+#include <sqlite3.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <mutex>
+#include <random>
+#include <thread>
+#include <vector>
+
+namespace devserver {
+
+namespace {
+
+// One prepared statement, finalized with the object.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) : db_(db) {
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
+            engine::Log::Error("gameserver: SQL not prepared: {}", sqlite3_errmsg(db));
+            stmt_ = nullptr;
+        }
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool ok() const { return stmt_ != nullptr; }
+    Statement& Bind(int index, const std::string& text) {
+        if (stmt_ != nullptr) {
+            sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()),
+                              SQLITE_TRANSIENT);
+        }
+        return *this;
+    }
+    Statement& Bind(int index, int64_t value) {
+        if (stmt_ != nullptr) {
+            sqlite3_bind_int64(stmt_, index, value);
+        }
+        return *this;
+    }
+    // SQLITE_ROW, SQLITE_DONE or an error code.
+    int Step() { return stmt_ != nullptr ? sqlite3_step(stmt_) : SQLITE_ERROR; }
+    bool Run() {
+        int rc = Step();
+        if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+            engine::Log::Error("gameserver: SQL failed: {}", sqlite3_errmsg(db_));
+            return false;
+        }
+        return true;
+    }
+    int64_t Int(int column) { return sqlite3_column_int64(stmt_, column); }
+    std::string Text(int column) {
+        const auto* p = sqlite3_column_text(stmt_, column);
+        int n = sqlite3_column_bytes(stmt_, column);
+        return p != nullptr ? std::string(reinterpret_cast<const char*>(p), static_cast<size_t>(n))
+                            : std::string();
+    }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+constexpr const char* kSchema = R"SQL(
+CREATE TABLE IF NOT EXISTS players (
+    id TEXT PRIMARY KEY,
+    platform TEXT NOT NULL,
+    created_at TEXT NOT NULL,
+    logins INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS saves (
+    player_id TEXT PRIMARY KEY REFERENCES players(id),
+    state TEXT NOT NULL,
+    saved_at TEXT NOT NULL,
+    uploads INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS events (
+    player_id TEXT NOT NULL REFERENCES players(id),
+    event INTEGER NOT NULL,
+    count INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (player_id, event)
+);
+CREATE TABLE IF NOT EXISTS purchases (
+    player_id TEXT NOT NULL REFERENCES players(id),
+    product_id TEXT NOT NULL,
+    at TEXT NOT NULL
+);
+)SQL";
+
+std::string NowText() {
+    std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    return buf;
+}
+
+std::string NewPlayerId() {
+    static std::mutex mutex;
+    static std::mt19937_64 rng{std::random_device{}()};
+    std::lock_guard<std::mutex> lock(mutex);
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string id;
+    for (int i = 0; i < 32; ++i) {
+        id.push_back(kHex[rng() & 15u]);
+    }
+    return id;
+}
+
+void Answer(httplib::Response& res, int status, const std::string& playerId,
+            const std::string& error) {
+    nlohmann::ordered_json j;
+    j["playerId"] = playerId;
+    j["error"] = error;
+    res.status = status;
+    res.set_content(j.dump(), "application/json; charset=utf-8");
+}
+
+}  // namespace
+
+struct GameServer::Impl {
+    httplib::Server server;
+    std::thread thread;
+    std::mutex dbMutex;
+    sqlite3* db = nullptr;
+
+    ~Impl() {
+        if (db != nullptr) {
+            sqlite3_close(db);
+        }
+    }
+
+    bool PlayerExists(const std::string& id) {
+        Statement s(db, "SELECT 1 FROM players WHERE id = ?1");
+        s.Bind(1, id);
+        return s.Step() == SQLITE_ROW;
+    }
+    int Count(const char* sql, const std::vector<std::string>& args) {
+        std::lock_guard<std::mutex> lock(dbMutex);
+        Statement s(db, sql);
+        for (size_t i = 0; i < args.size(); ++i) {
+            s.Bind(static_cast<int>(i + 1), args[i]);
+        }
+        return s.Step() == SQLITE_ROW ? static_cast<int>(s.Int(0)) : 0;
+    }
+};
+
+GameServer::GameServer(Options options)
+    : options_(std::move(options)), impl_(std::make_unique<Impl>()) {
+    httplib::Server& server = impl_->server;
+    server.set_payload_max_length(options_.maxUploadBytes);
+    // Idle keep-alive connections would hold Stop() for the default five seconds.
+    server.set_keep_alive_timeout(1);
+    Impl* impl = impl_.get();
+
+    server.Post("/server/register", [impl](const httplib::Request& req, httplib::Response& res) {
+        auto body = nlohmann::json::parse(req.body, nullptr, false);
+        auto platform = body.is_object() ? body.find("platform") : body.end();
+        if (!body.is_object() || platform == body.end() || !platform->is_string()) {
+            Answer(res, 400, "", "the body must be a JSON object with a platform");
+            return;
+        }
+        std::string name = platform->get<std::string>();
+        if (name.empty() || name.size() > 16 || !std::all_of(name.begin(), name.end(), [](char c) {
+                return std::isalpha(static_cast<unsigned char>(c)) != 0;
+            })) {
+            Answer(res, 400, "", "unknown platform");
+            return;
+        }
+        std::string id = NewPlayerId();
+        std::lock_guard<std::mutex> lock(impl->dbMutex);
+        Statement s(impl->db, "INSERT INTO players (id, platform, created_at) VALUES (?1, ?2, ?3)");
+        s.Bind(1, id).Bind(2, name).Bind(3, NowText());
+        if (!s.Run()) {
+            Answer(res, 500, "", "not stored");
+            return;
+        }
+        engine::Log::Info("gameserver: registered a {} player", name);
+        Answer(res, 200, id, "");
+    });
+
+    server.Post(R"(/server/login/([^/]*))",
+                [impl](const httplib::Request& req, httplib::Response& res) {
+                    std::string id = req.matches[1];
+                    if (!IsValidPlayerId(id)) {
+                        Answer(res, 400, "", "bad player id");
+                        return;
+                    }
+                    std::lock_guard<std::mutex> lock(impl->dbMutex);
+                    if (!impl->PlayerExists(id)) {
+                        Answer(res, 404, "", "unknown player");
+                        return;
+                    }
+                    Statement s(impl->db, "UPDATE players SET logins = logins + 1 WHERE id = ?1");
+                    s.Bind(1, id).Run();
+                    Answer(res, 200, id, "");
+                });
+
+    server.Post(R"(/server/savePlayerState/([^/]*))", [impl](const httplib::Request& req,
+                                                             httplib::Response& res) {
+        std::string id = req.matches[1];
+        if (!IsValidPlayerId(id)) {
+            Answer(res, 400, "", "bad player id");
+            return;
+        }
+        auto body = nlohmann::json::parse(req.body, nullptr, false);
+        auto field = body.is_object() ? body.find("playerState") : body.end();
+        if (!body.is_object() || field == body.end() || !field->is_string()) {
+            Answer(res, 400, id, "the body must be a JSON object with a playerState");
+            return;
+        }
+        auto decoded = engine::Base64::Decode(field->get<std::string>());
+        if (!decoded) {
+            Answer(res, 400, id, "playerState is not Base64");
+            return;
+        }
+        std::string state(decoded->begin(), decoded->end());
+        auto parsed = nlohmann::json::parse(state, nullptr, false);
+        if (!parsed.is_object()) {
+            Answer(res, 400, id, "playerState is not a JSON object");
+            return;
+        }
+        std::lock_guard<std::mutex> lock(impl->dbMutex);
+        if (!impl->PlayerExists(id)) {
+            Answer(res, 404, "", "unknown player");
+            return;
+        }
+        Statement s(
+            impl->db,
+            "INSERT INTO saves (player_id, state, saved_at, uploads) VALUES (?1, ?2, ?3, 1) "
+            "ON CONFLICT(player_id) DO UPDATE SET state = excluded.state, "
+            "saved_at = excluded.saved_at, uploads = uploads + 1");
+        s.Bind(1, id).Bind(2, state).Bind(3, NowText());
+        if (!s.Run()) {
+            Answer(res, 500, id, "not stored");
+            return;
+        }
+        Answer(res, 200, id, "");
+    });
+
+    server.Post(R"(/server/trackEvent/([^/]*)/([^/]*))",
+                [impl](const httplib::Request& req, httplib::Response& res) {
+                    std::string id = req.matches[1];
+                    std::string event = req.matches[2];
+                    if (!IsValidPlayerId(id)) {
+                        Answer(res, 400, "", "bad player id");
+                        return;
+                    }
+                    if (event.size() != 1 || event[0] < '0' || event[0] > '4') {
+                        Answer(res, 400, id, "unknown event");
+                        return;
+                    }
+                    std::lock_guard<std::mutex> lock(impl->dbMutex);
+                    if (!impl->PlayerExists(id)) {
+                        Answer(res, 404, "", "unknown player");
+                        return;
+                    }
+                    Statement s(impl->db,
+                                "INSERT INTO events (player_id, event, count) VALUES (?1, ?2, 1) "
+                                "ON CONFLICT(player_id, event) DO UPDATE SET count = count + 1");
+                    s.Bind(1, id).Bind(2, static_cast<int64_t>(event[0] - '0'));
+                    Answer(res, s.Run() ? 200 : 500, id, "");
+                });
+
+    server.Post(R"(/server/addPurchaseCompleted/([^/]*)/([^/]*))",
+                [impl](const httplib::Request& req, httplib::Response& res) {
+                    std::string id = req.matches[1];
+                    std::string product = req.matches[2];
+                    if (!IsValidPlayerId(id)) {
+                        Answer(res, 400, "", "bad player id");
+                        return;
+                    }
+                    if (!IsValidProductId(product)) {
+                        Answer(res, 400, id, "bad product id");
+                        return;
+                    }
+                    std::lock_guard<std::mutex> lock(impl->dbMutex);
+                    if (!impl->PlayerExists(id)) {
+                        Answer(res, 404, "", "unknown player");
+                        return;
+                    }
+                    Statement s(impl->db,
+                                "INSERT INTO purchases (player_id, product_id, at) "
+                                "VALUES (?1, ?2, ?3)");
+                    s.Bind(1, id).Bind(2, product).Bind(3, NowText());
+                    Answer(res, s.Run() ? 200 : 500, id, "");
+                });
+
+    server.Get(R"(/server/getLastSaveDate/([^/]*))",
+               [this, impl](const httplib::Request& req, httplib::Response& res) {
+                   std::string id = req.matches[1];
+                   if (!IsValidPlayerId(id)) {
+                       Answer(res, 400, "", "bad player id");
+                       return;
+                   }
+                   nlohmann::ordered_json j;
+                   j["playerId"] = id;
+                   j["lastSaveDate"] = "";
+                   j["url"] = "";
+                   {
+                       std::lock_guard<std::mutex> lock(impl->dbMutex);
+                       Statement s(impl->db, "SELECT saved_at FROM saves WHERE player_id = ?1");
+                       s.Bind(1, id);
+                       if (s.Step() == SQLITE_ROW) {
+                           j["lastSaveDate"] = s.Text(0);
+                           j["url"] = BaseUrl() + "/server/playerState/" + id;
+                       }
+                   }
+                   res.status = 200;
+                   res.set_content(j.dump(), "application/json; charset=utf-8");
+               });
+
+    // The save as the plain JSON text it was uploaded as (before its Base64 step).
+    server.Get(R"(/server/playerState/([^/]*))",
+               [impl](const httplib::Request& req, httplib::Response& res) {
+                   std::string id = req.matches[1];
+                   if (!IsValidPlayerId(id)) {
+                       Answer(res, 400, "", "bad player id");
+                       return;
+                   }
+                   std::lock_guard<std::mutex> lock(impl->dbMutex);
+                   Statement s(impl->db, "SELECT state FROM saves WHERE player_id = ?1");
+                   s.Bind(1, id);
+                   if (s.Step() != SQLITE_ROW) {
+                       Answer(res, 404, id, "no save");
+                       return;
+                   }
+                   res.status = 200;
+                   res.set_content(s.Text(0), "application/json; charset=utf-8");
+               });
+}
+
+GameServer::~GameServer() {
+    Stop();
+}
+
+bool GameServer::IsValidPlayerId(std::string_view id) {
+    return id.size() == 32 && std::all_of(id.begin(), id.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
+bool GameServer::IsValidProductId(std::string_view id) {
+    return !id.empty() && id.size() <= 128 && std::all_of(id.begin(), id.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '.' || c == '_' || c == '-';
+    });
+}
+
+bool GameServer::Open(std::string* error) {
+    if (impl_->db != nullptr) {
+        return true;
+    }
+    std::error_code ec;
+    if (options_.database.has_parent_path()) {
+        std::filesystem::create_directories(options_.database.parent_path(), ec);
+    }
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(options_.database.string().c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                             nullptr);
+    char* message = nullptr;
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 2000);
+        rc = sqlite3_exec(db, kSchema, nullptr, nullptr, &message);
+    }
+    if (rc != SQLITE_OK) {
+        if (error != nullptr) {
+            *error = "cannot open " + options_.database.string() + ": " +
+                     (message != nullptr ? message : sqlite3_errmsg(db));
+        }
+        sqlite3_free(message);
+        sqlite3_close(db);
+        return false;
+    }
+    impl_->db = db;
+    return true;
+}
+
+bool GameServer::Bind(int port, std::string* error) {
+    if (port == 0) {
+        port_ = impl_->server.bind_to_any_port("127.0.0.1");
+    } else {
+        port_ = impl_->server.bind_to_port("127.0.0.1", port) ? port : -1;
+    }
+    if (port_ <= 0) {
+        if (error != nullptr) {
+            *error = "cannot bind 127.0.0.1:" + std::to_string(port);
+        }
+        port_ = 0;
+        return false;
+    }
+    return true;
+}
+
+std::string GameServer::BaseUrl() const {
+    if (!options_.publicBaseUrl.empty()) {
+        return options_.publicBaseUrl;
+    }
+    return "http://127.0.0.1:" + std::to_string(port_);
+}
+
+void GameServer::Listen() {
+    impl_->server.listen_after_bind();
+}
+
+bool GameServer::Start(int port, std::string* error) {
+    if (!Open(error) || !Bind(port, error)) {
+        return false;
+    }
+    impl_->thread = std::thread([this] { Listen(); });
+    for (int i = 0; i < 500 && !impl_->server.is_running(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+void GameServer::Stop() {
+    impl_->server.stop();
+    if (impl_->thread.joinable()) {
+        impl_->thread.join();
+    }
+}
+
+int GameServer::PlayerCount() {
+    return impl_->Count("SELECT COUNT(*) FROM players", {});
+}
+
+int GameServer::SaveUploads(const std::string& playerId) {
+    return impl_->Count("SELECT uploads FROM saves WHERE player_id = ?1", {playerId});
+}
+
+std::optional<std::string> GameServer::LastSave(const std::string& playerId) {
+    std::lock_guard<std::mutex> lock(impl_->dbMutex);
+    Statement s(impl_->db, "SELECT state FROM saves WHERE player_id = ?1");
+    s.Bind(1, playerId);
+    if (s.Step() != SQLITE_ROW) {
+        return std::nullopt;
+    }
+    return s.Text(0);
+}
+
+int GameServer::EventCount(const std::string& playerId, int event) {
+    return impl_->Count("SELECT count FROM events WHERE player_id = ?1 AND event = ?2",
+                        {playerId, std::to_string(event)});
+}
+
+int GameServer::PurchaseCount(const std::string& playerId, const std::string& productId) {
+    return impl_->Count("SELECT COUNT(*) FROM purchases WHERE player_id = ?1 AND product_id = ?2",
+                        {playerId, productId});
+}
+
+int GameServer::LoginCount(const std::string& playerId) {
+    return impl_->Count("SELECT logins FROM players WHERE id = ?1", {playerId});
+}
+
+}  // namespace devserver

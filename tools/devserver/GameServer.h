@@ -1,0 +1,62 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace devserver {
+
+// The small game server on 127.0.0.1: registers installs, keeps the last save
+// of each player and counts their events and purchases, in SQLite on disk.
+// Every id from a request is checked against a strict pattern, every upload is
+// checked as JSON before it is stored, and all SQL is parameterized.
+class GameServer {
+public:
+    struct Options {
+        std::filesystem::path database;
+        // Where clients reach this server, for the save addresses it hands out;
+        // empty: "http://127.0.0.1:<bound port>".
+        std::string publicBaseUrl;
+        size_t maxUploadBytes = 16u * 1024u * 1024u;
+    };
+
+    explicit GameServer(Options options);
+    ~GameServer();
+    GameServer(const GameServer&) = delete;
+    GameServer& operator=(const GameServer&) = delete;
+
+    // Opens (or creates) the database; false with `error` when it cannot.
+    bool Open(std::string* error = nullptr);
+    // Binds 127.0.0.1:port (0 picks a free port).
+    bool Bind(int port, std::string* error = nullptr);
+    int Port() const { return port_; }
+    std::string BaseUrl() const;
+    // Blocks until Stop().
+    void Listen();
+    // Open + Bind + Listen on a thread of its own.
+    bool Start(int port, std::string* error = nullptr);
+    void Stop();
+
+    // "0123...ef": 32 lower-case hex digits, the form this server hands out.
+    static bool IsValidPlayerId(std::string_view id);
+    // Store product ids: letters, digits, '.', '_' and '-', 1 to 128 of them.
+    static bool IsValidProductId(std::string_view id);
+
+    // What is stored, for tests and tools.
+    int PlayerCount();
+    int SaveUploads(const std::string& playerId);
+    std::optional<std::string> LastSave(const std::string& playerId);
+    int EventCount(const std::string& playerId, int event);
+    int PurchaseCount(const std::string& playerId, const std::string& productId);
+    int LoginCount(const std::string& playerId);
+
+private:
+    struct Impl;
+    Options options_;
+    std::unique_ptr<Impl> impl_;
+    int port_ = 0;
+};
+
+}  // namespace devserver
