@@ -11,9 +11,40 @@
 #include "game/services/SimpleGameServerManager.h"
 #include "game/core/Config.h"
 #include "game/core/LoaderScene.h"
+#include "game/loader/GameLoader.h"
+#include "game/loader/IntroScene.h"
+#include "game/map/MapController.h"
+#include "game/services/OrvoManager.h"
 #include "game/map/MapScene.h"
 
 namespace game {
+
+namespace {
+
+// The loader and the map reach the online services through their slots.
+void WireStartUp() {
+    GameLoader::links.setGDPR = [] {
+        if (OrvoManager* orvo = GameManager::OrvoManager.Get()) {
+            orvo->SetGDPR();
+        }
+    };
+    MapController::links.isGameServerInitialised = [] {
+        SimpleGameServerManager* s = GameManager::SimpleGameServerManager.Get();
+        return s != nullptr && s->Inited();
+    };
+    MapController::links.initGameServer = [] {
+        if (SimpleGameServerManager* s = GameManager::SimpleGameServerManager.Get()) {
+            s->Init();
+        }
+    };
+    MapController::links.registerOrLogin = [] {
+        if (SimpleGameServerManager* s = GameManager::SimpleGameServerManager.Get()) {
+            s->RegisterOrLogin();
+        }
+    };
+}
+
+}  // namespace
 
 void Boot(engine::Engine& engine, const GameSettings& settings) {
     engine::Log::Info("data folder: {}", settings.dataDir);
@@ -32,6 +63,8 @@ void Boot(engine::Engine& engine, const GameSettings& settings) {
         return content != nullptr ? content->GetMap(mapId) : nullptr;
     };
     auto& scenes = engine.scenes();
+    WireStartUp();
+    RegisterIntroScene(scenes);
     RegisterGameScenes(scenes);
     RegisterMapScene(scenes);
     // The intro comes first when it is built; else the loader scene.

@@ -10,10 +10,12 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/TimeManager.h"
+#include "game/loader/LoaderSceneUi.h"
 #include "game/localization/LanguageManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/OrvoManager.h"
 #include "game/services/SimpleGameServerManager.h"
+#include "game/ui/WindowManager.h"
 // Player state and save.
 #include "game/save/PatchManager.h"
 #include "game/save/PlayerManager.h"
@@ -37,6 +39,7 @@ engine::GameObject* LoaderScene::CreateServicesObject() {
     go->AddComponent<ContentManager>();
     go->AddComponent<AssetManager>();
     go->AddComponent<LanguageManager>();
+    go->AddComponent<WindowManager>();
     // The built-in sounds are in place before the audio start-up step runs.
     go->AddComponent<AudioManager>()->LoadBuiltInSounds();
     go->AddComponent<SimpleGameServerManager>();
@@ -48,6 +51,7 @@ engine::GameObject* LoaderScene::CreateServicesObject() {
 
 void LoaderScene::Build() {
     CreateServicesObject();
+    LoaderSceneUi::Build();
 }
 
 void RegisterGameScenes(engine::SceneManager& scenes) {

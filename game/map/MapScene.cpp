@@ -1,6 +1,9 @@
 #include "game/map/MapScene.h"
 
+#include "engine/ui/EventSystem.h"
 #include "game/drops/DropController.h"
+#include "game/loader/SceneLoader.h"
+#include "game/map/MapController.h"
 #include "game/tools/DebugController.h"
 #include "game/tutorial/windows/CompleteTutorialWindow.h"
 
@@ -114,13 +117,11 @@ void MapScene::Build() {
     ui->topCanvas =
         engine::Ref<engine::Canvas>(topCanvas->gameObject()->GetComponent<engine::Canvas>());
 
-    // The windows of the previous scene are gone.
-    if (WindowManager* windows = GameManager::WindowManager.Get()) {
-        windows->ForceClear();
-    }
-    // Stands in for the map controller's start until it exists.
+    engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
     top->CreateBar();
-    ui->ResetTopPanel();
+    // Clears the previous scene's windows and sets up the bar when it starts.
+    auto* controller = engine::GameObject::Create("MapController")->AddComponent<MapController>();
+    controller->sceneLoader = engine::Ref<SceneLoader>(SceneLoader::Create(uiCanvas));
 }
 
 void RegisterMapScene(engine::SceneManager& scenes) {

@@ -63,6 +63,12 @@ DropsWorld::DropsWorld(bool withMap) {
     if (withMap) {
         game_->LoadScene(game::Config::MAP_SCENE_ID);
         game_->Step();
+        // A fresh player's map asks for the tutorial's skip window; these
+        // worlds start from a plain map.
+        while (windows->HasWindows()) {
+            windows->RemoveWindow();
+        }
+        game_->Step();
     }
 }
 

@@ -1,0 +1,504 @@
+#include "game/loader/GameLoader.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/io/IoSystem.h"
+#include "engine/io/Prefs.h"
+#include "engine/io/Resources.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/video/VideoPlayer.h"
+#include "game/content/AssetBundleManager.h"
+#include "game/content/ContentManager.h"
+#include "game/core/Config.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/Helper.h"
+#include "game/loader/AppUpdateRequiredPopup.h"
+#include "game/loader/OrvoGDPRPopup.h"
+#include "game/loader/QuenfoldGDPRPopup.h"
+#include "game/localization/LanguageManager.h"
+#include "game/save/PlayerManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+namespace {
+
+constexpr std::string_view kOfflineLockit = "offline";
+
+engine::Prefs* CurrentPrefs() {
+    engine::IoSystem* io = engine::IoSystem::Current();
+    return io != nullptr ? &io->prefs() : nullptr;
+}
+
+// A flag counts as set when its manager is absent or has no probe to read.
+template <typename Slot>
+bool FlagSet(const Slot& slot, const std::function<bool()>& probe) {
+    if (!slot || !probe) {
+        return true;
+    }
+    return probe();
+}
+
+}  // namespace
+
+std::string GameLoader::PercentText(float fill) {
+    // lrint rounds half to even under the default rounding mode.
+    long percent = std::lrint(static_cast<double>(fill) * 100.0);
+    return std::to_string(percent) + "%";
+}
+
+std::string GameLoader::MapBundleName(int32_t index) {
+    std::string name(MapName);
+    name.replace(name.find("{0}"), 3, std::to_string(index));
+    return name;
+}
+
+void GameLoader::FormatLoadingText() {
+    if (engine::Text* text = loadingText.Get()) {
+        text->SetText(PercentText(Progress()));
+    }
+}
+
+void GameLoader::SetProgress(float fill) {
+    if (engine::Image* bar = progressImage.Get()) {
+        bar->SetFillAmount(fill);
+    }
+    FormatLoadingText();
+}
+
+float GameLoader::Progress() const {
+    engine::Image* bar = progressImage.Get();
+    return bar != nullptr ? bar->fillAmount() : 0.0f;
+}
+
+bool GameLoader::AllReadyFlagsSet() {
+    ContentManager* content = GameManager::ContentManager.Get();
+    bool contentReady = content == nullptr || content->contentLoaded;
+    return contentReady && FlagSet(GameManager::ShopManager, links.shopInited) &&
+           FlagSet(GameManager::SpecialOffersManager, links.specialOffersInited) &&
+           FlagSet(GameManager::SpecialPromotionsManager, links.specialPromotionsInited) &&
+           FlagSet(GameManager::ChallengeManager, links.challengeInited);
+}
+
+void GameLoader::Start() {
+    if (EventManager* events = GameManager::EventManager.Get()) {
+        events->Add(EventManager::INTERNET_CONNECTION_CHANGED_EVENT, this,
+                    &GameLoader::OnInternetConnectionChanged);
+        busSubscriptions_[0] = events->OnAssetBundleDownload.Subscribe(
+            [this](const std::string& id, float p) { OnAssetBundleDownload(id, p); });
+        busSubscriptions_[1] = events->OnAssetBundleDownloadError.Subscribe(
+            [this](const std::string& id) { OnAssetBundleDownloadError(id); });
+        busSubscriptions_[2] = events->OnAssetBundleDownloadCompleted.Subscribe(
+            [this](const std::string& id, int32_t index) {
+                OnAssetBundleDownloadCompleted(id, index);
+            });
+        busSubscriptions_[3] = events->OnContentDownloaded.Subscribe(
+            [this](const std::string& mapId, const std::shared_ptr<MapDatabase>& content) {
+                OnContentDownloaded(mapId, content);
+            });
+        listening_ = true;
+    } else {
+        engine::Log::Warn("loader: no event bus, downloads cannot be followed");
+    }
+    if (engine::Text* offline = offlineText.Get()) {
+        offline->gameObject()->SetActive(false);
+    }
+    if (engine::GameObject* group = loader.Get()) {
+        group->SetActive(false);
+    }
+    if (enablePostIntro) {
+        PlayPostIntro();
+    } else {
+        AfterPostIntro();
+    }
+}
+
+void GameLoader::Update() {
+    // A drop shorter than the reachability poll raises no change event; without
+    // this the offline view would wait for one that never comes.
+    if (phase_ == Phase::Offline && GameManager::IsInternetConnection()) {
+        Restart();
+    }
+}
+
+void GameLoader::OnDestroy() {
+    if (listening_) {
+        if (EventManager* events = GameManager::EventManager.Get()) {
+            events->Remove(EventManager::INTERNET_CONNECTION_CHANGED_EVENT, this,
+                           &GameLoader::OnInternetConnectionChanged);
+        }
+    }
+    for (auto& s : busSubscriptions_) {
+        s.Reset();
+    }
+    acceptSubscription_.Reset();
+    quenfoldAcceptSubscription_.Reset();
+    preparedSubscription_.Reset();
+    endSubscription_.Reset();
+    errorSubscription_.Reset();
+}
+
+void GameLoader::AfterPostIntro() {
+    if (GameManager::IsInternetConnection()) {
+        StartConsentCheck();
+    } else {
+        phase_ = Phase::Offline;
+        SetOfflineView();
+    }
+}
+
+// Post-intro video.
+
+void GameLoader::PlayPostIntro() {
+    phase_ = Phase::PostIntro;
+    if (engine::GameObject* panel = loaderPanel.Get()) {
+        panel->SetActive(false);
+    }
+    StartRoutine(PostIntroRoutine());
+}
+
+engine::Routine GameLoader::PostIntroRoutine() {
+    engine::VideoPlayer* player = _introVideoPlayer.Get();
+    engine::IoSystem* io = engine::IoSystem::Current();
+    if (player == nullptr || io == nullptr) {
+        engine::Log::Debug("loader: no video player, the post-intro video is skipped");
+        IntroVideoPlayerOnLoopPointReached();
+        co_return;
+    }
+    // The clip is read from the built-in assets: a frame for the load, then the end of it.
+    co_await engine::NextFrame();
+    co_await engine::EndOfFrame();
+    player->SetClip(io->resources(), PostIntroClip);
+    player->SetAspectRatio(Helper::IsTablet(true)
+                               ? engine::VideoPlayer::AspectRatio::FitVertically
+                               : engine::VideoPlayer::AspectRatio::FitHorizontally);
+    player->SetEnabled(true);
+    preparedSubscription_ = player->prepareCompleted.Subscribe([this](engine::VideoPlayer& p) {
+        preparedSubscription_.Reset();
+        p.Play();
+    });
+    endSubscription_ = player->loopPointReached.Subscribe(
+        [this](engine::VideoPlayer&) { IntroVideoPlayerOnLoopPointReached(); });
+    // A missing or broken clip must not hold the game at a black screen.
+    errorSubscription_ =
+        player->errorReceived.Subscribe([this](engine::VideoPlayer&, const std::string& error) {
+            engine::Log::Warn("loader: post-intro video failed ({}), going on", error);
+            IntroVideoPlayerOnLoopPointReached();
+        });
+    player->Prepare();
+}
+
+void GameLoader::IntroVideoPlayerOnLoopPointReached() {
+    if (phase_ != Phase::PostIntro) {
+        return;
+    }
+    preparedSubscription_.Reset();
+    endSubscription_.Reset();
+    errorSubscription_.Reset();
+    if (engine::VideoPlayer* player = _introVideoPlayer.Get()) {
+        player->Stop();
+        player->Release();
+        player->SetEnabled(false);
+    }
+    if (engine::GameObject* panel = loaderPanel.Get()) {
+        panel->SetActive(true);
+    }
+    phase_ = Phase::Idle;
+    AfterPostIntro();
+}
+
+// Consent.
+
+void GameLoader::StartConsentCheck() {
+    phase_ = Phase::Consent;
+    StartRoutine(CheckOrvoGDPR());
+}
+
+engine::Routine GameLoader::CheckOrvoGDPR() {
+    co_await engine::Wait(ConsentDelaySeconds);
+    engine::Prefs* prefs = CurrentPrefs();
+    if (prefs != nullptr && prefs->HasKey(GDPRforOrvoKey)) {
+        OnAcceptOrvoGDPR();
+        co_return;
+    }
+    OrvoGDPRPopup* popup = orvoGDPRPopup.Get();
+    if (popup == nullptr) {
+        engine::Log::Warn("loader: no consent popup, loading cannot go on");
+        co_return;
+    }
+    acceptSubscription_ = popup->OnAccept.Subscribe([this] { OnAcceptOrvoGDPR(); });
+    popup->Show();
+}
+
+void GameLoader::OnAcceptOrvoGDPR() {
+    if (phase_ != Phase::Consent) {
+        return;
+    }
+    acceptSubscription_.Reset();
+    if (OrvoGDPRPopup* popup = orvoGDPRPopup.Get()) {
+        popup->Hide();
+    }
+    if (engine::Prefs* prefs = CurrentPrefs()) {
+        prefs->SetInt(GDPRforOrvoKey, 0);
+        if (auto saved = prefs->Save(); !saved) {
+            engine::Log::Warn("loader: consent could not be written: {}", saved.error);
+        }
+    }
+    if (links.setGDPR) {
+        links.setGDPR();
+    } else {
+        engine::Log::Debug("loader: no ads and analytics gateway for the consent");
+    }
+    phase_ = Phase::UpdateCheck;
+    AppUpdateRequiredPopup* update = appUpdateRequiredPopup.Get();
+    if (update == nullptr) {
+        engine::Log::Debug("loader: no update check in this scene");
+        ContinueLoadingGame();
+        return;
+    }
+    engine::Ref<GameLoader> self(this);
+    update->ShowIfNeeded([self] {
+        if (GameLoader* loader = self.Get()) {
+            loader->ContinueLoadingGame();
+        }
+    });
+}
+
+void GameLoader::ContinueLoadingGame() {
+    if (phase_ != Phase::UpdateCheck) {
+        return;
+    }
+    if (GameManager::IsInternetConnection()) {
+        DownloadContent();
+    } else {
+        phase_ = Phase::Offline;
+        SetOfflineView();
+    }
+}
+
+// Downloads.
+
+void GameLoader::DownloadContent() {
+    ContentManager* content = GameManager::ContentManager.Get();
+    if (content == nullptr) {
+        engine::Log::Error("loader: no content manager, the content cannot be loaded");
+        phase_ = Phase::Idle;
+        return;
+    }
+    phase_ = Phase::Content;
+    requestInFlight_ = true;
+    content->LoadContent();
+    SetOnlineView();
+    SetProgress(0.0f);
+}
+
+void GameLoader::OnContentDownloaded(const std::string&, const std::shared_ptr<MapDatabase>&) {
+    if (phase_ != Phase::Content) {
+        return;
+    }
+    RequestMapBundle();
+}
+
+void GameLoader::RequestMapBundle() {
+    AssetBundleManager* bundles = GameManager::AssetBundleManager.Get();
+    if (bundles == nullptr) {
+        engine::Log::Error("loader: no bundle manager, the map cannot be loaded");
+        requestInFlight_ = false;
+        phase_ = Phase::Idle;
+        return;
+    }
+    phase_ = Phase::MapBundle;
+    requestInFlight_ = true;
+    requestedBundle_ = MapBundleName(currentMapUpgrade);
+    bundles->Get(requestedBundle_, MapVersions, Config::GAME_SCENE_ID);
+}
+
+void GameLoader::OnAssetBundleDownload(const std::string& id, float progress) {
+    if (phase_ != Phase::MapBundle || id != requestedBundle_) {
+        return;
+    }
+    AssetBundleManager* bundles = GameManager::AssetBundleManager.Get();
+    int32_t steps = bundles != nullptr ? bundles->GetMaxUpgrades() + 1 : 0;
+    if (steps <= 0) {
+        return;
+    }
+    float a = 0.5f / static_cast<float>(steps);
+    SetProgress(a * progress + a * static_cast<float>(currentMapUpgrade));
+}
+
+void GameLoader::OnAssetBundleDownloadCompleted(const std::string& id, int32_t) {
+    // Only the bundle asked for counts: another download's answer must not skip a map bundle.
+    if (phase_ != Phase::MapBundle || id != requestedBundle_) {
+        return;
+    }
+    requestInFlight_ = false;
+    requestedBundle_.clear();
+    ++currentMapUpgrade;
+    AssetBundleManager* bundles = GameManager::AssetBundleManager.Get();
+    int32_t maxUpgrades = bundles != nullptr ? bundles->GetMaxUpgrades() : 0;
+    if (currentMapUpgrade >= maxUpgrades) {
+        SetProgress(0.5f);
+        phase_ = Phase::MapLoad;
+        StartRoutine(LoadMap());
+        return;
+    }
+    SetProgress(0.5f / static_cast<float>(maxUpgrades + 1) * static_cast<float>(currentMapUpgrade));
+    RequestMapBundle();
+}
+
+void GameLoader::OnAssetBundleDownloadError(const std::string& id) {
+    bool ours = (phase_ == Phase::Content && requestInFlight_) ||
+                (phase_ == Phase::MapBundle && id == requestedBundle_);
+    if (!ours) {
+        engine::Log::Debug("loader: ignoring the failure of \"{}\", not asked for now", id);
+        return;
+    }
+    engine::Log::Info("loader: \"{}\" failed, starting over", id);
+    requestInFlight_ = false;
+    requestedBundle_.clear();
+    phase_ = Phase::Idle;
+    Restart();
+}
+
+void GameLoader::OnInternetConnectionChanged() {
+    Restart();
+}
+
+void GameLoader::Restart() {
+    switch (phase_) {
+        case Phase::PostIntro:
+        case Phase::MapLoad:
+            // The video's end goes on by itself; the map is on its way.
+            return;
+        case Phase::Consent:
+        case Phase::UpdateCheck:
+            // Joined: the running step goes on; an update popup stays up.
+            if (!GameManager::IsInternetConnection()) {
+                SetOfflineView();
+            } else if (engine::Text* offline = offlineText.Get()) {
+                offline->gameObject()->SetActive(false);
+            }
+            return;
+        case Phase::Content:
+        case Phase::MapBundle:
+            if (requestInFlight_) {
+                // Joined: asking again would fetch the bundle twice and count it twice.
+                if (GameManager::IsInternetConnection()) {
+                    SetOnlineView();
+                } else {
+                    SetOfflineView();
+                }
+                return;
+            }
+            break;
+        case Phase::Idle:
+        case Phase::Offline:
+            break;
+    }
+    if (GameManager::IsInternetConnection()) {
+        StartConsentCheck();
+    } else {
+        phase_ = Phase::Offline;
+        SetOfflineView();
+    }
+}
+
+void GameLoader::SetOnlineView() {
+    if (engine::Text* offline = offlineText.Get()) {
+        offline->gameObject()->SetActive(false);
+    }
+    if (engine::GameObject* group = loader.Get()) {
+        group->SetActive(true);
+    }
+}
+
+void GameLoader::SetOfflineView() {
+    if (engine::GameObject* group = loader.Get()) {
+        group->SetActive(false);
+    }
+    engine::Text* offline = offlineText.Get();
+    if (offline == nullptr) {
+        return;
+    }
+    LanguageManager* language = GameManager::LanguageManager.Get();
+    offline->SetText(language != nullptr ? language->GetLockit(kOfflineLockit)
+                                         : std::string(kOfflineLockit));
+    offline->gameObject()->SetActive(true);
+}
+
+// Map load.
+
+engine::Routine GameLoader::LoadMap() {
+    double waited = 0.0;
+    while (!AllReadyFlagsSet() && waited < ReadyFlagsTimeoutSeconds) {
+        co_await engine::NextFrame();
+        waited += engine::Time::unscaledDeltaTime();
+    }
+    if (!AllReadyFlagsSet()) {
+        engine::Log::Warn("loader: a remote file did not answer in {} s, loading the map anyway",
+                          ReadyFlagsTimeoutSeconds);
+    }
+    if (PlayerManager* player = GameManager::PlayerManager.Get()) {
+        GameManager::MapId = player->LastSceneId();
+    }
+    if (links.initializePurchasing) {
+        links.initializePurchasing();
+    } else {
+        engine::Log::Debug("loader: no purchasing service to set up");
+    }
+    std::shared_ptr<engine::SceneLoadOperation> load =
+        engine::Engine::Get().scenes().LoadSceneAsync(Config::MAP_SCENE_ID);
+    while (!load->IsDone()) {
+        SetProgress(0.5f + 0.5f * std::min(1.0f, load->Progress() / 0.9f));
+        co_await engine::NextFrame();
+    }
+}
+
+// The other edition's consent path.
+
+void GameLoader::CheckQuenfoldGDPR() {
+    StartRoutine(CheckQuenfoldGDPRRoutine());
+}
+
+engine::Routine GameLoader::CheckQuenfoldGDPRRoutine() {
+    co_await engine::Wait(ConsentDelaySeconds);
+}
+
+void GameLoader::OnRequiredQuenfoldGDPR() {
+    QuenfoldGDPRPopup* popup = quenfoldGDPRPopup.Get();
+    if (popup == nullptr) {
+        return;
+    }
+    quenfoldAcceptSubscription_ = popup->OnAccept.Subscribe([this] { OnAcceptQuenfoldGDPR(); });
+    popup->Show();
+}
+
+void GameLoader::OnNotRequiredQuenfoldGDPR() {
+    phase_ = Phase::UpdateCheck;
+    if (AppUpdateRequiredPopup* update = appUpdateRequiredPopup.Get()) {
+        engine::Ref<GameLoader> self(this);
+        update->ShowIfNeeded([self] {
+            if (GameLoader* loader = self.Get()) {
+                loader->ContinueLoadingGame();
+            }
+        });
+    } else {
+        ContinueLoadingGame();
+    }
+}
+
+void GameLoader::OnAcceptQuenfoldGDPR() {
+    quenfoldAcceptSubscription_.Reset();
+    if (QuenfoldGDPRPopup* popup = quenfoldGDPRPopup.Get()) {
+        popup->Hide();
+    }
+    OnNotRequiredQuenfoldGDPR();
+}
+
+}  // namespace game

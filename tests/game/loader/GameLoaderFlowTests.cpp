@@ -1,0 +1,273 @@
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/io/IoSystem.h"
+#include "engine/io/Prefs.h"
+#include "engine/ui/Text.h"
+#include "game/content/ContentManager.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameManager.h"
+#include "game/loader/AppUpdateRequiredPopup.h"
+#include "game/loader/GameLoader.h"
+#include "game/loader/Intro.h"
+#include "game/loader/OrvoGDPRPopup.h"
+#include "game/localization/LanguageManager.h"
+#include "game/map/MapController.h"
+#include "tests/game/loader/StartupWorld.h"
+#include "tests/support/TestHttpServer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace game {
+namespace {
+
+using namespace startup_test;
+
+constexpr const char* kBundlePath = "/lanternhall/Platforms/Android/";
+
+std::string BundlePath(const std::string& name) {
+    return kBundlePath + name + ".bundle";
+}
+
+bool ActiveScene(testsupport::TestGame& game, int index) {
+    return game.engine().scenes().activeSceneIndex() == index;
+}
+
+bool PopupShown() {
+    GameLoader* loader = Loader();
+    return loader != nullptr && loader->orvoGDPRPopup &&
+           loader->orvoGDPRPopup->gameObject()->activeInHierarchy();
+}
+
+bool OfflineShown() {
+    GameLoader* loader = Loader();
+    return loader != nullptr && loader->offlineText &&
+           loader->offlineText->gameObject()->activeInHierarchy();
+}
+
+class StartupFlowTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetStatics(); }
+    void TearDown() override {
+        game.reset();
+        ResetStatics();
+    }
+
+    void Start(const std::string& url, bool offline = false) {
+        game.reset();
+        ResetStatics();
+        game = Boot(url, data.path(), offline);
+    }
+
+    // Runs frames until scene 1's loader shows the consent popup, then accepts it.
+    void AcceptConsent() {
+        ASSERT_TRUE(Until(*game, PopupShown, 4000, "the consent popup"));
+        Loader()->orvoGDPRPopup->Accept();
+    }
+
+    // Frames until the map scene is active, noting every fill and label the bar shows.
+    void RunToMap() {
+        engine::Subscription watch =
+            game->engine().Hook(engine::FramePhase::Render).Subscribe([this] {
+                GameLoader* loader = Loader();
+                if (loader == nullptr || !loader->loader || !loader->loader->activeInHierarchy()) {
+                    return;
+                }
+                float fill = loader->Progress();
+                if (fills.empty() || fills.back() != fill) {
+                    fills.push_back(fill);
+                }
+                labels.insert(loader->loadingText->text());
+            });
+        ASSERT_TRUE(Until(
+            *game, [&] { return ActiveScene(*game, Config::MAP_SCENE_ID); }, 6000,
+            "the map scene"));
+    }
+
+    void CountContentLoads() {
+        ASSERT_TRUE(Until(
+            *game, [] { return Loader() != nullptr; }, 600, "the loader"));
+        contentSub = GameManager::EventManager->OnContentDownloaded.Subscribe(
+            [this](const std::string&, const std::shared_ptr<MapDatabase>&) { ++contentLoads; });
+        completedSub = GameManager::EventManager->OnAssetBundleDownloadCompleted.Subscribe(
+            [this](const std::string& id, int32_t) { ++completed[id]; });
+    }
+
+    testsupport::TempDir data;
+    testsupport::TempDir server;
+    std::unique_ptr<testsupport::TestGame> game;
+    std::vector<float> fills;
+    std::set<std::string> labels;
+    int contentLoads = 0;
+    engine::Subscription contentSub;
+    std::map<std::string, int> completed;
+    engine::Subscription completedSub;
+};
+
+TEST_F(StartupFlowTest, FirstStartOverFileThenRestartSkipsIntroAndConsent) {
+    auto tree = server.path() / "tree";
+    CopyServer(tree, 3);
+    Start("file://" + tree.string());
+
+    Intro* intro = engine::GameObject::FindObjectOfType<Intro>();
+    ASSERT_NE(intro, nullptr);
+    EXPECT_FALSE(game->io().prefs().HasKey(Intro::IntroOneTimeKey));
+    game->Step();
+    EXPECT_TRUE(intro->played());
+    EXPECT_TRUE(game->io().prefs().HasKey(Intro::IntroOneTimeKey));
+
+    ASSERT_TRUE(Until(
+        *game, [] { return Loader() != nullptr; }, 600, "the loader scene"));
+    EXPECT_FALSE(game->io().prefs().HasKey(GameLoader::GDPRforOrvoKey));
+    AcceptConsent();
+    EXPECT_EQ(game->io().prefs().GetInt(GameLoader::GDPRforOrvoKey, -1), 0);
+    RunToMap();
+
+    ASSERT_FALSE(fills.empty());
+    EXPECT_FLOAT_EQ(fills.front(), 0.0f);
+    EXPECT_FLOAT_EQ(fills.back(), 1.0f);
+    EXPECT_TRUE(std::is_sorted(fills.begin(), fills.end()));
+    // Each finished bundle of three moves the bar to its eighth, the last one to the half.
+    for (float step : {0.125f, 0.25f, 0.5f}) {
+        EXPECT_NE(std::find(fills.begin(), fills.end(), step), fills.end()) << step;
+    }
+    // The third bundle climbs towards 0.375; nothing shows between that and the half.
+    for (float f : fills) {
+        EXPECT_FALSE(f > 0.375f && f < 0.5f) << f;
+    }
+    EXPECT_TRUE(labels.count("12%")) << "bar labels";
+    EXPECT_TRUE(labels.count("50%"));
+    EXPECT_TRUE(labels.count("100%"));
+    EXPECT_FALSE(GameManager::MapId.empty());
+    const std::string mapId = GameManager::MapId;
+
+    // Second run on the same data: no intro video, no popup, the same map.
+    Start("file://" + tree.string());
+    intro = engine::GameObject::FindObjectOfType<Intro>();
+    ASSERT_NE(intro, nullptr);
+    game->Step();
+    EXPECT_FALSE(intro->played());
+    bool popupSeen = false;
+    ASSERT_TRUE(Until(
+        *game,
+        [&] {
+            popupSeen = popupSeen || PopupShown();
+            return ActiveScene(*game, Config::MAP_SCENE_ID);
+        },
+        6000, "the map on the second start"));
+    EXPECT_FALSE(popupSeen);
+    EXPECT_EQ(GameManager::MapId, mapId);
+}
+
+TEST_F(StartupFlowTest, FailureDuringThirdBundleResumesThereAfterReconnection) {
+    auto tree = server.path() / "tree";
+    CopyServer(tree, 3);
+    testsupport::TestHttpServer http(tree);
+    ASSERT_TRUE(http.IsRunning());
+    http.SetSlowSeconds(0.5);
+    http.SetFailure(BundlePath("map_2"), testsupport::TestHttpServer::Failure::Slow);
+    Start(http.Url(""));
+    CountContentLoads();
+    AcceptConsent();
+    ASSERT_TRUE(Until(
+        *game, [] { return Loader()->requestedBundle() == "map_2"; }, 4000, "the third bundle"));
+    EXPECT_FLOAT_EQ(Loader()->Progress(), 0.25f);
+    game->SetOnline(false);
+    ASSERT_TRUE(Until(*game, OfflineShown, 600, "the offline view"));
+    EXPECT_EQ(Loader()->phase(), GameLoader::Phase::Offline);
+    EXPECT_EQ(Loader()->offlineText->text(), GameManager::LanguageManager->GetLockit("offline"));
+    EXPECT_FALSE(Loader()->loader->activeSelf());
+    http.ClearFailures();
+    game->SetOnline(true);
+    RunToMap();
+
+    // Resumed at the third bundle: the first two neither fetched nor counted again.
+    EXPECT_EQ(http.HitCount(BundlePath("map_0")), 1);
+    EXPECT_EQ(http.HitCount(BundlePath("map_1")), 1);
+    EXPECT_GE(http.HitCount(BundlePath("map_2")), 1);
+    EXPECT_EQ(http.HitCount(BundlePath("map_3")), 0);
+    EXPECT_EQ(completed, (std::map<std::string, int>{{"map_0", 1}, {"map_1", 1}, {"map_2", 1}}));
+    EXPECT_EQ(contentLoads, 2) << "the content is loaded again before the bundles go on";
+}
+
+TEST_F(StartupFlowTest, ConnectionChangeWhileSecondBundleDownloadsFetchesEachBundleOnce) {
+    auto tree = server.path() / "tree";
+    CopyServer(tree, 3);
+    testsupport::TestHttpServer http(tree);
+    ASSERT_TRUE(http.IsRunning());
+    http.SetSlowSeconds(0.3);
+    http.SetFailure(BundlePath("map_1"), testsupport::TestHttpServer::Failure::Slow);
+    Start(http.Url(""));
+    CountContentLoads();
+    AcceptConsent();
+    ASSERT_TRUE(Until(
+        *game, [] { return Loader()->requestedBundle() == "map_1"; }, 4000, "the second bundle"));
+    GameManager::EventManager->Dispatch(EventManager::INTERNET_CONNECTION_CHANGED_EVENT);
+    game->Step();
+    GameManager::EventManager->Dispatch(EventManager::INTERNET_CONNECTION_CHANGED_EVENT);
+    RunToMap();
+
+    for (const char* name : {"map_0", "map_1", "map_2"}) {
+        EXPECT_EQ(http.HitCount(BundlePath(name)), 1) << name;
+    }
+    EXPECT_EQ(completed, (std::map<std::string, int>{{"map_0", 1}, {"map_1", 1}, {"map_2", 1}}));
+    EXPECT_EQ(contentLoads, 1);
+}
+
+TEST_F(StartupFlowTest, OfflineAtStartShowsTheOfflineTextAndGoesOnWhenReachable) {
+    auto tree = server.path() / "tree";
+    CopyServer(tree, 3);
+    Start("file://" + tree.string(), true);
+    ASSERT_TRUE(Until(*game, OfflineShown, 2000, "the offline view"));
+    const std::string offline = Loader()->offlineText->text();
+    EXPECT_EQ(offline, GameManager::LanguageManager->GetLockit("offline"));
+    EXPECT_TRUE(GameManager::LanguageManager->HasLockit("offline"));
+    game->StepSeconds(3.0);
+    EXPECT_TRUE(ActiveScene(*game, Config::MAIN_SCENE_ID));
+    EXPECT_FALSE(PopupShown());
+    game->SetOnline(true);
+    AcceptConsent();
+    RunToMap();
+}
+
+TEST_F(StartupFlowTest, RequiredUpdateStopsTheChainUnderItsPopup) {
+    auto tree = server.path() / "tree";
+    CopyServer(tree, 3);
+    WriteAll(tree / "lanternhall" / "AppUpdateRequired.json",
+             R"({"Data":[{"Platform":"Android","Version":"1.4.0"}]})");
+    Start("file://" + tree.string());
+    ASSERT_TRUE(Until(
+        *game, [] { return Loader() != nullptr; }, 600, "the loader"));
+    Loader()->appUpdateRequiredPopup->installedVersion = "1.3.9";
+    AcceptConsent();
+    ASSERT_TRUE(Until(
+        *game, [] { return Loader()->appUpdateRequiredPopup->IsShown(); }, 600,
+        "the update popup"));
+    game->StepSeconds(3.0);
+    EXPECT_TRUE(ActiveScene(*game, Config::MAIN_SCENE_ID));
+    EXPECT_EQ(Loader()->phase(), GameLoader::Phase::UpdateCheck);
+    EXPECT_TRUE(Loader()->appUpdateRequiredPopup->content->activeSelf());
+    EXPECT_FALSE(GameManager::ContentManager->contentLoaded);
+    // A connection change does not get past the popup either.
+    GameManager::EventManager->Dispatch(EventManager::INTERNET_CONNECTION_CHANGED_EVENT);
+    game->StepSeconds(2.0);
+    EXPECT_FALSE(GameManager::ContentManager->contentLoaded);
+}
+
+TEST_F(StartupFlowTest, WithoutPostIntroAndOfflineTheOfflineViewIsAtOnce) {
+    Start("file:///nonexistent", true);
+    // Past the intro into the loader's first frame.
+    ASSERT_TRUE(Until(
+        *game, [] { return Loader() != nullptr; }, 600, "the loader"));
+    Loader()->enablePostIntro = false;
+    game->Step();
+    EXPECT_TRUE(OfflineShown());
+    EXPECT_EQ(Loader()->phase(), GameLoader::Phase::Offline);
+}
+
+}  // namespace
+}  // namespace game
