@@ -1,15 +1,15 @@
 #include "app/App.h"
 
+#include "engine/anim/UiTweens.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/input/Gestures.h"
 #include "engine/input/SdlEventPump.h"
 #include "engine/io/IoSystem.h"
 #include "engine/io/Reachability.h"
-#include "engine/anim/UiTweens.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/input/Gestures.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/render/RenderBackend.h"
@@ -193,8 +193,9 @@ int RunApp(const AppOptions& options) {
     // --- play script: its result is the exit code ---
     if (script) {
         if (!script->finished()) {
-            std::fprintf(stderr, "lanternhall: the script did not finish within the frame limit (line %d)\n",
-                         script->currentLine());
+            std::fprintf(
+                stderr, "lanternhall: the script did not finish within the frame limit (line %d)\n",
+                script->currentLine());
             return 1;
         }
         if (script->exitCode() != 0) {

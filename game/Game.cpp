@@ -4,18 +4,18 @@
 #include "engine/core/Log.h"
 #include "engine/io/IoSystem.h"
 #include "engine/io/Reachability.h"
-#include "game/core/GameManager.h"
 #include "game/content/AssetBundleManager.h"
 #include "game/content/ContentManager.h"
-#include "game/save/PlayerContent.h"
-#include "game/services/SimpleGameServerManager.h"
 #include "game/core/Config.h"
+#include "game/core/GameManager.h"
 #include "game/core/LoaderScene.h"
 #include "game/loader/GameLoader.h"
 #include "game/loader/IntroScene.h"
 #include "game/map/MapController.h"
-#include "game/services/OrvoManager.h"
 #include "game/map/MapScene.h"
+#include "game/save/PlayerContent.h"
+#include "game/services/OrvoManager.h"
+#include "game/services/SimpleGameServerManager.h"
 
 namespace game {
 

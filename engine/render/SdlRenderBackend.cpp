@@ -204,6 +204,16 @@ struct SdlRenderBackend::Impl {
                            cmd.indices.data(), count);
     }
 
+    void DropBlur(const std::string& name) {
+        auto it = blurs.find(name);
+        if (it != blurs.end()) {
+            if (it->second.texture != nullptr) {
+                SDL_DestroyTexture(it->second.texture);
+            }
+            blurs.erase(it);
+        }
+    }
+
     void Blur(const RenderPass& pass) {
         BlurPicture& pic = blurs[pass.name];
         SDL_Rect area = ToSdlRect(pass.viewport);
@@ -325,6 +335,9 @@ void SdlRenderBackend::Submit(const RenderFrame& frame) {
         }
         if (pass.blur.enabled) {
             im.Blur(pass);
+        } else {
+            // A kept picture belongs to one showing of the blur; the next one snapshots afresh.
+            im.DropBlur(pass.name);
         }
     }
     SDL_RenderSetClipRect(im.renderer, nullptr);

@@ -46,6 +46,35 @@ engine::GameObject* Element(engine::Transform* bar, const char* name, float x) {
     return rt->gameObject();
 }
 
+// A horizontal fill bar along the bottom of an element.
+void AddBar(engine::GameObject* element, engine::Color color) {
+    engine::RectTransform* rt = engine::RectTransform::Create("Bar", element->transform());
+    rt->SetAnchors({0.05f, 0.0f}, {0.95f, 0.0f});
+    rt->SetPivot({0.5f, 0.0f});
+    rt->SetSizeDelta({0.0f, 14.0f});
+    rt->SetAnchoredPosition({0.0f, 8.0f});
+    auto* image = rt->gameObject()->AddComponent<engine::Image>();
+    image->SetType(engine::Image::Type::Filled);
+    image->SetFillMethod(engine::Image::FillMethod::Horizontal);
+    image->fillOrigin = 0;
+    image->SetFillAmount(0.0f);
+    image->SetColor(color);
+}
+
+void AddPrestigeParts(engine::GameObject* element) {
+    AddBar(element, {0.95f, 0.75f, 0.2f, 1.0f});
+    engine::RectTransform* level = engine::RectTransform::Create("Level", element->transform());
+    level->Place({0.0f, 0.5f}, {8.0f, 0.0f}, {60.0f, 60.0f});
+    auto* text = level->gameObject()->AddComponent<engine::Text>();
+    text->SetText("1");
+    text->alignment = engine::TextAnchor::MiddleCenter;
+    // Shown by the prestige counter once it starts.
+    engine::RectTransform* tip = engine::RectTransform::Create("InfoTooltip", element->transform());
+    tip->Place({0.5f, 0.0f}, {0.0f, -70.0f}, {260.0f, 60.0f});
+    tip->gameObject()->AddComponent<engine::Image>()->SetColor({1.0f, 0.97f, 0.88f, 0.95f});
+    tip->gameObject()->SetActive(false);
+}
+
 }  // namespace
 
 void MapScene::Build() {
@@ -89,7 +118,13 @@ void MapScene::Build() {
     };
     float x = 180.0f;
     for (const auto& [resource, name] : elements) {
-        top->elements.push_back({resource, engine::Ref<engine::GameObject>(Element(bar, name, x))});
+        engine::GameObject* element = Element(bar, name, x);
+        if (resource == Config::Resources::ENERGY) {
+            AddBar(element, {0.3f, 0.75f, 1.0f, 1.0f});
+        } else if (resource == Config::Resources::PRESTIGE) {
+            AddPrestigeParts(element);
+        }
+        top->elements.push_back({resource, engine::Ref<engine::GameObject>(element)});
         x += 320.0f;
     }
     top->settingsObject = engine::Ref<engine::GameObject>(Element(bar, "SettingsButton", 1780.0f));

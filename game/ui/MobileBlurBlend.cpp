@@ -14,6 +14,8 @@ void MobileBlurBlend::Awake() {
 
 void MobileBlurBlend::SetBlur(bool on) {
     if (engine::Camera* camera = blurCamera.Get()) {
+        // The scene behind a window holds still: one snapshot per showing is enough.
+        camera->blur().updating = false;
         camera->SetBlurEnabled(on);
     }
 }

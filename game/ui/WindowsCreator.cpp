@@ -7,14 +7,14 @@
 #include "game/services/NoAdWindow.h"
 #include "game/services/RestorePlayerStateWindow.h"
 #include "game/tutorial/windows/SkipTutorialWindow.h"
-#include "game/ui/settings/CreditsWindow.h"
-#include "game/ui/settings/SettingsWindow.h"
 #include "game/ui/BaseWindow.h"
 #include "game/ui/ConfirmationWindow.h"
 #include "game/ui/ExitWindow.h"
 #include "game/ui/GameGuideWindow.h"
 #include "game/ui/ToBeContinueWindow.h"
 #include "game/ui/TopPanelInfoWindow.h"
+#include "game/ui/settings/CreditsWindow.h"
+#include "game/ui/settings/SettingsWindow.h"
 
 #include <array>
 #include <typeindex>

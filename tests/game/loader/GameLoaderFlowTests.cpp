@@ -6,6 +6,7 @@
 #include "game/content/ContentManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/TimeManager.h"
 #include "game/loader/AppUpdateRequiredPopup.h"
 #include "game/loader/GameLoader.h"
 #include "game/loader/Intro.h"
@@ -267,6 +268,51 @@ TEST_F(StartupFlowTest, WithoutPostIntroAndOfflineTheOfflineViewIsAtOnce) {
     game->Step();
     EXPECT_TRUE(OfflineShown());
     EXPECT_EQ(Loader()->phase(), GameLoader::Phase::Offline);
+}
+
+TEST_F(StartupFlowTest, FirstStartOverRealHttpReachesTheMap) {
+    auto tree = server.path() / "tree";
+    CopyServer(tree, 3);
+    testsupport::TestHttpServer http(tree);
+    ASSERT_TRUE(http.IsRunning());
+    Start(http.Url(""));
+    AcceptConsent();
+    RunToMap();
+    EXPECT_EQ(fills.back(), 1.0f);
+    for (const char* name : {"content", "map_0", "map_1", "map_2"}) {
+        EXPECT_EQ(http.HitCount(BundlePath(name)), 1) << name;
+    }
+}
+
+TEST_F(StartupFlowTest, TimeAwayOnTheMapMovesEveryTimerButTheEnergyRefill) {
+    auto tree = server.path() / "tree";
+    CopyServer(tree, 3);
+    Start("file://" + tree.string());
+    AcceptConsent();
+    RunToMap();
+    ASSERT_TRUE(Until(
+        *game, [] { return GameManager::MapController && GameManager::MapController->startedUp(); },
+        600, "the map's start-up"));
+    TimeManager* timers = GameManager::TimeManager.Get();
+    ASSERT_NE(timers, nullptr);
+    timers->AddTimeEvent("upgrade_sector_46", 500);
+    timers->AddTimeEvent("EnergyRefill", 500);
+    game->Step();
+
+    game->Pause();
+    game->JumpWallClock(100);
+    game->Resume();
+    game->Step();
+    EXPECT_NEAR(timers->GetSeconds("upgrade_sector_46"), 400, 1);
+    EXPECT_NEAR(timers->GetSeconds("EnergyRefill"), 500, 1);
+
+    // A clock set back while away counts as no time away.
+    int before = timers->GetSeconds("upgrade_sector_46");
+    game->Pause();
+    game->wallClock().AdvanceSeconds(-3600);
+    game->Resume();
+    game->Step();
+    EXPECT_NEAR(timers->GetSeconds("upgrade_sector_46"), before, 1);
 }
 
 }  // namespace
