@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/VideoSurface.h"
 #include "engine/video/VideoPlayer.h"
 #include "game/core/Config.h"
 #include "game/loader/Intro.h"
@@ -30,6 +31,8 @@ void IntroScene::Build() {
     canvas->gameObject()->AddComponent<engine::Canvas>();
     engine::RectTransform* backdrop = LoaderWidgets::FullScreen(canvas, "IntroBackdrop");
     backdrop->gameObject()->AddComponent<engine::Image>()->SetColor({0.0f, 0.0f, 0.0f, 1.0f});
+    engine::RectTransform* videoRt = LoaderWidgets::FullScreen(canvas, "IntroVideo");
+    auto* surface = videoRt->gameObject()->AddComponent<engine::VideoSurface>();
 
     engine::Text* subtitles =
         LoaderWidgets::Label(canvas, "LanguageText", {0.0f, -420.0f}, {1600.0f, 120.0f}, 40, "");
@@ -38,6 +41,7 @@ void IntroScene::Build() {
 
     auto* introObject = engine::GameObject::Create("Intro");
     auto* player = introObject->AddComponent<engine::VideoPlayer>();
+    surface->player = engine::Ref<engine::VideoPlayer>(player);
     auto* audio = introObject->AddComponent<engine::AudioSource>();
     player->SetTargetAudioSource(audio);
     player->SetAspectRatio(engine::VideoPlayer::AspectRatio::FitInside);

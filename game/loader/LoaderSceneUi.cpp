@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/VideoSurface.h"
 #include "engine/video/VideoPlayer.h"
 #include "game/loader/AppUpdateRequiredPopup.h"
 #include "game/loader/GameLoader.h"
@@ -135,6 +136,10 @@ GameLoader* LoaderSceneUi::Build() {
     versionSetter->_gameVersionText = engine::Ref<engine::Text>(version);
     versionSetter->_playerIdText = engine::Ref<engine::Text>(playerId);
 
+    // The post-intro clip shows over the panel while it plays.
+    engine::RectTransform* videoRt = LoaderWidgets::FullScreen(canvas, "PostIntroVideo");
+    auto* surface = videoRt->gameObject()->AddComponent<engine::VideoSurface>();
+
     auto* quenfold = ConsentPopup<QuenfoldGDPRPopup>(canvas, "QuenfoldGDPRPopup");
     auto* orvo = ConsentPopup<OrvoGDPRPopup>(canvas, "OrvoGDPRPopup");
     AppUpdateRequiredPopup* update = UpdatePopup(canvas);
@@ -142,6 +147,7 @@ GameLoader* LoaderSceneUi::Build() {
     auto* loaderObject = engine::GameObject::Create("GameLoader");
     auto* player = loaderObject->AddComponent<engine::VideoPlayer>();
     player->SetEnabled(false);
+    surface->player = engine::Ref<engine::VideoPlayer>(player);
     auto* loader = loaderObject->AddComponent<GameLoader>();
     loader->progressImage = engine::Ref<engine::Image>(bar.fill);
     loader->loadingText = engine::Ref<engine::Text>(bar.label);
