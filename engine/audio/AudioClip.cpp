@@ -177,9 +177,16 @@ Bytes AudioClip::MakeWav(std::span<const int16_t> samples, int channels, int sam
     uint32_t dataSize = static_cast<uint32_t>(samples.size() * 2);
     Bytes b;
     b.reserve(44 + dataSize);
-    b.insert(b.end(), {'R', 'I', 'F', 'F'});
+    // Byte by byte: gcc 12 mistakes a range insert into a reserved vector for an overflow.
+    auto putTag = [](Bytes& out, const char* tag) {
+        for (int i = 0; i < 4; ++i) {
+            out.push_back(static_cast<uint8_t>(tag[i]));
+        }
+    };
+    putTag(b, "RIFF");
     put32(b, 36 + dataSize);
-    b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    putTag(b, "WAVE");
+    putTag(b, "fmt ");
     put32(b, 16);
     put16(b, 1);  // PCM
     put16(b, static_cast<uint16_t>(channels));
@@ -187,7 +194,7 @@ Bytes AudioClip::MakeWav(std::span<const int16_t> samples, int channels, int sam
     put32(b, static_cast<uint32_t>(sampleRate * channels * 2));
     put16(b, static_cast<uint16_t>(channels * 2));
     put16(b, 16);
-    b.insert(b.end(), {'d', 'a', 't', 'a'});
+    putTag(b, "data");
     put32(b, dataSize);
     for (int16_t s : samples) {
         put16(b, static_cast<uint16_t>(s));

@@ -113,7 +113,9 @@ bool PlayScript::Parse(std::string_view text, std::string name, PlayScript& out,
             for (std::string_view w : words) {
                 double v = 0;
                 if (!ParseNumber(w, v)) {
-                    return fail("'" + std::string(w) + "' is not a number");
+                    std::string message = "'";
+                    message.append(w).append("' is not a number");
+                    return fail(message);
                 }
                 if (v < 0 && step.verb != "tap" && step.verb != "drag") {
                     return fail(step.verb + " needs a value of 0 or more");

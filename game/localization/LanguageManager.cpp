@@ -105,7 +105,8 @@ void LanguageManager::FillLockit(const LanguageRecord& record) {
 
 std::string LanguageManager::FillParams(std::string text, const std::vector<std::string>& params) {
     for (size_t i = 0; i < params.size(); ++i) {
-        const std::string placeholder = "{" + std::to_string(i) + "}";
+        std::string placeholder = "{";
+        placeholder.append(std::to_string(i)).append("}");
         std::string out;
         out.reserve(text.size());
         size_t from = 0;

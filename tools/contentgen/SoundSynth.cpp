@@ -21,7 +21,10 @@ void Put32(engine::Bytes& b, uint32_t v) {
     }
 }
 void PutTag(engine::Bytes& b, const char* tag) {
-    b.insert(b.end(), tag, tag + 4);
+    // Byte by byte: gcc 12 mistakes a range insert into a reserved vector for an overflow.
+    for (int i = 0; i < 4; ++i) {
+        b.push_back(static_cast<uint8_t>(tag[i]));
+    }
 }
 
 // A plucked note with a soft attack and exponential decay, added into `out`.
