@@ -43,17 +43,31 @@ engine::Text* PopupText(engine::Transform* panel, const char* name, engine::Vec2
     return label;
 }
 
+// The label shows its lockit whenever it is shown; the built-in text stays when
+// no language is loaded.
+void Localize(engine::Component* owner, const char* lockitId) {
+    engine::Text* label = owner->gameObject()->GetComponent<engine::Text>();
+    if (label == nullptr) {
+        label = owner->gameObject()->GetComponentInChildren<engine::Text>(true);
+    }
+    if (label != nullptr) {
+        label->gameObject()->AddComponent<LockitBehaviour>()->lockitId = lockitId;
+    }
+}
+
 // The consent popups differ in type and links only.
 template <typename Popup>
 Popup* ConsentPopup(engine::Transform* parent, const char* name) {
     engine::RectTransform* panel = PopupPanel(parent, name);
-    PopupText(panel, "Message", {0.0f, 130.0f},
-              "We and our partners use data to run the game, measure it and show ads. "
-              "Please read our terms and privacy policy.");
+    Localize(PopupText(panel, "Message", {0.0f, 130.0f},
+                       "We and our partners use data to run the game, measure it and show ads. "
+                       "Please read our terms and privacy policy."),
+             "gdpr_message");
     auto* popup = panel->parent()->gameObject()->AddComponent<Popup>();
     engine::Ref<Popup> target(popup);
     engine::Button* terms = LoaderWidgets::TextButton(
         panel, "TermsButton", "Terms of Service", {-260.0f, -80.0f}, {440.0f, 90.0f}, kLinkColor);
+    Localize(terms, "terms_of_service");
     terms->onClick.Add([target] {
         if (Popup* p = target.Get()) {
             p->ShowTermsOfService();
@@ -61,6 +75,7 @@ Popup* ConsentPopup(engine::Transform* parent, const char* name) {
     });
     engine::Button* privacy = LoaderWidgets::TextButton(
         panel, "PrivacyButton", "Privacy Policy", {260.0f, -80.0f}, {440.0f, 90.0f}, kLinkColor);
+    Localize(privacy, "privacy_policy");
     privacy->onClick.Add([target] {
         if (Popup* p = target.Get()) {
             p->ShowPrivacyPolicy();
@@ -68,6 +83,7 @@ Popup* ConsentPopup(engine::Transform* parent, const char* name) {
     });
     engine::Button* accept = LoaderWidgets::TextButton(
         panel, "AcceptButton", "Accept", {0.0f, -230.0f}, {400.0f, 110.0f}, kAcceptColor);
+    Localize(accept, "accept");
     accept->onClick.Add([target] {
         if (Popup* p = target.Get()) {
             p->Accept();
