@@ -32,12 +32,15 @@ Engine::~Engine() {
     routines_.Clear();
     components_.clear();
     pendingAwake_.clear();
+    pendingStart_.clear();
     objects_.clear();
     scenes_.reset();
     g_current = previous_;
 }
 
-Engine* Engine::Current() { return g_current; }
+Engine* Engine::Current() {
+    return g_current;
+}
 
 Engine& Engine::Get() {
     assert(g_current != nullptr && "no engine is running");
@@ -89,13 +92,21 @@ void Engine::Step(double unscaledDeltaSeconds) {
 }
 
 void Engine::RunStarts() {
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (!c->started_ && c->awoken_ && c->isActiveAndEnabled()) {
+    // Components made by a Start join the list and start in this same pass.
+    std::vector<Component*> waiting;
+    for (size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i];
+        if (c->started_ || c->IsDestroyed()) {
+            continue;
+        }
+        if (c->awoken_ && c->isActiveAndEnabled()) {
             c->started_ = true;
             c->Start();
+        } else {
+            waiting.push_back(c);
         }
     }
+    pendingStart_ = std::move(waiting);
 }
 
 GameObject* Engine::AddObject(std::unique_ptr<GameObject> go) {
@@ -106,6 +117,7 @@ GameObject* Engine::AddObject(std::unique_ptr<GameObject> go) {
 
 void Engine::OnComponentAttached(Component* comp) {
     components_.push_back(comp);
+    pendingStart_.push_back(comp);
     if (awakeBatchDepth_ > 0) {
         comp->pendingAwake_ = true;
         pendingAwake_.push_back(comp);
@@ -240,9 +252,11 @@ void Engine::FlushDestroys() {
             std::unordered_set<Component*> dead(comps.begin(), comps.end());
             std::erase_if(components_, [&](Component* c) { return dead.count(c) != 0; });
             std::erase_if(pendingAwake_, [&](Component* c) { return dead.count(c) != 0; });
+            std::erase_if(pendingStart_, [&](Component* c) { return dead.count(c) != 0; });
             for (Component* c : comps) {
                 auto& list = c->gameObject_->components_;
-                std::erase_if(list, [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
+                std::erase_if(list,
+                              [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
             }
         }
         std::vector<GameObject*> gos = std::move(destroyQueue_);
@@ -306,6 +320,7 @@ void Engine::FreeObject(GameObject* root, bool callbacks) {
     }
     std::erase_if(components_, [&](Component* c) { return deadComps.count(c) != 0; });
     std::erase_if(pendingAwake_, [&](Component* c) { return deadComps.count(c) != 0; });
+    std::erase_if(pendingStart_, [&](Component* c) { return deadComps.count(c) != 0; });
     std::erase_if(componentDestroyQueue_, [&](Component* c) { return deadComps.count(c) != 0; });
     std::erase_if(destroyQueue_, [&](GameObject* g) { return deadObjects.count(g) != 0; });
     for (GameObject* n : nodes) {

@@ -20,7 +20,7 @@ enum class FramePhase {
     Input,          // after input events are applied: HTTP, UI event system, gestures
     AfterRoutines,  // tweens, animators
     Render,
-    FrameEnd,       // after destroys and scene activation
+    FrameEnd,  // after destroys and scene activation
     Count
 };
 
@@ -116,6 +116,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order
     std::vector<Component*> pendingAwake_;
+    std::vector<Component*> pendingStart_;  // not started yet, so Start needs no scan of all
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     bool componentsDirty_ = false;

@@ -45,20 +45,14 @@ std::vector<ChangeLanguageComponent*> Rows(engine::RectTransform* content) {
 
 void LanguageChoiceWindow::Show() {
     BaseWindow::Show();
-    if (UIController* ui = WindowHelpers::Ui()) {
-        ui->HideTopPanel();
-        ui->ShowBlend();
-    }
+    WindowHelpers::CoverScene();
     gameObject()->SetActive(true);
     Create();
 }
 
 void LanguageChoiceWindow::Hide() {
     BaseWindow::Hide();
-    if (UIController* ui = WindowHelpers::Ui()) {
-        ui->HideBlend();
-        ui->ResetTopPanel();
-    }
+    WindowHelpers::UncoverScene();
     gameObject()->SetActive(false);
 }
 

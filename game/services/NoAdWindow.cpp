@@ -12,19 +12,13 @@ namespace game {
 // The hidden-object scene's facade adds its own backdrop once that scene exists.
 void NoAdWindow::Show() {
     BaseWindow::Show();
-    if (UIController* ui = WindowHelpers::Ui()) {
-        ui->ShowBlend();
-        ui->HideTopPanel();
-    }
+    WindowHelpers::CoverScene();
     gameObject()->SetActive(true);
 }
 
 void NoAdWindow::Hide() {
     BaseWindow::Hide();
-    if (UIController* ui = WindowHelpers::Ui()) {
-        ui->HideBlend();
-        ui->ResetTopPanel();
-    }
+    WindowHelpers::UncoverScene();
     gameObject()->SetActive(false);
 }
 

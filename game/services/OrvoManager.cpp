@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/platform/Attribution.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/LocalAnalytics.h"
 #include "engine/platform/LocalAttribution.h"
@@ -331,10 +332,6 @@ void OrvoManager::CompletedAndroidPurchase(const std::string& productId,
                                            const std::string& currencyCode, int32_t quantity,
                                            double unitPrice, const std::string& receipt,
                                            const std::string& signature) {
-    engine::PlatformServices* p = Platform();
-    if (!_attributionInitialized || p == nullptr) {
-        return;
-    }
     engine::AttributionTransaction t;
     t.productId = productId;
     t.currency = currencyCode;
@@ -342,17 +339,13 @@ void OrvoManager::CompletedAndroidPurchase(const std::string& productId,
     t.unitPrice = unitPrice;
     t.receipt = receipt;
     t.signature = signature;
-    p->attribution().TrackTransaction(t);
+    TrackTransaction(t);
 }
 
 void OrvoManager::CompletedIosPurchase(const std::string& productId,
                                        const std::string& currencyCode, int32_t quantity,
                                        double unitPrice, const std::string& transactionId,
                                        const std::string& receipt) {
-    engine::PlatformServices* p = Platform();
-    if (!_attributionInitialized || p == nullptr) {
-        return;
-    }
     engine::AttributionTransaction t;
     t.productId = productId;
     t.currency = currencyCode;
@@ -360,6 +353,14 @@ void OrvoManager::CompletedIosPurchase(const std::string& productId,
     t.unitPrice = unitPrice;
     t.transactionId = transactionId;
     t.receipt = receipt;
+    TrackTransaction(t);
+}
+
+void OrvoManager::TrackTransaction(const engine::AttributionTransaction& t) {
+    engine::PlatformServices* p = Platform();
+    if (!_attributionInitialized || p == nullptr) {
+        return;
+    }
     p->attribution().TrackTransaction(t);
 }
 

@@ -11,8 +11,9 @@
 #include <vector>
 
 namespace engine {
+struct AttributionTransaction;
 struct PurchaseResult;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -97,6 +98,8 @@ protected:
     void Send(std::string_view eventName, const engine::EventParams& params) override;
 
 private:
+    // Sends one completed purchase to attribution once that service has started.
+    void TrackTransaction(const engine::AttributionTransaction& t);
     void InitializeAppAnalytics();
     void InitializeGameAnalytics();
     void InitializeAttribution();

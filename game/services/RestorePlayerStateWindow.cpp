@@ -23,19 +23,13 @@ namespace game {
 
 void RestorePlayerStateWindow::Show() {
     BaseWindow::Show();
-    if (UIController* ui = WindowHelpers::Ui()) {
-        ui->ShowBlend();
-        ui->HideTopPanel();
-    }
+    WindowHelpers::CoverScene();
     gameObject()->SetActive(true);
 }
 
 void RestorePlayerStateWindow::Hide() {
     BaseWindow::Hide();
-    if (UIController* ui = WindowHelpers::Ui()) {
-        ui->HideBlend();
-        ui->ResetTopPanel();
-    }
+    WindowHelpers::UncoverScene();
     gameObject()->SetActive(false);
 }
 

@@ -228,16 +228,24 @@ void RuntimeSpriteOptimizer::ResetPolygonCollider2D(engine::GameObject* go) cons
     const bool trigger = old->isTrigger();
     engine::Destroy(old);
     auto* fresh = go->AddComponent<engine::PolygonCollider2D>();
-    if (shapeFromSprite) {
-        shapeFromSprite(go, fresh);
-    } else if (auto* renderer = go->GetComponent<engine::SpriteRenderer>();
-               renderer != nullptr && renderer->sprite()) {
-        const engine::Sprite& sprite = *renderer->sprite();
-        const engine::Vec2 size = sprite.bounds();
-        const engine::Vec2 min{-sprite.pivot.x * size.x, -sprite.pivot.y * size.y};
-        fresh->AddPath({min, {min.x + size.x, min.y}, min + size, {min.x, min.y + size.y}});
-    }
+    ShapeAfterSprite(go, fresh);
     fresh->SetTrigger(trigger);
+}
+
+void RuntimeSpriteOptimizer::ShapeAfterSprite(engine::GameObject* go,
+                                              engine::PolygonCollider2D* collider) {
+    if (shapeFromSprite) {
+        shapeFromSprite(go, collider);
+        return;
+    }
+    auto* renderer = go->GetComponent<engine::SpriteRenderer>();
+    if (renderer == nullptr || !renderer->sprite()) {
+        return;
+    }
+    const engine::Sprite& sprite = *renderer->sprite();
+    const engine::Vec2 size = sprite.bounds();
+    const engine::Vec2 min{-sprite.pivot.x * size.x, -sprite.pivot.y * size.y};
+    collider->AddPath({min, {min.x + size.x, min.y}, min + size, {min.x, min.y + size.y}});
 }
 
 void RuntimeSpriteOptimizer::FilterPaths(engine::GameObject* go, int32_t filterAmount) {

@@ -49,6 +49,9 @@ public:
     void RemoveInternalPathsComplex(engine::GameObject* go);
     void ResetPolygonCollider2D(engine::GameObject* go) const;
     void FilterPaths(engine::GameObject* go, int32_t filterAmount);
+    // Gives a fresh collider the outline of its object's sprite (shapeFromSprite,
+    // else the sprite's rectangle); nothing when the object has no sprite.
+    static void ShapeAfterSprite(engine::GameObject* go, engine::PolygonCollider2D* collider);
 
     // The points of one path that survive the angle test, in order.
     static std::vector<engine::Vec2> SimplifyPath(const std::vector<engine::Vec2>& path,

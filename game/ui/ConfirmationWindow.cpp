@@ -52,22 +52,14 @@ void ConfirmationWindow::OnConfirm() {
 
 void ConfirmationWindow::Show() {
     BaseWindow::Show();
-    if (UIController* ui = WindowHelpers::Ui()) {
-        ui->ShowBlend();
-    }
+    WindowHelpers::CoverScene();
     gameObject()->SetActive(true);
-    if (UIController* ui = WindowHelpers::Ui()) {
-        ui->HideTopPanel();
-    }
 }
 
 void ConfirmationWindow::Hide() {
     BaseWindow::Hide();
+    WindowHelpers::UncoverScene();
     gameObject()->SetActive(false);
-    if (UIController* ui = WindowHelpers::Ui()) {
-        ui->HideBlend();
-        ui->ResetTopPanel();
-    }
 }
 
 void ConfirmationWindow::Close() {

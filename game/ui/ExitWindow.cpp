@@ -12,22 +12,14 @@ namespace game {
 
 void ExitWindow::Show() {
     BaseWindow::Show();
-    if (UIController* ui = WindowHelpers::Ui()) {
-        ui->ShowBlend();
-    }
+    WindowHelpers::CoverScene();
     gameObject()->SetActive(true);
-    if (UIController* ui = WindowHelpers::Ui()) {
-        ui->HideTopPanel();
-    }
 }
 
 void ExitWindow::Hide() {
     BaseWindow::Hide();
+    WindowHelpers::UncoverScene();
     gameObject()->SetActive(false);
-    if (UIController* ui = WindowHelpers::Ui()) {
-        ui->HideBlend();
-        ui->ResetTopPanel();
-    }
 }
 
 void ExitWindow::Close() {

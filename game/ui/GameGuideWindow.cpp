@@ -11,19 +11,13 @@ namespace game {
 
 void GameGuideWindow::Show() {
     BaseWindow::Show();
-    if (UIController* ui = WindowHelpers::Ui()) {
-        ui->HideTopPanel();
-        ui->ShowBlend();
-    }
+    WindowHelpers::CoverScene();
     gameObject()->SetActive(true);
 }
 
 void GameGuideWindow::Hide() {
     BaseWindow::Hide();
-    if (UIController* ui = WindowHelpers::Ui()) {
-        ui->HideBlend();
-        ui->ResetTopPanel();
-    }
+    WindowHelpers::UncoverScene();
     gameObject()->SetActive(false);
 }
 

@@ -73,19 +73,13 @@ void TopPanelInfoWindow::SetResource(Config::Resources resource) {
 
 void TopPanelInfoWindow::Show() {
     BaseWindow::Show();
-    if (UIController* ui = WindowHelpers::Ui()) {
-        ui->ShowBlend();
-        ui->HideTopPanel();
-    }
+    WindowHelpers::CoverScene();
     gameObject()->SetActive(true);
 }
 
 void TopPanelInfoWindow::Hide() {
     BaseWindow::Hide();
-    if (UIController* ui = WindowHelpers::Ui()) {
-        ui->HideBlend();
-        ui->ResetTopPanel();
-    }
+    WindowHelpers::UncoverScene();
     gameObject()->SetActive(false);
 }
 

@@ -23,4 +23,18 @@ void WindowHelpers::RemoveWindow() {
     }
 }
 
+void WindowHelpers::CoverScene() {
+    if (UIController* ui = Ui()) {
+        ui->HideTopPanel();
+        ui->ShowBlend();
+    }
+}
+
+void WindowHelpers::UncoverScene() {
+    if (UIController* ui = Ui()) {
+        ui->HideBlend();
+        ui->ResetTopPanel();
+    }
+}
+
 }  // namespace game

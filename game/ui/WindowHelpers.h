@@ -12,6 +12,10 @@ public:
     static UIController* Ui();
     static void PlaySound(std::string_view name);
     static void RemoveWindow();
+    // A full window covers the scene: the blurred backdrop on, the top bar off;
+    // uncovering puts both back.
+    static void CoverScene();
+    static void UncoverScene();
 };
 
 }  // namespace game

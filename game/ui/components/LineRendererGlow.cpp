@@ -10,26 +10,6 @@
 #include "game/tools/RuntimeSpriteOptimizer.h"
 
 namespace game {
-namespace {
-
-// A fresh polygon collider takes the outline of its object's sprite.
-void ShapeAfterSprite(engine::GameObject* go, engine::PolygonCollider2D* collider) {
-    if (RuntimeSpriteOptimizer::shapeFromSprite) {
-        RuntimeSpriteOptimizer::shapeFromSprite(go, collider);
-        return;
-    }
-    auto* renderer = go->GetComponent<engine::SpriteRenderer>();
-    if (renderer == nullptr || !renderer->sprite()) {
-        return;
-    }
-    const engine::Sprite& sprite = *renderer->sprite();
-    const engine::Vec2 size = sprite.bounds();
-    const engine::Vec2 min{-sprite.pivot.x * size.x, -sprite.pivot.y * size.y};
-    collider->AddPath({min, {min.x + size.x, min.y}, min + size, {min.x, min.y + size.y}});
-}
-
-}  // namespace
-
 void LineRendererGlow::Awake() {
     spriteTransform = engine::Ref<engine::Transform>(transform());
 }
@@ -59,7 +39,7 @@ void LineRendererGlow::Start() {
     glowLine = engine::Ref<engine::LineRenderer>(line);
 
     auto* collider = glow->AddComponent<engine::PolygonCollider2D>();
-    ShapeAfterSprite(glow, collider);
+    RuntimeSpriteOptimizer::ShapeAfterSprite(glow, collider);
     glowCollider = engine::Ref<engine::PolygonCollider2D>(collider);
     glow->AddComponent<RuntimeSpriteOptimizer>()->OptimizeCollider();
     // The child's sprite only shaped the collider; the object's own one is drawn.

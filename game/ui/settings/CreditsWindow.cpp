@@ -41,10 +41,7 @@ bool Scrollable(const engine::ScrollRect* scroll) {
 
 void CreditsWindow::Show() {
     BaseWindow::Show();
-    if (UIController* ui = WindowHelpers::Ui()) {
-        ui->HideTopPanel();
-        ui->ShowBlend();
-    }
+    WindowHelpers::CoverScene();
     if (engine::RectTransform* bg = bgImageRectTransform.Get()) {
         const float width = CanvasWidth();
         bg->SetSizeDelta({width, width / BgSpriteWidth * BgSpriteHeight});
@@ -160,10 +157,7 @@ void CreditsWindow::StopTouches() {
 
 void CreditsWindow::Hide() {
     BaseWindow::Hide();
-    if (UIController* ui = WindowHelpers::Ui()) {
-        ui->HideBlend();
-        ui->ResetTopPanel();
-    }
+    WindowHelpers::UncoverScene();
     StopTouches();
     engine::Tweens::Kill(this);
     gameObject()->SetActive(false);

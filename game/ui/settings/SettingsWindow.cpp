@@ -47,10 +47,7 @@ void Missing(std::string_view what) {
 
 void SettingsWindow::Show() {
     BaseWindow::Show();
-    if (UIController* ui = WindowHelpers::Ui()) {
-        ui->HideTopPanel();
-        ui->ShowBlend();
-    }
+    WindowHelpers::CoverScene();
     gameObject()->SetActive(true);
     Fill();
 }
@@ -95,10 +92,7 @@ void SettingsWindow::Fill() {
 
 void SettingsWindow::Hide() {
     BaseWindow::Hide();
-    if (UIController* ui = WindowHelpers::Ui()) {
-        ui->HideBlend();
-        ui->ResetTopPanel();
-    }
+    WindowHelpers::UncoverScene();
     // The volumes live in the settings file.
     if (PlayerManager* player = GameManager::PlayerManager.Get()) {
         if (PlayerGamePrefs* prefs = player->GetPlayerGamePrefs()) {
