@@ -1,26 +1,20 @@
 #include "app/App.h"
 
-#include "engine/anim/UiTweens.h"
+#include "app/GameWiring.h"
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/input/Gestures.h"
 #include "engine/input/SdlEventPump.h"
 #include "engine/io/IoSystem.h"
 #include "engine/io/Reachability.h"
-#include "engine/platform/DeviceInfo.h"
-#include "engine/platform/PlatformServices.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/script/ScriptRunner.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/video/VideoPlayer.h"
-#include "game/Game.h"
 #include "game/save/DumpSave.h"
-#include "game/tools/DebugController.h"
-#include "game/ui/settings/SettingsWindow.h"
 
 #include <cmath>
 #include <cstdio>
@@ -117,25 +111,13 @@ int RunApp(const AppOptions& options) {
     engine::AudioSystem::Install(std::move(audioBackend));
     engine::VideoPlayer::SetBackend(video == "null" ? "null" : "ffmpeg");
 
-    engine::PlatformServices::Options platformOptions;
-    platformOptions.dataDir = options.dataDir;
-    platformOptions.contentRoot = LANTERNHALL_SERVER_ROOT;
-    platformOptions.adPlaceholderSeconds = headless ? 0.0 : 2.0;
-    engine::PlatformServices platform(engine, io.prefs(), platformOptions);
-    platform.device().SetAppVersion(LANTERNHALL_VERSION);
-
-    // Touches over UI are told apart by the UI's own raycast.
-    engine::Gestures::SetOverUiQuery(
-        [](engine::Vec2 p) { return engine::EventSystem::IsPointOverUI(p); });
-    engine::UiTweens::RegisterAnimationProperties();
-
-    game::DebugController::SetEnabled(options.debugTools);
-    // A desktop window can go full screen; the settings window offers it.
-    game::SettingsWindow::showFullscreenToggle = !headless;
-
-    game::GameSettings settings{options.dataDir, options.contentUrl, options.serverUrl,
-                                options.offline};
-    game::Boot(engine, settings);
+    GameWiring::Options wiring;
+    wiring.game = game::GameSettings{options.dataDir, options.contentUrl, options.serverUrl,
+                                     options.offline};
+    wiring.headless = headless;
+    wiring.debugTools = options.debugTools;
+    wiring.platform.adPlaceholderSeconds = headless ? 0.0 : 2.0;
+    GameWiring wired(engine, io.prefs(), std::move(wiring));
 
     // --- play script (--script FILE) ---
     std::unique_ptr<engine::ScriptRunner> script;

@@ -69,6 +69,10 @@ void GameManager::ClearInitSteps() {
     }
 }
 
+void GameManager::LogEmptySlot(std::string_view slot, std::string_view call) {
+    engine::Log::Debug("{} skipped: GameManager.{} is empty", call, slot);
+}
+
 bool GameManager::IsInternetConnection() {
     const auto& probe = ReachabilityProbe();
     return probe ? probe() : true;

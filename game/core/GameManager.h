@@ -187,6 +187,11 @@ public:
         slot = engine::Ref<T>(self);
     }
 
+    // A call into a service whose slot is empty is skipped; this leaves the one
+    // debug line that says which slot and which call. Services of subsystems
+    // that are not built yet always read empty.
+    static void LogEmptySlot(std::string_view slot, std::string_view call);
+
     // True unless the platform reports the network as not reachable.
     static bool IsInternetConnection();
     // Where reachability is read from; the app wires the platform's probe here.

@@ -7,6 +7,7 @@
 #include "engine/io/Reachability.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/Renderer.h"
+#include "app/GameWiring.h"
 #include "game/Game.h"
 
 #include <gtest/gtest.h>
@@ -66,8 +67,13 @@ TestGame::TestGame(Options options) : options_(std::move(options)) {
         options_.registerScenes(engine_->scenes());
     }
     if (options_.boot) {
-        game::GameSettings settings{dataDir_.string(), options_.contentUrl, "", options_.offline};
-        game::Boot(*engine_, settings);
+        app::GameWiring::Options wiring;
+        wiring.game = game::GameSettings{dataDir_.string(), options_.contentUrl,
+                                         options_.serverUrl, options_.offline};
+        wiring.headless = true;
+        wiring.debugTools = options_.debugTools;
+        wiring.platform = options_.platform;
+        wiring_ = std::make_unique<app::GameWiring>(*engine_, io_->prefs(), std::move(wiring));
     }
 }
 
@@ -75,6 +81,7 @@ TestGame::~TestGame() {
     // Objects go first: their OnDestroy may still use files, preferences and the
     // renderer, which outlives them so layers can unregister as they go.
     engine_->scenes().UnloadAll();
+    wiring_.reset();
     io_.reset();
     engine_.reset();
     renderer_.reset();
@@ -82,6 +89,10 @@ TestGame::~TestGame() {
         std::error_code ec;
         std::filesystem::remove_all(dataDir_, ec);
     }
+}
+
+engine::PlatformServices* TestGame::platform() {
+    return wiring_ ? &wiring_->platform() : nullptr;
 }
 
 void TestGame::Step(double seconds) {

@@ -3,6 +3,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "engine/platform/PlatformServices.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -13,6 +14,9 @@
 namespace engine {
 class IoSystem;
 class Renderer;
+}
+namespace app {
+class GameWiring;
 }
 
 namespace testsupport {
@@ -30,8 +34,13 @@ public:
         // Scenes to register before anything runs (fixtures); the game's own
         // scenes come with boot = true.
         std::function<void(engine::SceneManager&)> registerScenes;
+        // Boots the game as the app does (its wiring, stand-ins and scenes).
         bool boot = false;
         std::string contentUrl;
+        std::string serverUrl;
+        bool debugTools = false;
+        // Outcomes of the outside services' stand-ins when booted.
+        engine::PlatformServices::Options platform;
         bool offline = false;
         // Empty: a fresh temporary folder removed at the end. Given: used and
         // kept, so a test can restart the game on the same data.
@@ -56,6 +65,8 @@ public:
     engine::Renderer& renderer() { return *renderer_; }
     engine::FakeWallClock& wallClock() { return *wallClock_; }
     engine::IoSystem& io() { return *io_; }
+    // The stand-ins of a booted game; null unless boot was set.
+    engine::PlatformServices* platform();
     // Switches network reachability (requests fail at once while offline).
     void SetOnline(bool online);
     const std::filesystem::path& dataDir() const { return dataDir_; }
@@ -94,6 +105,7 @@ private:
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::IoSystem> io_;
     std::unique_ptr<engine::Renderer> renderer_;
+    std::unique_ptr<app::GameWiring> wiring_;
     std::filesystem::path dataDir_;
     bool ownsDataDir_ = true;
 };

@@ -1,6 +1,6 @@
 #include "engine/script/PlayScript.h"
 #include "engine/script/ScriptRunner.h"
-#include "tests/game/loader/StartupWorld.h"
+#include "tests/support/StartupHarness.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "game/loader/OrvoGDPRPopup.h"
 #include "game/localization/LanguageManager.h"
 #include "game/map/MapController.h"
-#include "tests/game/loader/StartupWorld.h"
+#include "tests/support/StartupHarness.h"
 #include "tests/support/TestHttpServer.h"
 
 #include <gtest/gtest.h>

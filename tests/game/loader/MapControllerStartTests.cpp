@@ -6,7 +6,7 @@
 #include "game/map/MapController.h"
 #include "game/map/MapScene.h"
 #include "game/ui/WindowManager.h"
-#include "tests/game/loader/StartupWorld.h"
+#include "tests/support/StartupHarness.h"
 
 #include <gtest/gtest.h>
 

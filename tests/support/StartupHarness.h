@@ -57,7 +57,7 @@ inline void CopyServer(const std::filesystem::path& to, int mapBundles) {
     WriteAll(versions, (hasBom ? bom : std::string()) + j.dump(1));
 }
 
-// Boots the whole game the way the app does, with the intro and the loader's UI.
+// Boots the whole game the way the app does: its wiring, stand-ins and scenes.
 inline std::unique_ptr<testsupport::TestGame> Boot(const std::string& contentUrl,
                                                    const std::filesystem::path& dataDir,
                                                    bool offline = false) {
@@ -66,13 +66,7 @@ inline std::unique_ptr<testsupport::TestGame> Boot(const std::string& contentUrl
     o.contentUrl = contentUrl;
     o.dataDir = dataDir;
     o.offline = offline;
-    o.registerScenes = [](engine::SceneManager& scenes) { RegisterIntroScene(scenes); };
-    auto game = std::make_unique<testsupport::TestGame>(o);
-    game->engine().scenes().RegisterScene(Config::MAIN_SCENE_ID, "Loader", [] {
-        LoaderScene::Build();
-        LoaderSceneUi::Build();
-    });
-    return game;
+    return std::make_unique<testsupport::TestGame>(o);
 }
 
 inline void ResetStatics() {
