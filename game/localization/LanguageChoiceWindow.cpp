@@ -1,6 +1,5 @@
 #include "game/localization/LanguageChoiceWindow.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
@@ -10,10 +9,10 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "engine/ui/VerticalLayoutGroup.h"
-#include "game/core/Config.h"
 #include "game/core/GameManager.h"
 #include "game/localization/ChangeLanguageComponent.h"
 #include "game/localization/LanguageManager.h"
+#include "game/map/MapController.h"
 #include "game/ui/UIController.h"
 #include "game/ui/WindowHelpers.h"
 #include "game/ui/WindowLook.h"
@@ -121,15 +120,11 @@ void LanguageChoiceWindow::ChangeLanguage() {
 }
 
 void LanguageChoiceWindow::ReloadMap() {
-    if (reloadMap) {
-        reloadMap();
-        return;
-    }
-    if (WindowManager* windows = GameManager::WindowManager.Get()) {
-        windows->ForceClear();
-    }
-    if (engine::Engine* engine = engine::Engine::Current()) {
-        engine->scenes().LoadScene(Config::MAP_SCENE_ID);
+    // The map draws every label again in the new language.
+    if (MapController* map = GameManager::MapController.Get()) {
+        map->ReloadMap();
+    } else {
+        GameManager::LogEmptySlot("MapController", "ReloadMap");
     }
 }
 

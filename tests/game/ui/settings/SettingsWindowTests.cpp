@@ -14,6 +14,7 @@
 #include "game/save/PCSettings.h"
 #include "game/save/PlayerGamePrefs.h"
 #include "game/save/PlayerManager.h"
+#include "game/services/SimpleGameServerManager.h"
 #include "game/ui/UIController.h"
 #include "game/ui/WindowManager.h"
 #include "game/ui/WindowsCreator.h"
@@ -32,13 +33,10 @@ protected:
         go->SetActive(false);
         window = go->GetComponent<SettingsWindow>();
         world.ui()->windowsCreator->Set(WindowType::SettingsWindow, window);
-        SettingsWindow::links.startMapMusic = [this] { ++musicStarts; };
+        // The world's silent "promotion" clip stands in for the map's one track.
+        world.audio->mapMusic = {"promotion"};
         world.audio->SetVolume(AudioManager::SfxVolume, 0.3f);
         world.audio->SetVolume(AudioManager::MusicVolume, 0.7f);
-    }
-    void TearDown() override {
-        SettingsWindow::links = {};
-        SettingsWindow::showFullscreenToggle = false;
     }
     PlayerGamePrefsData ReadPrefsFile() {
         PlayerGamePrefs fresh(world.game().dataDir());
@@ -48,7 +46,7 @@ protected:
 
     testsupport::DropsWorld world;
     SettingsWindow* window = nullptr;
-    int musicStarts = 0;
+    int MusicStarts() const { return world.Sounds("promotion"); }
 };
 
 TEST_F(SettingsWindowTest, ShowFillsTheSlidersFromTheVolumesAndTheVersion) {
@@ -58,9 +56,27 @@ TEST_F(SettingsWindowTest, ShowFillsTheSlidersFromTheVolumesAndTheVersion) {
     EXPECT_FLOAT_EQ(window->soundFXSlider->value(), 0.3f);
     EXPECT_FLOAT_EQ(window->musicSlider->value(), 0.7f);
     EXPECT_EQ(window->gameVersionText->text().substr(0, 1), "v");
-    EXPECT_FALSE(window->pcFullScreenToggle->gameObject()->activeSelf());
+    // A desktop game: the full-screen switch is always offered.
+    EXPECT_TRUE(window->pcFullScreenToggle->gameObject()->activeSelf());
     EXPECT_TRUE(window->facebookButton->gameObject()->activeSelf());
-    EXPECT_EQ(musicStarts, 0);  // filling is not a change of the player's
+    EXPECT_EQ(MusicStarts(), 0);  // filling is not a change of the player's
+    // No game-server client: no id and no caption for one.
+    EXPECT_EQ(window->playerIdText->text(), "");
+    EXPECT_FALSE(window->playerIdCaption->gameObject()->activeSelf());
+}
+
+TEST_F(SettingsWindowTest, ShowsTheWholeGameServerId) {
+    const std::string id = "0123456789abcdef0123456789abcdef";
+    engine::IoSystem::Get().prefs().SetString(SimpleGameServerManager::GameServerPlayerIdKey, id);
+    auto* client = engine::GameObject::Create("Client")->AddComponent<SimpleGameServerManager>();
+    client->Init();
+    ASSERT_EQ(GameManager::SimpleGameServerManager.Get(), client);
+    world.ui()->ShowSettingsWindow();
+    EXPECT_EQ(window->playerIdText->text(), id);
+    EXPECT_TRUE(window->playerIdCaption->gameObject()->activeSelf());
+    // The label is wide enough for all 32 digits on one line.
+    EXPECT_LE(window->playerIdText->preferredWidth(),
+              window->playerIdText->rectTransform()->sizeDelta().x);
 }
 
 TEST_F(SettingsWindowTest, MusicToZeroGreysAndMutesWithoutRestartingAndBackUpRestarts) {
@@ -69,12 +85,12 @@ TEST_F(SettingsWindowTest, MusicToZeroGreysAndMutesWithoutRestartingAndBackUpRes
     EXPECT_FLOAT_EQ(world.audio->GetVolume(AudioManager::MusicVolume), 0.0f);
     EXPECT_FLOAT_EQ(window->musicFillImage->grayscale(), 1.0f);
     EXPECT_EQ(window->musicText->color(), window->inactiveColor);
-    EXPECT_EQ(musicStarts, 0);
+    EXPECT_EQ(MusicStarts(), 0);
     window->musicSlider->SetValue(0.6f);
     EXPECT_FLOAT_EQ(world.audio->GetVolume(AudioManager::MusicVolume), 0.6f);
     EXPECT_FLOAT_EQ(window->musicFillImage->grayscale(), 0.0f);
     EXPECT_EQ(window->musicText->color(), window->activeColor);
-    EXPECT_EQ(musicStarts, 1);
+    EXPECT_EQ(MusicStarts(), 1);
 }
 
 TEST_F(SettingsWindowTest, VolumesReachTheSettingsFileWhenTheWindowHides) {
@@ -105,29 +121,20 @@ TEST_F(SettingsWindowTest, ReleasingTheEffectsSliderPlaysASample) {
     EXPECT_EQ(world.Sounds("combo"), 0);
 }
 
-TEST_F(SettingsWindowTest, SocialButtonFollowsTheLoginState) {
-    bool loggedIn = false;
-    int logins = 0;
-    int logouts = 0;
-    SettingsWindow::links.isSocialLoggedIn = [&] { return loggedIn; };
-    SettingsWindow::links.socialLogin = [&] { ++logins; };
-    SettingsWindow::links.socialLogout = [&] { ++logouts; };
+TEST_F(SettingsWindowTest, WithoutTheSocialServiceTheButtonOffersToConnect) {
+    ASSERT_FALSE(GameManager::FacebookController);
     world.ui()->ShowSettingsWindow();
     EXPECT_NE(window->logInOutFacebookText->text().find("connect"), std::string::npos);
-
+    // A known social id would log in again; with no service nothing opens.
     world.player->SetFacebookId("fb-1");
     window->FacebookLoginLogout();
-    EXPECT_EQ(logins, 1);
-    loggedIn = true;
-    window->FacebookLoginLogout();
-    EXPECT_EQ(logouts, 1);
+    EXPECT_TRUE(world.windows->IsLastWindow(window));
     world.events->Dispatch(EventManager::FACEBOOK_CONNECTED);
-    EXPECT_NE(window->logInOutFacebookText->text().find("logout"), std::string::npos);
+    EXPECT_NE(window->logInOutFacebookText->text().find("connect"), std::string::npos);
 }
 
 TEST_F(SettingsWindowTest, TheFullscreenSwitchReachesTheDesktopSettings) {
     PCSettings::Init(engine::IoSystem::Get().prefs());
-    SettingsWindow::showFullscreenToggle = true;
     world.ui()->ShowSettingsWindow();
     ASSERT_TRUE(window->pcFullScreenToggle->gameObject()->activeSelf());
     EXPECT_EQ(window->pcFullScreenToggle->isOn(), PCSettings::IsFullscreen());
