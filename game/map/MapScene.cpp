@@ -19,8 +19,8 @@
 #include "game/ui/MobileBlurBlend.h"
 #include "game/ui/TopPanelController.h"
 #include "game/ui/TopPanelTemplate.h"
-#include "game/ui/UiCanvas.h"
 #include "game/ui/UIController.h"
+#include "game/ui/UiCanvas.h"
 #include "game/ui/WindowManager.h"
 #include "game/ui/WindowsCreator.h"
 

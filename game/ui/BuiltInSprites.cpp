@@ -17,10 +17,16 @@ namespace {
 using Type = ResourceLoader::LoaderType;
 
 constexpr std::array<std::string_view, static_cast<size_t>(Type::NONE) + 1> kTypeNames = {
-    "COLLECTION", "SHOP",          "DIALOG",           "OTHER",       "INVENTORY",
-    "RESOURCE",   "CHANGING",      "SPECIAL_OBJECTS",  "SECTORS",     "BUILDING_UPGRADE",
-    "UI_ELEMENTS", "GAME_EVENTS",  "DAILY_REWARD",     "WHEEL_OF_FORTUNE", "STATUE",
-    "QUEST",      "VIDEO",         "SPECIAL_PROMOTIONS", "DAILY_QUEST", "CHALLENGE",
+    "COLLECTION",   "SHOP",
+    "DIALOG",       "OTHER",
+    "INVENTORY",    "RESOURCE",
+    "CHANGING",     "SPECIAL_OBJECTS",
+    "SECTORS",      "BUILDING_UPGRADE",
+    "UI_ELEMENTS",  "GAME_EVENTS",
+    "DAILY_REWARD", "WHEEL_OF_FORTUNE",
+    "STATUE",       "QUEST",
+    "VIDEO",        "SPECIAL_PROMOTIONS",
+    "DAILY_QUEST",  "CHALLENGE",
     "NONE",
 };
 

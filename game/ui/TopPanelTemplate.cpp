@@ -36,7 +36,8 @@ std::string IconName(Config::Resources resource) {
 }
 
 // A picture that keeps its shape; a plain tint when the sprite is missing.
-engine::Image* Picture(engine::RectTransform* rt, engine::SpritePtr sprite, engine::Color fallback) {
+engine::Image* Picture(engine::RectTransform* rt, engine::SpritePtr sprite,
+                       engine::Color fallback) {
     auto* image = rt->gameObject()->AddComponent<engine::Image>();
     if (sprite) {
         image->SetSprite(std::move(sprite));
@@ -200,8 +201,8 @@ TopPanelController* TopPanelTemplate::Build(engine::Transform* topCanvas) {
         x += ELEMENT_WIDTH + ELEMENT_GAP;
     }
 
-    engine::Button* settings = IconButton(bar, "SettingsButton", "icon_settings",
-                                          {-MARGIN, 0.0f}, BUTTON_SIZE, kFallbackPanel);
+    engine::Button* settings = IconButton(bar, "SettingsButton", "icon_settings", {-MARGIN, 0.0f},
+                                          BUTTON_SIZE, kFallbackPanel);
     settings->SetListener([self] {
         if (TopPanelController* t = self.Get()) {
             t->ShowSettingsPanel();

@@ -110,16 +110,21 @@ WindowLook::Parts WindowLook::Frame(engine::Transform* parent, std::string name,
     parts.title->SetColor(engine::Color::White());
     parts.title->SetBold(true);
     if (closeButton) {
-        engine::Image* close =
-            Box(parts.panel, "CloseButton", {panelSize.x * 0.5f - 80.0f, top - 78.0f},
-                {90.0f, 90.0f}, CLOSE_COLOR);
-        Dress(close, "button_red");
-        parts.close = close->gameObject()->AddComponent<engine::Button>();
-        engine::Text* x = Label(close->transform(), "X", {0.0f, 0.0f}, {90.0f, 90.0f}, 48);
-        x->SetText("X");
-        x->SetColor(engine::Color::White());
+        parts.close =
+            CloseButton(parts.panel, "CloseButton", {panelSize.x * 0.5f - 80.0f, top - 78.0f});
     }
     return parts;
+}
+
+engine::Button* WindowLook::CloseButton(engine::Transform* parent, std::string name,
+                                        engine::Vec2 position) {
+    engine::Image* close = Box(parent, std::move(name), position, {90.0f, 90.0f}, CLOSE_COLOR);
+    Dress(close, "button_red");
+    auto* button = close->gameObject()->AddComponent<engine::Button>();
+    engine::Text* x = Label(close->transform(), "X", {0.0f, 0.0f}, {90.0f, 90.0f}, 48);
+    x->SetText("X");
+    x->SetColor(engine::Color::White());
+    return button;
 }
 
 }  // namespace game

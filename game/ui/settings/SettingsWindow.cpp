@@ -402,6 +402,8 @@ engine::GameObject* SettingsWindow::BuildTemplate(engine::Transform* parent) {
     engine::Image* check = WindowLook::Box(fullscreenBox->transform(), "Check", {0.0f, 0.0f},
                                            {44.0f, 44.0f}, WindowLook::PRIMARY_COLOR);
     check->raycastTarget = false;
+    // The mark follows the toggle, which starts off.
+    check->gameObject()->SetActive(toggle->isOn());
     toggle->graphic = engine::Ref<engine::Graphic>(check);
     toggle->onValueChanged.Add([self](bool on) {
         if (SettingsWindow* w = self.Get()) {
@@ -417,8 +419,7 @@ engine::GameObject* SettingsWindow::BuildTemplate(engine::Transform* parent) {
                                               {300.0f, 50.0f}, 28, "player_id");
     caption->alignment = engine::TextAnchor::MiddleRight;
     window->playerIdCaption = engine::Ref<engine::Text>(caption);
-    engine::Text* id =
-        WindowLook::Label(panel, "PlayerId", {260.0f, -395.0f}, {720.0f, 50.0f}, 28);
+    engine::Text* id = WindowLook::Label(panel, "PlayerId", {260.0f, -395.0f}, {720.0f, 50.0f}, 28);
     id->alignment = engine::TextAnchor::MiddleLeft;
     window->playerIdText = engine::Ref<engine::Text>(id);
     if (parts.close != nullptr) {

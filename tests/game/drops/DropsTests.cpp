@@ -43,9 +43,7 @@ protected:
                 flyingAtCompletion.push_back(map->FlyingCount() + simple->FlyingCount());
             });
     }
-    void TearDown() override {
-        GameManager::DisableBackButton = false;
-    }
+    void TearDown() override { GameManager::DisableBackButton = false; }
     void Land() { world.game().StepSeconds(2.5); }
 
     testsupport::DropsWorld world;

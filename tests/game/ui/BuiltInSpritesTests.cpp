@@ -39,8 +39,8 @@ protected:
         engine::RgbaImage image{8, 4, engine::Bytes(8 * 4 * 4, 255)};
         auto png = engine::Png::Encode(image);
         ASSERT_TRUE(png.has_value());
-        ASSERT_TRUE(engine::AtomicFile::Write(folder.path() / "Sprites" / name,
-                                              engine::ByteView(*png)));
+        ASSERT_TRUE(
+            engine::AtomicFile::Write(folder.path() / "Sprites" / name, engine::ByteView(*png)));
     }
     static std::string Table(const std::string& page) {
         return R"({"pages": [")" + page +
@@ -74,8 +74,7 @@ TEST_F(BuiltInSpritesTest, ShippedListsRegisterAndABrokenOneIsLeftOut) {
     EXPECT_EQ(go->GetComponents<ResourceLoader>().size(), 1u);
 
     std::string error;
-    EXPECT_EQ(BuiltInSprites::LoadAtlas(game.io().resources(), Type::UI_ELEMENTS, &error),
-              nullptr);
+    EXPECT_EQ(BuiltInSprites::LoadAtlas(game.io().resources(), Type::UI_ELEMENTS, &error), nullptr);
     EXPECT_NE(error.find("UI_ELEMENTS_0.png"), std::string::npos) << error;
     error.clear();
     EXPECT_EQ(BuiltInSprites::LoadAtlas(game.io().resources(), Type::DIALOG, &error), nullptr);

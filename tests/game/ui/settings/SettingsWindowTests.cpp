@@ -4,7 +4,9 @@
 #include "engine/io/IoSystem.h"
 #include "engine/io/Prefs.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -79,6 +81,23 @@ TEST_F(SettingsWindowTest, ShowsTheWholeGameServerId) {
               window->playerIdText->rectTransform()->sizeDelta().x);
 }
 
+TEST_F(SettingsWindowTest, SliderFillsStayInsideTheirTracks) {
+    world.ui()->ShowSettingsWindow();
+    for (engine::Slider* slider : {window->soundFXSlider.Get(), window->musicSlider.Get()}) {
+        for (float v : {0.0f, 0.35f, 1.0f}) {
+            slider->SetValue(v);
+            engine::Canvas::ForceUpdateCanvases();
+            const engine::Rect track =
+                dynamic_cast<engine::RectTransform*>(slider->transform())->WorldRect();
+            const engine::Rect fill = slider->fillRect->WorldRect();
+            EXPECT_NEAR(fill.x, track.x, 0.01f) << v;
+            EXPECT_NEAR(fill.y, track.y, 0.01f) << v;
+            EXPECT_NEAR(fill.height, track.height, 0.01f) << v;
+            EXPECT_NEAR(fill.width, track.width * v, 0.01f) << v;
+        }
+    }
+}
+
 TEST_F(SettingsWindowTest, MusicToZeroGreysAndMutesWithoutRestartingAndBackUpRestarts) {
     world.ui()->ShowSettingsWindow();
     window->musicSlider->SetValue(0.0f);
@@ -133,14 +152,20 @@ TEST_F(SettingsWindowTest, WithoutTheSocialServiceTheButtonOffersToConnect) {
     EXPECT_NE(window->logInOutFacebookText->text().find("connect"), std::string::npos);
 }
 
-TEST_F(SettingsWindowTest, TheFullscreenSwitchReachesTheDesktopSettings) {
+TEST_F(SettingsWindowTest, TheFullscreenSwitchShowsAndStoresTheDesktopSetting) {
     PCSettings::Init(engine::IoSystem::Get().prefs());
-    world.ui()->ShowSettingsWindow();
-    ASSERT_TRUE(window->pcFullScreenToggle->gameObject()->activeSelf());
-    EXPECT_EQ(window->pcFullScreenToggle->isOn(), PCSettings::IsFullscreen());
-    const bool before = PCSettings::IsFullscreen();
-    window->pcFullScreenToggle->SetIsOn(!before);
-    EXPECT_EQ(PCSettings::IsFullscreen(), !before);
+    auto mark = [&] { return window->pcFullScreenToggle->graphic->gameObject()->activeSelf(); };
+    for (bool stored : {false, true}) {
+        PCSettings::SetFullscreen(stored);
+        world.ui()->ShowSettingsWindow();
+        ASSERT_TRUE(window->pcFullScreenToggle->gameObject()->activeSelf());
+        EXPECT_EQ(window->pcFullScreenToggle->isOn(), stored);
+        EXPECT_EQ(mark(), stored);  // the mark shows the stored choice, also when off
+        window->pcFullScreenToggle->SetIsOn(!stored);
+        EXPECT_EQ(PCSettings::IsFullscreen(), !stored);
+        EXPECT_EQ(mark(), !stored);
+        world.windows->RemoveWindow();
+    }
     PCSettings::SetFullscreen(true);
 }
 
