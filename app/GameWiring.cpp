@@ -6,7 +6,6 @@
 #include "engine/platform/DeviceInfo.h"
 #include "engine/ui/EventSystem.h"
 #include "game/tools/DebugController.h"
-#include "game/ui/settings/SettingsWindow.h"
 
 namespace app {
 
@@ -24,8 +23,6 @@ GameWiring::GameWiring(engine::Engine& engine, engine::Prefs& prefs, Options opt
     engine::UiTweens::RegisterAnimationProperties();
 
     game::DebugController::SetEnabled(options.debugTools);
-    // A desktop window can go full screen; the settings window offers it.
-    game::SettingsWindow::showFullscreenToggle = !options.headless;
 
     game::Boot(engine, options.game);
 }

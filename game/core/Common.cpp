@@ -1,6 +1,7 @@
 #include "game/core/Common.h"
 
 #include "engine/core/Engine.h"
+#include "engine/ui/Image.h"
 
 namespace game {
 
@@ -35,6 +36,21 @@ engine::CivilTime Common::LocalNow() {
 float Common::ConvertRange(float value, float minValue, float maxValue, float newMinValue,
                            float newMaxValue) {
     return (value - minValue) / (maxValue - minValue) * (newMaxValue - newMinValue) + newMinValue;
+}
+
+void Common::SetColorAlpha(engine::Image* image, float alpha) {
+    if (image == nullptr) {
+        return;
+    }
+    engine::Color c = image->color();
+    c.a = alpha;
+    image->SetColor(c);
+}
+
+void Common::SetColor(engine::Image* image, engine::Color color) {
+    if (image != nullptr) {
+        image->SetColor(color);
+    }
 }
 
 }  // namespace game

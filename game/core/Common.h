@@ -1,8 +1,13 @@
 #pragma once
 
 #include "engine/core/Clock.h"
+#include "engine/core/Math.h"
 
 #include <cstdint>
+
+namespace engine {
+class Image;
+}
 
 namespace game {
 
@@ -18,6 +23,10 @@ public:
     static int64_t DateTimeToUTCTimestamp(const engine::CivilTime& dateTime);
     static int64_t UTCNowTimestamp();
     static engine::CivilTime LocalNow();
+
+    // A UI image's alpha, its red, green and blue kept; nothing for no image.
+    static void SetColorAlpha(engine::Image* image, float alpha);
+    static void SetColor(engine::Image* image, engine::Color color);
 
     static float ConvertRange(float value, float minValue, float maxValue, float newMinValue,
                               float newMaxValue);

@@ -83,11 +83,10 @@ void Drop::SetData(Config::Resources resource, engine::Vec3 startPos, engine::Ve
     finishPoint = finishPos;
     ShowResource(resource, 1.0f);
     if (!isWindow) {
-        if (links.mapToUiPosition) {
-            startPos = links.mapToUiPosition(startPos);
-        } else {
-            engine::Log::Debug("drop: no map camera, map point used as it is");
-        }
+        // A map point goes through MapCamera.GetPositionFromMapCameraToUICamera,
+        // on the map controller's object, once the map's cameras are built; until
+        // then the point is used as it is.
+        engine::Log::Debug("drop: no map camera yet, map point used as it is");
     }
     engine::Random& random = engine::Random::Global();
     const engine::Vec3 start{startPos.x, startPos.y, kZ};

@@ -7,7 +7,6 @@
 #include "game/content/records/ResourceRecords.h"
 #include "game/core/Config.h"
 
-#include <functional>
 #include <string>
 
 namespace engine {
@@ -25,13 +24,6 @@ public:
     static constexpr float FirstStepAnimTime = 0.4f;
     static constexpr float SecondStepAnimTime = 0.6f;
     static constexpr float LostEnergyAnimTime = 0.9f;
-
-    // What a flight needs from the map, which lives elsewhere; unset entries
-    // are skipped (a map point is then used as it is).
-    struct Links {
-        std::function<engine::Vec3(engine::Vec3 mapPoint)> mapToUiPosition;
-    };
-    static inline Links links;
 
     // Sent with the completion event; empty unless the pool sets them.
     std::string sectorId;

@@ -145,14 +145,11 @@ void DropController::MakeBoughtResourceAnimation(engine::Vec3 startPos, Config::
     if (auto counter = CounterTarget(resource)) {
         end = *counter;
     } else {
-        std::optional<engine::Vec3> slot;
-        if (shopLinks.toolsShopResourcePosition) {
-            slot = shopLinks.toolsShopResourcePosition(resource);
-        } else {
-            engine::Log::Debug("drops: no tools shop, bought {} flies off screen",
-                               Config::ResourceName(resource));
-        }
-        end = slot ? *slot + engine::Vec3{-60.0f, 0.0f, 0.0f} : OffScreenTarget(startPos.z);
+        // The resource's slot in the tools tab of the shop,
+        // UIController.ExternalShopWindow.GetResourcePositionForTools(resource),
+        // comes with the shop; until then the icons fly off screen.
+        GameManager::LogEmptySlot("ShopManager", "ExternalShopWindow.GetResourcePositionForTools");
+        end = OffScreenTarget(startPos.z);
     }
     StartBoughtResourceGroup(startPos, end, resource, count, dispatchEvent);
 }

@@ -22,13 +22,6 @@ public:
     static constexpr float DropFactor = 3.0f;
     static constexpr float DropDelay = 2.0f;
 
-    // The shop window of tools, which lives elsewhere; unset is skipped.
-    struct ShopLinks {
-        // The slot of the resource in that window while it is shown.
-        std::function<std::optional<engine::Vec3>(Config::Resources)> toolsShopResourcePosition;
-    };
-    static inline ShopLinks shopLinks;
-
     // The counters; an empty one is taken from the top bar of the map's facade.
     engine::Ref<engine::Transform> mainCurrencyPanel;
     engine::Ref<engine::Transform> specialCurrencyPanel;

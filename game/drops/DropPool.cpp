@@ -162,15 +162,10 @@ void DropPool::OnBoughtResourceDropCompleted(const std::string& sectorId,
     if (resource != Config::Resources::ENERGY) {
         return;
     }
-    if (!links.hasPermanentEnergy) {
-        engine::Log::Debug("drops: no shop state, permanent energy unknown");
-        return;
-    }
-    if (links.hasPermanentEnergy()) {
-        if (WindowManager* windows = GameManager::WindowManager.Get()) {
-            windows->RemoveWindow();
-        }
-    }
+    // With permanent energy owned (ShopManager.saveData.pernamentEnergy) the
+    // energy window has nothing more to sell and closes; the shop is not built,
+    // so nobody owns it yet.
+    GameManager::LogEmptySlot("ShopManager", "saveData.pernamentEnergy");
 }
 
 }  // namespace game

@@ -27,14 +27,6 @@ class DropPool : public engine::Component {
 public:
     using DropTemplate = std::function<engine::GameObject*(engine::Transform* parent)>;
 
-    // What the pools need from services that live elsewhere; unset entries
-    // are skipped.
-    struct Links {
-        // The player owns permanent energy (the shop's saved state).
-        std::function<bool()> hasPermanentEnergy;
-    };
-    static inline Links links;
-
     // Set before the object wakes; empty means the plain icon below.
     DropTemplate dropTemplate;
 

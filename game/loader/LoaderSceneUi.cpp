@@ -17,6 +17,8 @@
 #include "game/loader/OrvoGDPRPopup.h"
 #include "game/loader/QuenfoldGDPRPopup.h"
 #include "game/localization/LockitBehaviour.h"
+#include "game/ui/BuiltInSprites.h"
+#include "game/ui/UiCanvas.h"
 
 namespace game {
 namespace {
@@ -132,8 +134,10 @@ GameLoader* LoaderSceneUi::Build() {
     cameraObject->AddComponent<engine::Camera>();
     cameraObject->SetTag("MainCamera");
 
-    engine::RectTransform* canvas = engine::RectTransform::Create("LoaderCanvas");
-    canvas->gameObject()->AddComponent<engine::Canvas>()->SetSortingOrder(0);
+    // The shipped sprite lists outlive this scene: every later scene draws from them.
+    BuiltInSprites::Create();
+
+    engine::RectTransform* canvas = UiCanvas::Create("LoaderCanvas", 0);
 
     engine::RectTransform* panel = LoaderWidgets::FullScreen(canvas, "LoaderPanel");
     panel->gameObject()->AddComponent<engine::Image>()->SetColor({0.16f, 0.20f, 0.36f, 1.0f});
@@ -146,8 +150,10 @@ GameLoader* LoaderSceneUi::Build() {
     offline->gameObject()->SetActive(false);
     engine::Text* version =
         LoaderWidgets::Label(panel, "GameVersionText", {-760.0f, -500.0f}, {360.0f, 60.0f}, 28, "");
+    // Wide enough for "Player Id: " and the server's 32-digit id on one line.
     engine::Text* playerId =
-        LoaderWidgets::Label(panel, "PlayerIdText", {660.0f, -500.0f}, {560.0f, 60.0f}, 28, "");
+        LoaderWidgets::Label(panel, "PlayerIdText", {460.0f, -500.0f}, {960.0f, 60.0f}, 28, "");
+    playerId->alignment = engine::TextAnchor::MiddleRight;
     auto* versionSetter = panel->gameObject()->AddComponent<GameVersionSetter>();
     versionSetter->_gameVersionText = engine::Ref<engine::Text>(version);
     versionSetter->_playerIdText = engine::Ref<engine::Text>(playerId);

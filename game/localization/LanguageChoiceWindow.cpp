@@ -1,6 +1,5 @@
 #include "game/localization/LanguageChoiceWindow.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
@@ -10,10 +9,10 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "engine/ui/VerticalLayoutGroup.h"
-#include "game/core/Config.h"
 #include "game/core/GameManager.h"
 #include "game/localization/ChangeLanguageComponent.h"
 #include "game/localization/LanguageManager.h"
+#include "game/map/MapController.h"
 #include "game/ui/UIController.h"
 #include "game/ui/WindowHelpers.h"
 #include "game/ui/WindowLook.h"
@@ -121,15 +120,11 @@ void LanguageChoiceWindow::ChangeLanguage() {
 }
 
 void LanguageChoiceWindow::ReloadMap() {
-    if (reloadMap) {
-        reloadMap();
-        return;
-    }
-    if (WindowManager* windows = GameManager::WindowManager.Get()) {
-        windows->ForceClear();
-    }
-    if (engine::Engine* engine = engine::Engine::Current()) {
-        engine->scenes().LoadScene(Config::MAP_SCENE_ID);
+    // The map draws every label again in the new language.
+    if (MapController* map = GameManager::MapController.Get()) {
+        map->ReloadMap();
+    } else {
+        GameManager::LogEmptySlot("MapController", "ReloadMap");
     }
 }
 
@@ -139,8 +134,14 @@ engine::GameObject* LanguageChoiceWindow::BuildRow(engine::Transform* parent) {
     auto* background = rt->gameObject()->AddComponent<engine::Image>();
     background->SetColor({1.0f, 1.0f, 1.0f, 0.0f});
     auto* toggle = rt->gameObject()->AddComponent<engine::Toggle>();
-    engine::Image* mark = WindowLook::Box(rt, "Checkmark", {-260.0f, 0.0f}, {40.0f, 40.0f},
-                                          WindowLook::PRIMARY_COLOR);
+    engine::Image* box = WindowLook::Box(rt, "CheckBox", {-260.0f, 0.0f}, {52.0f, 52.0f},
+                                         WindowLook::SECONDARY_COLOR);
+    box->raycastTarget = false;
+    engine::Image* mark = WindowLook::Box(box->transform(), "Checkmark", {0.0f, 0.0f},
+                                          {34.0f, 34.0f}, WindowLook::PRIMARY_COLOR);
+    mark->raycastTarget = false;
+    // The row starts off; its mark follows the toggle from then on.
+    mark->gameObject()->SetActive(toggle->isOn());
     toggle->graphic = engine::Ref<engine::Graphic>(mark);
     auto* row = rt->gameObject()->AddComponent<ChangeLanguageComponent>();
     row->labelText = engine::Ref<engine::Text>(
@@ -153,8 +154,9 @@ engine::GameObject* LanguageChoiceWindow::BuildTemplate(engine::Transform* paren
     auto* window = parts.root->AddComponent<LanguageChoiceWindow>();
     window->rowTemplate = &LanguageChoiceWindow::BuildRow;
     engine::RectTransform* content = engine::RectTransform::Create("Content", parts.panel);
-    content->SetSizeDelta({600.0f, 420.0f});
-    content->SetAnchoredPosition({0.0f, 20.0f});
+    // Under the title bar, above the confirm button.
+    content->SetSizeDelta({600.0f, 360.0f});
+    content->SetAnchoredPosition({0.0f, -10.0f});
     auto* layout = content->gameObject()->AddComponent<engine::VerticalLayoutGroup>();
     layout->spacing = 10.0f;
     content->gameObject()->AddComponent<engine::ToggleGroup>();

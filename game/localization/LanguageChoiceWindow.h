@@ -24,10 +24,6 @@ public:
     std::function<engine::GameObject*(engine::Transform* parent)> rowTemplate;
     engine::Ref<engine::RectTransform> contentTransform;
 
-    // Empties the window stack and reloads the map scene; set by the map
-    // controller when it exists, else the map scene is loaded again here.
-    static inline std::function<void()> reloadMap;
-
     void Show() override;
     void Hide() override;
     void Close() override;

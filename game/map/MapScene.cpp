@@ -18,7 +18,9 @@
 #include "game/core/GameManager.h"
 #include "game/ui/MobileBlurBlend.h"
 #include "game/ui/TopPanelController.h"
+#include "game/ui/TopPanelTemplate.h"
 #include "game/ui/UIController.h"
+#include "game/ui/UiCanvas.h"
 #include "game/ui/WindowManager.h"
 #include "game/ui/WindowsCreator.h"
 
@@ -26,53 +28,7 @@ namespace game {
 namespace {
 
 engine::RectTransform* CanvasObject(const char* name, int order) {
-    engine::RectTransform* rt = engine::RectTransform::Create(name);
-    auto* canvas = rt->gameObject()->AddComponent<engine::Canvas>();
-    canvas->SetSortingOrder(order);
-    return rt;
-}
-
-engine::GameObject* Element(engine::Transform* bar, const char* name, float x) {
-    engine::RectTransform* rt = engine::RectTransform::Create(name, bar);
-    rt->SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
-    rt->SetSizeDelta({300.0f, 90.0f});
-    rt->SetAnchoredPosition({x, 0.0f});
-    rt->gameObject()->AddComponent<engine::Image>()->SetColor({0.2f, 0.15f, 0.1f, 0.8f});
-    engine::RectTransform* label = engine::RectTransform::Create("Value", rt);
-    label->StretchToParent();
-    auto* text = label->gameObject()->AddComponent<engine::Text>();
-    text->SetText("0");
-    text->alignment = engine::TextAnchor::MiddleCenter;
-    return rt->gameObject();
-}
-
-// A horizontal fill bar along the bottom of an element.
-void AddBar(engine::GameObject* element, engine::Color color) {
-    engine::RectTransform* rt = engine::RectTransform::Create("Bar", element->transform());
-    rt->SetAnchors({0.05f, 0.0f}, {0.95f, 0.0f});
-    rt->SetPivot({0.5f, 0.0f});
-    rt->SetSizeDelta({0.0f, 14.0f});
-    rt->SetAnchoredPosition({0.0f, 8.0f});
-    auto* image = rt->gameObject()->AddComponent<engine::Image>();
-    image->SetType(engine::Image::Type::Filled);
-    image->SetFillMethod(engine::Image::FillMethod::Horizontal);
-    image->fillOrigin = 0;
-    image->SetFillAmount(0.0f);
-    image->SetColor(color);
-}
-
-void AddPrestigeParts(engine::GameObject* element) {
-    AddBar(element, {0.95f, 0.75f, 0.2f, 1.0f});
-    engine::RectTransform* level = engine::RectTransform::Create("Level", element->transform());
-    level->Place({0.0f, 0.5f}, {8.0f, 0.0f}, {60.0f, 60.0f});
-    auto* text = level->gameObject()->AddComponent<engine::Text>();
-    text->SetText("1");
-    text->alignment = engine::TextAnchor::MiddleCenter;
-    // Shown by the prestige counter once it starts.
-    engine::RectTransform* tip = engine::RectTransform::Create("InfoTooltip", element->transform());
-    tip->Place({0.5f, 0.0f}, {0.0f, -70.0f}, {260.0f, 60.0f});
-    tip->gameObject()->AddComponent<engine::Image>()->SetColor({1.0f, 0.97f, 0.88f, 0.95f});
-    tip->gameObject()->SetActive(false);
+    return UiCanvas::Create(name, order);
 }
 
 }  // namespace
@@ -103,32 +59,7 @@ void MapScene::Build() {
     creator->windows = WindowsCreator::DefaultTemplates();
 
     engine::RectTransform* topCanvas = CanvasObject("TopCanvas", 20);
-    engine::RectTransform* bar = engine::RectTransform::Create("TopPanel", topCanvas);
-    bar->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
-    bar->SetPivot({0.5f, 1.0f});
-    bar->SetSizeDelta({0.0f, 110.0f});
-    auto* top = bar->gameObject()->AddComponent<TopPanelController>();
-    const std::pair<Config::Resources, const char*> elements[] = {
-        {Config::Resources::MAIN_CURRENCY, "MainCurrencyPanel"},
-        {Config::Resources::SPECIAL_CURRENCY, "SpecialCurrencyPanel"},
-        {Config::Resources::ENERGY, "EnergyPanel"},
-        {Config::Resources::STARS, "StarPanel"},
-        {Config::Resources::PRESTIGE, "PrestigePanel"},
-        {Config::Resources::ENERGY_REWARD_VIDEO, "VideoRewardPanel"},
-    };
-    float x = 180.0f;
-    for (const auto& [resource, name] : elements) {
-        engine::GameObject* element = Element(bar, name, x);
-        if (resource == Config::Resources::ENERGY) {
-            AddBar(element, {0.3f, 0.75f, 1.0f, 1.0f});
-        } else if (resource == Config::Resources::PRESTIGE) {
-            AddPrestigeParts(element);
-        }
-        top->elements.push_back({resource, engine::Ref<engine::GameObject>(element)});
-        x += 320.0f;
-    }
-    top->settingsObject = engine::Ref<engine::GameObject>(Element(bar, "SettingsButton", 1780.0f));
-    top->closeObject = engine::Ref<engine::GameObject>(Element(bar, "CloseButton", 1780.0f));
+    TopPanelController* top = TopPanelTemplate::Build(topCanvas);
 
     // Resource icons fly over the windows towards the bar's counters.
     engine::RectTransform* drops = engine::RectTransform::Create("Drops", topCanvas);
@@ -153,7 +84,6 @@ void MapScene::Build() {
         engine::Ref<engine::Canvas>(topCanvas->gameObject()->GetComponent<engine::Canvas>());
 
     engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
-    top->CreateBar();
     // Clears the previous scene's windows and sets up the bar when it starts.
     auto* controller = engine::GameObject::Create("MapController")->AddComponent<MapController>();
     controller->sceneLoader = engine::Ref<SceneLoader>(SceneLoader::Create(uiCanvas));

@@ -22,9 +22,6 @@ void DebugController::Awake() {
 }
 
 bool DebugController::ToggleKeyWentDown() {
-    if (toggleKeyDown) {
-        return toggleKeyDown();
-    }
     for (char32_t c : engine::Input::textInput()) {
         if (c == U'd' || c == U'D') {
             return true;

@@ -3,8 +3,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
-#include <functional>
-
 namespace engine {
 class GameObject;
 class Transform;
@@ -20,9 +18,6 @@ public:
     static void SetEnabled(bool enabled) { enabled_ = enabled; }
     static bool IsEnabled() { return enabled_; }
 
-    // Whether the D key went down this frame; unset: a typed "d" or "D".
-    static inline std::function<bool()> toggleKeyDown;
-
     engine::Ref<engine::GameObject> debugResourcePanel;
 
     void TogglePanel();
@@ -35,6 +30,7 @@ protected:
     void Update() override;
 
 private:
+    // The D key: a "d" or "D" typed this frame.
     static bool ToggleKeyWentDown();
     bool IsTyping() const;
 

@@ -26,11 +26,12 @@ void DebugLoad::OnClickLoad() {
     GameManager::SectorId = "sector_46";
     GameManager::LocationId = "puzzle_01";
     const std::string id = levelId ? levelId->text() : std::string();
-    if (loadPuzzle) {
-        loadPuzzle(id);
-    } else {
-        engine::Log::Debug("debug: no map to load puzzle \"{}\"", id);
+    if (!GameManager::MapController) {
+        GameManager::LogEmptySlot("MapController", "LoadPuzzle");
+        return;
     }
+    // Puzzle launches come with the puzzle scenes: MapController.LoadPuzzle(id).
+    engine::Log::Debug("debug: puzzle \"{}\" not loaded, the map has no puzzle launch yet", id);
 }
 
 }  // namespace game

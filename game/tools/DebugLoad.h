@@ -3,7 +3,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
-#include <functional>
 #include <string>
 
 namespace engine {
@@ -16,9 +15,6 @@ namespace game {
 // A button that loads a puzzle by the id on its label.
 class DebugLoad final : public engine::Component {
 public:
-    // The map's puzzle load; unset is skipped.
-    static inline std::function<void(const std::string& puzzleId)> loadPuzzle;
-
     engine::Ref<engine::Button> loadBuddon;
     engine::Ref<engine::Text> levelId;
 

@@ -234,10 +234,6 @@ void RuntimeSpriteOptimizer::ResetPolygonCollider2D(engine::GameObject* go) cons
 
 void RuntimeSpriteOptimizer::ShapeAfterSprite(engine::GameObject* go,
                                               engine::PolygonCollider2D* collider) {
-    if (shapeFromSprite) {
-        shapeFromSprite(go, collider);
-        return;
-    }
     auto* renderer = go->GetComponent<engine::SpriteRenderer>();
     if (renderer == nullptr || !renderer->sprite()) {
         return;

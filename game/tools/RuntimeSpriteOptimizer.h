@@ -25,11 +25,6 @@ public:
         NormalizedScalingLocalCenter = 3,
     };
 
-    // Shapes a fresh collider after its object's sprite; unset: the sprite's
-    // rectangle.
-    static inline std::function<void(engine::GameObject*, engine::PolygonCollider2D*)>
-        shapeFromSprite;
-
     ScalingMode scalingMode = ScalingMode::EstimateNeighbors;
     float angleThreshold = 18.0f;
     float shrinkMultiplier = 0.98f;
@@ -49,8 +44,8 @@ public:
     void RemoveInternalPathsComplex(engine::GameObject* go);
     void ResetPolygonCollider2D(engine::GameObject* go) const;
     void FilterPaths(engine::GameObject* go, int32_t filterAmount);
-    // Gives a fresh collider the outline of its object's sprite (shapeFromSprite,
-    // else the sprite's rectangle); nothing when the object has no sprite.
+    // Gives a fresh collider the outline of its object's sprite: the engine has
+    // no outline tracer, so the sprite's rectangle; nothing without a sprite.
     static void ShapeAfterSprite(engine::GameObject* go, engine::PolygonCollider2D* collider);
 
     // The points of one path that survive the angle test, in order.

@@ -1,7 +1,6 @@
 #include "game/ui/CurrencyPanel.h"
 
 #include "engine/anim/Tweens.h"
-#include "engine/core/Log.h"
 #include "engine/ui/Text.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
@@ -86,12 +85,9 @@ void CurrencyPanel::ShowMainShopWindow() {
         return;
     }
     WindowHelpers::PlaySound("button_click");
-    if (TopBarElements::links.showMainShopWindow) {
-        TopBarElements::links.showMainShopWindow(resource_);
-    } else {
-        engine::Log::Debug("top bar: no main shop yet for resource {}",
-                           static_cast<int>(resource_));
-    }
+    // The shop windows come with the shop: UIController.ShowMainShopWindow(tab, -1)
+    // at this currency's tab.
+    GameManager::LogEmptySlot("ShopManager", "UIController.ShowMainShopWindow");
 }
 
 }  // namespace game

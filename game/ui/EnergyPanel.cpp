@@ -47,16 +47,33 @@ float Fill(int32_t energy) {
 }  // namespace
 
 int32_t EnergyPanel::MaxEnergy() {
-    if (links.maxEnergy) {
-        return links.maxEnergy();
-    }
+    // EnergyManager.maxEnergyLimit once the energy rules are built.
+    GameManager::LogEmptySlot("EnergyManager", "maxEnergyLimit");
     const GameParameters* p = MapParameters();
     return p != nullptr ? p->basicEnergyValue : 0;
 }
 
+int32_t EnergyPanel::RefillTime() {
+    // The seconds left of the "EnergyRefill" countdown, which the energy manager runs.
+    GameManager::LogEmptySlot("EnergyManager", "energy refill time");
+    const GameParameters* p = MapParameters();
+    return p != nullptr ? p->energyRefillTime : 0;
+}
+
+bool EnergyPanel::IsInfinityEnergy() {
+    // EnergyManager.InfinityEnergy().
+    GameManager::LogEmptySlot("EnergyManager", "InfinityEnergy");
+    return false;
+}
+
+bool EnergyPanel::IsPernamentEnergy() {
+    // ShopManager.saveData.pernamentEnergy.
+    GameManager::LogEmptySlot("ShopManager", "saveData.pernamentEnergy");
+    return false;
+}
+
 bool EnergyPanel::IsSpecial() {
-    return (links.infinityEnergy && links.infinityEnergy()) ||
-           (links.pernamentEnergy && links.pernamentEnergy());
+    return IsInfinityEnergy() || IsPernamentEnergy();
 }
 
 std::string EnergyPanel::FormatMinutesSeconds(int64_t seconds) {
@@ -94,8 +111,8 @@ void EnergyPanel::OnDestroy() {
 }
 
 void EnergyPanel::Draw(int32_t energy, bool fake) {
-    const bool special = IsSpecial();
-    const bool permanent = links.pernamentEnergy && links.pernamentEnergy();
+    const bool permanent = IsPernamentEnergy();
+    const bool special = permanent || IsInfinityEnergy();
     engine::Text* value = energyValueText.Get();
     engine::Image* bar = energyProgressBar.Get();
     if (special) {
@@ -117,10 +134,7 @@ void EnergyPanel::Draw(int32_t energy, bool fake) {
         }
     }
     if (engine::Text* t = timeValueText.Get()) {
-        const GameParameters* p = MapParameters();
-        const int32_t refill =
-            links.refillTime ? links.refillTime() : (p != nullptr ? p->energyRefillTime : 0);
-        t->SetText(FormatMinutesSeconds(refill));
+        t->SetText(FormatMinutesSeconds(RefillTime()));
         if (fake) {
             t->gameObject()->SetActive(false);
         }
@@ -244,11 +258,8 @@ void EnergyPanel::ShowEnergyWindow() {
         return;
     }
     WindowHelpers::PlaySound("button_click");
-    if (TopBarElements::links.showEnergyWindow) {
-        TopBarElements::links.showEnergyWindow();
-    } else {
-        engine::Log::Debug("top bar: no energy shop yet");
-    }
+    // The energy shop comes with the shop: UIController.ShowEnergyWindow().
+    GameManager::LogEmptySlot("ShopManager", "UIController.ShowEnergyWindow");
 }
 
 }  // namespace game

@@ -7,7 +7,6 @@
 #include "game/core/Config.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 namespace engine {
@@ -28,16 +27,6 @@ public:
     static constexpr const char* MAX_ENERGY_LIMIT_CHANGED = "MAX_ENERGY_LIMIT_CHANGED";
     static constexpr engine::Color SPECIAL_BAR_COLOR{0.0859375f, 1.0f, 0.0f, 1.0f};
 
-    // The energy rules live with the energy manager; unset entries fall back to
-    // the current map's parameters (maximum, refill period) and to "off".
-    struct Links {
-        std::function<int32_t()> maxEnergy;
-        std::function<int32_t()> refillTime;
-        std::function<bool()> infinityEnergy;
-        std::function<bool()> pernamentEnergy;
-    };
-    static inline Links links;
-
     engine::Ref<engine::Text> energyValueText;
     engine::Ref<engine::Image> energyProgressBar;
     engine::Ref<engine::GameObject> replenishPanel;
@@ -51,7 +40,13 @@ public:
     void OnIconTap();
     void ShowEnergyWindow();
 
+    // The energy rules live with the energy manager; while its slot is empty
+    // the current map's parameters give the maximum and the refill period, and
+    // neither timed nor permanent endless energy is on.
     static int32_t MaxEnergy();
+    static int32_t RefillTime();
+    static bool IsInfinityEnergy();
+    static bool IsPernamentEnergy();
     static bool IsSpecial();
     // "mm:ss" of whole minutes and remaining seconds.
     static std::string FormatMinutesSeconds(int64_t seconds);

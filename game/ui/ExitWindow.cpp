@@ -30,9 +30,8 @@ void ExitWindow::Close() {
 
 void ExitWindow::OnExitClick() {
     WindowHelpers::PlaySound("button_click");
-    if (quitApplication) {
-        quitApplication();
-    } else if (engine::Engine* engine = engine::Engine::Current()) {
+    // Ends the run at once, without a save.
+    if (engine::Engine* engine = engine::Engine::Current()) {
         engine->Quit();
     }
 }

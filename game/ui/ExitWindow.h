@@ -2,8 +2,6 @@
 
 #include "game/ui/BaseWindow.h"
 
-#include <functional>
-
 namespace engine {
 class GameObject;
 class Transform;
@@ -14,9 +12,6 @@ namespace game {
 // The quit question the Back key shows when no window is open.
 class ExitWindow final : public BaseWindow {
 public:
-    // How the app is ended; unset: the engine is asked to quit.
-    static inline std::function<void()> quitApplication;
-
     void Show() override;
     void Hide() override;
     void Close() override;

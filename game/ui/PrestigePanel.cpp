@@ -278,11 +278,9 @@ void PrestigePanel::OnCompleteNewLevelFillAmount2() {
     if (tutorial == nullptr || tutorial->IsAllCompleted()) {
         ShowInfoTooltip = true;
         SetInfoTooltipVisibility(true);
-        if (links.showLevelUpWindow) {
-            links.showLevelUpWindow(prestigeLevel);
-        } else {
-            engine::Log::Debug("prestige: no level-up window yet for level {}", prestigeLevel);
-        }
+        // The level-up window comes with the player levels:
+        // UIController.ShowLevelUpWindow(prestigeLevel).
+        engine::Log::Debug("prestige: no level-up window yet for level {}", prestigeLevel);
         return;
     }
     player->SetPlayerLevel(prestigeLevel);
@@ -316,9 +314,10 @@ float PrestigePanel::GetAnimationTime(const std::string& sectorId) const {
     if (sector == nullptr) {
         return 1.5f;
     }
-    const bool finished =
-        links.isCurrentSectorBuildingUpgradeFinished &&
-        links.isCurrentSectorBuildingUpgradeFinished(GameManager::MapId, sectorId);
+    // UpgradeManager.IsCurrentSectorBuildingUpgradeFinished(mapId, sectorId) once
+    // upgrades are built; until then no building upgrade has finished.
+    GameManager::LogEmptySlot("UpgradeManager", "IsCurrentSectorBuildingUpgradeFinished");
+    const bool finished = false;
     float time = 1.5f;
     if ((!sector->isBuildingUpgrade || finished) && !GameManager::ShortTimeOfPrestigeAnimation) {
         time = 3.5f;

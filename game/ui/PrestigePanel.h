@@ -6,7 +6,6 @@
 #include "game/core/Config.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,14 +24,6 @@ class PrestigePanel final : public engine::Component {
 public:
     // Whether the bubble next to the icon shows; lives for the run.
     static inline bool ShowInfoTooltip = true;
-
-    // Services that live elsewhere; unset entries are skipped.
-    struct Links {
-        std::function<void(int32_t level)> showLevelUpWindow;
-        std::function<bool(const std::string& mapId, const std::string& sectorId)>
-            isCurrentSectorBuildingUpgradeFinished;
-    };
-    static inline Links links;
 
     engine::Ref<engine::Text> prestigeValueText;
     engine::Ref<engine::Image> prestigeProgressImage;

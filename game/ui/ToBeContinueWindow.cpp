@@ -5,18 +5,36 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/core/Config.h"
 #include "game/core/GameManager.h"
+#include "game/loader/ExternalLink.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/OrvoManager.h"
 #include "game/ui/UIController.h"
 #include "game/ui/WindowHelpers.h"
 #include "game/ui/WindowLook.h"
 
 namespace game {
 
+std::string ToBeContinueWindow::AppLink(const std::string& page) {
+    return "fb://page/" + page;
+}
+
+std::string ToBeContinueWindow::WebAddress(const std::string& page) {
+    return "https://www.facebook.com/" + page;
+}
+
 void ToBeContinueWindow::OpenSocialPage() {
-    if (openSocialPage) {
-        openSocialPage();
-    } else {
-        engine::Log::Debug("to be continued: no social page opener");
+    const std::string& page = Config::FBPAGE();
+    if (page.empty()) {
+        engine::Log::Debug("to be continued: no social page is set");
+        return;
+    }
+    // The social network's own app first; where it does not take the link (a
+    // desktop has none) the page opens in the browser. The web view checks
+    // both addresses before anything leaves the game.
+    if (!ExternalLink::Open(AppLink(page))) {
+        ExternalLink::Open(WebAddress(page));
     }
 }
 
@@ -29,8 +47,16 @@ engine::Routine ToBeContinueWindow::ShowSubCanvas() {
 
 void ToBeContinueWindow::Show() {
     BaseWindow::Show();
-    if (!GameManager::AnalyticsManager && !GameManager::OrvoManager) {
-        engine::Log::Debug("to be continued: no analytics service for the game-finished report");
+    // The player reached the end of the content.
+    if (AnalyticsManager* analytics = GameManager::AnalyticsManager.Get()) {
+        analytics->ReportGameFinished();
+    } else {
+        GameManager::LogEmptySlot("AnalyticsManager", "ReportGameFinished");
+    }
+    if (OrvoManager* orvo = GameManager::OrvoManager.Get()) {
+        orvo->ReportGameFinished();
+    } else {
+        GameManager::LogEmptySlot("OrvoManager", "ReportGameFinished");
     }
     UIController* ui = WindowHelpers::Ui();
     if (ui != nullptr) {

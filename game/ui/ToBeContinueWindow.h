@@ -3,7 +3,7 @@
 #include "engine/core/Object.h"
 #include "game/ui/BaseWindow.h"
 
-#include <functional>
+#include <string>
 
 namespace engine {
 class Button;
@@ -17,9 +17,6 @@ namespace game {
 // Tells the player that the story continues later.
 class ToBeContinueWindow final : public BaseWindow {
 public:
-    // Opens the game's social page; unset: only logged.
-    static inline std::function<void()> openSocialPage;
-
     engine::Ref<engine::Text> title;
     engine::Ref<engine::Text> toBeContinuDescription;
     engine::Ref<engine::Button> facebookButton;
@@ -32,6 +29,10 @@ public:
     void FaceBookClick();
 
     static engine::GameObject* BuildTemplate(engine::Transform* parent);
+
+    // The social network's app link of a page, and its web address.
+    static std::string AppLink(const std::string& page);
+    static std::string WebAddress(const std::string& page);
 
 private:
     engine::Routine ShowSubCanvas();

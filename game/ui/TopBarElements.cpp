@@ -1,6 +1,7 @@
 #include "game/ui/TopBarElements.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ui/EnergyPanel.h"
@@ -9,6 +10,7 @@
 #include "game/ui/SpecialCurrencyPanel.h"
 #include "game/ui/StarPanel.h"
 #include "game/ui/TopPanelController.h"
+#include "game/ui/VideoRewardPanel.h"
 
 #include <charconv>
 
@@ -62,6 +64,10 @@ void TopBarElements::AttachCounter(Config::Resources resource, engine::GameObjec
                     panel->energyProgressBar =
                         engine::Ref<engine::Image>(bar->GetComponent<engine::Image>());
                 }
+                if (engine::GameObject* add = element->FindChild("AddButton")) {
+                    panel->addButton =
+                        engine::Ref<engine::Button>(add->GetComponent<engine::Button>());
+                }
             }
             break;
         case Config::Resources::PRESTIGE:
@@ -78,8 +84,41 @@ void TopBarElements::AttachCounter(Config::Resources resource, engine::GameObjec
                 }
             }
             break;
+        case Config::Resources::ENERGY_REWARD_VIDEO:
+            if (!Has<VideoRewardPanel>(element)) {
+                element->AddComponent<VideoRewardPanel>();
+            }
+            break;
         default:
             break;
+    }
+}
+
+void TopBarElements::OnIconTap(engine::GameObject* element) {
+    if (element == nullptr) {
+        return;
+    }
+    if (auto* currency = element->GetComponent<CurrencyPanel>()) {
+        currency->OnIconTap();
+    } else if (auto* energy = element->GetComponent<EnergyPanel>()) {
+        energy->OnIconTap();
+    } else if (auto* stars = element->GetComponent<StarPanel>()) {
+        stars->OnIconTap();
+    } else if (auto* prestige = element->GetComponent<PrestigePanel>()) {
+        prestige->OnIconTap();
+    } else if (auto* video = element->GetComponent<VideoRewardPanel>()) {
+        video->OnIconTap();
+    }
+}
+
+void TopBarElements::OnShopTap(engine::GameObject* element) {
+    if (element == nullptr) {
+        return;
+    }
+    if (auto* currency = element->GetComponent<CurrencyPanel>()) {
+        currency->ShowMainShopWindow();
+    } else if (auto* energy = element->GetComponent<EnergyPanel>()) {
+        energy->ShowEnergyWindow();
     }
 }
 

@@ -148,9 +148,7 @@ PrestigePanel* TopPanelController::GetPrestigePanel() const {
 }
 
 void TopPanelController::SetPrestigeIconVisibilityOnWindowShow() {
-    if (links.setPrestigeInfoTooltipVisibility) {
-        links.setPrestigeInfoTooltipVisibility(false);
-    } else if (PrestigePanel* panel = GetPrestigePanel()) {
+    if (PrestigePanel* panel = GetPrestigePanel()) {
         panel->SetInfoTooltipVisibility(false);
     }
 }
@@ -160,10 +158,7 @@ void TopPanelController::SetPrestigeIconVisibilityOnWindowHide() {
     if (windows != nullptr && windows->HasWindows()) {
         return;
     }
-    if (links.setPrestigeInfoTooltipVisibility) {
-        const bool shared = links.prestigeShowInfoTooltip ? links.prestigeShowInfoTooltip() : true;
-        links.setPrestigeInfoTooltipVisibility(shared);
-    } else if (PrestigePanel* panel = GetPrestigePanel()) {
+    if (PrestigePanel* panel = GetPrestigePanel()) {
         panel->SetInfoTooltipVisibility(PrestigePanel::ShowInfoTooltip);
     }
 }

@@ -5,7 +5,6 @@
 #include "engine/core/Signal.h"
 #include "game/core/Config.h"
 
-#include <functional>
 #include <map>
 #include <vector>
 
@@ -27,14 +26,6 @@ struct TopElement {
 class TopPanelController final : public engine::Component {
 public:
     static const std::vector<Config::Resources>& StandardElements();
-
-    // What the bar asks of the prestige element, which lives with the map;
-    // unset entries are skipped.
-    struct Links {
-        std::function<void(bool visible)> setPrestigeInfoTooltipVisibility;
-        std::function<bool()> prestigeShowInfoTooltip;
-    };
-    static inline Links links;
 
     // Set before the object wakes.
     std::vector<TopElement> elements;

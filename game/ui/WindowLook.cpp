@@ -5,9 +5,39 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/content/AssetManager.h"
+#include "game/core/GameManager.h"
 #include "game/localization/LockitBehaviour.h"
 
 namespace game {
+namespace {
+
+// The shipped UI art, stretched by its borders; the plain colour stays where
+// the art is missing (tests without the built-in lists).
+void Dress(engine::Image* image, const char* spriteName) {
+    const AssetManager* assets = GameManager::AssetManager.Get();
+    engine::SpritePtr sprite =
+        assets != nullptr ? assets->GetSprite(ResourceLoader::LoaderType::UI_ELEMENTS, spriteName)
+                          : nullptr;
+    if (!sprite) {
+        return;
+    }
+    image->SetSprite(std::move(sprite));
+    image->SetType(engine::Image::Type::Sliced);
+    image->SetColor(engine::Color::White());
+}
+
+const char* ButtonSprite(engine::Color color) {
+    if (color == WindowLook::PRIMARY_COLOR) {
+        return "button_green";
+    }
+    if (color == WindowLook::CLOSE_COLOR) {
+        return "button_red";
+    }
+    return "button_blue";
+}
+
+}  // namespace
 
 engine::Image* WindowLook::Box(engine::Transform* parent, std::string name, engine::Vec2 position,
                                engine::Vec2 size, engine::Color color) {
@@ -41,6 +71,7 @@ engine::Button* WindowLook::MakeButton(engine::Transform* parent, std::string na
                                        std::string_view lockitId, engine::Vec2 position,
                                        engine::Color color) {
     engine::Image* image = Box(parent, std::move(name), position, BUTTON_SIZE, color);
+    Dress(image, ButtonSprite(color));
     auto* button = image->gameObject()->AddComponent<engine::Button>();
     engine::Text* label =
         Label(image->transform(), "Label", {0.0f, 0.0f}, BUTTON_SIZE, 40, lockitId);
@@ -68,24 +99,32 @@ WindowLook::Parts WindowLook::Frame(engine::Transform* parent, std::string name,
     parts.root = root->gameObject();
 
     engine::Image* panel = Box(root, "Panel", {0.0f, 0.0f}, panelSize, PANEL_COLOR);
+    Dress(panel, "window_frame");
     parts.panel = panel->rectTransform();
     const float top = panelSize.y * 0.5f;
-    engine::Image* bar =
-        Box(parts.panel, "TitleBar", {0.0f, top - 60.0f}, {panelSize.x, 120.0f}, TITLE_BAR_COLOR);
+    // Inset, so the frame's rim shows round the title.
+    engine::Image* bar = Box(parts.panel, "TitleBar", {0.0f, top - 78.0f},
+                             {panelSize.x - 56.0f, 104.0f}, TITLE_BAR_COLOR);
     parts.title = Label(bar->transform(), "Title", {0.0f, 0.0f}, {panelSize.x - 200.0f, 110.0f}, 52,
                         titleLockit);
     parts.title->SetColor(engine::Color::White());
     parts.title->SetBold(true);
     if (closeButton) {
-        engine::Image* close =
-            Box(parts.panel, "CloseButton", {panelSize.x * 0.5f - 50.0f, top - 50.0f},
-                {90.0f, 90.0f}, CLOSE_COLOR);
-        parts.close = close->gameObject()->AddComponent<engine::Button>();
-        engine::Text* x = Label(close->transform(), "X", {0.0f, 0.0f}, {90.0f, 90.0f}, 48);
-        x->SetText("X");
-        x->SetColor(engine::Color::White());
+        parts.close =
+            CloseButton(parts.panel, "CloseButton", {panelSize.x * 0.5f - 80.0f, top - 78.0f});
     }
     return parts;
+}
+
+engine::Button* WindowLook::CloseButton(engine::Transform* parent, std::string name,
+                                        engine::Vec2 position) {
+    engine::Image* close = Box(parent, std::move(name), position, {90.0f, 90.0f}, CLOSE_COLOR);
+    Dress(close, "button_red");
+    auto* button = close->gameObject()->AddComponent<engine::Button>();
+    engine::Text* x = Label(close->transform(), "X", {0.0f, 0.0f}, {90.0f, 90.0f}, 48);
+    x->SetText("X");
+    x->SetColor(engine::Color::White());
+    return button;
 }
 
 }  // namespace game

@@ -46,6 +46,9 @@ public:
                                          std::string_view lockitId, engine::Vec2 position);
     static engine::Button* SecondaryButton(engine::Transform* parent, std::string name,
                                            std::string_view lockitId, engine::Vec2 position);
+    // The red cross that closes a window.
+    static engine::Button* CloseButton(engine::Transform* parent, std::string name,
+                                       engine::Vec2 position);
     static engine::Image* Box(engine::Transform* parent, std::string name, engine::Vec2 position,
                               engine::Vec2 size, engine::Color color);
 

@@ -108,6 +108,12 @@ void WindowManager::HideCurrentWindow() {
     currentWindow = Entry{};
 }
 
+bool WindowManager::IsPromotionWindow(const IWindow*) {
+    // The shop's PromotionWindow is not built yet; with it this becomes
+    // dynamic_cast<const PromotionWindow*>(window) != nullptr.
+    return false;
+}
+
 void WindowManager::ShowNextWindow() {
     Prune();
     if (windows.empty()) {
@@ -115,7 +121,7 @@ void WindowManager::ShowNextWindow() {
     }
     currentWindow = windows.back();
     IWindow* window = currentWindow.window;
-    const bool promotion = links.isPromotionWindow && links.isPromotionWindow(window);
+    const bool promotion = IsPromotionWindow(window);
     PlaySound(promotion ? PROMOTION_SOUND : OPEN_SOUND);
     DispatchEvent(EventManager::WINDOW_SHOW);
     window->Show();

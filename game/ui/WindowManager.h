@@ -19,12 +19,8 @@ public:
     static constexpr const char* OPEN_SOUND = "open_window";
     static constexpr const char* PROMOTION_SOUND = "promotion";
 
-    // Tells the promotion window (and its subclasses) apart for its own sound;
-    // set by the shop, unset means no window is one.
-    struct Links {
-        std::function<bool(const IWindow*)> isPromotionWindow;
-    };
-    static inline Links links;
+    // The promotion window (and its subclasses) has its own sound.
+    static bool IsPromotionWindow(const IWindow* window);
 
     void AddWindow(IWindow* window);
     void RemoveWindow();

@@ -108,6 +108,95 @@ Canvas Backdrop(const std::string& theme, const std::string& tint, bool dark,
     return c;
 }
 
+// The top bar's buttons and badges: settings gear, close cross, the shop's
+// plus, the infinity mark of endless energy and the tooltip bubble.
+void AddTopBarSprites(AtlasBuilder& ui) {
+    const Rgb gold = Rgb::Hex("#f0c040");
+    {
+        Canvas c(96, 96);
+        cairo_t* cr = c.Cr();
+        const double cx = 48, cy = 48;
+        for (int i = 0; i < 8; ++i) {
+            const double a = i * M_PI / 4.0;
+            cairo_save(cr);
+            cairo_translate(cr, cx, cy);
+            cairo_rotate(cr, a);
+            cairo_rectangle(cr, -9, -44, 18, 20);
+            cairo_restore(cr);
+        }
+        cairo_arc(cr, cx, cy, 32, 0, 2 * M_PI);
+        cairo_set_source_rgb(cr, gold.r, gold.g, gold.b);
+        cairo_fill(cr);
+        cairo_arc(cr, cx, cy, 13, 0, 2 * M_PI);
+        cairo_set_source_rgb(cr, 0.35, 0.25, 0.19);
+        cairo_fill(cr);
+        ui.Add("icon_settings", std::move(c));
+    }
+    {
+        Canvas c(96, 96);
+        cairo_t* cr = c.Cr();
+        cairo_arc(cr, 48, 48, 44, 0, 2 * M_PI);
+        cairo_set_source_rgb(cr, 0.82, 0.31, 0.25);
+        cairo_fill_preserve(cr);
+        cairo_set_source_rgb(cr, 0.5, 0.16, 0.12);
+        cairo_set_line_width(cr, 4);
+        cairo_stroke(cr);
+        cairo_set_line_width(cr, 12);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_move_to(cr, 31, 31);
+        cairo_line_to(cr, 65, 65);
+        cairo_move_to(cr, 65, 31);
+        cairo_line_to(cr, 31, 65);
+        cairo_stroke(cr);
+        ui.Add("icon_close", std::move(c));
+    }
+    for (const char* name : {"top_panel_plus", "top_panel_infinity"}) {
+        Canvas c(64, 64);
+        cairo_t* cr = c.Cr();
+        cairo_arc(cr, 32, 32, 29, 0, 2 * M_PI);
+        cairo_set_source_rgb(cr, 0.36, 0.69, 0.25);
+        cairo_fill_preserve(cr);
+        cairo_set_source_rgb(cr, 0.2, 0.42, 0.14);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_set_line_width(cr, 8);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        if (std::string_view(name) == "top_panel_plus") {
+            cairo_move_to(cr, 32, 17);
+            cairo_line_to(cr, 32, 47);
+            cairo_move_to(cr, 17, 32);
+            cairo_line_to(cr, 47, 32);
+        } else {
+            cairo_set_line_width(cr, 6);
+            cairo_move_to(cr, 32, 32);
+            cairo_curve_to(cr, 40, 20, 52, 22, 52, 32);
+            cairo_curve_to(cr, 52, 42, 40, 44, 32, 32);
+            cairo_curve_to(cr, 24, 20, 12, 22, 12, 32);
+            cairo_curve_to(cr, 12, 42, 24, 44, 32, 32);
+        }
+        cairo_stroke(cr);
+        ui.Add(name, std::move(c));
+    }
+    // Flat, so its stretched middle shows no seams.
+    Canvas bubble(96, 96);
+    cairo_t* cr = bubble.Cr();
+    const double r = 24, x0 = 3, y0 = 3, x1 = 93, y1 = 93;
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x1 - r, y0 + r, r, -M_PI / 2, 0);
+    cairo_arc(cr, x1 - r, y1 - r, r, 0, M_PI / 2);
+    cairo_arc(cr, x0 + r, y1 - r, r, M_PI / 2, M_PI);
+    cairo_arc(cr, x0 + r, y0 + r, r, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+    cairo_set_source_rgb(cr, 1.0, 0.96, 0.85);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, 0.55, 0.32, 0.18);
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    ui.Add("tooltip_bubble", std::move(bubble), {0.5, 0.5}, {32, 32, 32, 32});
+}
+
 class Generator {
 public:
     Generator(const ContentSources& src, std::vector<std::string>& problems)
@@ -218,6 +307,7 @@ public:
             Painter::DrawIcon(c, glyph, Rgb::Hex("#f0c040"));
             ui.Add(std::string("icon_") + glyph, std::move(c));
         }
+        AddTopBarSprites(ui);
         out.push_back(std::move(ui));
 
         AtlasBuilder shop("SHOP");

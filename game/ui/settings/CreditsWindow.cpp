@@ -197,9 +197,8 @@ engine::GameObject* CreditsWindow::BuildTemplate(engine::Transform* parent) {
     window->scrollRect = engine::Ref<engine::ScrollRect>(scroll);
     window->scrollViewParentTransform = engine::Ref<engine::RectTransform>(content);
 
-    engine::Image* close = WindowLook::Box(root, "CloseButton", {820.0f, 440.0f}, {90.0f, 90.0f},
-                                           WindowLook::CLOSE_COLOR);
-    auto* button = close->gameObject()->AddComponent<engine::Button>();
+    engine::Button* button = WindowLook::CloseButton(root, "CloseButton", {820.0f, 440.0f});
+    auto* close = button->gameObject()->GetComponent<engine::Image>();
     engine::Ref<CreditsWindow> self(window);
     button->SetListener([self] {
         if (CreditsWindow* w = self.Get()) {

@@ -19,6 +19,9 @@
 #include "game/save/PCSettings.h"
 #include "game/save/PlayerGamePrefs.h"
 #include "game/save/PlayerManager.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/OrvoManager.h"
+#include "game/services/SimpleGameServerManager.h"
 #include "game/ui/UIController.h"
 #include "game/ui/WindowHelpers.h"
 #include "game/ui/WindowLook.h"
@@ -56,11 +59,10 @@ void SettingsWindow::Fill() {
     if (engine::Button* social = facebookButton.Get()) {
         social->gameObject()->SetActive(true);
     }
+    // A desktop game: the full-screen switch is offered and shows the stored choice.
     if (engine::Toggle* toggle = pcFullScreenToggle.Get()) {
-        toggle->gameObject()->SetActive(showFullscreenToggle);
-        if (showFullscreenToggle) {
-            toggle->SetIsOn(PCSettings::IsFullscreen(), false);
-        }
+        toggle->gameObject()->SetActive(true);
+        toggle->SetIsOn(PCSettings::IsFullscreen(), false);
     }
     std::string version = "?";
     if (engine::PlatformServices* platform = engine::PlatformServices::Current()) {
@@ -86,8 +88,24 @@ void SettingsWindow::Fill() {
         audio->SetVolume(AudioManager::MusicVolume, music);
     }
 
-    SetSocialCaption(links.isSocialLoggedIn && links.isSocialLoggedIn());
-    SetText(playerIdText, links.gameServerPlayerId ? links.gameServerPlayerId() : std::string());
+    SetSocialCaption(IsSocialLoggedIn());
+    std::string playerId;
+    if (SimpleGameServerManager* server = GameManager::SimpleGameServerManager.Get()) {
+        playerId = server->PlayerId();
+    } else {
+        GameManager::LogEmptySlot("SimpleGameServerManager", "playerId");
+    }
+    // Without a game server there is no id; its caption goes with it.
+    if (engine::Text* caption = playerIdCaption.Get()) {
+        caption->gameObject()->SetActive(!playerId.empty());
+    }
+    SetText(playerIdText, std::move(playerId));
+}
+
+bool SettingsWindow::IsSocialLoggedIn() {
+    // The social login comes with its service: FacebookController.IsLoggedIn().
+    GameManager::LogEmptySlot("FacebookController", "IsLoggedIn");
+    return false;
 }
 
 void SettingsWindow::Hide() {
@@ -162,11 +180,12 @@ void SettingsWindow::OnMusicVolumeChange(float value) {
     if (AudioManager* audio = GameManager::AudioManager.Get()) {
         audio->SetVolume(AudioManager::MusicVolume, value);
     }
-    if (value > 0.0f) {
-        if (links.startMapMusic) {
-            links.startMapMusic();
+    // MapController.StartMapMusic(false) is the map's own music, not a new track.
+    if (value > 0.0f && GameManager::MapController) {
+        if (AudioManager* audio = GameManager::AudioManager.Get()) {
+            audio->PlayMapMusic(false);
         } else {
-            Missing("map music");
+            GameManager::LogEmptySlot("AudioManager", "PlayMapMusic");
         }
     }
 }
@@ -185,12 +204,9 @@ void SettingsWindow::OnFacebookStatusChanged(bool loggedIn) {
 
 void SettingsWindow::FacebookLoginLogout() {
     WindowHelpers::PlaySound("button_click");
-    if (links.isSocialLoggedIn && links.isSocialLoggedIn()) {
-        if (links.socialLogout) {
-            links.socialLogout();
-        } else {
-            Missing("social logout");
-        }
+    if (IsSocialLoggedIn()) {
+        // FacebookController.Logout().
+        GameManager::LogEmptySlot("FacebookController", "Logout");
         return;
     }
     PlayerManager* player = GameManager::PlayerManager.Get();
@@ -200,19 +216,21 @@ void SettingsWindow::FacebookLoginLogout() {
         }
         return;
     }
-    if (links.socialLogin) {
-        links.socialLogin();
-    } else {
-        Missing("social login");
-    }
+    // FacebookController.Login().
+    GameManager::LogEmptySlot("FacebookController", "Login");
 }
 
 void SettingsWindow::ShowHelp() {
     WindowHelpers::PlaySound("button_click");
-    if (links.reportOpenHelp) {
-        links.reportOpenHelp();
+    if (AnalyticsManager* analytics = GameManager::AnalyticsManager.Get()) {
+        analytics->ReportOpenHelp();
     } else {
-        Missing("help report");
+        GameManager::LogEmptySlot("AnalyticsManager", "ReportOpenHelp");
+    }
+    if (OrvoManager* orvo = GameManager::OrvoManager.Get()) {
+        orvo->ReportOpenHelp();
+    } else {
+        GameManager::LogEmptySlot("OrvoManager", "ReportOpenHelp");
     }
     ShowWebViewHelp();
 }
@@ -263,11 +281,9 @@ void SettingsWindow::ShowNotifications() {
 
 void SettingsWindow::PlayIntro() {
     WindowHelpers::PlaySound("button_click");
-    if (links.playIntro) {
-        links.playIntro();
-    } else {
-        Missing("map intro");
-    }
+    // The intro replay over the map comes with the story scenes:
+    // UIController.MapIntro.Show().
+    Missing("map intro");
 }
 
 void SettingsWindow::ShowRestorePlayerStateWindow() {
@@ -312,12 +328,16 @@ SliderParts MakeSlider(engine::Transform* panel, const char* name, std::string_v
     engine::Image* track =
         WindowLook::Box(panel, name, {150.0f, y}, {560.0f, 36.0f}, {0.80f, 0.72f, 0.60f, 1.0f});
     parts.slider = track->gameObject()->AddComponent<engine::Slider>();
+    // The slider moves the fill's anchors; zero offsets keep it inside the track.
     engine::RectTransform* fill = engine::RectTransform::Create("Fill", track->transform());
+    fill->SetSizeDelta({0.0f, 0.0f});
+    fill->SetAnchoredPosition({0.0f, 0.0f});
     parts.fill = fill->gameObject()->AddComponent<engine::Image>();
     parts.fill->SetColor(WindowLook::PRIMARY_COLOR);
     parts.fill->raycastTarget = false;
     engine::RectTransform* handle = engine::RectTransform::Create("Handle", track->transform());
-    handle->SetSizeDelta({44.0f, 30.0f});
+    handle->SetSizeDelta({44.0f, 52.0f});
+    handle->SetAnchoredPosition({0.0f, 0.0f});
     parts.handle = handle->gameObject()->AddComponent<engine::Image>();
     parts.handle->SetColor(WindowLook::TITLE_BAR_COLOR);
     parts.handle->raycastTarget = false;
@@ -344,8 +364,8 @@ engine::GameObject* SettingsWindow::BuildTemplate(engine::Transform* parent) {
     engine::Ref<SettingsWindow> self(window);
     engine::Transform* panel = parts.panel;
 
-    SliderParts fx = MakeSlider(panel, "SoundFXSlider", "sound", 250.0f);
-    SliderParts music = MakeSlider(panel, "MusicSlider", "music", 150.0f);
+    SliderParts fx = MakeSlider(panel, "SoundFXSlider", "sound", 275.0f);
+    SliderParts music = MakeSlider(panel, "MusicSlider", "music", 185.0f);
     window->soundFXSlider = engine::Ref<engine::Slider>(fx.slider);
     window->fxFillImage = engine::Ref<engine::Image>(fx.fill);
     window->fxHandleImage = engine::Ref<engine::Image>(fx.handle);
@@ -357,30 +377,33 @@ engine::GameObject* SettingsWindow::BuildTemplate(engine::Transform* parent) {
 
     const float left = -320.0f;
     const float right = 320.0f;
-    engine::Button* social = WindowLook::PrimaryButton(panel, "FacebookButton", {}, {left, 30.0f});
+    engine::Button* social = WindowLook::PrimaryButton(panel, "FacebookButton", {}, {left, 75.0f});
     window->facebookButton = engine::Ref<engine::Button>(social);
     window->logInOutFacebookText = engine::Ref<engine::Text>(
         social->gameObject()->FindChild("Label")->GetComponent<engine::Text>());
     Bind(social, self, &SettingsWindow::FacebookLoginLogout);
-    Bind(WindowLook::SecondaryButton(panel, "NotificationsButton", "notifications", {right, 30.0f}),
+    Bind(WindowLook::SecondaryButton(panel, "NotificationsButton", "notifications", {right, 75.0f}),
          self, &SettingsWindow::ShowNotifications);
-    Bind(WindowLook::SecondaryButton(panel, "HelpButton", "help", {left, -100.0f}), self,
+    Bind(WindowLook::SecondaryButton(panel, "HelpButton", "help", {left, -45.0f}), self,
          &SettingsWindow::ShowHelp);
-    Bind(WindowLook::SecondaryButton(panel, "IntroButton", "intro", {right, -100.0f}), self,
+    Bind(WindowLook::SecondaryButton(panel, "IntroButton", "intro", {right, -45.0f}), self,
          &SettingsWindow::PlayIntro);
-    Bind(WindowLook::SecondaryButton(panel, "RestoreButton", "restore", {left, -230.0f}), self,
+    Bind(WindowLook::SecondaryButton(panel, "RestoreButton", "restore", {left, -165.0f}), self,
          &SettingsWindow::ShowRestorePlayerStateWindow);
-    Bind(WindowLook::SecondaryButton(panel, "LanguageButton", "language", {right, -230.0f}), self,
+    Bind(WindowLook::SecondaryButton(panel, "LanguageButton", "language", {right, -165.0f}), self,
          &SettingsWindow::ShowLanguageChoice);
-    Bind(WindowLook::SecondaryButton(panel, "CreditsButton", "credits", {0.0f, -350.0f}), self,
+    Bind(WindowLook::SecondaryButton(panel, "CreditsButton", "credits", {left, -285.0f}), self,
          &SettingsWindow::ShowCredits);
-
-    engine::Image* fullscreenBox = WindowLook::Box(panel, "FullscreenToggle", {540.0f, -350.0f},
+    WindowLook::Label(panel, "FullscreenCaption", {230.0f, -285.0f}, {300.0f, 60.0f}, 40,
+                      "fullscreen");
+    engine::Image* fullscreenBox = WindowLook::Box(panel, "FullscreenToggle", {450.0f, -285.0f},
                                                    {70.0f, 70.0f}, WindowLook::SECONDARY_COLOR);
     auto* toggle = fullscreenBox->gameObject()->AddComponent<engine::Toggle>();
     engine::Image* check = WindowLook::Box(fullscreenBox->transform(), "Check", {0.0f, 0.0f},
                                            {44.0f, 44.0f}, WindowLook::PRIMARY_COLOR);
     check->raycastTarget = false;
+    // The mark follows the toggle, which starts off.
+    check->gameObject()->SetActive(toggle->isOn());
     toggle->graphic = engine::Ref<engine::Graphic>(check);
     toggle->onValueChanged.Add([self](bool on) {
         if (SettingsWindow* w = self.Get()) {
@@ -389,10 +412,16 @@ engine::GameObject* SettingsWindow::BuildTemplate(engine::Transform* parent) {
     });
     window->pcFullScreenToggle = engine::Ref<engine::Toggle>(toggle);
 
+    // The bottom line: the version, then the player's whole game-server id.
     window->gameVersionText = engine::Ref<engine::Text>(
-        WindowLook::Label(panel, "GameVersion", {-450.0f, -410.0f}, {300.0f, 50.0f}, 30));
-    window->playerIdText = engine::Ref<engine::Text>(
-        WindowLook::Label(panel, "PlayerId", {450.0f, -410.0f}, {400.0f, 50.0f}, 30));
+        WindowLook::Label(panel, "GameVersion", {-530.0f, -395.0f}, {200.0f, 50.0f}, 28));
+    engine::Text* caption = WindowLook::Label(panel, "PlayerIdCaption", {-270.0f, -395.0f},
+                                              {300.0f, 50.0f}, 28, "player_id");
+    caption->alignment = engine::TextAnchor::MiddleRight;
+    window->playerIdCaption = engine::Ref<engine::Text>(caption);
+    engine::Text* id = WindowLook::Label(panel, "PlayerId", {260.0f, -395.0f}, {720.0f, 50.0f}, 28);
+    id->alignment = engine::TextAnchor::MiddleLeft;
+    window->playerIdText = engine::Ref<engine::Text>(id);
     if (parts.close != nullptr) {
         Bind(parts.close, self, &SettingsWindow::Close);
     }

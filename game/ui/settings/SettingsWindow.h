@@ -6,7 +6,6 @@
 #include "engine/render/Sprite.h"
 #include "game/ui/BaseWindow.h"
 
-#include <functional>
 #include <string>
 
 namespace engine {
@@ -26,24 +25,6 @@ namespace game {
 // notification settings, help page, intro, restore, language and credits.
 class SettingsWindow final : public BaseWindow {
 public:
-    // What the window needs from services that live elsewhere; unset entries
-    // are skipped.
-    struct Links {
-        std::function<bool()> isSocialLoggedIn;
-        std::function<void()> socialLogin;
-        std::function<void()> socialLogout;
-        std::function<std::string()> gameServerPlayerId;
-        // Both analytics reports of opening the help page.
-        std::function<void()> reportOpenHelp;
-        // The map's music, started again when the music is turned back up; set
-        // by the map controller while it exists.
-        std::function<void()> startMapMusic;
-        std::function<void()> playIntro;
-    };
-    static inline Links links;
-    // The desktop app shows the full-screen switch; phones never do.
-    static inline bool showFullscreenToggle = false;
-
     engine::Ref<engine::Text> logInOutFacebookText;
     engine::SpritePtr activeFillSprite;
     engine::SpritePtr inactiveFillSprite;
@@ -61,6 +42,7 @@ public:
     engine::Ref<engine::Text> musicText;
     engine::Ref<engine::Text> gameVersionText;
     engine::Ref<engine::Text> playerIdText;
+    engine::Ref<engine::Text> playerIdCaption;
     engine::Ref<engine::Button> facebookButton;
     engine::Ref<engine::Toggle> pcFullScreenToggle;
 
@@ -94,6 +76,7 @@ protected:
 
 private:
     void Fill();
+    static bool IsSocialLoggedIn();
     void SetSocialCaption(bool loggedIn);
     static void SetSliderLook(float value, engine::Image* fill, engine::Image* handle,
                               engine::Text* caption, const SettingsWindow& window);

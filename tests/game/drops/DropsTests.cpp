@@ -43,11 +43,7 @@ protected:
                 flyingAtCompletion.push_back(map->FlyingCount() + simple->FlyingCount());
             });
     }
-    void TearDown() override {
-        DropPool::links = {};
-        DropController::shopLinks = {};
-        GameManager::DisableBackButton = false;
-    }
+    void TearDown() override { GameManager::DisableBackButton = false; }
     void Land() { world.game().StepSeconds(2.5); }
 
     testsupport::DropsWorld world;
@@ -235,38 +231,21 @@ TEST_F(BoughtDropTest, NothingToFlyStillReleasesTheBlock) {
     EXPECT_TRUE(BackPops());
 }
 
-TEST_F(BoughtDropTest, BoughtEnergyWithPermanentEnergyClosesTheTopWindow) {
-    bool permanent = true;
-    DropPool::links.hasPermanentEnergy = [&] { return permanent; };
-    map->MakeBoughtResourceAnimation({100, 100, 0}, R::ENERGY, 3, true);
-    Land();
-    EXPECT_FALSE(world.windows->HasWindows());
-
-    permanent = false;
-    world.windows->AddWindow(shown);
+// The shop is not built: nobody owns permanent energy and the tools tab has no
+// slots, so bought energy leaves the window open and materials fly off screen.
+TEST_F(BoughtDropTest, WithoutTheShopEnergyKeepsTheWindowAndMaterialsFlyOffScreen) {
+    ASSERT_FALSE(GameManager::ShopManager);
     map->MakeBoughtResourceAnimation({100, 100, 0}, R::ENERGY, 3, true);
     Land();
     EXPECT_TRUE(world.windows->HasWindows());
-}
+    EXPECT_FALSE(GameManager::DisableBackButton);
 
-TEST_F(BoughtDropTest, MaterialsFlyToTheirToolsShopSlot) {
-    DropController::shopLinks.toolsShopResourcePosition = [](R r) -> std::optional<engine::Vec3> {
-        if (r == R::WOOD) {
-            return engine::Vec3{500, 600, 0};
-        }
-        return std::nullopt;
-    };
     map->MakeBoughtResourceAnimation({100, 100, 0}, R::WOOD, 1, false);
-    map->MakeBoughtResourceAnimation({100, 100, 0}, R::NAILS, 1, false);
-    std::vector<engine::Vec3> ends;
     for (const auto& d : map->Drops()) {
         if (!d->IsAvailable()) {
-            ends.push_back(d->FinishPoint());
+            EXPECT_EQ(d->FinishPoint(), DropController::OffScreenTarget(0.0f));
         }
     }
-    ASSERT_EQ(ends.size(), 2u);
-    EXPECT_EQ(ends[0], (engine::Vec3{440, 600, 0}));
-    EXPECT_EQ(ends[1], DropController::OffScreenTarget(0.0f));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "game/localization/ChangeLanguageComponent.h"
 #include "game/localization/LanguageManager.h"
 #include "game/localization/LockitBehaviour.h"
+#include "game/map/MapController.h"
 #include "game/map/MapScene.h"
 #include "game/ui/UIController.h"
 #include "game/ui/WindowManager.h"
@@ -35,7 +36,6 @@ class LanguageChoiceWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         GameManager::ResetRunState();
-        LanguageChoiceWindow::reloadMap = nullptr;
         auto* services = engine::GameObject::Create("Services");
         services->AddComponent<EventManager>();
         services->AddComponent<WindowManager>();
@@ -53,7 +53,6 @@ protected:
         if (WindowManager* w = GameManager::WindowManager.Get()) {
             w->ForceClear();
         }
-        LanguageChoiceWindow::reloadMap = nullptr;
         GameManager::ResetRunState();
     }
 
@@ -103,12 +102,14 @@ TEST_F(LanguageChoiceWindowTest, ListsLanguagesWithCurrentOneOn) {
 }
 
 TEST_F(LanguageChoiceWindowTest, KeepingTheLanguageOnlyCloses) {
-    int reloads = 0;
-    LanguageChoiceWindow::reloadMap = [&] { ++reloads; };
+    MapController* map = GameManager::MapController.Get();
+    ASSERT_NE(map, nullptr);
     LanguageChoiceWindow* w = Open();
     w->ChangeLanguage();
+    game.StepFrames(10);
     EXPECT_FALSE(GameManager::WindowManager->HasWindows());
-    EXPECT_EQ(reloads, 0);
+    // The same map scene: nothing was reloaded.
+    EXPECT_EQ(GameManager::MapController.Get(), map);
     EXPECT_EQ(languages->CurrentLanguage(), SystemLanguage::English);
 }
 
@@ -116,10 +117,13 @@ TEST_F(LanguageChoiceWindowTest, ChoosingAnotherStoresRaisesAndRelabelsAfterRelo
     int changed = 0;
     GameManager::EventManager->Add(EventManager::LANGUAGE_CHANGED, languages, "t",
                                    [&] { ++changed; });
+    engine::Ref<MapController> before = GameManager::MapController;
     LanguageChoiceWindow* w = Open();
     Rows(w)[1]->MyToggle()->SetIsOn(true);
     w->ChangeLanguage();
-    game.Step();
+    // The map controller reloads its scene: a fresh controller takes the slot.
+    ASSERT_TRUE(game.RunUntil([&] { return GameManager::MapController && !before; }, 600,
+                              "the map scene reloaded"));
     EXPECT_EQ(languages->CurrentLanguage(), SystemLanguage::German);
     EXPECT_EQ(changed, 1);
     EXPECT_FALSE(GameManager::WindowManager->HasWindows());

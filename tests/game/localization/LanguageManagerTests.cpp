@@ -5,6 +5,8 @@
 #include "engine/io/IoSystem.h"
 #include "engine/io/Prefs.h"
 #include "engine/io/Resources.h"
+#include "engine/platform/DeviceInfo.h"
+#include "engine/platform/PlatformServices.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "tests/support/TestGame.h"
@@ -47,18 +49,37 @@ protected:
         events = go->AddComponent<EventManager>();
         language = go->AddComponent<LanguageManager>();
     }
-    void TearDown() override {
-        LanguageManager::SetSystemLanguageProbe({});
-        GameManager::ResetRunState();
-    }
+    void TearDown() override { GameManager::ResetRunState(); }
+    // The device's language as the platform reports it.
     void Device(SystemLanguage lang) {
-        LanguageManager::SetSystemLanguageProbe([lang] { return lang; });
+        const char* code = "xx";  // a code the platform does not know
+        switch (lang) {
+            case SystemLanguage::English:
+                code = "en";
+                break;
+            case SystemLanguage::German:
+                code = "de";
+                break;
+            case SystemLanguage::Japanese:
+                code = "ja";
+                break;
+            default:
+                break;
+        }
+        platform.device().SetLanguageOverride(code);
     }
     engine::Prefs& prefs() { return game.io().prefs(); }
 
     testsupport::TestGame game;
+    engine::PlatformServices platform{game.engine(), game.io().prefs(), PlatformOptions()};
     EventManager* events = nullptr;
     LanguageManager* language = nullptr;
+
+    engine::PlatformServices::Options PlatformOptions() {
+        engine::PlatformServices::Options o;
+        o.dataDir = game.dataDir();
+        return o;
+    }
 };
 
 TEST_F(LanguageManagerTest, RegistersInItsSlot) {

@@ -32,7 +32,6 @@ protected:
     void SetUp() override {
         GameManager::ResetRunState();
         PlayerManager::ResetLinks();
-        EnergyPanel::links = {};
         auto* services = engine::GameObject::Create("Services");
         services->AddComponent<EventManager>();
         services->AddComponent<WindowManager>();
@@ -48,7 +47,6 @@ protected:
         }
         GameManager::ResetRunState();
         PlayerManager::ResetLinks();
-        EnergyPanel::links = {};
     }
 
     std::string Shown(R resource) {
@@ -130,9 +128,13 @@ TEST_F(TopBarCountersTest, EnergyPanelSpecialStatesAndFill) {
     panel->energyProgressBar = engine::Ref<engine::Image>(bar);
     auto* refill = engine::GameObject::Create("Refill");
     panel->replenishPanel = engine::Ref<engine::GameObject>(refill);
-    EnergyPanel::links.maxEnergy = [] { return 20; };
-    bool permanent = false;
-    EnergyPanel::links.pernamentEnergy = [&] { return permanent; };
+    // Without the energy service the maximum is the map's basic energy value.
+    auto* content = engine::GameObject::Create("Content")->AddComponent<ContentManager>();
+    auto map = std::make_shared<MapDatabase>();
+    map->additionalFeature.gameParameters.basicEnergyValue = 20;
+    content->maps["orvo"] = map;
+    GameManager::MapId = "orvo";
+    ASSERT_FALSE(GameManager::EnergyManager);
 
     player->SetResource(R::ENERGY, 10, true, false);
     EXPECT_EQ(value->text(), "10");
@@ -143,14 +145,9 @@ TEST_F(TopBarCountersTest, EnergyPanelSpecialStatesAndFill) {
     EXPECT_EQ(value->text(), "45");
     EXPECT_FLOAT_EQ(bar->fillAmount(), 1.0f);
     EXPECT_FALSE(refill->activeSelf());
-
-    permanent = true;
-    player->SetResource(R::ENERGY, 3, true, false);
-    EXPECT_EQ(value->text(), "");
-    EXPECT_FLOAT_EQ(bar->fillAmount(), 1.0f);
-    EXPECT_FLOAT_EQ(bar->color().g, 1.0f);
-    EXPECT_FLOAT_EQ(bar->color().r, EnergyPanel::SPECIAL_BAR_COLOR.r);
-    EXPECT_FALSE(refill->activeSelf());
+    // Nobody owns endless energy while the shop is not built: the plain white bar.
+    EXPECT_FALSE(EnergyPanel::IsSpecial());
+    EXPECT_EQ(bar->color(), engine::Color::White());
 
     EXPECT_EQ(EnergyPanel::FormatMinutesSeconds(125), "02:05");
     EXPECT_EQ(EnergyPanel::FormatMinutesSeconds(0), "00:00");

@@ -40,7 +40,7 @@ public:
     void Close() override { gLog->push_back(gameObject()->name() + ".close"); }
 };
 class DerivedWindow final : public TestWindow {};
-class PromoWindow final : public TestWindow {};
+class OtherWindow final : public TestWindow {};
 
 engine::AudioClipPtr Clip(const std::string& name) {
     std::vector<int16_t> samples(2000, 0);
@@ -64,9 +64,6 @@ protected:
         }
         audio->SetUp();
         stack = go->AddComponent<WindowManager>();
-        WindowManager::links.isPromotionWindow = [](const IWindow* w) {
-            return dynamic_cast<const PromoWindow*>(w) != nullptr;
-        };
         for (const char* e : {"WINDOW_SHOW", "WINDOW_HIDE"}) {
             std::string name = e;
             events->Add(name, nullptr, "test", [this, name] { log.push_back(name); });
@@ -76,7 +73,6 @@ protected:
         c = Make<TestWindow>("C");
     }
     void TearDown() override {
-        WindowManager::links = {};
         gLog = nullptr;
         GameManager::ResetRunState();
     }
@@ -136,11 +132,14 @@ TEST_F(WindowStackTest, PushingALowerWindowMovesItUpNeverTwice) {
     EXPECT_EQ(stack->CurrentWindow(), a);
 }
 
-TEST_F(WindowStackTest, PromotionWindowsPlayTheirOwnSound) {
-    auto* promo = Make<PromoWindow>("Promo");
-    stack->AddWindow(promo);
-    EXPECT_EQ(Sounds("promotion"), 1);
-    EXPECT_EQ(Sounds("open_window"), 0);
+// The shop's promotion window, the one with a sound of its own, is not built:
+// every window there is opens with the open sound.
+TEST_F(WindowStackTest, WindowsOpenWithTheOpenSound) {
+    auto* other = Make<OtherWindow>("Other");
+    stack->AddWindow(other);
+    EXPECT_FALSE(WindowManager::IsPromotionWindow(other));
+    EXPECT_EQ(Sounds("promotion"), 0);
+    EXPECT_EQ(Sounds("open_window"), 1);
 }
 
 TEST_F(WindowStackTest, PopShowsTheWindowBelowAndPoppingTheLastEmptiesIt) {

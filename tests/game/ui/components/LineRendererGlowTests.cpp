@@ -17,8 +17,6 @@ namespace {
 
 class LineRendererGlowTest : public ::testing::Test {
 protected:
-    void TearDown() override { RuntimeSpriteOptimizer::shapeFromSprite = nullptr; }
-
     LineRendererGlow* MakeGlowing(engine::Vec3 at) {
         auto sprite = std::make_shared<engine::Sprite>();
         sprite->name = "house";
@@ -75,12 +73,7 @@ TEST_F(LineRendererGlowTest, BuildsGlowChildBelowSprite) {
 }
 
 TEST_F(LineRendererGlowTest, OutlineFollowsColliderAndSprite) {
-    // A diamond with a redundant point on one edge, which the optimizer drops.
-    RuntimeSpriteOptimizer::shapeFromSprite = [](engine::GameObject*,
-                                                 engine::PolygonCollider2D* collider) {
-        collider->AddPath(
-            {{0.0f, -1.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {-0.5f, 0.5f}, {-1.0f, 0.0f}});
-    };
+    // The collider takes the sprite's rectangle: four corners.
     LineRendererGlow* glow = MakeGlowing({5.0f, 3.0f, 0.0f});
     game.Step();
     const auto& path = glow->glowCollider->GetPath(0);

@@ -2,6 +2,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/content/ContentManager.h"
 #include "game/core/Config.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
@@ -27,7 +28,6 @@ protected:
     void SetUp() override {
         GameManager::ResetRunState();
         PlayerManager::ResetLinks();
-        EnergyPanel::links = {};
         PrestigePanel::ShowInfoTooltip = true;
         auto* services = engine::GameObject::Create("Services");
         services->AddComponent<EventManager>();
@@ -44,7 +44,6 @@ protected:
         }
         GameManager::ResetRunState();
         PlayerManager::ResetLinks();
-        EnergyPanel::links = {};
     }
 
     engine::GameObject* Element(R resource) {
@@ -57,7 +56,13 @@ protected:
 };
 
 TEST_F(MapSceneTopBarTest, EnergyBarFillsWithEnergy) {
-    EnergyPanel::links.maxEnergy = [] { return 20; };
+    // The energy maximum comes from the map's parameters while energy is not built.
+    auto* content = engine::GameObject::Create("Content")->AddComponent<ContentManager>();
+    engine::DontDestroyOnLoad(content->gameObject());
+    auto map = std::make_shared<MapDatabase>();
+    map->additionalFeature.gameParameters.basicEnergyValue = 20;
+    content->maps["orvo"] = map;
+    GameManager::MapId = "orvo";
     player->SetResource(R::ENERGY, 5, false, false);
     game.LoadScene(Config::MAP_SCENE_ID);
     game.Step();

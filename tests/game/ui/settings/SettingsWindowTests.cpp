@@ -4,7 +4,9 @@
 #include "engine/io/IoSystem.h"
 #include "engine/io/Prefs.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -14,6 +16,7 @@
 #include "game/save/PCSettings.h"
 #include "game/save/PlayerGamePrefs.h"
 #include "game/save/PlayerManager.h"
+#include "game/services/SimpleGameServerManager.h"
 #include "game/ui/UIController.h"
 #include "game/ui/WindowManager.h"
 #include "game/ui/WindowsCreator.h"
@@ -32,13 +35,10 @@ protected:
         go->SetActive(false);
         window = go->GetComponent<SettingsWindow>();
         world.ui()->windowsCreator->Set(WindowType::SettingsWindow, window);
-        SettingsWindow::links.startMapMusic = [this] { ++musicStarts; };
+        // The world's silent "promotion" clip stands in for the map's one track.
+        world.audio->mapMusic = {"promotion"};
         world.audio->SetVolume(AudioManager::SfxVolume, 0.3f);
         world.audio->SetVolume(AudioManager::MusicVolume, 0.7f);
-    }
-    void TearDown() override {
-        SettingsWindow::links = {};
-        SettingsWindow::showFullscreenToggle = false;
     }
     PlayerGamePrefsData ReadPrefsFile() {
         PlayerGamePrefs fresh(world.game().dataDir());
@@ -48,7 +48,7 @@ protected:
 
     testsupport::DropsWorld world;
     SettingsWindow* window = nullptr;
-    int musicStarts = 0;
+    int MusicStarts() const { return world.Sounds("promotion"); }
 };
 
 TEST_F(SettingsWindowTest, ShowFillsTheSlidersFromTheVolumesAndTheVersion) {
@@ -58,9 +58,44 @@ TEST_F(SettingsWindowTest, ShowFillsTheSlidersFromTheVolumesAndTheVersion) {
     EXPECT_FLOAT_EQ(window->soundFXSlider->value(), 0.3f);
     EXPECT_FLOAT_EQ(window->musicSlider->value(), 0.7f);
     EXPECT_EQ(window->gameVersionText->text().substr(0, 1), "v");
-    EXPECT_FALSE(window->pcFullScreenToggle->gameObject()->activeSelf());
+    // A desktop game: the full-screen switch is always offered.
+    EXPECT_TRUE(window->pcFullScreenToggle->gameObject()->activeSelf());
     EXPECT_TRUE(window->facebookButton->gameObject()->activeSelf());
-    EXPECT_EQ(musicStarts, 0);  // filling is not a change of the player's
+    EXPECT_EQ(MusicStarts(), 0);  // filling is not a change of the player's
+    // No game-server client: no id and no caption for one.
+    EXPECT_EQ(window->playerIdText->text(), "");
+    EXPECT_FALSE(window->playerIdCaption->gameObject()->activeSelf());
+}
+
+TEST_F(SettingsWindowTest, ShowsTheWholeGameServerId) {
+    const std::string id = "0123456789abcdef0123456789abcdef";
+    engine::IoSystem::Get().prefs().SetString(SimpleGameServerManager::GameServerPlayerIdKey, id);
+    auto* client = engine::GameObject::Create("Client")->AddComponent<SimpleGameServerManager>();
+    client->Init();
+    ASSERT_EQ(GameManager::SimpleGameServerManager.Get(), client);
+    world.ui()->ShowSettingsWindow();
+    EXPECT_EQ(window->playerIdText->text(), id);
+    EXPECT_TRUE(window->playerIdCaption->gameObject()->activeSelf());
+    // The label is wide enough for all 32 digits on one line.
+    EXPECT_LE(window->playerIdText->preferredWidth(),
+              window->playerIdText->rectTransform()->sizeDelta().x);
+}
+
+TEST_F(SettingsWindowTest, SliderFillsStayInsideTheirTracks) {
+    world.ui()->ShowSettingsWindow();
+    for (engine::Slider* slider : {window->soundFXSlider.Get(), window->musicSlider.Get()}) {
+        for (float v : {0.0f, 0.35f, 1.0f}) {
+            slider->SetValue(v);
+            engine::Canvas::ForceUpdateCanvases();
+            const engine::Rect track =
+                dynamic_cast<engine::RectTransform*>(slider->transform())->WorldRect();
+            const engine::Rect fill = slider->fillRect->WorldRect();
+            EXPECT_NEAR(fill.x, track.x, 0.01f) << v;
+            EXPECT_NEAR(fill.y, track.y, 0.01f) << v;
+            EXPECT_NEAR(fill.height, track.height, 0.01f) << v;
+            EXPECT_NEAR(fill.width, track.width * v, 0.01f) << v;
+        }
+    }
 }
 
 TEST_F(SettingsWindowTest, MusicToZeroGreysAndMutesWithoutRestartingAndBackUpRestarts) {
@@ -69,12 +104,12 @@ TEST_F(SettingsWindowTest, MusicToZeroGreysAndMutesWithoutRestartingAndBackUpRes
     EXPECT_FLOAT_EQ(world.audio->GetVolume(AudioManager::MusicVolume), 0.0f);
     EXPECT_FLOAT_EQ(window->musicFillImage->grayscale(), 1.0f);
     EXPECT_EQ(window->musicText->color(), window->inactiveColor);
-    EXPECT_EQ(musicStarts, 0);
+    EXPECT_EQ(MusicStarts(), 0);
     window->musicSlider->SetValue(0.6f);
     EXPECT_FLOAT_EQ(world.audio->GetVolume(AudioManager::MusicVolume), 0.6f);
     EXPECT_FLOAT_EQ(window->musicFillImage->grayscale(), 0.0f);
     EXPECT_EQ(window->musicText->color(), window->activeColor);
-    EXPECT_EQ(musicStarts, 1);
+    EXPECT_EQ(MusicStarts(), 1);
 }
 
 TEST_F(SettingsWindowTest, VolumesReachTheSettingsFileWhenTheWindowHides) {
@@ -105,35 +140,32 @@ TEST_F(SettingsWindowTest, ReleasingTheEffectsSliderPlaysASample) {
     EXPECT_EQ(world.Sounds("combo"), 0);
 }
 
-TEST_F(SettingsWindowTest, SocialButtonFollowsTheLoginState) {
-    bool loggedIn = false;
-    int logins = 0;
-    int logouts = 0;
-    SettingsWindow::links.isSocialLoggedIn = [&] { return loggedIn; };
-    SettingsWindow::links.socialLogin = [&] { ++logins; };
-    SettingsWindow::links.socialLogout = [&] { ++logouts; };
+TEST_F(SettingsWindowTest, WithoutTheSocialServiceTheButtonOffersToConnect) {
+    ASSERT_FALSE(GameManager::FacebookController);
     world.ui()->ShowSettingsWindow();
     EXPECT_NE(window->logInOutFacebookText->text().find("connect"), std::string::npos);
-
+    // A known social id would log in again; with no service nothing opens.
     world.player->SetFacebookId("fb-1");
     window->FacebookLoginLogout();
-    EXPECT_EQ(logins, 1);
-    loggedIn = true;
-    window->FacebookLoginLogout();
-    EXPECT_EQ(logouts, 1);
+    EXPECT_TRUE(world.windows->IsLastWindow(window));
     world.events->Dispatch(EventManager::FACEBOOK_CONNECTED);
-    EXPECT_NE(window->logInOutFacebookText->text().find("logout"), std::string::npos);
+    EXPECT_NE(window->logInOutFacebookText->text().find("connect"), std::string::npos);
 }
 
-TEST_F(SettingsWindowTest, TheFullscreenSwitchReachesTheDesktopSettings) {
+TEST_F(SettingsWindowTest, TheFullscreenSwitchShowsAndStoresTheDesktopSetting) {
     PCSettings::Init(engine::IoSystem::Get().prefs());
-    SettingsWindow::showFullscreenToggle = true;
-    world.ui()->ShowSettingsWindow();
-    ASSERT_TRUE(window->pcFullScreenToggle->gameObject()->activeSelf());
-    EXPECT_EQ(window->pcFullScreenToggle->isOn(), PCSettings::IsFullscreen());
-    const bool before = PCSettings::IsFullscreen();
-    window->pcFullScreenToggle->SetIsOn(!before);
-    EXPECT_EQ(PCSettings::IsFullscreen(), !before);
+    auto mark = [&] { return window->pcFullScreenToggle->graphic->gameObject()->activeSelf(); };
+    for (bool stored : {false, true}) {
+        PCSettings::SetFullscreen(stored);
+        world.ui()->ShowSettingsWindow();
+        ASSERT_TRUE(window->pcFullScreenToggle->gameObject()->activeSelf());
+        EXPECT_EQ(window->pcFullScreenToggle->isOn(), stored);
+        EXPECT_EQ(mark(), stored);  // the mark shows the stored choice, also when off
+        window->pcFullScreenToggle->SetIsOn(!stored);
+        EXPECT_EQ(PCSettings::IsFullscreen(), !stored);
+        EXPECT_EQ(mark(), !stored);
+        world.windows->RemoveWindow();
+    }
     PCSettings::SetFullscreen(true);
 }
 
