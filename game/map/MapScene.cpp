@@ -12,8 +12,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -83,8 +83,7 @@ void AddPrestigeParts(engine::GameObject* element) {
 // The debug tools of the map: the resource panel (D key), next to it the
 // puzzle load by id (shown with the panel), and the on-screen log.
 void BuildDebugTools(engine::Transform* topCanvas) {
-    auto* controller =
-        DebugController::BuildTemplate(topCanvas)->GetComponent<DebugController>();
+    auto* controller = DebugController::BuildTemplate(topCanvas)->GetComponent<DebugController>();
     engine::GameObject* panel = controller->debugResourcePanel.Get();
     engine::Image* loadBox = WindowLook::Box(panel->transform(), "DebugLoad", {640.0f, 0.0f},
                                              {320.0f, 200.0f}, {0.1f, 0.1f, 0.1f, 0.85f});
@@ -98,8 +97,8 @@ void BuildDebugTools(engine::Transform* topCanvas) {
     engine::Image* loadButton = WindowLook::Box(loadBox->transform(), "LoadButton", {0.0f, -45.0f},
                                                 {200.0f, 56.0f}, WindowLook::PRIMARY_COLOR);
     auto* button = loadButton->gameObject()->AddComponent<engine::Button>();
-    engine::Text* caption = WindowLook::Label(loadButton->transform(), "Label", {0.0f, 0.0f},
-                                              {200.0f, 56.0f}, 28);
+    engine::Text* caption =
+        WindowLook::Label(loadButton->transform(), "Label", {0.0f, 0.0f}, {200.0f, 56.0f}, 28);
     caption->SetText("Load");
     caption->SetColor(engine::Color::White());
     auto* load = loadBox->gameObject()->AddComponent<DebugLoad>();

@@ -9,25 +9,25 @@
 #include "game/save/PlayerManager.h"
 #include "game/services/OrvoManager.h"
 #include "game/tutorial/TutorialStepController.h"
-#include "game/tutorial/steps/TutorialStep1Controller.h"
 #include "game/tutorial/steps/TutorialStep10Controller.h"
 #include "game/tutorial/steps/TutorialStep11Controller.h"
 #include "game/tutorial/steps/TutorialStep12Controller.h"
 #include "game/tutorial/steps/TutorialStep13Controller.h"
 #include "game/tutorial/steps/TutorialStep14Controller.h"
-#include "game/tutorial/steps/TutorialStep15Controller.h"
 #include "game/tutorial/steps/TutorialStep15AndHalfController.h"
+#include "game/tutorial/steps/TutorialStep15Controller.h"
 #include "game/tutorial/steps/TutorialStep16Controller.h"
 #include "game/tutorial/steps/TutorialStep17Controller.h"
 #include "game/tutorial/steps/TutorialStep18Controller.h"
 #include "game/tutorial/steps/TutorialStep19Controller.h"
-#include "game/tutorial/steps/TutorialStep2Controller.h"
+#include "game/tutorial/steps/TutorialStep1Controller.h"
 #include "game/tutorial/steps/TutorialStep20Controller.h"
 #include "game/tutorial/steps/TutorialStep21Controller.h"
 #include "game/tutorial/steps/TutorialStep22Controller.h"
 #include "game/tutorial/steps/TutorialStep23Controller.h"
 #include "game/tutorial/steps/TutorialStep24Controller.h"
 #include "game/tutorial/steps/TutorialStep25Controller.h"
+#include "game/tutorial/steps/TutorialStep2Controller.h"
 #include "game/tutorial/steps/TutorialStep3Controller.h"
 #include "game/tutorial/steps/TutorialStep4Controller.h"
 #include "game/tutorial/steps/TutorialStep5Controller.h"
@@ -217,12 +217,11 @@ void NewTutorialManager::Save() {
 
 std::vector<TutorialStepController*> NewTutorialManager::RegisteredSteps() const {
     const std::vector<TutorialStepController*> all = {
-        Step1.Get(),  Step2.Get(),  Step3.Get(),  Step4.Get(),  Step5.Get(),
-        Step6.Get(),  Step7.Get(),  Step8.Get(),  Step9.Get(),  Step10.Get(),
-        Step11.Get(), Step12.Get(), Step13.Get(), Step14.Get(), Step15.Get(),
-        Step15AndHalf.Get(),
-        Step16.Get(), Step17.Get(), Step18.Get(), Step19.Get(), Step20.Get(),
-        Step21.Get(), Step22.Get(), Step23.Get(), Step24.Get(), Step25.Get(),
+        Step1.Get(),  Step2.Get(),  Step3.Get(),  Step4.Get(),         Step5.Get(),  Step6.Get(),
+        Step7.Get(),  Step8.Get(),  Step9.Get(),  Step10.Get(),        Step11.Get(), Step12.Get(),
+        Step13.Get(), Step14.Get(), Step15.Get(), Step15AndHalf.Get(), Step16.Get(), Step17.Get(),
+        Step18.Get(), Step19.Get(), Step20.Get(), Step21.Get(),        Step22.Get(), Step23.Get(),
+        Step24.Get(), Step25.Get(),
     };
     std::vector<TutorialStepController*> live;
     for (TutorialStepController* c : all) {

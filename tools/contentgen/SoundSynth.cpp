@@ -106,7 +106,8 @@ void Tick(std::vector<float>& out, double base) {
         double freq = k == 0 ? base * 4 : base * 3;
         for (size_t i = 0; s0 + i < out.size() && i < out.size() / 2; ++i) {
             double t = SampleTime(i);
-            out[s0 + i] += static_cast<float>(0.5 * std::exp(-t * 160) * std::sin(2 * kPi * freq * t));
+            out[s0 + i] +=
+                static_cast<float>(0.5 * std::exp(-t * 160) * std::sin(2 * kPi * freq * t));
         }
     }
 }

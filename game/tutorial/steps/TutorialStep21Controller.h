@@ -6,7 +6,8 @@
 
 namespace game {
 
-// Tutorial step "step21", placed inactive in the map scene, once the sector upgrade window has closed.
+// Tutorial step "step21", placed inactive in the map scene, once the sector upgrade window has
+// closed.
 class TutorialStep21Controller final : public TutorialStepController {
 public:
     std::string GetId() const override { return "step21"; }

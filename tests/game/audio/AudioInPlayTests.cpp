@@ -100,10 +100,12 @@ TEST_F(AudioInPlay, MapMusicIsHeardAndARewardedVideoSilencesItUntilItEnds) {
     ads.SetPlaceholderSeconds(1.0);
     int rewarded = 0;
     orvo->ShowRewardedAd([&] { ++rewarded; }, {}, {});
-    ASSERT_TRUE(Until(*game, [&] { return ads.placeholderVisible(); }, 120, "the video"));
+    ASSERT_TRUE(Until(
+        *game, [&] { return ads.placeholderVisible(); }, 120, "the video"));
     game->Step();
     EXPECT_EQ(Backend().CurrentGain(track), 0.0f);
-    ASSERT_TRUE(Until(*game, [&] { return rewarded == 1; }, 300, "the video's end"));
+    ASSERT_TRUE(Until(
+        *game, [&] { return rewarded == 1; }, 300, "the video's end"));
     game->Step();
     EXPECT_GT(Backend().CurrentGain(track), 0.0f);
     EXPECT_FALSE(audio->IsMuted());

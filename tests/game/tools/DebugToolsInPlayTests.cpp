@@ -45,7 +45,8 @@ void ReachTheMap(testsupport::TestGame& game) {
 TEST(DebugToolsInPlay, TheLoaderLogsPausesAndTheMapCarriesTheToolsWhenSwitchedOn) {
     testsupport::TempDir data;
     auto game = BootWithTools(data.path(), true);
-    ASSERT_TRUE(Until(*game, [] { return Loader() != nullptr; }, 600, "the loader"));
+    ASSERT_TRUE(Until(
+        *game, [] { return Loader() != nullptr; }, 600, "the loader"));
     auto* focusPause = engine::GameObject::FindObjectOfType<FocusPause>();
     ASSERT_NE(focusPause, nullptr);
     game->Step();
@@ -80,7 +81,8 @@ TEST(DebugToolsInPlay, TheLoaderLogsPausesAndTheMapCarriesTheToolsWhenSwitchedOn
 TEST(DebugToolsInPlay, APlayersGameHasNone) {
     testsupport::TempDir data;
     auto game = BootWithTools(data.path(), false);
-    ASSERT_TRUE(Until(*game, [] { return Loader() != nullptr; }, 600, "the loader"));
+    ASSERT_TRUE(Until(
+        *game, [] { return Loader() != nullptr; }, 600, "the loader"));
     game->Step();
     EXPECT_EQ(engine::GameObject::FindObjectOfType<FocusPause>(true), nullptr);
     ReachTheMap(*game);

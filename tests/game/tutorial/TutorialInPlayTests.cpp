@@ -128,8 +128,7 @@ TEST_F(TutorialInPlay, NoOnTheSkipWindowEndsTheTutorialAndReportsTheSkip) {
     ResetStatics();
     game = Boot(LANTERNHALL_DEFAULT_CONTENT_URL, data.path());
     ASSERT_TRUE(Until(
-        *game,
-        [] { return GameManager::MapController && GameManager::MapController->startedUp(); },
+        *game, [] { return GameManager::MapController && GameManager::MapController->startedUp(); },
         4000, "the map after a restart"));
     EXPECT_TRUE(GameManager::PlayerManager->IsTutorialCompleted());
     EXPECT_FALSE(GameManager::WindowManager->HasWindows());
