@@ -87,9 +87,12 @@ protected:
         for (const Report& r : Reports()) {
             for (const std::string& e : events) {
                 if (r.event == e) {
-                    std::string step =
-                        r.params.contains("step") ? " " + r.params["step"].dump() : std::string();
-                    out.push_back(r.service + " " + r.event + step);
+                    std::string line = r.service;
+                    line.append(" ").append(r.event);
+                    if (r.params.contains("step")) {
+                        line.append(" ").append(r.params["step"].dump());
+                    }
+                    out.push_back(std::move(line));
                 }
             }
         }
