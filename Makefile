@@ -9,9 +9,13 @@ RUN_ARGS ?=
 setup:
 	@bash tools/setup-deps.sh
 
+# What `make run` starts: the game, its sample content and the dev server. The
+# tests are left to `make test`, so a first start does not wait for them.
+RUN_TARGETS = lanternhall content devserver
+
 build: setup
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(BUILD_DIR) -j $(JOBS)
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target $(RUN_TARGETS)
 
 run: build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
@@ -29,7 +33,7 @@ test: build-tests
 	cd $(TEST_BUILD_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 bench: setup
-	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DLANTERNHALL_BENCH=ON
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DLANTERNHALL_BENCH=ON -DLANTERNHALL_TESTS=OFF
 	cmake --build build-bench -j $(JOBS)
 	@for b in build-bench/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/IoSystem.h"
 #include "engine/io/Reachability.h"
+#include "engine/script/ScriptRunner.h"
 #include "game/content/AssetBundleManager.h"
 #include "game/content/ContentManager.h"
 #include "game/core/Config.h"
@@ -16,6 +17,7 @@
 #include "game/save/PlayerContent.h"
 #include "game/services/OrvoManager.h"
 #include "game/services/SimpleGameServerManager.h"
+#include "game/ui/WindowManager.h"
 
 namespace game {
 
@@ -62,6 +64,11 @@ void Boot(engine::Engine& engine, const GameSettings& settings) {
         ContentManager* content = GameManager::ContentManager.Get();
         return content != nullptr ? content->GetMap(mapId) : nullptr;
     };
+    // A failing play script names the window on top of the stack.
+    engine::ScriptRunner::SetTopWindowHook([] {
+        WindowManager* windows = GameManager::WindowManager.Get();
+        return windows != nullptr ? windows->GetLastWindowName() : std::string();
+    });
     auto& scenes = engine.scenes();
     WireStartUp();
     RegisterIntroScene(scenes);

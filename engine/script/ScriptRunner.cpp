@@ -54,14 +54,26 @@ bool ScreenCenter(const RectTransform* rt, Vec2& out) {
     return true;
 }
 
-bool HitsAtCenter(GameObject* go) {
+// What a tap at the object's centre would reach; null off the canvases.
+GameObject* TopAtCenter(GameObject* go) {
     auto* rt = dynamic_cast<RectTransform*>(go->transform());
     Vec2 centre;
     if (rt == nullptr || !ScreenCenter(rt, centre)) {
-        return false;
+        return nullptr;
     }
-    GameObject* top = EventSystem::RaycastTop(centre);
+    return EventSystem::RaycastTop(centre);
+}
+
+bool HitsAtCenter(GameObject* go) {
+    GameObject* top = TopAtCenter(go);
     return top != nullptr && Related(top, go);
+}
+
+// Why a matching object cannot be tapped, for the failure message.
+std::string DescribeBlocked(GameObject* go) {
+    GameObject* top = TopAtCenter(go);
+    std::string path = PathOf(go);
+    return top != nullptr ? path + " under " + PathOf(top) : path;
 }
 
 bool Shows(const Text* t, const std::string& text) {
@@ -147,7 +159,7 @@ std::vector<GameObject*> ScriptRunner::FindTappable(const std::string& text,
         if (HitsAtCenter(go)) {
             hit.push_back(go);
         } else if (blocked != nullptr) {
-            blocked->push_back(PathOf(go));
+            blocked->push_back(DescribeBlocked(go));
         }
     }
     // A button named like its own label is one target: keep the outermost.

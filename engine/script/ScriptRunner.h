@@ -49,6 +49,7 @@ public:
     // Screen pixels (origin bottom left) of a reference point (origin top left).
     static Vec2 ReferenceToScreen(Vec2 reference);
     // Active objects named or labelled text whose centre a raycast would hit.
+    // `blocked` gets the others, each with what a tap there would reach instead.
     static std::vector<GameObject*> FindTappable(const std::string& text,
                                                  std::vector<std::string>* blocked = nullptr);
     static bool IsTextVisible(const std::string& text);

@@ -4,9 +4,11 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
 #include "engine/io/IoSystem.h"
 #include "engine/io/Resources.h"
 #include "engine/render/Camera.h"
@@ -26,10 +28,20 @@ void AudioManager::Awake() {
         return;
     }
     GameManager::SetInitStep(GameManager::InitStep::AudioManagerInit, this, [this] { Init(); });
+    // Without a listener nothing can be muted: every scene's camera gets one.
+    if (engine::Engine* engine = engine::Engine::Current()) {
+        sceneLoaded_ = engine->scenes().sceneLoaded.Subscribe(
+            [this](int, engine::LoadSceneMode) { EnsureListener(); });
+    }
 }
 
 void AudioManager::Start() {
     SetUp();
+    EnsureListener();
+}
+
+void AudioManager::OnDestroy() {
+    sceneLoaded_.Reset();
 }
 
 engine::AudioMixer& AudioManager::Mixer() {
@@ -87,7 +99,7 @@ bool AudioManager::LoadBuiltInSounds() {
         sound.ClipType = type == 0   ? Sound::Type::Music
                          : type == 1 ? Sound::Type::Sfx
                                      : Sound::Type::None;
-        sound.Loop = sound.ClipType == Sound::Type::Music;
+        sound.Loop = row.value("loop", sound.ClipType == Sound::Type::Music);
         sound.AudioMixerGroup = sound.ClipType == Sound::Type::Music ? music : sfx;
         std::string error;
         sound.Clip = engine::AudioClip::Load(resources, row.value("clip", std::string()), &error);
@@ -240,7 +252,23 @@ void AudioManager::PlayMapMusic(bool changeMusic, float fadeTime) {
     PlaySound(mapMusic[static_cast<size_t>(currentMapMusic)], fadeTime);
 }
 
+void AudioManager::EnsureListener() {
+    if (GameManager::AudioManager != this) {
+        return;
+    }
+    engine::Camera* camera = engine::Camera::main();
+    if (camera == nullptr || camera->gameObject() == nullptr) {
+        return;
+    }
+    engine::GameObject* go = camera->gameObject();
+    if (go->GetComponent<engine::AudioListener>() == nullptr) {
+        go->AddComponent<engine::AudioListener>()->SetEnabled(!muted_);
+    }
+}
+
 void AudioManager::SetListenerEnabled(bool enabled) {
+    muted_ = !enabled;
+    EnsureListener();
     engine::Camera* camera = engine::Camera::main();
     if (camera == nullptr || camera->gameObject() == nullptr) {
         return;

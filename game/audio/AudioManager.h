@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
+#include "engine/core/Signal.h"
 #include "game/audio/Sound.h"
 
 #include <cstdint>
@@ -43,8 +44,15 @@ public:
     void StopAll(Sound::Type type);
     void ResetTimes();
     void PlayMapMusic(bool changeMusic, float fadeTime = 0.0f);
+    // Silence everything (around full-screen ads) through the main camera's
+    // listener; the state carries over to the listener of the next scene.
     void MuteAll();
     void UnmuteAll();
+    bool IsMuted() const { return muted_; }
+
+    // Gives the main camera of the scenes loaded so far an audio listener when
+    // it has none. Runs at every scene load.
+    void EnsureListener();
 
     // Fills data and mapMusic from the built-in sound index and its clips, and
     // adds the two mixer groups. False with a log when the index is missing.
@@ -62,6 +70,7 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 
 private:
     engine::AudioMixer& Mixer();
@@ -73,6 +82,8 @@ private:
     std::map<std::string, float, std::less<>> times;
     int32_t currentMapMusic = -1;
     bool setUp_ = false;
+    bool muted_ = false;
+    engine::Subscription sceneLoaded_;
     // Used when no settings record exists (no player manager yet).
     float musicVolume_ = 0.5f;
     float sfxVolume_ = 0.5f;

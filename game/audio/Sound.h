@@ -3,6 +3,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Object.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -40,6 +41,13 @@ struct Sound {
     static constexpr std::string_view WrongTap = "wrong_tap";
     static constexpr std::string_view ShowDialog = "show_dialog";
     static constexpr std::string_view Combo = "combo";
+    // Every name the code plays; the built-in assets carry a clip for each.
+    static constexpr std::array<std::string_view, 24> AllNames = {
+        AmbientDefault, AmbientMap,  AmbientHO1,   AmbientHO2,     AmbientHO3, AmbientHO4,
+        AmbientWOF,     ButtonClick, ButtonClose,  ButtonUnactive, HOClick,    Collect,
+        GetBook,        Hint,        HOObject,     OpenWindow,     Promotion,  SectorDeselect,
+        SectorSelect,   Timer,       TooltipClick, WrongTap,       ShowDialog, Combo,
+    };
 
     enum class Type : int32_t { Music = 0, Sfx = 1, None = 2 };
 

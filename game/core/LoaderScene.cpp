@@ -2,6 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
 #include "game/content/AssetBundleManager.h"
 #include "game/content/AssetManager.h"
@@ -10,11 +13,13 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/TimeManager.h"
+#include "game/loader/FocusPause.h"
 #include "game/loader/LoaderSceneUi.h"
 #include "game/localization/LanguageManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/OrvoManager.h"
 #include "game/services/SimpleGameServerManager.h"
+#include "game/tools/DebugController.h"
 #include "game/ui/WindowManager.h"
 // Player state and save.
 #include "game/save/PatchManager.h"
@@ -49,9 +54,32 @@ engine::GameObject* LoaderScene::CreateServicesObject() {
     return go;
 }
 
+namespace {
+
+// The focus and pause log over the loader, a diagnostic that comes with the debug tools.
+void BuildFocusPause() {
+    engine::RectTransform* root = engine::RectTransform::Create("FocusPauseCanvas");
+    root->gameObject()->AddComponent<engine::Canvas>()->SetSortingOrder(100);
+    engine::RectTransform* rt = engine::RectTransform::Create("FocusPause", root);
+    rt->SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
+    rt->SetPivot({0.0f, 1.0f});
+    rt->SetSizeDelta({800.0f, 400.0f});
+    rt->SetAnchoredPosition({20.0f, -20.0f});
+    auto* text = rt->gameObject()->AddComponent<engine::Text>();
+    text->SetFontSize(24);
+    text->raycastTarget = false;
+    auto* focusPause = rt->gameObject()->AddComponent<FocusPause>();
+    focusPause->debugText = engine::Ref<engine::Text>(text);
+}
+
+}  // namespace
+
 void LoaderScene::Build() {
     CreateServicesObject();
     LoaderSceneUi::Build();
+    if (DebugController::IsEnabled()) {
+        BuildFocusPause();
+    }
 }
 
 void RegisterGameScenes(engine::SceneManager& scenes) {

@@ -5,13 +5,17 @@
 #include "game/loader/SceneLoader.h"
 #include "game/map/MapController.h"
 #include "game/tools/DebugController.h"
+#include "game/tools/DebugLoad.h"
+#include "game/tools/DebugLogger.h"
 #include "game/tutorial/windows/CompleteTutorialWindow.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/Config.h"
@@ -21,6 +25,7 @@
 #include "game/ui/TopPanelTemplate.h"
 #include "game/ui/UIController.h"
 #include "game/ui/UiCanvas.h"
+#include "game/ui/WindowLook.h"
 #include "game/ui/WindowManager.h"
 #include "game/ui/WindowsCreator.h"
 
@@ -29,6 +34,44 @@ namespace {
 
 engine::RectTransform* CanvasObject(const char* name, int order) {
     return UiCanvas::Create(name, order);
+}
+
+// The debug tools of the map: the resource panel (D key), next to it the
+// puzzle load by id (shown with the panel), and the on-screen log.
+void BuildDebugTools(engine::Transform* topCanvas) {
+    auto* controller = DebugController::BuildTemplate(topCanvas)->GetComponent<DebugController>();
+    engine::GameObject* panel = controller->debugResourcePanel.Get();
+    engine::Image* loadBox = WindowLook::Box(panel->transform(), "DebugLoad", {640.0f, 0.0f},
+                                             {320.0f, 200.0f}, {0.1f, 0.1f, 0.1f, 0.85f});
+    engine::Image* idBox = WindowLook::Box(loadBox->transform(), "LevelId", {0.0f, 40.0f},
+                                           {280.0f, 50.0f}, engine::Color::White());
+    auto* field = idBox->gameObject()->AddComponent<engine::InputField>();
+    engine::Text* id =
+        WindowLook::Label(idBox->transform(), "Text", {0.0f, 0.0f}, {270.0f, 50.0f}, 28);
+    field->textComponent = engine::Ref<engine::Text>(id);
+    field->SetText("mill_jigsaw");
+    engine::Image* loadButton = WindowLook::Box(loadBox->transform(), "LoadButton", {0.0f, -45.0f},
+                                                {200.0f, 56.0f}, WindowLook::PRIMARY_COLOR);
+    auto* button = loadButton->gameObject()->AddComponent<engine::Button>();
+    engine::Text* caption =
+        WindowLook::Label(loadButton->transform(), "Label", {0.0f, 0.0f}, {200.0f, 56.0f}, 28);
+    caption->SetText("Load");
+    caption->SetColor(engine::Color::White());
+    auto* load = loadBox->gameObject()->AddComponent<DebugLoad>();
+    load->loadBuddon = engine::Ref<engine::Button>(button);
+    load->levelId = engine::Ref<engine::Text>(id);
+
+    engine::RectTransform* logRt = engine::RectTransform::Create("DebugLogger", topCanvas);
+    logRt->SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
+    logRt->SetPivot({0.0f, 0.0f});
+    logRt->SetSizeDelta({900.0f, 300.0f});
+    logRt->SetAnchoredPosition({20.0f, 20.0f});
+    auto* logText = logRt->gameObject()->AddComponent<engine::Text>();
+    logText->SetFontSize(24);
+    logText->raycastTarget = false;
+    logText->alignment = engine::TextAnchor::LowerLeft;
+    auto* logger = logRt->gameObject()->AddComponent<DebugLogger>();
+    logger->_debugText = engine::Ref<engine::Text>(logText);
 }
 
 }  // namespace
@@ -67,7 +110,7 @@ void MapScene::Build() {
     drops->gameObject()->AddComponent<DropController>();
     engine::GameObject* completeTutorial = CompleteTutorialWindow::BuildTemplate(uiCanvas);
     if (DebugController::IsEnabled()) {
-        DebugController::BuildTemplate(topCanvas);
+        BuildDebugTools(topCanvas);
     }
 
     auto* uiObject = engine::GameObject::Create("UIController");

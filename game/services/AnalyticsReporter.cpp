@@ -5,7 +5,6 @@
 #include "game/save/PlayerManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/OrvoManager.h"
-#include "game/tutorial/NewTutorialManager.h"
 
 #include <fmt/format.h>
 
@@ -250,11 +249,6 @@ void AnalyticsReporter::InstallLinks() {
     links.reportCurrencyAccrual = [](int32_t value, const std::string& currency) {
         if (OrvoManager* o = GameManager::OrvoManager.Get()) {
             o->ReportCurrencyAccrual(value, currency);
-        }
-    };
-    NewTutorialManager::links.reportTutorialStep = [](int32_t step) {
-        if (OrvoManager* o = GameManager::OrvoManager.Get()) {
-            o->ReportTutorialStep(step);
         }
     };
 }

@@ -7,7 +7,34 @@
 #include "engine/io/Prefs.h"
 #include "game/core/GameManager.h"
 #include "game/save/PlayerManager.h"
+#include "game/services/OrvoManager.h"
 #include "game/tutorial/TutorialStepController.h"
+#include "game/tutorial/steps/TutorialStep10Controller.h"
+#include "game/tutorial/steps/TutorialStep11Controller.h"
+#include "game/tutorial/steps/TutorialStep12Controller.h"
+#include "game/tutorial/steps/TutorialStep13Controller.h"
+#include "game/tutorial/steps/TutorialStep14Controller.h"
+#include "game/tutorial/steps/TutorialStep15AndHalfController.h"
+#include "game/tutorial/steps/TutorialStep15Controller.h"
+#include "game/tutorial/steps/TutorialStep16Controller.h"
+#include "game/tutorial/steps/TutorialStep17Controller.h"
+#include "game/tutorial/steps/TutorialStep18Controller.h"
+#include "game/tutorial/steps/TutorialStep19Controller.h"
+#include "game/tutorial/steps/TutorialStep1Controller.h"
+#include "game/tutorial/steps/TutorialStep20Controller.h"
+#include "game/tutorial/steps/TutorialStep21Controller.h"
+#include "game/tutorial/steps/TutorialStep22Controller.h"
+#include "game/tutorial/steps/TutorialStep23Controller.h"
+#include "game/tutorial/steps/TutorialStep24Controller.h"
+#include "game/tutorial/steps/TutorialStep25Controller.h"
+#include "game/tutorial/steps/TutorialStep2Controller.h"
+#include "game/tutorial/steps/TutorialStep3Controller.h"
+#include "game/tutorial/steps/TutorialStep4Controller.h"
+#include "game/tutorial/steps/TutorialStep5Controller.h"
+#include "game/tutorial/steps/TutorialStep6Controller.h"
+#include "game/tutorial/steps/TutorialStep7Controller.h"
+#include "game/tutorial/steps/TutorialStep8Controller.h"
+#include "game/tutorial/steps/TutorialStep9Controller.h"
 
 #include <algorithm>
 #include <charconv>
@@ -19,6 +46,31 @@ namespace {
 engine::Prefs* Store() {
     engine::IoSystem* io = engine::IoSystem::Current();
     return io != nullptr ? &io->prefs() : nullptr;
+}
+
+void DeactivateIfCompleted(const NewTutorialManager& tutorial, TutorialStepController* controller) {
+    if (controller != nullptr && controller->gameObject() != nullptr &&
+        tutorial.IsTutorialCompleted(controller->GetId())) {
+        controller->gameObject()->SetActive(false);
+    }
+}
+
+// A scene's own controller: the one found in the loaded scenes (controllers
+// wait there inactive), or nothing.
+template <typename T>
+void RegisterFromScene(const NewTutorialManager& tutorial, engine::Ref<T>& slot) {
+    slot = engine::Ref<T>(engine::GameObject::FindObjectOfType<T>(true));
+    DeactivateIfCompleted(tutorial, slot.Get());
+}
+
+// A hosting window's controller: the first live one stays.
+template <typename T>
+void RegisterFromHost(const NewTutorialManager& tutorial, engine::Ref<T>& slot, T* controller) {
+    if (slot) {
+        return;
+    }
+    slot = engine::Ref<T>(controller);
+    DeactivateIfCompleted(tutorial, slot.Get());
 }
 
 }  // namespace
@@ -105,16 +157,16 @@ void NewTutorialManager::AddCompletedStep(const std::string& id) {
         OnTutorialCompleted();
     } else {
         std::string rest = id;
-        for (size_t p = rest.find("step"); p != std::string::npos; p = rest.find("step")) {
+        for (size_t p = rest.find("step"); p != std::string::npos; p = rest.find("step", p)) {
             rest.erase(p, 4);
         }
         int32_t n = 0;
         auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), n);
         if (!rest.empty() && ec == std::errc() && end == rest.data() + rest.size()) {
-            if (links.reportTutorialStep) {
-                links.reportTutorialStep(n);
+            if (OrvoManager* orvo = GameManager::OrvoManager.Get()) {
+                orvo->ReportTutorialStep(n);
             } else {
-                engine::Log::Debug("no analytics gateway: tutorial step {} not reported", n);
+                GameManager::LogEmptySlot("OrvoManager", "ReportTutorialStep");
             }
         }
     }
@@ -123,14 +175,10 @@ void NewTutorialManager::AddCompletedStep(const std::string& id) {
 
 void NewTutorialManager::SkipTutorial() {
     InTutorialMode = false;
-    if (links.showTooltips) {
-        links.showTooltips();
-    }
-    for (size_t i = 0; i < steps_.size(); ++i) {
-        TutorialStepController* c = steps_[i].Get();
-        if (c == nullptr) {
-            continue;
-        }
+    // Map steps hide the tooltip layer while they run; it comes back with
+    // TooltipController.ForceVisibility(true) once the map's tooltips exist.
+    GameManager::LogEmptySlot("TooltipController", "ForceVisibility");
+    for (TutorialStepController* c : RegisteredSteps()) {
         c->FinishAfterSkip();
         if (c->gameObject() != nullptr) {
             c->gameObject()->SetActive(false);
@@ -167,47 +215,90 @@ void NewTutorialManager::Save() {
     prefs->Save();
 }
 
-int NewTutorialManager::SlotIndex(const std::string& id) const {
-    if (id == Step15AndHalfId) {
-        return AllSteps;
-    }
-    for (int32_t i = 1; i <= AllSteps; ++i) {
-        if (id == StepId(i)) {
-            return i - 1;
+std::vector<TutorialStepController*> NewTutorialManager::RegisteredSteps() const {
+    const std::vector<TutorialStepController*> all = {
+        Step1.Get(),  Step2.Get(),  Step3.Get(),  Step4.Get(),         Step5.Get(),  Step6.Get(),
+        Step7.Get(),  Step8.Get(),  Step9.Get(),  Step10.Get(),        Step11.Get(), Step12.Get(),
+        Step13.Get(), Step14.Get(), Step15.Get(), Step15AndHalf.Get(), Step16.Get(), Step17.Get(),
+        Step18.Get(), Step19.Get(), Step20.Get(), Step21.Get(),        Step22.Get(), Step23.Get(),
+        Step24.Get(), Step25.Get(),
+    };
+    std::vector<TutorialStepController*> live;
+    for (TutorialStepController* c : all) {
+        if (c != nullptr) {
+            live.push_back(c);
         }
     }
-    return -1;
+    return live;
 }
 
-void NewTutorialManager::InitStep(TutorialStepController* controller) {
-    if (controller == nullptr) {
-        return;
-    }
-    int slot = SlotIndex(controller->GetId());
-    if (slot < 0 || steps_[static_cast<size_t>(slot)]) {
-        return;
-    }
-    steps_[static_cast<size_t>(slot)] = controller;
-    if (IsTutorialCompleted(controller->GetId()) && controller->gameObject() != nullptr) {
-        controller->gameObject()->SetActive(false);
-    }
+void NewTutorialManager::InitOnMap() {
+    RegisterFromScene(*this, Step1);
+    RegisterFromScene(*this, Step5);
+    RegisterFromScene(*this, Step7);
+    RegisterFromScene(*this, Step10);
+    RegisterFromScene(*this, Step17);
+    RegisterFromScene(*this, Step19);
+    RegisterFromScene(*this, Step21);
 }
 
-void NewTutorialManager::SetStepFromScene(const std::string& id,
-                                          TutorialStepController* controller) {
-    int slot = SlotIndex(id);
-    if (slot < 0) {
-        return;
-    }
-    steps_[static_cast<size_t>(slot)] = controller;
-    if (controller != nullptr && IsTutorialCompleted(id) && controller->gameObject() != nullptr) {
-        controller->gameObject()->SetActive(false);
-    }
+void NewTutorialManager::InitOnHO() {
+    RegisterFromScene(*this, Step2);
 }
 
-TutorialStepController* NewTutorialManager::GetStep(const std::string& id) const {
-    int slot = SlotIndex(id);
-    return slot < 0 ? nullptr : steps_[static_cast<size_t>(slot)].Get();
+void NewTutorialManager::InitStep3(TutorialStep3Controller* controller) {
+    RegisterFromHost(*this, Step3, controller);
+}
+void NewTutorialManager::InitStep4(TutorialStep4Controller* controller) {
+    RegisterFromHost(*this, Step4, controller);
+}
+void NewTutorialManager::InitStep6(TutorialStep6Controller* controller) {
+    RegisterFromHost(*this, Step6, controller);
+}
+void NewTutorialManager::InitStep8(TutorialStep8Controller* controller) {
+    RegisterFromHost(*this, Step8, controller);
+}
+void NewTutorialManager::InitStep9(TutorialStep9Controller* controller) {
+    RegisterFromHost(*this, Step9, controller);
+}
+void NewTutorialManager::InitStep11(TutorialStep11Controller* controller) {
+    RegisterFromHost(*this, Step11, controller);
+}
+void NewTutorialManager::InitStep12(TutorialStep12Controller* controller) {
+    RegisterFromHost(*this, Step12, controller);
+}
+void NewTutorialManager::InitStep13(TutorialStep13Controller* controller) {
+    RegisterFromHost(*this, Step13, controller);
+}
+void NewTutorialManager::InitStep14(TutorialStep14Controller* controller) {
+    RegisterFromHost(*this, Step14, controller);
+}
+void NewTutorialManager::InitStep15(TutorialStep15Controller* controller) {
+    RegisterFromHost(*this, Step15, controller);
+}
+void NewTutorialManager::InitStep15AndHalf(TutorialStep15AndHalfController* controller) {
+    RegisterFromHost(*this, Step15AndHalf, controller);
+}
+void NewTutorialManager::InitStep16(TutorialStep16Controller* controller) {
+    RegisterFromHost(*this, Step16, controller);
+}
+void NewTutorialManager::InitStep18(TutorialStep18Controller* controller) {
+    RegisterFromHost(*this, Step18, controller);
+}
+void NewTutorialManager::InitStep20(TutorialStep20Controller* controller) {
+    RegisterFromHost(*this, Step20, controller);
+}
+void NewTutorialManager::InitStep22(TutorialStep22Controller* controller) {
+    RegisterFromHost(*this, Step22, controller);
+}
+void NewTutorialManager::InitStep23(TutorialStep23Controller* controller) {
+    RegisterFromHost(*this, Step23, controller);
+}
+void NewTutorialManager::InitStep24(TutorialStep24Controller* controller) {
+    RegisterFromHost(*this, Step24, controller);
+}
+void NewTutorialManager::InitStep25(TutorialStep25Controller* controller) {
+    RegisterFromHost(*this, Step25, controller);
 }
 
 }  // namespace game

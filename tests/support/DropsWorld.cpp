@@ -32,7 +32,6 @@ engine::AudioClipPtr SilentClip(const std::string& name) {
 void DropsWorld::ResetStatics() {
     game::GameManager::ResetRunState();
     game::PlayerManager::ResetLinks();
-    game::NewTutorialManager::links = {};
     game::PlayerContent::Reset();
 }
 

@@ -124,6 +124,15 @@ Json& FindById(Json& list, const std::string& id) {
     throw std::runtime_error("no " + id);
 }
 
+Json& FindByName(Json& list, const std::string& name) {
+    for (auto& e : list) {
+        if (e["name"] == name) {
+            return e;
+        }
+    }
+    throw std::runtime_error("no " + name);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     RealSources, ContentGenFaults,
     ::testing::Values(
@@ -141,7 +150,16 @@ INSTANTIATE_TEST_SUITE_P(
               "lockit \"greenhouse\" is missing in German"},
         Fault{"wheel_angles", "orvo/wheelsOfFortune.json",
               [](Json& w) { w[0]["Rewards"][0]["Angle"] = 10; },
-              "sector angles add up to 280, not 360"}),
+              "sector angles add up to 280, not 360"},
+        Fault{"missing_named_sound", "sounds.json",
+              [](Json& s) { FindByName(s["sounds"], "wrong_tap")["name"] = "wrong_tap_2"; },
+              "sound \"wrong_tap\" is missing"},
+        Fault{"map_music_effect", "sounds.json",
+              [](Json& s) { FindByName(s["sounds"], "map_music_2")["type"] = 1; },
+              "map music \"map_music_2\" is not a music track"},
+        Fault{"short_map_rotation", "sounds.json",
+              [](Json& s) { s["mapMusic"].erase(s["mapMusic"].begin()); },
+              "map music: 2 track(s), at least 3 needed"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // One full run shared by the checks of the generated tree.

@@ -747,6 +747,26 @@ void RemoveGenerated(const fs::path& path) {
     fs::remove_all(path, ec);
 }
 
+// Every sound as a clip, and the index the audio manager reads them by.
+void WriteBuiltInSounds(const ContentSources& sources, const fs::path& folder,
+                        std::vector<std::string>& problems) {
+    Json soundIndex;
+    soundIndex["data"] = Json::array();
+    for (const auto& s : sources.sounds->value("sounds", Json::array())) {
+        std::string name = Str(s, "name");
+        unsigned seed = static_cast<unsigned>(std::hash<std::string>{}(name)&0xffff);
+        Write(folder / (name + ".wav"),
+              SoundSynth::Make(Str(s, "kind", "tone"), seed, s.value("seconds", 0.3)), problems);
+        const int type = s.value("type", 1);
+        soundIndex["data"].push_back({{"name", name},
+                                      {"clip", "Sounds/" + name},
+                                      {"type", type},
+                                      {"loop", s.value("loop", type == 0)}});
+    }
+    soundIndex["mapMusic"] = sources.sounds->value("mapMusic", Json::array());
+    Write(folder / "Sounds.json", soundIndex.dump(1), problems);
+}
+
 }  // namespace
 
 ContentGen::Report ContentGen::Run(const Options& options) {
@@ -852,19 +872,7 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
     for (const auto& a : builtIn) {
         WriteAtlasFiles(assets / "Sprites", a, report.problems);
     }
-    Json soundIndex;
-    soundIndex["data"] = Json::array();
-    for (const auto& s : sources.sounds->value("sounds", Json::array())) {
-        std::string name = Str(s, "name");
-        unsigned seed = static_cast<unsigned>(std::hash<std::string>{}(name)&0xffff);
-        Write(assets / "Sounds" / (name + ".wav"),
-              SoundSynth::Make(Str(s, "kind", "tone"), seed, s.value("seconds", 0.3)),
-              report.problems);
-        soundIndex["data"].push_back(
-            {{"name", name}, {"clip", "Sounds/" + name + ".wav"}, {"type", s.value("type", 1)}});
-    }
-    soundIndex["mapMusic"] = sources.sounds->value("mapMusic", Json::array());
-    Write(assets / "Sounds" / "Sounds.json", soundIndex.dump(1), report.problems);
+    WriteBuiltInSounds(sources, assets / "Sounds", report.problems);
     for (const auto& v : sources.videos->value("builtIn", Json::array())) {
         VideoEncoder::Clip clip{Str(v, "title"), Str(v, "color", "#406080"),
                                 v.value("seconds", 2.0)};

@@ -1,10 +1,14 @@
 #include "tools/contentgen/ContentValidator.h"
 
+#include "game/audio/Sound.h"
 #include "game/core/Config.h"
 
 #include <nlohmann/json.hpp>
 
 #include <fmt/format.h>
+
+#include <map>
+#include <string_view>
 
 namespace contentgen {
 namespace {
@@ -15,6 +19,7 @@ using Res = game::Config::Resources;
 constexpr int kStars = static_cast<int>(Res::STARS);
 constexpr int kPrestige = static_cast<int>(Res::PRESTIGE);
 constexpr int kNone = static_cast<int>(Res::NONE);
+constexpr size_t kMinMapMusic = 3;
 
 const Json& Field(const Json& j, const char* key) {
     static const Json kNull;
@@ -328,6 +333,36 @@ struct Checker {
         Music(Text(gp, "mapMusicId"), "game parameter mapMusicId");
     }
 
+    // The sounds the code plays by name, and a map music rotation of music tracks.
+    void Sounds() {
+        if (src.sounds == nullptr) {
+            Fail("no sound list");
+            return;
+        }
+        std::map<std::string, int> types;
+        for (const auto& s : List(*src.sounds, "sounds")) {
+            types[Text(s, "name")] = Int(s, "type", 1);
+        }
+        for (std::string_view name : game::Sound::AllNames) {
+            if (types.count(std::string(name)) == 0) {
+                Fail("sound \"{}\" is missing; the game plays it by name", name);
+            }
+        }
+        const Json& rotation = List(*src.sounds, "mapMusic");
+        for (const auto& entry : rotation) {
+            std::string name = entry.is_string() ? entry.get<std::string>() : std::string();
+            auto it = types.find(name);
+            if (it == types.end()) {
+                Fail("map music \"{}\" is not in the sound list", name);
+            } else if (it->second != static_cast<int>(game::Sound::Type::Music)) {
+                Fail("map music \"{}\" is not a music track", name);
+            }
+        }
+        if (rotation.size() < kMinMapMusic) {
+            Fail("map music: {} track(s), at least {} needed", rotation.size(), kMinMapMusic);
+        }
+    }
+
     void Resources() {
         std::set<int> types;
         for (const auto& r : List(*src.resources, "resources")) {
@@ -388,6 +423,7 @@ struct Checker {
         Features(map);
         Sectors(map);
         Resources();
+        Sounds();
         Lockits();
         if (art != nullptr) {
             int maxUpgrades = Int(Field(*src.art, "map"), "maxUpgrades", 0);

@@ -44,6 +44,100 @@ double Semitone(double base, int steps) {
     return base * std::pow(2.0, steps / 12.0);
 }
 
+double SampleTime(size_t i) {
+    return static_cast<double>(i) / SoundSynth::kSampleRate;
+}
+
+// A slow pad of two alternating chords over a soft noise bed. Each chord
+// swells in and out within its bar, so the end meets the start without a click.
+void Ambient(std::vector<float>& out, std::mt19937& rng, double base) {
+    const double bar = static_cast<double>(out.size()) / SoundSynth::kSampleRate / 2.0;
+    const int chords[2][3] = {{0, 7, 16}, {5, 9, 12}};
+    for (int c = 0; c < 2; ++c) {
+        size_t s0 = static_cast<size_t>(c * bar * SoundSynth::kSampleRate);
+        size_t n = static_cast<size_t>(bar * SoundSynth::kSampleRate);
+        for (int step : chords[c]) {
+            double freq = Semitone(base / 2, step);
+            for (size_t i = 0; i < n && s0 + i < out.size(); ++i) {
+                double t = SampleTime(i);
+                double env = std::sin(kPi * t / bar);
+                out[s0 + i] += static_cast<float>(0.09 * env * env * std::sin(2 * kPi * freq * t));
+            }
+        }
+    }
+    std::uniform_real_distribution<float> noise(-1, 1);
+    float lp = 0;
+    for (float& v : out) {
+        lp += 0.02f * (noise(rng) - lp);
+        v += 0.25f * lp;
+    }
+}
+
+// A dull, low knock: the press that does nothing.
+void Thud(std::vector<float>& out, std::mt19937& rng, double base) {
+    std::uniform_real_distribution<float> noise(-1, 1);
+    float lp = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        double t = SampleTime(i);
+        lp += 0.15f * (noise(rng) - lp);
+        out[i] = static_cast<float>(std::exp(-t * 40) *
+                                    (0.7 * std::sin(2 * kPi * base / 3 * t) + 0.4 * lp));
+    }
+}
+
+// Two short rasping pulses: a tap that missed.
+void Buzz(std::vector<float>& out, double base) {
+    const double length = static_cast<double>(out.size()) / SoundSynth::kSampleRate;
+    const double freq = base / 2.5;
+    for (size_t i = 0; i < out.size(); ++i) {
+        double t = SampleTime(i);
+        double pulse = std::fmod(t, length / 2) < length * 0.4 ? 1.0 : 0.0;
+        double square = std::sin(2 * kPi * freq * t) >= 0 ? 1.0 : -1.0;
+        double saw = 2.0 * std::fmod(t * freq * 1.5, 1.0) - 1.0;
+        out[i] = static_cast<float>(pulse * 0.22 * (square + 0.5 * saw));
+    }
+}
+
+// Tick and tock of a clock, a half of the clip apart.
+void Tick(std::vector<float>& out, double base) {
+    const double half = static_cast<double>(out.size()) / SoundSynth::kSampleRate / 2;
+    for (int k = 0; k < 2; ++k) {
+        size_t s0 = static_cast<size_t>(k * half * SoundSynth::kSampleRate);
+        double freq = k == 0 ? base * 4 : base * 3;
+        for (size_t i = 0; s0 + i < out.size() && i < out.size() / 2; ++i) {
+            double t = SampleTime(i);
+            out[s0 + i] +=
+                static_cast<float>(0.5 * std::exp(-t * 160) * std::sin(2 * kPi * freq * t));
+        }
+    }
+}
+
+// A glide of an octave up (a sector is picked) or down (it is let go).
+void Sweep(std::vector<float>& out, double base, bool up) {
+    const double length = static_cast<double>(out.size()) / SoundSynth::kSampleRate;
+    double phase = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        double t = SampleTime(i);
+        double x = t / length;
+        double freq = base * std::pow(2.0, up ? x : 1.0 - x);
+        phase += 2 * kPi * freq / SoundSynth::kSampleRate;
+        double env = std::min(1.0, t / 0.01) * (1.0 - x);
+        out[i] = static_cast<float>(0.35 * env * (std::sin(phase) + 0.25 * std::sin(2 * phase)));
+    }
+}
+
+// A bubble-like blip that bends upwards: a speech bubble appears.
+void Pop(std::vector<float>& out, double base) {
+    double phase = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        double t = SampleTime(i);
+        double freq = base * (1.0 + 2.0 * (1.0 - std::exp(-t * 25)));
+        phase += 2 * kPi * freq / SoundSynth::kSampleRate;
+        out[i] = static_cast<float>(0.4 * std::min(1.0, t / 0.005) * std::exp(-t * 14) *
+                                    std::sin(phase));
+    }
+}
+
 }  // namespace
 
 engine::Bytes SoundSynth::Wav(const std::vector<float>& samples) {
@@ -111,6 +205,18 @@ engine::Bytes SoundSynth::Make(std::string_view kind, unsigned seed, double seco
                 Note(out, i * beat, beat * 1.5, Semitone(base, scale[pick(rng)]), 0.18);
             }
         }
+    } else if (kind == "ambient") {
+        Ambient(out, rng, base);
+    } else if (kind == "thud") {
+        Thud(out, rng, base);
+    } else if (kind == "buzz") {
+        Buzz(out, base);
+    } else if (kind == "tick") {
+        Tick(out, base);
+    } else if (kind == "rise" || kind == "fall") {
+        Sweep(out, base, kind == "rise");
+    } else if (kind == "pop") {
+        Pop(out, base);
     } else {
         Note(out, 0.0, seconds, base, 0.4);
     }

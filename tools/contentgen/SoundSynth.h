@@ -12,7 +12,8 @@ class SoundSynth {
 public:
     static constexpr int kSampleRate = 22050;
 
-    // kind: "click", "tone", "chime", "whoosh", "fanfare" (effects) or "music" (a loop).
+    // kind: "click", "tone", "chime", "whoosh", "fanfare", "thud", "buzz", "tick",
+    // "rise", "fall", "pop" (effects), "music" or "ambient" (loops).
     // `seed` varies pitch and melody so every named sound differs.
     static engine::Bytes Make(std::string_view kind, unsigned seed, double seconds);
     static engine::Bytes Wav(const std::vector<float>& samples);

@@ -1,7 +1,6 @@
 #include "game/tutorial/windows/CompleteTutorialWindow.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameManager.h"
@@ -14,21 +13,23 @@ bool CompleteTutorialWindow::InHiddenObjectScene() {
     return static_cast<bool>(GameManager::HOSceneLogic);
 }
 
+void CompleteTutorialWindow::SetSceneCameraBlur(bool /*enabled*/) {
+    // The scene camera's blur is HoCamera.SetBlurEnabled, reached through the
+    // hidden-object scene's HOUIController.
+    GameManager::LogEmptySlot("HOUIController", "HoCamera.SetBlurEnabled");
+}
+
 void CompleteTutorialWindow::Show() {
     gameObject()->SetActive(true);
     if (InHiddenObjectScene()) {
-        if (TutorialSkipActions::links.setSceneCameraBlur) {
-            TutorialSkipActions::links.setSceneCameraBlur(true);
-        } else {
-            engine::Log::Debug("tutorial: no scene camera blur");
-        }
+        SetSceneCameraBlur(true);
     }
 }
 
 void CompleteTutorialWindow::Hide() {
     gameObject()->SetActive(false);
-    if (InHiddenObjectScene() && TutorialSkipActions::links.setSceneCameraBlur) {
-        TutorialSkipActions::links.setSceneCameraBlur(false);
+    if (InHiddenObjectScene()) {
+        SetSceneCameraBlur(false);
     }
 }
 

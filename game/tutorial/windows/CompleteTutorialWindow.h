@@ -24,6 +24,7 @@ public:
 
 private:
     static bool InHiddenObjectScene();
+    static void SetSceneCameraBlur(bool enabled);
 };
 
 }  // namespace game

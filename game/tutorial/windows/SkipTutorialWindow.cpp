@@ -8,6 +8,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameManager.h"
+#include "game/tutorial/NewTutorialManager.h"
+#include "game/tutorial/steps/TutorialStep1Controller.h"
 #include "game/tutorial/windows/TutorialSkipActions.h"
 #include "game/ui/UIController.h"
 #include "game/ui/WindowHelpers.h"
@@ -42,16 +44,22 @@ void SkipTutorialWindow::Show() {
     if (engine::GameObject* c = content.Get()) {
         c->SetActive(false);
     }
-    if (engine::Button* yes = yesButton.Get()) {
-        yes->gameObject()->SetActive(static_cast<bool>(TutorialSkipActions::links.startStep1));
-    }
     Invoke(DelayTime, [this] { ShowContent(); });
+}
+
+TutorialStep1Controller* SkipTutorialWindow::FirstStep() {
+    NewTutorialManager* tutorial = GameManager::NewTutorialManager.Get();
+    return tutorial != nullptr ? tutorial->Step1.Get() : nullptr;
 }
 
 void SkipTutorialWindow::ShowContent() {
     if (UIController* ui = WindowHelpers::Ui()) {
         ui->ShowBlend();
         ui->HideTopPanel();
+    }
+    // Without a first step to play, the tutorial could never finish: only "No" is offered.
+    if (engine::Button* yes = yesButton.Get()) {
+        yes->gameObject()->SetActive(FirstStep() != nullptr);
     }
     if (engine::GameObject* c = content.Get()) {
         c->SetActive(true);
@@ -75,12 +83,13 @@ void SkipTutorialWindow::Close() {
 }
 
 void SkipTutorialWindow::OnYes() {
-    if (!TutorialSkipActions::links.startStep1) {
+    TutorialStep1Controller* step1 = FirstStep();
+    if (step1 == nullptr) {
         engine::Log::Warn("tutorial: no step 1 to start");
         return;
     }
     WindowHelpers::PlaySound("button_click");
-    TutorialSkipActions::links.startStep1();
+    step1->StartStep();
     Close();
 }
 

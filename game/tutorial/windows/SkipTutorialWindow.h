@@ -11,6 +11,8 @@ class Transform;
 
 namespace game {
 
+class TutorialStep1Controller;
+
 // Asked at every map start until the tutorial has begun: play the tutorial
 // or skip it. The question appears only after a short pause.
 class SkipTutorialWindow final : public BaseWindow {
@@ -33,6 +35,8 @@ protected:
 
 private:
     void ShowContent();
+    // The registered controller of step 1, if any.
+    static TutorialStep1Controller* FirstStep();
     static void SetTopCanvasInteractable(bool interactable);
 };
 

@@ -6,40 +6,48 @@
 #include "engine/core/SceneManager.h"
 #include "game/core/Config.h"
 #include "game/core/GameManager.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/OrvoManager.h"
 #include "game/tutorial/NewTutorialManager.h"
 
 namespace game {
-namespace {
-
-void Run(const std::function<void()>& fn, const char* what) {
-    if (fn) {
-        fn();
-    } else {
-        engine::Log::Debug("tutorial: {} not available, skipped", what);
-    }
-}
-
-}  // namespace
 
 void TutorialSkipActions::SkipAndReport() {
     if (NewTutorialManager* tutorial = GameManager::NewTutorialManager.Get()) {
         tutorial->SkipTutorial();
     } else {
-        engine::Log::Warn("tutorial: no tutorial manager, skip not recorded");
+        GameManager::LogEmptySlot("NewTutorialManager", "SkipTutorial");
     }
-    Run(links.reportSkipTutorial, "skip report");
+    if (AnalyticsManager* analytics = GameManager::AnalyticsManager.Get()) {
+        analytics->ReportSkipTutorial();
+    } else {
+        GameManager::LogEmptySlot("AnalyticsManager", "ReportSkipTutorial");
+    }
+    if (OrvoManager* orvo = GameManager::OrvoManager.Get()) {
+        orvo->ReportSkipTutorial();
+    } else {
+        GameManager::LogEmptySlot("OrvoManager", "ReportSkipTutorial");
+    }
 }
 
 void TutorialSkipActions::ShowDailyReward() {
-    Run(links.showDailyReward, "daily reward");
+    // DailyRewardManager.Init, then UIController.SetDailyRewardIconParticleVisibility,
+    // and UIController.ShowDailyWindow(DAILY_REWARD, its current day and set)
+    // when DailyRewardManager.showWindow is set.
+    GameManager::LogEmptySlot("DailyRewardManager", "Init");
 }
 
 void TutorialSkipActions::IntroduceGameEvents() {
-    Run(links.introduceGameEvents, "game events");
+    // When GameEventManager.IsAnyGameEventActive: GameEventManager.GetUninitialized,
+    // AddGameEventToInited for each, PlayerManager.SaveData, UIController.ShowGameEventWindow
+    // with delay 0, then UIController.ShowGameEventIcon.
+    GameManager::LogEmptySlot("GameEventManager", "IsAnyGameEventActive");
 }
 
 void TutorialSkipActions::ShowSpecialPromotionIcon() {
-    Run(links.showSpecialPromotionIcon, "promotion icon");
+    // UIController.ShowSpecialPromotionIcon reads both icons' state from
+    // SpecialPromotionsManager.
+    GameManager::LogEmptySlot("SpecialPromotionsManager", "ShowSpecialPromotionIcon");
 }
 
 bool TutorialSkipActions::IsMapSceneActive() {

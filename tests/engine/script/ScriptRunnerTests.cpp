@@ -76,6 +76,11 @@ void RegisterFixture(SceneManager& scenes) {
         MakeButton(root, "SecretButton", "Secret", {500, 100, 300, 100})
             ->gameObject()
             ->SetActive(false);
+        // A button under a panel drawn after it.
+        MakeButton(root, "CoveredButton", "Covered", {1300, 100, 200, 100});
+        auto* curtain = RectTransform::Create("Curtain", root);
+        curtain->Place({0, 0}, {1250, 50}, {300, 200});
+        curtain->gameObject()->AddComponent<Image>();
         Button* next = MakeButton(root, "NextButton", "Next", {900, 490, 200, 100});
         next->onClick.Add([]() { Engine::Get().scenes().LoadScene(1); });
     });
@@ -92,20 +97,32 @@ struct Outcome {
     int line = 0;
 };
 
-Outcome Play(const std::string& file, int maxFrames = 2400) {
+Outcome Run(PlayScript script, int maxFrames) {
     testsupport::TestGame game(testsupport::TestGame::WithScenes(RegisterFixture));
     game.LoadScene(0);
-    PlayScript script;
-    std::string error;
-    EXPECT_TRUE(PlayScript::Load(kScripts + file, script, error)) << error;
+    const std::string name = script.name;
     ScriptRunner runner(std::move(script));
     runner.SetScreenshotHook([](const std::string&, std::string*) { return true; });
     runner.Attach(game.engine());
     for (int i = 0; i < maxFrames && !runner.finished(); ++i) {
         game.Step();
     }
-    EXPECT_TRUE(runner.finished()) << file;
+    EXPECT_TRUE(runner.finished()) << name;
     return {runner.exitCode(), runner.failure(), runner.currentLine()};
+}
+
+Outcome Play(const std::string& file, int maxFrames = 2400) {
+    PlayScript script;
+    std::string error;
+    EXPECT_TRUE(PlayScript::Load(kScripts + file, script, error)) << error;
+    return Run(std::move(script), maxFrames);
+}
+
+Outcome PlayText(const std::string& text, int maxFrames = 2400) {
+    PlayScript script;
+    std::string error;
+    EXPECT_TRUE(PlayScript::Parse(text, "inline", script, error)) << error;
+    return Run(std::move(script), maxFrames);
 }
 
 TEST(ScriptRunnerTest, TapByLabelChangesTheStatusTheScriptExpects) {
@@ -122,6 +139,14 @@ TEST(ScriptRunnerTest, TapOnAHiddenButtonFailsNamingItsLine) {
     EXPECT_NE(r.failure.find("scene: 0 (fixture)"), std::string::npos) << r.failure;
     EXPECT_NE(r.failure.find("PlayButton \"Play\""), std::string::npos) << r.failure;
     EXPECT_EQ(r.failure.find("SecretButton \""), std::string::npos) << r.failure;
+}
+
+TEST(ScriptRunnerTest, ACoveredTargetIsNamedWithWhatCoversIt) {
+    Outcome r = PlayText("tap-name CoveredButton\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.failure.find("covered or off screen: Canvas/CoveredButton under Canvas/Curtain"),
+              std::string::npos)
+        << r.failure;
 }
 
 TEST(ScriptRunnerTest, FailingExpectSceneExitsOneWithItsLineAfterWaiting) {

@@ -124,7 +124,6 @@ private:
     static void ResetStatics() {
         GameManager::ResetRunState();
         PlayerManager::ResetLinks();
-        NewTutorialManager::links = {};
         PlayerContent::Reset();
     }
     void Create(bool init) {

@@ -85,7 +85,6 @@ private:
     static void ResetStatics() {
         GameManager::ResetRunState();
         PlayerManager::ResetLinks();
-        NewTutorialManager::links = {};
         PlayerContent::Reset();
         RestorePlayerStateWindow::quitApplication = {};
     }

@@ -5,11 +5,10 @@
 namespace game {
 namespace {
 
-TEST(Tutorial, StepsAreRecordedReportedAndCompletedOnce) {
+// The reports of steps reach the gateway in play (TutorialInPlayTests).
+TEST(Tutorial, StepsAreRecordedAndCompletedOnce) {
     savetest::GameRun run;
     NewTutorialManager* t = run.tutorial;
-    std::vector<int32_t> reported;
-    NewTutorialManager::links.reportTutorialStep = [&](int32_t n) { reported.push_back(n); };
     int completed = 0;
     engine::Subscription s = t->OnTutorialCompleted.Subscribe([&] { ++completed; });
 
@@ -17,7 +16,6 @@ TEST(Tutorial, StepsAreRecordedReportedAndCompletedOnce) {
     t->AddCompletedStep("step5");
     t->AddCompletedStep("step15AndHalf");
     t->AddCompletedStep("bookstrigger");
-    EXPECT_EQ(reported, std::vector<int32_t>{5});
     EXPECT_EQ(run.prefs().GetString("Tutorial"),
               R"({"ids":["step5","step15AndHalf","bookstrigger"]})");
     EXPECT_FALSE(savetest::ReadSave(run.savePath()).playerInfo->isTutorialCompleted);
@@ -25,7 +23,6 @@ TEST(Tutorial, StepsAreRecordedReportedAndCompletedOnce) {
     t->AddCompletedStep("step25");
     t->AddCompletedStep("step25");
     EXPECT_EQ(completed, 1);
-    EXPECT_EQ(reported, std::vector<int32_t>{5});
     EXPECT_TRUE(t->IsTutorialCompleted("mainshoptrigger"));
     EXPECT_TRUE(savetest::ReadSave(run.savePath()).playerInfo->isTutorialCompleted);
 }

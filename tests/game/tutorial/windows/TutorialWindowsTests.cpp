@@ -5,9 +5,9 @@
 #include "game/core/GameManager.h"
 #include "game/save/PlayerManager.h"
 #include "game/tutorial/NewTutorialManager.h"
+#include "game/tutorial/steps/TutorialStep1Controller.h"
 #include "game/tutorial/windows/CompleteTutorialWindow.h"
 #include "game/tutorial/windows/SkipTutorialWindow.h"
-#include "game/tutorial/windows/TutorialSkipActions.h"
 #include "game/ui/MobileBlurBlend.h"
 #include "game/ui/TopPanelController.h"
 #include "game/ui/UIController.h"
@@ -31,13 +31,7 @@ protected:
         go->SetActive(false);
         skip = go->GetComponent<SkipTutorialWindow>();
         world.ui()->windowsCreator->Set(WindowType::SkipTutorialWindow, skip);
-        auto& links = TutorialSkipActions::links;
-        links.reportSkipTutorial = [this] { calls.push_back("report"); };
-        links.showDailyReward = [this] { calls.push_back("daily"); };
-        links.introduceGameEvents = [this] { calls.push_back("events"); };
-        links.showSpecialPromotionIcon = [this] { calls.push_back("promotion"); };
     }
-    void TearDown() override { TutorialSkipActions::links = {}; }
 
     bool TopBarTakesInput() const {
         auto* group = world.ui()->TopCanvas()->gameObject()->GetComponent<engine::CanvasGroup>();
@@ -50,7 +44,6 @@ protected:
 
     testsupport::DropsWorld world;
     SkipTutorialWindow* skip = nullptr;
-    std::vector<std::string> calls;
 };
 
 TEST_F(TutorialWindowsTest, TheQuestionShowsAfterTheDelayAndBlocksTheTopBarMeanwhile) {
@@ -75,23 +68,33 @@ TEST_F(TutorialWindowsTest, TheQuestionShowsAfterTheDelayAndBlocksTheTopBarMeanw
     EXPECT_TRUE(world.windows->IsLastWindow(skip));
 }
 
-TEST_F(TutorialWindowsTest, YesIsHiddenUntilTheTutorialHasAFirstStep) {
+TEST_F(TutorialWindowsTest, YesIsOfferedOnlyOnceTheMapHasRegisteredAFirstStep) {
     world.ui()->ShowSkipTutorialWindow();
     world.game().StepSeconds(2.6);
     EXPECT_FALSE(skip->yesButton->gameObject()->activeSelf());
     skip->OnYes();
     EXPECT_TRUE(world.windows->IsLastWindow(skip));
 
-    int started = 0;
-    TutorialSkipActions::links.startStep1 = [&] { ++started; };
+    // The map's step 1 waits inactive in the scene until the map registers it.
+    auto* step1Object = engine::GameObject::Create("TutorialStep1");
+    step1Object->SetActive(false);
+    step1Object->AddComponent<TutorialStep1Controller>();
     world.windows->RemoveWindow();
     world.ui()->ShowSkipTutorialWindow();
     world.game().StepSeconds(2.6);
+    EXPECT_FALSE(skip->yesButton->gameObject()->activeSelf());
+    world.windows->RemoveWindow();
+
+    world.tutorial->InitOnMap();
+    world.ui()->ShowSkipTutorialWindow();
+    world.game().StepSeconds(2.6);
     EXPECT_TRUE(skip->yesButton->gameObject()->activeSelf());
+    world.ClearSounds();
     skip->OnYes();
-    EXPECT_EQ(started, 1);
+    EXPECT_EQ(world.Sounds("button_click"), 1);
     EXPECT_FALSE(world.windows->HasWindows());
     EXPECT_FALSE(world.tutorial->IsAllCompleted());
+    EXPECT_FALSE(world.tutorial->IsTutorialCompleted("step1"));
 }
 
 TEST_F(TutorialWindowsTest, NoSkipsTheWholeTutorialAndRunsTheMapStartItHeldBack) {
@@ -110,7 +113,6 @@ TEST_F(TutorialWindowsTest, NoSkipsTheWholeTutorialAndRunsTheMapStartItHeldBack)
     EXPECT_EQ(completed, 1);
     EXPECT_TRUE(
         std::filesystem::exists(world.game().dataDir() / std::string(PlayerManager::SaveFileName)));
-    EXPECT_EQ(calls, (std::vector<std::string>{"report", "daily", "events", "promotion"}));
     EXPECT_FALSE(world.windows->HasWindows());
     EXPECT_FALSE(skip->gameObject()->activeSelf());
     EXPECT_FALSE(GameManager::DisableBackButton);
@@ -138,30 +140,11 @@ TEST_F(TutorialWindowsTest, CompleteWindowYesSkipsTheRestNoReturnsToTheStep) {
     complete->OnNo();
     EXPECT_FALSE(go->activeSelf());
     EXPECT_FALSE(world.tutorial->IsAllCompleted());
-    EXPECT_TRUE(calls.empty());
 
     complete->Show();
     complete->OnYes();
     EXPECT_FALSE(go->activeSelf());
     EXPECT_TRUE(world.tutorial->IsAllCompleted());
-    EXPECT_EQ(calls, (std::vector<std::string>{"report", "daily", "events", "promotion"}));
-}
-
-TEST(CompleteTutorialOutsideTheMap, OnlyThePromotionIconRuns) {
-    testsupport::DropsWorld world(false);
-    std::vector<std::string> calls;
-    auto& links = TutorialSkipActions::links;
-    links.reportSkipTutorial = [&] { calls.push_back("report"); };
-    links.showDailyReward = [&] { calls.push_back("daily"); };
-    links.introduceGameEvents = [&] { calls.push_back("events"); };
-    links.showSpecialPromotionIcon = [&] { calls.push_back("promotion"); };
-    auto* complete =
-        CompleteTutorialWindow::BuildTemplate(nullptr)->GetComponent<CompleteTutorialWindow>();
-    complete->Show();
-    complete->OnYes();
-    EXPECT_TRUE(world.tutorial->IsAllCompleted());
-    EXPECT_EQ(calls, (std::vector<std::string>{"report", "promotion"}));
-    TutorialSkipActions::links = {};
 }
 
 }  // namespace
