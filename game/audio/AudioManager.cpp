@@ -22,10 +22,7 @@
 namespace game {
 
 void AudioManager::Awake() {
-    if (!GameManager::Register(GameManager::AudioManager, this)) {
-        return;
-    }
-    GameManager::SetInitStep(GameManager::InitStep::AudioManagerInit, this, [this] { Init(); });
+    GameManager::Register(GameManager::AudioManager, this);
 }
 
 void AudioManager::Start() {

@@ -11,11 +11,6 @@
 namespace game {
 namespace {
 
-std::function<SystemLanguage()>& Probe() {
-    static std::function<SystemLanguage()> probe;
-    return probe;
-}
-
 engine::Prefs* CurrentPrefs() {
     engine::IoSystem* io = engine::IoSystem::Current();
     return io != nullptr ? &io->prefs() : nullptr;
@@ -23,14 +18,7 @@ engine::Prefs* CurrentPrefs() {
 
 }  // namespace
 
-void LanguageManager::SetSystemLanguageProbe(std::function<SystemLanguage()> probe) {
-    Probe() = std::move(probe);
-}
-
 SystemLanguage LanguageManager::DeviceLanguage() {
-    if (Probe()) {
-        return Probe()();
-    }
     engine::PlatformServices* platform = engine::PlatformServices::Current();
     if (platform == nullptr) {
         return SystemLanguage::Unknown;
@@ -39,10 +27,7 @@ SystemLanguage LanguageManager::DeviceLanguage() {
 }
 
 void LanguageManager::Awake() {
-    if (!GameManager::Register(GameManager::LanguageManager, this)) {
-        return;
-    }
-    GameManager::SetInitStep(GameManager::InitStep::LanguageManagerInit, this, [this] { Init(); });
+    GameManager::Register(GameManager::LanguageManager, this);
 }
 
 void LanguageManager::ChooseLanguage() {

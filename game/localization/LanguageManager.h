@@ -41,8 +41,7 @@ public:
 
     const LockitDatabase& Lockits() const { return lockits; }
 
-    // Where the device language comes from; unset: the platform's device facts.
-    static void SetSystemLanguageProbe(std::function<SystemLanguage()> probe);
+    // The device's language, from the platform's device facts.
     static SystemLanguage DeviceLanguage();
 
     // Replaces "{i}" by params[i] one index after another.

@@ -71,7 +71,6 @@ inline std::unique_ptr<testsupport::TestGame> Boot(const std::string& contentUrl
 
 inline void ResetStatics() {
     GameManager::ResetRunState();
-    GameLoader::links = {};
     MapController::links = {};
     engine::VideoPlayer::SetBackend("null");
 }

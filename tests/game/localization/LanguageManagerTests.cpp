@@ -5,12 +5,15 @@
 #include "engine/io/IoSystem.h"
 #include "engine/io/Prefs.h"
 #include "engine/io/Resources.h"
+#include "engine/platform/DeviceInfo.h"
+#include "engine/platform/PlatformServices.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "tests/support/TestGame.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,19 +49,28 @@ protected:
         auto* go = engine::GameObject::Create("Services");
         events = go->AddComponent<EventManager>();
         language = go->AddComponent<LanguageManager>();
+        engine::PlatformServices::Options options;
+        options.dataDir = game.dataDir();
+        platform = std::make_unique<engine::PlatformServices>(game.engine(), prefs(), options);
     }
     void TearDown() override {
-        LanguageManager::SetSystemLanguageProbe({});
+        platform.reset();
         GameManager::ResetRunState();
     }
+    // The device's language as the platform reports it.
     void Device(SystemLanguage lang) {
-        LanguageManager::SetSystemLanguageProbe([lang] { return lang; });
+        const char* code = lang == SystemLanguage::German     ? "de"
+                           : lang == SystemLanguage::English  ? "en"
+                           : lang == SystemLanguage::Japanese ? "ja"
+                                                              : "xx";
+        platform->device().SetLanguageOverride(code);
     }
     engine::Prefs& prefs() { return game.io().prefs(); }
 
     testsupport::TestGame game;
     EventManager* events = nullptr;
     LanguageManager* language = nullptr;
+    std::unique_ptr<engine::PlatformServices> platform;
 };
 
 TEST_F(LanguageManagerTest, RegistersInItsSlot) {

@@ -31,7 +31,6 @@ class TopBarCountersTest : public ::testing::Test {
 protected:
     void SetUp() override {
         GameManager::ResetRunState();
-        PlayerManager::ResetLinks();
         EnergyPanel::links = {};
         auto* services = engine::GameObject::Create("Services");
         services->AddComponent<EventManager>();
@@ -47,7 +46,6 @@ protected:
             w->ForceClear();
         }
         GameManager::ResetRunState();
-        PlayerManager::ResetLinks();
         EnergyPanel::links = {};
     }
 

@@ -26,7 +26,6 @@ class MapSceneTopBarTest : public ::testing::Test {
 protected:
     void SetUp() override {
         GameManager::ResetRunState();
-        PlayerManager::ResetLinks();
         EnergyPanel::links = {};
         PrestigePanel::ShowInfoTooltip = true;
         auto* services = engine::GameObject::Create("Services");
@@ -43,7 +42,6 @@ protected:
             w->ForceClear();
         }
         GameManager::ResetRunState();
-        PlayerManager::ResetLinks();
         EnergyPanel::links = {};
     }
 
