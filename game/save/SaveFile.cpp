@@ -152,7 +152,11 @@ std::filesystem::path SaveFile::MoveAside(const std::filesystem::path& path,
         target = path;
         target += fmt::format(".corrupt-{}-{}", stamp, n);
     }
-    if (!engine::FileUtil::Rename(path, target)) {
+    if (!engine::AtomicFile::Replace(path, target)) {
+        // Renamed, only the folder sync failed: the file is aside all the same.
+        if (!engine::FileUtil::Exists(path) && engine::FileUtil::Exists(target)) {
+            return target;
+        }
         return {};
     }
     return target;

@@ -193,6 +193,9 @@ TEST_F(StartupFlowTest, FailureDuringThirdBundleResumesThereAfterReconnection) {
     EXPECT_EQ(http.HitCount(BundlePath("map_3")), 0);
     EXPECT_EQ(completed, (std::map<std::string, int>{{"map_0", 1}, {"map_1", 1}, {"map_2", 1}}));
     EXPECT_EQ(contentLoads, 2) << "the content is loaded again before the bundles go on";
+    // ... from the bundle cache: a first run fetches the content bundle once, however
+    // often its chain starts over.
+    EXPECT_EQ(http.HitCount(BundlePath("content")), 1);
 }
 
 TEST_F(StartupFlowTest, ConnectionChangeWhileSecondBundleDownloadsFetchesEachBundleOnce) {

@@ -227,6 +227,27 @@ TEST(SaveFlow, DamagedSaveIsKeptAsideBeforeANewGame) {
     EXPECT_TRUE(ReadSave(run.savePath()).playerInfo.has_value());
 }
 
+TEST(SaveFlow, DamagedSaveThatCannotBeMovedAsideIsNeverDeletedNorSavedOver) {
+    GameRun run(false);
+    const std::string junk = "LHSV but not really a save file";
+    ASSERT_TRUE(engine::AtomicFile::Write(run.savePath(), junk));
+    engine::AtomicFile::InjectFailure(engine::AtomicFile::Step::Rename);
+    run.Init();
+    engine::AtomicFile::InjectFailure(engine::AtomicFile::Step::None);
+    EXPECT_TRUE(CorruptCopies(run.dataDir()).empty());
+    // The run plays a new game, but neither its start nor later saves touch the file.
+    EXPECT_EQ(run.player->GetResource(R::ENERGY), Config::START_ENERGY);
+    run.player->AddResource(R::WOOD, 1);
+    run.game->Pause();
+    EXPECT_EQ(engine::FileUtil::ReadBytes(run.savePath()).Text(), junk);
+
+    // The next start, with the disk working again, keeps it aside as usual.
+    run.Restart();
+    std::vector<std::string> aside = CorruptCopies(run.dataDir());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(engine::FileUtil::ReadBytes(run.dataDir() / aside[0]).Text(), junk);
+}
+
 TEST(SaveFlow, DisabledSaveWritesNothingOnPause) {
     GameRun run;
     run.player->AddResource(R::WOOD, 1);
