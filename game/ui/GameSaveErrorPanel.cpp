@@ -28,12 +28,15 @@ void GameSaveErrorPanel::Close() {
 }
 
 engine::GameObject* GameSaveErrorPanel::BuildTemplate(engine::Transform* parent) {
+    // Small and a little below the middle, so the top bar stays readable above it
+    // on a 1280x720 screen too.
     WindowLook::Parts parts =
-        WindowLook::Frame(parent, "GameSaveErrorPanel", "save_error_title", true, {1000.0f, 560.0f});
+        WindowLook::Frame(parent, "GameSaveErrorPanel", "save_error_title", true, {900.0f, 440.0f});
+    parts.panel->SetAnchoredPosition({0.0f, -30.0f});
     auto* panel = parts.root->AddComponent<GameSaveErrorPanel>();
-    WindowLook::Label(parts.panel, "Description", {0.0f, 40.0f}, {860.0f, 220.0f}, 42,
+    WindowLook::Label(parts.panel, "Description", {0.0f, 10.0f}, {820.0f, 160.0f}, 38,
                       "save_error_desc");
-    engine::Button* ok = WindowLook::PrimaryButton(parts.panel, "OkButton", "ok", {0.0f, -180.0f});
+    engine::Button* ok = WindowLook::PrimaryButton(parts.panel, "OkButton", "ok", {0.0f, -150.0f});
     engine::Ref<GameSaveErrorPanel> self(panel);
     auto close = [self] {
         if (self) {

@@ -2,6 +2,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/io/IoSystem.h"
 #include "engine/io/Prefs.h"
+#include "engine/platform/LocalAttribution.h"
 #include "engine/ui/Text.h"
 #include "game/content/ContentManager.h"
 #include "game/core/EventManager.h"
@@ -126,6 +127,8 @@ TEST_F(StartupFlowTest, FirstStartOverFileThenRestartSkipsIntroAndConsent) {
     EXPECT_FALSE(game->io().prefs().HasKey(GameLoader::GDPRforOrvoKey));
     AcceptConsent();
     EXPECT_EQ(game->io().prefs().GetInt(GameLoader::GDPRforOrvoKey, -1), 0);
+    // The consent reaches the attribution service through the ads and analytics gateway.
+    EXPECT_TRUE(game->platform()->attribution().optedIn());
     RunToMap();
 
     ASSERT_FALSE(fills.empty());
