@@ -3,19 +3,15 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/IoSystem.h"
-#include "engine/io/Reachability.h"
 #include "engine/script/ScriptRunner.h"
 #include "game/content/AssetBundleManager.h"
-#include "game/content/ContentManager.h"
 #include "game/core/Config.h"
 #include "game/core/GameManager.h"
 #include "game/core/LoaderScene.h"
-#include "game/loader/GameLoader.h"
 #include "game/loader/IntroScene.h"
 #include "game/map/MapController.h"
 #include "game/map/MapScene.h"
-#include "game/save/PlayerContent.h"
-#include "game/services/OrvoManager.h"
+#include "game/save/PCSettings.h"
 #include "game/services/SimpleGameServerManager.h"
 #include "game/ui/WindowManager.h"
 
@@ -23,13 +19,8 @@ namespace game {
 
 namespace {
 
-// The loader and the map reach the online services through their slots.
+// The map reaches the game-server client through its slot.
 void WireStartUp() {
-    GameLoader::links.setGDPR = [] {
-        if (OrvoManager* orvo = GameManager::OrvoManager.Get()) {
-            orvo->SetGDPR();
-        }
-    };
     MapController::links.isGameServerInitialised = [] {
         SimpleGameServerManager* s = GameManager::SimpleGameServerManager.Get();
         return s != nullptr && s->Inited();
@@ -55,20 +46,15 @@ void Boot(engine::Engine& engine, const GameSettings& settings) {
     if (!settings.contentUrl.empty()) {
         Config::SetContentBaseUrl(settings.contentUrl);
     }
-    GameManager::SetReachabilityProbe([] {
-        engine::IoSystem* io = engine::IoSystem::Current();
-        return io == nullptr || io->reachability().IsReachable();
-    });
-    // The player state reads the content database through the content service.
-    PlayerContent::database = [](const std::string& mapId) -> const MapDatabase* {
-        ContentManager* content = GameManager::ContentManager.Get();
-        return content != nullptr ? content->GetMap(mapId) : nullptr;
-    };
     // A failing play script names the window on top of the stack.
     engine::ScriptRunner::SetTopWindowHook([] {
         WindowManager* windows = GameManager::WindowManager.Get();
         return windows != nullptr ? windows->GetLastWindowName() : std::string();
     });
+    // The desktop settings (full screen) are read once, before any window needs them.
+    if (engine::IoSystem* io = engine::IoSystem::Current()) {
+        PCSettings::Init(io->prefs());
+    }
     auto& scenes = engine.scenes();
     WireStartUp();
     RegisterIntroScene(scenes);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace engine {
 
@@ -11,10 +12,15 @@ VoiceId NullAudioBackend::Play(const AudioClipPtr& clip, const VoiceParams& para
     }
     // The music channel holds one stream, as on the real backend.
     if (params.music) {
-        for (auto& [id, v] : voices_) {
+        // Collected first: Stop erases from the map being walked.
+        std::vector<VoiceId> playingMusic;
+        for (const auto& [id, v] : voices_) {
             if (v.playing && v.params.music) {
-                Stop(id);
+                playingMusic.push_back(id);
             }
+        }
+        for (VoiceId id : playingMusic) {
+            Stop(id);
         }
     }
     Voice v;

@@ -64,6 +64,29 @@ IoResult WriteAll(int fd, ByteView bytes) {
     return IoResult::Ok();
 }
 
+// The new name is only durable once the folder entry is on disk too.
+IoResult SyncFolder(const std::filesystem::path& folder, const std::filesystem::path& path) {
+    int dirFd = Injected(AtomicFile::Step::SyncFolder)
+                    ? -1
+                    : ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dirFd < 0) {
+        return IoResult::Fail(
+            fmt::format("written {} but cannot sync its folder: {}", path.string(),
+                        ErrnoText(Injected(AtomicFile::Step::SyncFolder) ? EIO : errno)));
+    }
+    FdCloser dirCloser(dirFd);
+    if (::fsync(dirFd) != 0) {
+        return IoResult::Fail(
+            fmt::format("written {} but folder sync failed: {}", path.string(), ErrnoText(errno)));
+    }
+    return IoResult::Ok();
+}
+
+std::filesystem::path FolderOf(const std::filesystem::path& path) {
+    std::filesystem::path folder = path.parent_path();
+    return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
 }  // namespace
 
 void AtomicFile::InjectFailure(Step step) {
@@ -71,10 +94,7 @@ void AtomicFile::InjectFailure(Step step) {
 }
 
 IoResult AtomicFile::Write(const std::filesystem::path& path, ByteView bytes) {
-    std::filesystem::path folder = path.parent_path();
-    if (folder.empty()) {
-        folder = ".";
-    }
+    std::filesystem::path folder = FolderOf(path);
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) {
@@ -114,19 +134,16 @@ IoResult AtomicFile::Write(const std::filesystem::path& path, ByteView bytes) {
         return fail("rename failed: " + ErrnoText(Injected(Step::Rename) ? EIO : errno));
     }
 
-    // The new name is only durable once the folder entry is on disk too.
-    int dirFd = Injected(Step::SyncFolder) ? -1 : ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dirFd < 0) {
-        return IoResult::Fail(fmt::format("written {} but cannot sync its folder: {}",
-                                          path.string(),
-                                          ErrnoText(Injected(Step::SyncFolder) ? EIO : errno)));
+    return SyncFolder(folder, path);
+}
+
+IoResult AtomicFile::Replace(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (Injected(Step::Rename) || ::rename(from.c_str(), to.c_str()) != 0) {
+        return IoResult::Fail(fmt::format("cannot rename {} to {}: {}", from.string(),
+                                          to.string(),
+                                          ErrnoText(Injected(Step::Rename) ? EIO : errno)));
     }
-    FdCloser dirCloser(dirFd);
-    if (::fsync(dirFd) != 0) {
-        return IoResult::Fail(
-            fmt::format("written {} but folder sync failed: {}", path.string(), ErrnoText(errno)));
-    }
-    return IoResult::Ok();
+    return SyncFolder(FolderOf(to), to);
 }
 
 }  // namespace engine

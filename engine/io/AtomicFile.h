@@ -20,7 +20,12 @@ public:
         return Write(path, AsBytes(text));
     }
 
-    // Test hook: the next writes fail at `step` as if the system call had failed.
+    // Renames `from` over `to` in one step, then syncs the folder of `to` so the
+    // new name is durable; for a file written elsewhere first (a save through its
+    // temporary file). On failure `to` is as it was.
+    static IoResult Replace(const std::filesystem::path& from, const std::filesystem::path& to);
+
+    // Test hook: the next writes and replaces fail at `step` as if the system call had failed.
     // Step::None turns it off. Main thread only.
     static void InjectFailure(Step step);
 

@@ -27,7 +27,6 @@ void AudioManager::Awake() {
     if (!GameManager::Register(GameManager::AudioManager, this)) {
         return;
     }
-    GameManager::SetInitStep(GameManager::InitStep::AudioManagerInit, this, [this] { Init(); });
     // Without a listener nothing can be muted: every scene's camera gets one.
     if (engine::Engine* engine = engine::Engine::Current()) {
         sceneLoaded_ = engine->scenes().sceneLoaded.Subscribe(

@@ -216,7 +216,8 @@ void AssetBundleManager::ClearIfChanged(const std::string& bundleName) {
         return;
     }
     const AssetBundleVersionRecord* cached = cachedAssetBundleVersion->Find(bundleName);
-    if (cached != nullptr && cached->assetBundleVersion != GetAssetBundleVersion(bundleName)) {
+    if (cached != nullptr && cached->assetBundleVersion != GetAssetBundleVersion(bundleName) &&
+        clearedThisRun_.insert(bundleName).second) {
         cache_->ClearAll(bundleName);
     }
 }
@@ -276,6 +277,10 @@ engine::Routine AssetBundleManager::GetAssetBundleContent(std::string mapId) {
     const std::string contentName(ContentFileName);
     if (!cachedContentData || cachedContentData->version != contentData->version) {
         cache_->ClearAll(contentName);
+        // The cache now holds nothing older than this run's version: a restart of
+        // the loader chain takes the bundle from the cache instead of fetching it
+        // again on every restart of a first run.
+        cachedContentData = contentData;
     }
     if (contentData->version > static_cast<uint32_t>(std::numeric_limits<int32_t>::max())) {
         engine::Log::Warn("bundles: content version {} out of range", contentData->version);

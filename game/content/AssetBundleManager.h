@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -126,6 +127,9 @@ private:
     std::shared_ptr<engine::HttpRequest> versionListRequest_;
     bool personLoading_ = false;
     std::shared_ptr<engine::AssetBundle> contentBundle_;
+    // Scene bundles whose stale cached copies were dropped in this run: the copy
+    // fetched since is the current one and must not be dropped again.
+    std::set<std::string> clearedThisRun_;
 };
 
 }  // namespace game

@@ -6,7 +6,9 @@
 #include "game/content/ContentJson.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
-#include "game/core/TimeManager.h"
+#include "game/hidden_object/InventoryManager.h"
+#include "game/save/PatchManager.h"
+#include "game/save/PlayerManager.h"
 
 #include <algorithm>
 
@@ -58,14 +60,7 @@ const std::filesystem::path& ContentManager::BuiltInRoot() {
 }
 
 void ContentManager::Awake() {
-    if (!GameManager::Register(GameManager::ContentManager, this)) {
-        return;
-    }
-    GameManager::SetInitStep(GameManager::InitStep::ContentManagerInit, this, [this] { Init(); });
-    TimeManager::links.isContentLoaded = [] {
-        ContentManager* cm = GameManager::ContentManager.Get();
-        return cm != nullptr && cm->contentLoaded;
-    };
+    GameManager::Register(GameManager::ContentManager, this);
 }
 
 void ContentManager::Init() {
@@ -106,17 +101,15 @@ void ContentManager::OnContentDownloaded(const std::string& mapId,
                                          const std::shared_ptr<MapDatabase>& content) {
     contentSubscription_.Reset();
     if (maps.find(mapId) == maps.end() && content != nullptr) {
+        // Stored first: the migrations and the effects read this very database.
         maps[mapId] = content;
-        if (links.initPatches) {
-            links.initPatches();
+        if (PatchManager* patches = GameManager::PatchManager.Get()) {
+            patches->Init();
         } else {
-            engine::Log::Debug("content: no save migrations to initialise");
+            GameManager::LogEmptySlot("PatchManager", "Init");
         }
-        if (links.initEffects) {
-            links.initEffects();
-        } else {
-            engine::Log::Debug("content: no timed effects to initialise");
-        }
+        // EffectsManager.Init() arms the timed effects once effects are built.
+        GameManager::LogEmptySlot("EffectsManager", "Init");
     }
     contentLoaded = true;
 }
@@ -218,24 +211,35 @@ bool ContentManager::IsLocationUnlocked(const std::string& mapId, const std::str
     if (location == nullptr) {
         return false;
     }
-    for (const UnlockLocationRequirement& row : RequirementsOf(*location)) {
+    const std::vector<UnlockLocationRequirement> rows = RequirementsOf(*location);
+    if (rows.empty()) {
+        return true;
+    }
+    PlayerManager* player = GameManager::PlayerManager.Get();
+    if (player == nullptr) {
+        // Without player state nothing is owned: only rows asking for 0 or less pass.
+        GameManager::LogEmptySlot("PlayerManager", "IsLocationUnlocked");
+    }
+    for (const UnlockLocationRequirement& row : rows) {
         int32_t have = 0;
-        switch (row.resource) {
-            case Config::Resources::SPECIAL_ITEM:
-                have = (links.isItemInInventory &&
-                        links.isItemInInventory(mapId, sectorId, location->id, row.specialObjectId))
-                           ? 1
-                           : 0;
-                break;
-            case Config::Resources::CUTSCENE:
-                have = ((links.isCutsceneWatched && links.isCutsceneWatched(row.cutsceneId)) ||
-                        (links.isMiniGamePlayed && links.isMiniGamePlayed(row.cutsceneId)))
-                           ? 1
-                           : 0;
-                break;
-            default:
-                have = links.getResource ? links.getResource(row.resource) : 0;
-                break;
+        if (player != nullptr) {
+            switch (row.resource) {
+                case Config::Resources::SPECIAL_ITEM:
+                    have = player->Inventory().IsItemInInventory(
+                               mapId, sectorId, location->id, row.specialObjectId, true)
+                               ? 1
+                               : 0;
+                    break;
+                case Config::Resources::CUTSCENE:
+                    have = (player->IsCutsceneWatched(row.cutsceneId) ||
+                            player->IsMiniGamePlayed(row.cutsceneId))
+                               ? 1
+                               : 0;
+                    break;
+                default:
+                    have = player->GetResource(row.resource);
+                    break;
+            }
         }
         if (have < row.value) {
             return false;

@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,21 +22,6 @@ namespace game {
 // Lookups return the stored records (no copies); absent is null.
 class ContentManager final : public engine::Component {
 public:
-    // What the unlock test needs of services that live elsewhere; each is
-    // filled by its service and reaches it through its GameManager slot. An
-    // unset entry reads as "not there" (0, false, nothing done).
-    struct Links {
-        std::function<bool(const std::string& mapId, const std::string& sectorId,
-                           const std::string& locationId, const std::string& objectId)>
-            isItemInInventory;
-        std::function<bool(const std::string& id)> isCutsceneWatched;
-        std::function<bool(const std::string& id)> isMiniGamePlayed;
-        std::function<int32_t(Config::Resources)> getResource;
-        std::function<void()> initPatches;
-        std::function<void()> initEffects;
-    };
-    static inline Links links;
-
     // Folder of the built-in assets; empty means the engine's default.
     static void SetBuiltInRoot(std::filesystem::path root);
     static const std::filesystem::path& BuiltInRoot();

@@ -53,10 +53,11 @@ void EventManager::Remove(std::string_view eventName, engine::Object* owner, std
 void EventManager::AddListener(std::string_view eventName, Listener listener, bool once) {
     auto it = eventDictionary.find(eventName);
     if (it == eventDictionary.end()) {
-        // The once-only flag belongs to the name and is decided by its first listener.
         it = eventDictionary.emplace(std::string(eventName), std::vector<ListenerPtr>{}).first;
-        addOnceDictionary[std::string(eventName)] = once;
     }
+    // Once-only belongs to the listener: a continuation added with AddOnce to a
+    // name others keep listening to runs once, and theirs stay.
+    listener.once = once;
     it->second.push_back(std::make_shared<Listener>(std::move(listener)));
 }
 
@@ -69,7 +70,7 @@ void EventManager::RemoveListener(std::string_view eventName, const void* target
     auto& list = it->second;
     // One registration per call, the latest, as a multicast removal does.
     for (size_t i = list.size(); i-- > 0;) {
-        if (list[i]->target == target && list[i]->key == key) {
+        if (list[i]->alive && list[i]->target == target && list[i]->key == key) {
             list[i]->alive = false;
             list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
             return;
@@ -115,13 +116,15 @@ void EventManager::Dispatch(std::string_view eventName) {
             l->alive = false;
             continue;
         }
+        if (l->once) {
+            // Gone before it runs: a listener that dispatches the same name again
+            // does not run it twice.
+            l->alive = false;
+        }
         l->callback();
     }
     // A listener may have called Clear: look the name up again.
-    auto flag = addOnceDictionary.find(name);
-    if (flag != addOnceDictionary.end() && flag->second) {
-        RemoveAll(name);
-    } else if (auto again = eventDictionary.find(name); again != eventDictionary.end()) {
+    if (auto again = eventDictionary.find(name); again != eventDictionary.end()) {
         DropDeadListeners(again->second);
     }
 }
@@ -137,16 +140,10 @@ void EventManager::Clear() {
         list.clear();
     }
     eventDictionary.clear();
-    addOnceDictionary.clear();
 }
 
 bool EventManager::IsKnown(std::string_view eventName) const {
     return eventDictionary.find(eventName) != eventDictionary.end();
-}
-
-bool EventManager::IsOnceOnly(std::string_view eventName) const {
-    auto it = addOnceDictionary.find(eventName);
-    return it != addOnceDictionary.end() && it->second;
 }
 
 size_t EventManager::ListenerCount(std::string_view eventName) const {

@@ -112,9 +112,8 @@ public:
     void Dispatch(std::string_view eventName);
     void Clear();
 
-    // Name known to the bus, its once-only flag, and the number of live listeners.
+    // Name known to the bus, and the number of its live listeners.
     bool IsKnown(std::string_view eventName) const;
-    bool IsOnceOnly(std::string_view eventName) const;
     size_t ListenerCount(std::string_view eventName) const;
 
     // Typed-event raisers: each runs its event when it has a handler.
@@ -153,6 +152,8 @@ private:
         engine::Ref<engine::Object> owner;
         bool owned = false;
         bool alive = true;
+        // Added with AddOnce: removed after the first dispatch that runs it.
+        bool once = false;
     };
     using ListenerPtr = std::shared_ptr<Listener>;
 
@@ -183,7 +184,6 @@ private:
     void DropDeadListeners(std::vector<ListenerPtr>& list);
 
     std::map<std::string, std::vector<ListenerPtr>, std::less<>> eventDictionary;
-    std::map<std::string, bool, std::less<>> addOnceDictionary;
 };
 
 }  // namespace game

@@ -2,98 +2,79 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/io/IoSystem.h"
+#include "engine/io/Reachability.h"
+#include "game/audio/AudioManager.h"
+#include "game/content/ContentManager.h"
 #include "game/core/EventManager.h"
-#include "game/core/TimeManager.h"
+#include "game/localization/LanguageManager.h"
+#include "game/save/PlayerManager.h"
+#include "game/services/OrvoManager.h"
+#include "game/tutorial/NewTutorialManager.h"
 
 namespace game {
-namespace {
-
-constexpr std::array<std::string_view, GameManager::INIT_STEP_COUNT> kInitStepNames = {
-    "NewTutorialManager.Init",
-    "PlayerManager.Init",
-    "ContentManager.Init",
-    "LanguageManager.Init",
-    "AudioManager.Init",
-    "GameNotificationManager.Init",
-    "ShopManager.Init",
-    "SpecialOffersManager.Init",
-    "DailyNewsManager.Init",
-    "LibraryManager.Init",
-    "EnergyManager.ComputeEnergy",
-    "EnergyManager.CheckInfinityEnergyStatus",
-    "SpecialPromotionsManager.Init",
-    "MonetizrManager.Init",
-    "ChallengeManager.Init",
-    "OrvoManager.Init",
-};
-
-struct BoundStep {
-    engine::Ref<engine::Object> owner;
-    std::function<void()> call;
-};
-
-std::array<BoundStep, GameManager::INIT_STEP_COUNT>& InitSteps() {
-    static std::array<BoundStep, GameManager::INIT_STEP_COUNT> steps;
-    return steps;
-}
-
-std::function<bool()>& ReachabilityProbe() {
-    static std::function<bool()> probe;
-    return probe;
-}
-
-}  // namespace
-
-std::string_view GameManager::InitStepName(InitStep step) {
-    auto i = static_cast<size_t>(step);
-    return i < kInitStepNames.size() ? kInitStepNames[i] : std::string_view("?");
-}
-
-bool GameManager::SetInitStep(InitStep step, engine::Object* owner, std::function<void()> call) {
-    auto i = static_cast<size_t>(step);
-    if (i >= INIT_STEP_COUNT || owner == nullptr || owner->IsDestroyed() || !call) {
-        return false;
-    }
-    BoundStep& bound = InitSteps()[i];
-    if (bound.owner && bound.owner.Get() != owner) {
-        return false;
-    }
-    bound.owner = engine::Ref<engine::Object>(owner);
-    bound.call = std::move(call);
-    return true;
-}
-
-void GameManager::ClearInitSteps() {
-    for (BoundStep& bound : InitSteps()) {
-        bound = {};
-    }
-}
 
 void GameManager::LogEmptySlot(std::string_view slot, std::string_view call) {
     engine::Log::Debug("{} skipped: GameManager.{} is empty", call, slot);
 }
 
 bool GameManager::IsInternetConnection() {
-    const auto& probe = ReachabilityProbe();
-    return probe ? probe() : true;
-}
-
-void GameManager::SetReachabilityProbe(std::function<bool()> probe) {
-    ReachabilityProbe() = std::move(probe);
+    engine::IoSystem* io = engine::IoSystem::Current();
+    return io == nullptr || io->reachability().IsReachable();
 }
 
 void GameManager::Init() {
     // No recovery here: each step handles its own failures and the next one runs.
-    for (size_t i = 0; i < INIT_STEP_COUNT; ++i) {
-        BoundStep& bound = InitSteps()[i];
-        if (!bound.call || !bound.owner) {
-            engine::Log::Debug("GameManager.Init: {} skipped, its service is not there",
-                               kInitStepNames[i]);
-            continue;
-        }
-        // Copy: a step may rebind steps while it runs.
-        std::function<void()> call = bound.call;
-        call();
+    if (auto* tutorial = NewTutorialManager.Get()) {
+        tutorial->Init();
+    } else {
+        LogEmptySlot("NewTutorialManager", "Init");
+    }
+    if (auto* player = PlayerManager.Get()) {
+        player->Init();
+    } else {
+        LogEmptySlot("PlayerManager", "Init");
+    }
+    if (auto* content = ContentManager.Get()) {
+        content->Init();
+    } else {
+        LogEmptySlot("ContentManager", "Init");
+    }
+    if (auto* language = LanguageManager.Get()) {
+        language->Init();
+    } else {
+        LogEmptySlot("LanguageManager", "Init");
+    }
+    if (auto* audio = AudioManager.Get()) {
+        audio->Init();
+    } else {
+        LogEmptySlot("AudioManager", "Init");
+    }
+    // The services below are not built yet; each step names the call its
+    // service takes once it is.
+    // GameNotificationManager.Init(): does nothing.
+    LogEmptySlot("GameNotificationManager", "Init");
+    // ShopManager.Init(): starts fetching "Shop.json".
+    LogEmptySlot("ShopManager", "Init");
+    // SpecialOffersManager.Init(): starts fetching "SpecialOffers_Orvo.json".
+    LogEmptySlot("SpecialOffersManager", "Init");
+    // DailyNewsManager.Init(): starts fetching the news feed.
+    LogEmptySlot("DailyNewsManager", "Init");
+    // LibraryManager.Init(): starts fetching "Library.json".
+    LogEmptySlot("LibraryManager", "Init");
+    // EnergyManager.ComputeEnergy(), then EnergyManager.CheckInfinityEnergyStatus().
+    LogEmptySlot("EnergyManager", "ComputeEnergy");
+    LogEmptySlot("EnergyManager", "CheckInfinityEnergyStatus");
+    // SpecialPromotionsManager.Init(): timer ends and "SpecialPromotions.json".
+    LogEmptySlot("SpecialPromotionsManager", "Init");
+    // MonetizrManager.Init(): loads the branded-goods item list.
+    LogEmptySlot("MonetizrManager", "Init");
+    // ChallengeManager.Init(): starts fetching "Challenge.json".
+    LogEmptySlot("ChallengeManager", "Init");
+    if (auto* orvo = OrvoManager.Get()) {
+        orvo->Init();
+    } else {
+        LogEmptySlot("OrvoManager", "Init");
     }
 }
 
@@ -179,8 +160,6 @@ void GameManager::ResetRunState() {
     HintForAd = true;
     CheckReturnToGameGiftStatus = true;
     ReturnToGameGiftStatus = false;
-    ClearInitSteps();
-    TimeManager::links = {};
 }
 
 bool GameManager::IsLiveInstance() const {

@@ -4,9 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/input/Input.h"
 
-#include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -145,34 +143,6 @@ public:
 
     static constexpr double REACHABILITY_POLL_INTERVAL = 1.0;
 
-    // The start-up order of the services.
-    enum class InitStep {
-        NewTutorialManagerInit,
-        PlayerManagerInit,
-        ContentManagerInit,
-        LanguageManagerInit,
-        AudioManagerInit,
-        GameNotificationManagerInit,
-        ShopManagerInit,
-        SpecialOffersManagerInit,
-        DailyNewsManagerInit,
-        LibraryManagerInit,
-        EnergyManagerComputeEnergy,
-        EnergyManagerCheckInfinityEnergyStatus,
-        SpecialPromotionsManagerInit,
-        MonetizrManagerInit,
-        ChallengeManagerInit,
-        OrvoManagerInit,
-    };
-    static constexpr size_t INIT_STEP_COUNT = 16;
-    static std::string_view InitStepName(InitStep step);
-
-    // A service binds its start-up step when it takes its slot; the step runs only
-    // while its owner is alive, so a destroyed service is skipped, never called.
-    // As with the slots, the first live binding wins.
-    static bool SetInitStep(InitStep step, engine::Object* owner, std::function<void()> call);
-    static void ClearInitSteps();
-
     // First live instance wins; true when `self` holds the slot afterwards.
     template <typename T>
     static bool Register(engine::Ref<T>& slot, T* self) {
@@ -194,10 +164,9 @@ public:
 
     // True unless the platform reports the network as not reachable.
     static bool IsInternetConnection();
-    // Where reachability is read from; the app wires the platform's probe here.
-    static void SetReachabilityProbe(std::function<bool()> probe);
 
-    // Runs the start-up steps in order; a step without a live service is skipped.
+    // The sixteen start-up steps in their fixed order, each through its
+    // service's slot; a step whose slot is empty is logged and skipped.
     void Init();
 
     // One touch in any phase is a clean tap; none is not; with several, any

@@ -3,7 +3,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/core/Common.h"
+#include "game/content/ContentManager.h"
 #include "game/core/GameManager.h"
+#include "game/save/PlayerManager.h"
+#include "game/tutorial/NewTutorialManager.h"
 
 #include <algorithm>
 #include <array>
@@ -27,8 +30,19 @@ constexpr std::array<std::string_view, 12> kLastingIds = {
     "daily_quest_time_id",
 };
 
-bool Asks(const std::function<bool(const std::string&)>& test, const std::string& id) {
-    return test && test(id);
+// An id of a flying object of the current map that is not a daily reward.
+bool IsMapFlyingObjectId(const std::string& id) {
+    ContentManager* content = GameManager::ContentManager.Get();
+    if (content == nullptr) {
+        GameManager::LogEmptySlot("ContentManager", "GetFlyingObjects");
+        return false;
+    }
+    const FlyingObjects* objects = content->GetFlyingObjects(GameManager::MapId);
+    if (objects == nullptr) {
+        return false;
+    }
+    return std::any_of(objects->objects.begin(), objects->objects.end(),
+                       [&](const FlyingObject& o) { return !o.isDailyReward && o.id == id; });
 }
 
 }  // namespace
@@ -50,6 +64,7 @@ void TimeManager::AddTimeEvent(const std::string& id, int32_t seconds) {
         return;
     }
     timeEvents_.push_back({id, seconds});
+    serials_.push_back(nextSerial_++);
     OnTimeStart.Dispatch(id);
 }
 
@@ -57,6 +72,7 @@ void TimeManager::RemoveTimeEvent(const std::string& id, bool dispatchTimeEnd) {
     int32_t index = Exist(id);
     if (index >= 0) {
         timeEvents_.erase(timeEvents_.begin() + index);
+        serials_.erase(serials_.begin() + index);
     }
     if (dispatchTimeEnd) {
         OnTimeEnd.Dispatch(id);
@@ -81,7 +97,7 @@ bool TimeManager::IsLasting(const std::string& id) const {
     if (id == ENERGY_REFILL_ID) {
         return true;
     }
-    if (Asks(links.isMapFlyingObjectId, id)) {
+    if (IsMapFlyingObjectId(id)) {
         return true;
     }
     if (id.find("building_") != std::string::npos) {
@@ -96,10 +112,12 @@ bool TimeManager::IsLasting(const std::string& id) const {
     if (id == "InfinityChallenge") {
         return true;
     }
-    if (links.currentSafeId && !id.empty() && links.currentSafeId() == id) {
-        return true;
-    }
-    return Asks(links.isShopPromotionDiscountId, id) || Asks(links.isCurrentChallengeId, id);
+    // The shown safe offer (PlayerManager.SafeController.CurrentSafeId), the shop's
+    // promotion discount ids (ShopManager.allPromotionItems) and the current main
+    // and event challenges (ChallengeManager) are lasting once those are built.
+    GameManager::LogEmptySlot("ShopManager", "allPromotionItems");
+    GameManager::LogEmptySlot("ChallengeManager", "current challenge ids");
+    return false;
 }
 
 void TimeManager::Clear() {
@@ -124,9 +142,15 @@ void TimeManager::Advance(double deltaSeconds) {
 }
 
 void TimeManager::Tick() {
-    size_t count = timeEvents_.size();
-    for (size_t i = 0; i < count && i < timeEvents_.size(); ++i) {
-        TimeEventData& t = timeEvents_[i];
+    // The timers of the tick's start, by serial: a listener that removes a timer
+    // (the one it was told about or another) moves the positions, not the walk.
+    const std::vector<uint64_t> visit = serials_;
+    for (uint64_t serial : visit) {
+        auto at = std::find(serials_.begin(), serials_.end(), serial);
+        if (at == serials_.end()) {
+            continue;  // removed by a listener earlier in this tick
+        }
+        TimeEventData& t = timeEvents_[static_cast<size_t>(at - serials_.begin())];
         if (t.Seconds > std::numeric_limits<int32_t>::min()) {
             --t.Seconds;
         }
@@ -152,8 +176,10 @@ void TimeManager::Tick() {
 }
 
 bool TimeManager::ActsOnPause() const {
-    return links.isPlayerInited && links.isPlayerInited() && links.isContentLoaded &&
-           links.isContentLoaded() && !GameManager::MapId.empty();
+    PlayerManager* player = GameManager::PlayerManager.Get();
+    ContentManager* content = GameManager::ContentManager.Get();
+    return player != nullptr && player->IsInited() && content != nullptr &&
+           content->contentLoaded && !GameManager::MapId.empty();
 }
 
 void TimeManager::HandleApplicationPause(bool paused) {
@@ -164,8 +190,8 @@ void TimeManager::HandleApplicationPause(bool paused) {
     if (paused) {
         isPaused_ = true;
         lostFocusTime_ = clock.NowUnixMs();
-        if (links.saveGame) {
-            links.saveGame();
+        if (PlayerManager* player = GameManager::PlayerManager.Get()) {
+            player->SaveData();
         }
     } else {
         isPaused_ = false;
@@ -175,9 +201,9 @@ void TimeManager::HandleApplicationPause(bool paused) {
             int64_t awayMs = std::max<int64_t>(0, clock.NowUnixMs() - *lostFocusTime_);
             int64_t away = awayMs / 1000;
             lostFocusTime_.reset();
-            if (links.updateEnergy) {
-                links.updateEnergy(away);
-            }
+            // EnergyManager.UpdateEnergy(away) brings the energy and "EnergyRefill"
+            // up to date once energy is built.
+            GameManager::LogEmptySlot("EnergyManager", "UpdateEnergy");
             for (auto& t : timeEvents_) {
                 if (t.Id == ENERGY_REFILL_ID) {
                     continue;
@@ -188,10 +214,16 @@ void TimeManager::HandleApplicationPause(bool paused) {
             }
         }
     }
-    if (isPaused_ && links.isAllTutorialsCompleted && links.isAllTutorialsCompleted() &&
-        links.isHOScenePlaying && links.isHOScenePlaying() && links.showHOPauseWindow) {
-        links.showHOPauseWindow();
+    if (!isPaused_) {
+        return;
     }
+    NewTutorialManager* tutorial = GameManager::NewTutorialManager.Get();
+    if (tutorial == nullptr || !tutorial->IsAllCompleted()) {
+        return;
+    }
+    // A running hidden-object play in its play state hides the mistake screen and
+    // shows the pause window (HOUIController) once that scene is built.
+    GameManager::LogEmptySlot("HOSceneLogic", "game state");
 }
 
 }  // namespace game

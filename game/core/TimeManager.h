@@ -4,7 +4,6 @@
 #include "engine/core/Signal.h"
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,29 +21,6 @@ struct TimeEventData {
 // loop. Nothing here is saved: owners re-add their timers from saved end times.
 class TimeManager final : public engine::Component {
 public:
-    // What pause, resume and Clear need of services that live elsewhere. Each is
-    // filled by its service when it registers and must reach the service through
-    // its GameManager slot (no captured pointers), so an unloaded scene's
-    // controller is never called. An unset entry reads as "not there".
-    struct Links {
-        std::function<bool()> isPlayerInited;
-        std::function<bool()> isContentLoaded;
-        std::function<void()> saveGame;
-        // Brings the energy and its "EnergyRefill" timer up to date after time away.
-        std::function<void(int64_t)> updateEnergy;
-        std::function<bool()> isAllTutorialsCompleted;
-        // A hidden-object play is running and in its play state.
-        std::function<bool()> isHOScenePlaying;
-        // Hides the mistake screen if shown and shows the pause window.
-        std::function<void()> showHOPauseWindow;
-        // Lasting ids owned by other services.
-        std::function<bool(const std::string&)> isMapFlyingObjectId;
-        std::function<std::string()> currentSafeId;
-        std::function<bool(const std::string&)> isShopPromotionDiscountId;
-        std::function<bool(const std::string&)> isCurrentChallengeId;
-    };
-    static inline Links links;
-
     static constexpr std::string_view ENERGY_REFILL_ID = "EnergyRefill";
 
     engine::Signal<const std::string&> OnTimeStart;
@@ -79,6 +55,10 @@ private:
     bool ActsOnPause() const;
 
     std::vector<TimeEventData> timeEvents_;
+    // One number per timer, parallel to timeEvents_, never reused: a tick visits
+    // the timers it started with even when a listener removes or re-adds some.
+    std::vector<uint64_t> serials_;
+    uint64_t nextSerial_ = 1;
     bool isPaused_ = false;
     // UTC milliseconds of the pause; a clock set back later counts as no time away.
     std::optional<int64_t> lostFocusTime_;

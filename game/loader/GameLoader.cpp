@@ -22,6 +22,7 @@
 #include "game/loader/QuenfoldGDPRPopup.h"
 #include "game/localization/LanguageManager.h"
 #include "game/save/PlayerManager.h"
+#include "game/services/OrvoManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,15 +35,6 @@ constexpr std::string_view kOfflineLockit = "offline";
 engine::Prefs* CurrentPrefs() {
     engine::IoSystem* io = engine::IoSystem::Current();
     return io != nullptr ? &io->prefs() : nullptr;
-}
-
-// A flag counts as set when its manager is absent or has no probe to read.
-template <typename Slot>
-bool FlagSet(const Slot& slot, const std::function<bool()>& probe) {
-    if (!slot || !probe) {
-        return true;
-    }
-    return probe();
 }
 
 }  // namespace
@@ -80,10 +72,10 @@ float GameLoader::Progress() const {
 bool GameLoader::AllReadyFlagsSet() {
     ContentManager* content = GameManager::ContentManager.Get();
     bool contentReady = content == nullptr || content->contentLoaded;
-    return contentReady && FlagSet(GameManager::ShopManager, links.shopInited) &&
-           FlagSet(GameManager::SpecialOffersManager, links.specialOffersInited) &&
-           FlagSet(GameManager::SpecialPromotionsManager, links.specialPromotionsInited) &&
-           FlagSet(GameManager::ChallengeManager, links.challengeInited);
+    // The ready flags of ShopManager.inited, SpecialOffersManager.inited,
+    // SpecialPromotionsManager.isInited and ChallengeManager.inited join here once
+    // those are built; a manager that does not exist counts as ready.
+    return contentReady;
 }
 
 void GameLoader::Start() {
@@ -250,10 +242,10 @@ void GameLoader::OnAcceptOrvoGDPR() {
             engine::Log::Warn("loader: consent could not be written: {}", saved.error);
         }
     }
-    if (links.setGDPR) {
-        links.setGDPR();
+    if (OrvoManager* orvo = GameManager::OrvoManager.Get()) {
+        orvo->SetGDPR();
     } else {
-        engine::Log::Debug("loader: no ads and analytics gateway for the consent");
+        GameManager::LogEmptySlot("OrvoManager", "SetGDPR");
     }
     phase_ = Phase::UpdateCheck;
     AppUpdateRequiredPopup* update = appUpdateRequiredPopup.Get();
@@ -447,11 +439,9 @@ engine::Routine GameLoader::LoadMap() {
     if (PlayerManager* player = GameManager::PlayerManager.Get()) {
         GameManager::MapId = player->LastSceneId();
     }
-    if (links.initializePurchasing) {
-        links.initializePurchasing();
-    } else {
-        engine::Log::Debug("loader: no purchasing service to set up");
-    }
+    // PurchasingManager.Initialize() reads the shop, offer and promotion data once
+    // purchasing is built.
+    GameManager::LogEmptySlot("PurchasingManager", "Initialize");
     std::shared_ptr<engine::SceneLoadOperation> load =
         engine::Engine::Get().scenes().LoadSceneAsync(Config::MAP_SCENE_ID);
     while (!load->IsDone()) {

@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,19 +40,6 @@ public:
     static constexpr double ConsentDelaySeconds = 1.0;
     // A manager that never reports its remote file ready holds the map back no longer.
     static constexpr double ReadyFlagsTimeoutSeconds = 10.0;
-
-    // What the chain needs of services that are reached elsewhere; an unset
-    // entry is skipped. A ready probe is read only while its manager's slot
-    // holds a live manager; an empty slot counts as ready.
-    struct Links {
-        std::function<void()> setGDPR;
-        std::function<void()> initializePurchasing;
-        std::function<bool()> shopInited;
-        std::function<bool()> specialOffersInited;
-        std::function<bool()> specialPromotionsInited;
-        std::function<bool()> challengeInited;
-    };
-    static inline Links links;
 
     enum class Phase {
         Idle,

@@ -27,10 +27,7 @@ SystemLanguage LanguageManager::DeviceLanguage() {
 }
 
 void LanguageManager::Awake() {
-    if (!GameManager::Register(GameManager::LanguageManager, this)) {
-        return;
-    }
-    GameManager::SetInitStep(GameManager::InitStep::LanguageManagerInit, this, [this] { Init(); });
+    GameManager::Register(GameManager::LanguageManager, this);
 }
 
 void LanguageManager::ChooseLanguage() {

@@ -41,7 +41,7 @@ public:
 
     const LockitDatabase& Lockits() const { return lockits; }
 
-    // The device's language from the platform's device facts.
+    // The device's language, from the platform's device facts.
     static SystemLanguage DeviceLanguage();
 
     // Replaces "{i}" by params[i] one index after another.

@@ -1,28 +1,45 @@
 #include "game/save/PCSettings.h"
 
+#include "engine/io/IoSystem.h"
 #include "engine/io/Prefs.h"
 #include "game/save/SaveJson.h"
 
 namespace game {
 
+namespace {
+
+// The store of the running game, looked up at each use: the settings outlive
+// any one game (tests boot many in a process) and must never write to a gone one.
+engine::Prefs* CurrentPrefs() {
+    engine::IoSystem* io = engine::IoSystem::Current();
+    return io != nullptr ? &io->prefs() : nullptr;
+}
+
+}  // namespace
+
 void PCSettings::Init(engine::Prefs& prefs) {
-    _prefs = &prefs;
     _pcSettingsData = PCSettingsData{};
     if (prefs.HasKey(PC_SETTINGS)) {
+        // An unreadable record keeps the defaults, as a missing one would.
         SaveJson::Json j = SaveJson::Json::parse(prefs.GetString(PC_SETTINGS), nullptr, false);
         SaveJson::FromJson(j, _pcSettingsData);
     } else {
-        Save();
+        SaveTo(prefs);
     }
-    SetFullscreen(IsFullscreen());
+    _pcSettingsData.Fullscreen = IsFullscreen();
+    SaveTo(prefs);
+    _inited = true;
+}
+
+void PCSettings::SaveTo(engine::Prefs& prefs) {
+    prefs.SetString(PC_SETTINGS, SaveJson::Dump(SaveJson::ToJson(_pcSettingsData)));
+    prefs.Save();
 }
 
 void PCSettings::Save() {
-    if (_prefs == nullptr) {
-        return;
+    if (engine::Prefs* prefs = CurrentPrefs()) {
+        SaveTo(*prefs);
     }
-    _prefs->SetString(PC_SETTINGS, SaveJson::Dump(SaveJson::ToJson(_pcSettingsData)));
-    _prefs->Save();
 }
 
 bool PCSettings::IsFullscreen() {

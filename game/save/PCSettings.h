@@ -15,15 +15,20 @@ class PCSettings {
 public:
     static constexpr std::string_view PC_SETTINGS = "pc_settings";
 
-    // Reads the record, or stores a new one with Fullscreen on.
+    // Reads the record, or stores a new one with Fullscreen on. The game's
+    // start-up runs it once, before any window reads the flag.
     static void Init(engine::Prefs& prefs);
+    // True once Init has read the stored record in this process.
+    static bool IsInited() { return _inited; }
     static void Save();
     static bool IsFullscreen();
     static void SetFullscreen(bool value);
 
 private:
+    static void SaveTo(engine::Prefs& prefs);
+
     static inline PCSettingsData _pcSettingsData;
-    static inline engine::Prefs* _prefs = nullptr;
+    static inline bool _inited = false;
 };
 
 }  // namespace game

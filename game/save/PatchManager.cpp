@@ -1,12 +1,12 @@
 #include "game/save/PatchManager.h"
 
 #include "engine/core/Log.h"
-#include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/save/Patch_0001.h"
 #include "game/save/Patch_0002.h"
 #include "game/save/Patch_0003.h"
 #include "game/save/Patch_0004.h"
+#include "game/save/PlayerContent.h"
 #include "game/save/PlayerManager.h"
 
 #include <array>
@@ -22,26 +22,23 @@ constexpr std::array<void (*)(), PatchManager::LATEST_PATCH> kPatches = {
 }  // namespace
 
 void PatchManager::Awake() {
+    // The content manager runs Init right after it stores the first content of
+    // the run: the migrations read that content.
     GameManager::Register(GameManager::PatchManager, this);
-    if (GameManager::PatchManager != this) {
-        return;
-    }
-    // Migrations read the content: they wait for the first content of the run.
-    if (EventManager* events = GameManager::EventManager.Get()) {
-        contentDownloaded_ = events->OnContentDownloaded.Subscribe(
-            [this](const std::string&, const std::shared_ptr<MapDatabase>&) {
-                if (!ran_) {
-                    Init();
-                }
-            });
-    }
 }
 
 void PatchManager::Init() {
     ran_ = true;
     PlayerManager* player = GameManager::PlayerManager.Get();
     if (player == nullptr) {
-        engine::Log::Debug("no player state: save migrations skipped");
+        GameManager::LogEmptySlot("PlayerManager", "PatchManager.Init");
+        return;
+    }
+    if (player->Patch() < LATEST_PATCH && PlayerContent::Database(player->LastSceneId()) == nullptr) {
+        // Run against no content they would drop sectors without their refund and
+        // store the newest number for good; the stored number waits for a real run.
+        engine::Log::Error("save migrations need the content of map {}; not applied",
+                           player->LastSceneId());
         return;
     }
     for (int32_t p = player->Patch() + 1; p <= LATEST_PATCH; ++p) {

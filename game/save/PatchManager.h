@@ -1,14 +1,14 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Signal.h"
 
 #include <cstdint>
 
 namespace game {
 
 // Brings saves of older versions up to date, one numbered migration at a time,
-// once per run after the first content load; each result is saved at once.
+// once per run right after the content manager has stored the first content;
+// each result is saved at once.
 class PatchManager final : public engine::Component {
 public:
     static constexpr int32_t LATEST_PATCH = 4;
@@ -24,7 +24,6 @@ protected:
 
 private:
     bool ran_ = false;
-    engine::Subscription contentDownloaded_;
 };
 
 }  // namespace game

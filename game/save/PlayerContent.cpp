@@ -1,45 +1,18 @@
 #include "game/save/PlayerContent.h"
 
+#include "game/content/ContentManager.h"
 #include "game/content/MapDatabase.h"
+#include "game/core/GameManager.h"
 
-#include <utility>
 #include <vector>
 
 namespace game {
 
-namespace {
-
-std::vector<std::pair<std::string, std::shared_ptr<const MapDatabase>>>& Remembered() {
-    static std::vector<std::pair<std::string, std::shared_ptr<const MapDatabase>>> dbs;
-    return dbs;
-}
-
-}  // namespace
-
-void PlayerContent::Remember(const std::string& mapId, std::shared_ptr<const MapDatabase> db) {
-    for (auto& [id, known] : Remembered()) {
-        if (id == mapId) {
-            known = std::move(db);
-            return;
-        }
-    }
-    Remembered().emplace_back(mapId, std::move(db));
-}
-
-void PlayerContent::Reset() {
-    database = nullptr;
-    Remembered().clear();
-}
-
 const MapDatabase* PlayerContent::Database(const std::string& mapId) {
-    if (database) {
-        return database(mapId);
+    if (ContentManager* content = GameManager::ContentManager.Get()) {
+        return content->GetMap(mapId);
     }
-    for (const auto& [id, db] : Remembered()) {
-        if (id == mapId) {
-            return db.get();
-        }
-    }
+    GameManager::LogEmptySlot("ContentManager", "GetMap");
     return nullptr;
 }
 

@@ -3,8 +3,6 @@
 #include "game/content/records/LocationRecords.h"
 #include "game/content/records/SectorRecords.h"
 
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,18 +11,11 @@ namespace game {
 class MapDatabase;
 struct GameParameters;
 
-// What the player state and the save migrations read of the content database.
-// One switchable source, so the lookups can be pointed at the loaded content
-// (or at a test's fixture) without the player state knowing where it lives.
+// What the player state and the save migrations read of the content database,
+// through the content manager's slot.
 class PlayerContent {
 public:
     // The map's database, or nullptr while it is not loaded.
-    // Unset: the databases announced by the content-downloaded event.
-    static inline std::function<const MapDatabase*(const std::string& mapId)> database;
-
-    // Keeps a database announced by the content download.
-    static void Remember(const std::string& mapId, std::shared_ptr<const MapDatabase> db);
-
     static const MapDatabase* Database(const std::string& mapId);
     // Empty while the map's content is not loaded.
     static const std::vector<Sector>& Sectors(const std::string& mapId);
@@ -42,8 +33,6 @@ public:
     static bool PrestigeRequirement(const Location& location, int32_t& out);
     // A hidden-object, cutscene or minigame location.
     static bool IsPlayable(const Location& location);
-
-    static void Reset();
 };
 
 }  // namespace game

@@ -6,16 +6,21 @@
 #include "engine/io/IoSystem.h"
 #include "engine/io/JsonUtil.h"
 #include "engine/io/Prefs.h"
+#include "engine/platform/DeviceInfo.h"
+#include "engine/platform/PlatformServices.h"
 #include "game/content/MapDatabase.h"
 #include "game/core/Common.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/Helper.h"
-#include "game/core/TimeManager.h"
 #include "game/save/PatchManager.h"
 #include "game/save/PlayerContent.h"
 #include "game/save/SaveFile.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/OrvoManager.h"
+#include "game/services/SimpleGameServerManager.h"
 #include "game/tutorial/NewTutorialManager.h"
+#include "game/ui/UIController.h"
 
 #include <algorithm>
 #include <exception>
@@ -48,34 +53,27 @@ std::string RandomDeviceId() {
     return fmt::format("{:016x}{:016x}", gen(), gen());
 }
 
-template <typename T>
-void LoadPart(const SavePart<T>& part, const std::optional<T>& value, std::string_view name) {
-    if (part.load) {
-        part.load(value ? &*value : nullptr);
+// Every report goes to both reporters, the engine's first, then the gateway.
+template <typename Report>
+void ReportToBoth(std::string_view call, Report&& report) {
+    if (AnalyticsManager* analytics = GameManager::AnalyticsManager.Get()) {
+        report(static_cast<AnalyticsReporter&>(*analytics));
     } else {
-        engine::Log::Debug("no service for \"{}\": its saved part is kept as loaded", name);
+        GameManager::LogEmptySlot("AnalyticsManager", call);
     }
-}
-
-template <typename T>
-void LoadPart(const SavePart<T>& part, const T& value, std::string_view name) {
-    if (part.load) {
-        part.load(&value);
+    if (OrvoManager* orvo = GameManager::OrvoManager.Get()) {
+        report(static_cast<AnalyticsReporter&>(*orvo));
     } else {
-        engine::Log::Debug("no service for \"{}\": its saved part is kept as loaded", name);
+        GameManager::LogEmptySlot("OrvoManager", call);
     }
 }
 
-template <typename T>
-void NewGamePart(const SavePart<T>& part) {
-    if (part.load) {
-        part.load(nullptr);
+// The device's unique identifier; a random one where the platform gives none.
+std::string DeviceUniqueIdentifier() {
+    if (engine::PlatformServices* platform = engine::PlatformServices::Current()) {
+        return platform->device().InstallId();
     }
-}
-
-template <typename T>
-std::optional<T> SavedPart(const SavePart<T>& part, const std::optional<T>& kept) {
-    return part.save ? std::optional<T>(part.save()) : kept;
+    return RandomDeviceId();
 }
 
 // The parts a new game holds for services that are not there: what each would
@@ -110,20 +108,6 @@ PlayerManager::~PlayerManager() = default;
 
 void PlayerManager::Awake() {
     GameManager::Register(GameManager::PlayerManager, this);
-    if (GameManager::PlayerManager != this) {
-        return;
-    }
-    GameManager::SetInitStep(GameManager::InitStep::PlayerManagerInit, this, [this] { Init(); });
-    TimeManager::links.isPlayerInited = [] {
-        PlayerManager* p = GameManager::PlayerManager.Get();
-        return p != nullptr && p->IsInited();
-    };
-    if (EventManager* events = GameManager::EventManager.Get()) {
-        contentDownloaded_ = events->OnContentDownloaded.Subscribe(
-            [](const std::string& mapId, const std::shared_ptr<MapDatabase>& db) {
-                PlayerContent::Remember(mapId, db);
-            });
-    }
 }
 
 void PlayerManager::OnApplicationPause(bool paused) {
@@ -161,11 +145,12 @@ void PlayerManager::AddResource(Config::Resources resource, int32_t value,
                                 const std::string& sectorId, bool dispatchEvents, bool saveData,
                                 bool animateTopPanel) {
     if (resource == Config::Resources::ENERGY) {
-        if (links.hasPermanentEnergy && links.hasPermanentEnergy()) {
-            return;
-        }
-        if (value < 0 && links.isInfinityEnergy && links.isInfinityEnergy()) {
-            return;
+        // Permanent energy (ShopManager.saveData.pernamentEnergy) stops every energy
+        // change and infinite energy (EnergyManager.infinityEnergy) every spend,
+        // once the shop and energy are built.
+        GameManager::LogEmptySlot("ShopManager", "saveData.pernamentEnergy");
+        if (value < 0) {
+            GameManager::LogEmptySlot("EnergyManager", "infinityEnergy");
         }
     }
     int32_t amount = 0;
@@ -193,17 +178,16 @@ void PlayerManager::AddResource(Config::Resources resource, int32_t value,
         SaveData();
     }
     if (resource == Config::Resources::MAIN_CURRENCY && value >= 1) {
-        if (links.reportCurrencyAccrual) {
-            links.reportCurrencyAccrual(value, std::string(Config::ResourceName(resource)));
+        if (OrvoManager* orvo = GameManager::OrvoManager.Get()) {
+            orvo->ReportCurrencyAccrual(value, std::string(Config::ResourceName(resource)));
+        } else {
+            GameManager::LogEmptySlot("OrvoManager", "ReportCurrencyAccrual");
         }
     } else if (resource == Config::Resources::ENERGY && amount <= 9) {
-        if (links.reportNoEnergy) {
-            links.reportNoEnergy();
-        }
+        ReportToBoth("ReportNoEnergy", [](AnalyticsReporter& r) { r.ReportNoEnergy(); });
     } else if (resource == Config::Resources::SPECIAL_CURRENCY && value < 0) {
-        if (links.logSpentCredits) {
-            links.logSpentCredits(value);
-        }
+        // FacebookController.LogSpentCredits(value) once social login is built.
+        GameManager::LogEmptySlot("FacebookController", "LogSpentCredits");
     }
 }
 
@@ -287,9 +271,8 @@ void PlayerManager::UnlockSector(const std::string& mapId, const std::string& se
     if (EventManager* events = GameManager::EventManager.Get()) {
         events->OnSectorUnlocked(mapId, sectorId);
     }
-    if (links.reportUnlockSector) {
-        links.reportUnlockSector(sectorId);
-    }
+    ReportToBoth("ReportUnlockSector",
+                 [&](AnalyticsReporter& r) { r.ReportUnlockSector(sectorId); });
 }
 
 bool PlayerManager::LockSector(const std::string& mapId, const std::string& sectorId) {
@@ -328,9 +311,8 @@ void PlayerManager::UnlockLocation(const std::string& mapId, const std::string& 
         l.totalScore = 0;
         sector->locationData.push_back(std::move(l));
     }
-    if (links.reportUnlockLocation) {
-        links.reportUnlockLocation(locationId);
-    }
+    ReportToBoth("ReportUnlockLocation",
+                 [&](AnalyticsReporter& r) { r.ReportUnlockLocation(locationId); });
 }
 
 LocationData* PlayerManager::GetLocationData(const std::string& mapId, const std::string& sectorId,
@@ -599,9 +581,9 @@ void PlayerManager::FinishUpgradeSector(const std::string& mapId, const std::str
     s->startUpgradeTime.clear();
     s->endUpgradeTime.clear();
     s->speedUpUpgradeCounter = 0;
-    if (links.reportSectorUpgrade) {
-        links.reportSectorUpgrade(sectorId, s->upgradeLevel);
-    }
+    const int32_t level = s->upgradeLevel;
+    ReportToBoth("ReportSectorUpgrade",
+                 [&](AnalyticsReporter& r) { r.ReportSectorUpgrade(sectorId, level); });
 }
 
 void PlayerManager::ModifySpeedUpUpgradeCounter(const std::string& mapId,
@@ -626,12 +608,10 @@ void PlayerManager::StartUpgradeSectorBuilding(const std::string& mapId,
     s->buildingUpgrade->startUpgradeTime = NowText();
     s->buildingUpgrade->endUpgradeTime =
         TextIn(content->upgrades[static_cast<size_t>(s->upgradeLevel)].time);
-    if (links.removeUpgradeReadyTooltip) {
-        links.removeUpgradeReadyTooltip(mapId, sectorId);
-    }
-    if (links.addVideoTooltip) {
-        links.addVideoTooltip(mapId, sectorId);
-    }
+    // TooltipController.RemoveUpgradeReadyTooltip, then AddVideoTooltip, once the
+    // map's tooltips are built.
+    GameManager::LogEmptySlot("TooltipController", "RemoveUpgradeReadyTooltip");
+    GameManager::LogEmptySlot("TooltipController", "AddVideoTooltip");
 }
 
 void PlayerManager::SetSectorBuildingUpgradeState(const std::string& mapId,
@@ -665,26 +645,24 @@ void PlayerManager::ResetSectorBuildingUpgradeLevel(const std::string& mapId,
     BuildingUpgrade& b = *s->buildingUpgrade;
     b.buildingUpgradeLevel = 0;
     const Sector* content = PlayerContent::GetSector(mapId, sectorId);
-    bool hasNext = links.hasNextUpgradeLevel && links.hasNextUpgradeLevel(mapId, sectorId);
+    // UpgradeManager.HasNextUpgradeLevel(mapId, sectorId) once upgrades are built;
+    // until then there is no next level and the times are emptied.
+    GameManager::LogEmptySlot("UpgradeManager", "HasNextUpgradeLevel");
+    const bool hasNext = false;
     if (hasNext && content != nullptr && s->upgradeLevel >= 0 &&
         static_cast<size_t>(s->upgradeLevel) < content->upgrades.size()) {
         b.startUpgradeTime = NowText();
         b.endUpgradeTime = TextIn(content->upgrades[static_cast<size_t>(s->upgradeLevel)].time);
-        if (links.addUpgradeTooltip) {
-            links.addUpgradeTooltip(mapId, sectorId, false, true, b.startUpgradeTime,
-                                    b.endUpgradeTime);
-        }
+        // TooltipController.AddUpgradeTooltip(mapId, sectorId, false, true, start, end).
+        GameManager::LogEmptySlot("TooltipController", "AddUpgradeTooltip");
     } else {
         b.startUpgradeTime.clear();
         b.endUpgradeTime.clear();
     }
     b.state = BuildingUpgradeState::WAIT;
-    if (links.removeUpgradeReadyTooltip) {
-        links.removeUpgradeReadyTooltip(mapId, sectorId);
-    }
-    if (links.removeVideoTooltip) {
-        links.removeVideoTooltip(mapId, sectorId);
-    }
+    // TooltipController.RemoveUpgradeReadyTooltip and RemoveVideoTooltip.
+    GameManager::LogEmptySlot("TooltipController", "RemoveUpgradeReadyTooltip");
+    GameManager::LogEmptySlot("TooltipController", "RemoveVideoTooltip");
 }
 
 // ---- watched list ----
@@ -897,13 +875,12 @@ bool PlayerManager::IsSaveExist() const {
 }
 
 void PlayerManager::ShowSaveErrorMessage() {
-    if (links.reportSaveError) {
-        links.reportSaveError();
+    ReportToBoth("ReportSaveError", [](AnalyticsReporter& r) { r.ReportSaveError(); });
+    // Only the map has a UI facade; elsewhere the report is all.
+    if (UIController* ui = GameManager::UIController.Get()) {
+        ui->ShowSaveGameErrorPanel();
     } else {
-        engine::Log::Debug("no analytics gateway: save_error not reported");
-    }
-    if (links.showSaveGameErrorPanel) {
-        links.showSaveGameErrorPanel();
+        GameManager::LogEmptySlot("UIController", "ShowSaveGameErrorPanel");
     }
 }
 
@@ -1031,28 +1008,37 @@ game::SaveData PlayerManager::BuildSaveData() {
     d.playerInfo = ConvertPlayerInfoToData();
     d.mapData = ConvertMapToData();
     d.hintData = {};
-    d.hintsData = links.hints.save ? links.hints.save() : kept_.hintsData;
     d.inventoryData = inventoryManager->ConvertToData();
     d.resourceData = ConvertResourcesToData();
     d.questData = kept_.questData;
-    d.newQuestData = SavedPart(links.quests, kept_.newQuestData);
-    d.collectionData = SavedPart(links.collections, kept_.collectionData);
-    d.dialogData = SavedPart(links.dialogs, kept_.dialogData);
     d.watchedCutscenes = ConvertWatchedCutscenesToData();
-    d.LootBoxElementData = SavedPart(links.lootBoxes, kept_.LootBoxElementData);
-    d.shopData = SavedPart(links.shop, kept_.shopData);
-    d.flyingObjectData = SavedPart(links.flyingObjects, kept_.flyingObjectData);
-    d.gameEventsData = SavedPart(links.gameEvents, kept_.gameEventsData);
-    d.effectsData = SavedPart(links.effects, kept_.effectsData);
-    d.specialOffersData = SavedPart(links.specialOffers, kept_.specialOffersData);
-    d.mapDecorationData = SavedPart(links.mapDecorations, kept_.mapDecorationData);
     d.achievementsData = kept_.achievementsData;
-    d.dailyData = SavedPart(links.daily, kept_.dailyData);
-    d.videoSaveData = SavedPart(links.videos, kept_.videoSaveData);
-    d.librarySaveData = SavedPart(links.library, kept_.librarySaveData);
-    d.safeSaveData = SavedPart(links.safe, kept_.safeSaveData);
-    d.returnToGameGiftSaveData = SavedPart(links.returnToGameGift, kept_.returnToGameGiftSaveData);
-    d.challengeSaveData = SavedPart(links.challenges, kept_.challengeSaveData);
+    // The parts of services that are not built go back as they were loaded. Each
+    // service takes over its part once it exists: HintManager.ConvertToData,
+    // QuestManager.ConvertToSaveData, CollectionManager.ConvertCollectionToData,
+    // DialogManager.ConvertDialogToData, LootBoxManager.SaveData, ShopManager.saveData,
+    // FlyingObjectManager.ConvertToSaveData, GameEventManager.ConvertToSaveData,
+    // EffectsManager.SaveData, SpecialOffersManager.SaveData, MapDecorationManager.SaveData,
+    // DailyRewardManager.dailyData, DailyNewsManager.videoSaveData, LibraryManager.saveData,
+    // SafeController.safeSaveData, ReturnToGameGiftController.returnToGameGiftSaveData
+    // and ChallengeManager.saveData.
+    d.hintsData = kept_.hintsData;
+    d.newQuestData = kept_.newQuestData;
+    d.collectionData = kept_.collectionData;
+    d.dialogData = kept_.dialogData;
+    d.LootBoxElementData = kept_.LootBoxElementData;
+    d.shopData = kept_.shopData;
+    d.flyingObjectData = kept_.flyingObjectData;
+    d.gameEventsData = kept_.gameEventsData;
+    d.effectsData = kept_.effectsData;
+    d.specialOffersData = kept_.specialOffersData;
+    d.mapDecorationData = kept_.mapDecorationData;
+    d.dailyData = kept_.dailyData;
+    d.videoSaveData = kept_.videoSaveData;
+    d.librarySaveData = kept_.librarySaveData;
+    d.safeSaveData = kept_.safeSaveData;
+    d.returnToGameGiftSaveData = kept_.returnToGameGiftSaveData;
+    d.challengeSaveData = kept_.challengeSaveData;
     d.extra = kept_.extra;
     return d;
 }
@@ -1088,10 +1074,10 @@ void PlayerManager::SaveData() {
         ShowSaveErrorMessage();
     }
     if (!json.empty()) {
-        if (GameManager::SimpleGameServerManager && links.savePlayerState) {
-            links.savePlayerState(json);
+        if (SimpleGameServerManager* server = GameManager::SimpleGameServerManager.Get()) {
+            server->SavePlayerState(json);
         } else {
-            engine::Log::Debug("no game-server client: the save is not uploaded");
+            GameManager::LogEmptySlot("SimpleGameServerManager", "SavePlayerState");
         }
     }
     if (playerGamePrefs) {
@@ -1103,8 +1089,8 @@ bool PlayerManager::SaveDataFromServer(const std::string& jsonPlayerState) {
     disableSave = true;
     game::SaveData data;
     std::string error;
-    if (!SaveFile::FromJsonText(jsonPlayerState, data, error)) {
-        engine::Log::Warn("restored save not used: {}", error);
+    if (!SaveFile::FromRestoredJsonText(jsonPlayerState, data, error)) {
+        engine::Log::Warn("restored save not used, the save stays as it is: {}", error);
         return false;
     }
     if (!WriteRecord(data, error)) {
@@ -1153,12 +1139,22 @@ bool PlayerManager::ApplyTutorialPatch(std::optional<game::SaveData>& loaded) {
 
 void PlayerManager::LoadSaveData() {
     std::optional<game::SaveData> loaded;
+    // A damaged file that could not be moved aside still lies under the save's
+    // name: it is neither deleted nor written over in this run.
+    bool damagedInPlace = false;
     SaveFile::ReadResult read = SaveFile::Read(saveDataFilePath);
     if (read.status == SaveFile::Status::Corrupt) {
         std::filesystem::path aside = SaveFile::MoveAside(saveDataFilePath, Common::Clock());
-        engine::Log::Error("save file {} is damaged ({}); kept as {}; starting a new game",
-                           saveDataFilePath.string(), read.message,
-                           aside.empty() ? std::string("(could not be moved)") : aside.string());
+        damagedInPlace = aside.empty();
+        if (damagedInPlace) {
+            engine::Log::Error(
+                "save file {} is damaged ({}) and could not be moved aside; it is kept as it "
+                "is and this run starts a new game that is not saved",
+                saveDataFilePath.string(), read.message);
+        } else {
+            engine::Log::Error("save file {} is damaged ({}); kept as {}; starting a new game",
+                               saveDataFilePath.string(), read.message, aside.string());
+        }
     } else if (read.Ok()) {
         loaded = std::move(read.data);
     }
@@ -1170,11 +1166,15 @@ void PlayerManager::LoadSaveData() {
             prefs->DeleteKey(NewTutorialManager::TutorialKey);
             prefs->Save();
         }
-        // An unfinished tutorial starts over on a fresh game.
-        if (IsSaveExist()) {
+        // An unfinished tutorial starts over on a fresh game; only a save that was
+        // read goes, never one that could not be.
+        if (loaded && IsSaveExist()) {
             engine::FileUtil::Remove(saveDataFilePath);
         }
         loaded.reset();
+    }
+    if (damagedInPlace) {
+        disableSave = true;
     }
 
     playerGamePrefs = std::make_unique<PlayerGamePrefs>(saveDataFilePath.parent_path());
@@ -1191,31 +1191,39 @@ void PlayerManager::LoadFrom(const game::SaveData& data) {
     kept_ = data;
     SetPlayerInfo(*data.playerInfo);
     SetMapData(data.mapData ? data.mapData->mapDataList : std::vector<MapData>{});
-    LoadPart(links.hints, data.hintsData, "hintsData");
+    // HintManager.SetData(hintsData) once hints are built.
+    GameManager::LogEmptySlot("HintManager", "SetData");
     inventoryManager->SetData(data.inventoryData);
     SetResourceData(data.resourceData);
-    LoadPart(links.quests, data.newQuestData, "newQuestData");
-    LoadPart(links.collections, data.collectionData, "collectionData");
-    LoadPart(links.dialogs, data.dialogData, "dialogData");
+    // QuestManager.LoadFromSaveData, CollectionManager.SetData(data, false) and
+    // DialogManager.SetData once those are built.
+    GameManager::LogEmptySlot("QuestManager", "LoadFromSaveData");
+    GameManager::LogEmptySlot("CollectionManager", "SetData");
+    GameManager::LogEmptySlot("DialogManager", "SetData");
     SetWatchedCutscenesData(data.watchedCutscenes);
-    LoadPart(links.lootBoxes, data.LootBoxElementData, "LootBoxElementData");
-    LoadPart(links.shop, data.shopData, "shopData");
-    LoadPart(links.flyingObjects, data.flyingObjectData, "flyingObjectData");
-    LoadPart(links.gameEvents, data.gameEventsData, "gameEventsData");
-    LoadPart(links.effects, data.effectsData, "effectsData");
-    LoadPart(links.specialOffers, data.specialOffersData, "specialOffersData");
-    LoadPart(links.mapDecorations, data.mapDecorationData, "mapDecorationData");
-    LoadPart(links.daily, data.dailyData, "dailyData");
-    LoadPart(links.videos, data.videoSaveData, "videoSaveData");
-    LoadPart(links.library, data.librarySaveData, "librarySaveData");
-    LoadPart(links.safe, data.safeSaveData, "safeSaveData");
-    LoadPart(links.returnToGameGift, data.returnToGameGiftSaveData, "returnToGameGiftSaveData");
-    LoadPart(links.challenges, data.challengeSaveData, "challengeSaveData");
+    // The rest in the load's order, each kept as loaded until its service exists:
+    // LootBoxManager.LoadData, the ShopManager.SaveData property,
+    // FlyingObjectManager.LoadData then LoadNotifications, GameEventManager.LoadData,
+    // EffectsManager.effectsData, SpecialOffersManager.specialOffersData,
+    // MapDecorationManager.LoadData, DailyRewardManager.dailyData,
+    // DailyNewsManager.LoadFromSaveData, LibraryManager.LoadData, SafeController.LoadData,
+    // ReturnToGameGiftController.LoadData and ChallengeManager.LoadData.
+    GameManager::LogEmptySlot("LootBoxManager", "LoadData");
+    GameManager::LogEmptySlot("ShopManager", "SaveData");
+    GameManager::LogEmptySlot("FlyingObjectManager", "LoadData");
+    GameManager::LogEmptySlot("GameEventManager", "LoadData");
+    GameManager::LogEmptySlot("EffectsManager", "effectsData");
+    GameManager::LogEmptySlot("SpecialOffersManager", "specialOffersData");
+    GameManager::LogEmptySlot("MapDecorationManager", "LoadData");
+    GameManager::LogEmptySlot("DailyRewardManager", "dailyData");
+    GameManager::LogEmptySlot("DailyNewsManager", "LoadFromSaveData");
+    GameManager::LogEmptySlot("LibraryManager", "LoadData");
+    GameManager::LogEmptySlot("ChallengeManager", "LoadData");
 }
 
 void PlayerManager::NewGame() {
     kept_ = NewGameParts();
-    playerId = links.deviceUniqueIdentifier ? links.deviceUniqueIdentifier() : RandomDeviceId();
+    playerId = DeviceUniqueIdentifier();
     playerLevel = 0;
     patch = PatchManager::LATEST_PATCH;
     facebookId.clear();
@@ -1233,7 +1241,8 @@ void PlayerManager::NewGame() {
     UnlockLocation(map, std::string(Config::START_SECTOR_ID),
                    std::string(Config::START_LOCATION_ID));
 
-    NewGamePart(links.hints);
+    // HintManager.CreateData() once hints are built.
+    GameManager::LogEmptySlot("HintManager", "CreateData");
 
     using R = Config::Resources;
     const std::pair<R, int32_t> start[] = {
@@ -1250,15 +1259,19 @@ void PlayerManager::NewGame() {
         AddResource(r, v, std::string(), true, false, false);
     }
 
-    NewGamePart(links.flyingObjects);
-    NewGamePart(links.quests);
-    NewGamePart(links.daily);
-    NewGamePart(links.videos);
-    NewGamePart(links.collections);
-    NewGamePart(links.library);
-    NewGamePart(links.safe);
-    NewGamePart(links.returnToGameGift);
-    NewGamePart(links.challenges);
+    // Each of these builds its empty default once it exists (kept_ holds those
+    // defaults meanwhile): FlyingObjectManager.LoadNotifications,
+    // QuestManager.LoadFromSaveData(none), DailyRewardManager.dailyData = none,
+    // DailyNewsManager.LoadFromSaveData(none), CollectionManager.SetData(none, true),
+    // LibraryManager.LoadData(none), SafeController.LoadData(none),
+    // ReturnToGameGiftController.LoadData(none), ChallengeManager.LoadData(none).
+    GameManager::LogEmptySlot("FlyingObjectManager", "LoadNotifications");
+    GameManager::LogEmptySlot("QuestManager", "LoadFromSaveData");
+    GameManager::LogEmptySlot("DailyRewardManager", "dailyData");
+    GameManager::LogEmptySlot("DailyNewsManager", "LoadFromSaveData");
+    GameManager::LogEmptySlot("CollectionManager", "SetData");
+    GameManager::LogEmptySlot("LibraryManager", "LoadData");
+    GameManager::LogEmptySlot("ChallengeManager", "LoadData");
 
     SaveData();
 }

@@ -11,7 +11,6 @@
 #include "game/save/SaveData.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,15 +19,6 @@
 #include <vector>
 
 namespace game {
-
-// One saved part owned by another service: how it takes the part at load
-// (nullptr: none, or a new game) and hands back its current state at save.
-// While unset, the part is kept as loaded and written back unchanged.
-template <typename T>
-struct SavePart {
-    std::function<void(const T*)> load;
-    std::function<T()> save;
-};
 
 struct SuperPlayData {
     std::string sectorId;
@@ -45,56 +35,6 @@ public:
         "UnlockMainAndSpecialCurrencyId";
     static constexpr std::string_view ShowRatingWindowId = "ShowRatingWindowId";
     static constexpr int32_t NEVER_RATE = 2147483647;
-
-    // What the player state asks of services that live elsewhere. Each is set by
-    // its service when it registers and reaches it through its GameManager slot;
-    // an unset entry is skipped (logged at debug level).
-    struct Links {
-        // Shop and energy state.
-        std::function<bool()> hasPermanentEnergy;
-        std::function<bool()> isInfinityEnergy;
-        // Reports to both analytics gateways.
-        std::function<void(int32_t value, const std::string& currency)> reportCurrencyAccrual;
-        std::function<void()> reportNoEnergy;
-        std::function<void(int32_t value)> logSpentCredits;
-        std::function<void(const std::string& sectorId)> reportUnlockSector;
-        std::function<void(const std::string& locationId)> reportUnlockLocation;
-        std::function<void(const std::string& sectorId, int32_t level)> reportSectorUpgrade;
-        std::function<void()> reportSaveError;
-        // The map's save-error panel, while a map facade exists.
-        std::function<void()> showSaveGameErrorPanel;
-        // Map tooltips and upgrades.
-        std::function<void(const std::string&, const std::string&)> removeUpgradeReadyTooltip;
-        std::function<void(const std::string&, const std::string&)> addVideoTooltip;
-        std::function<void(const std::string&, const std::string&)> removeVideoTooltip;
-        std::function<void(const std::string&, const std::string&, bool, bool, const std::string&,
-                           const std::string&)>
-            addUpgradeTooltip;
-        std::function<bool(const std::string&, const std::string&)> hasNextUpgradeLevel;
-        // The game-server upload of the JSON copy, without waiting.
-        std::function<void(const std::string& json)> savePlayerState;
-        std::function<std::string()> deviceUniqueIdentifier;
-
-        // Saved parts of other services.
-        SavePart<std::vector<HintData>> hints;
-        SavePart<NewQuestData> quests;
-        SavePart<CollectionData> collections;
-        SavePart<DialogData> dialogs;
-        SavePart<game::LootBoxElementData> lootBoxes;
-        SavePart<ShopData> shop;
-        SavePart<FlyingObjectContainerData> flyingObjects;
-        SavePart<GameEventsData> gameEvents;
-        SavePart<EffectsData> effects;
-        SavePart<SpecialOffersData> specialOffers;
-        SavePart<MapDecorationSaveData> mapDecorations;
-        SavePart<DailyData> daily;
-        SavePart<VideoSaveData> videos;
-        SavePart<LibrarySaveData> library;
-        SavePart<SafeSaveData> safe;
-        SavePart<ReturnToGameGiftSaveData> returnToGameGift;
-        SavePart<ChallengeSaveData> challenges;
-    };
-    static inline Links links;
 
     PlayerManager();
     ~PlayerManager() override;
@@ -234,8 +174,6 @@ public:
         return wheelOfFortuneAdShopSlotData;
     }
 
-    static void ResetLinks() { links = {}; }
-
 protected:
     void Awake() override;
     void OnApplicationPause(bool paused) override;
@@ -298,10 +236,9 @@ private:
     std::vector<SuperPlayLocationData> superPlayLocationDatas;
     std::vector<std::string> locationsWithOneSpecialObjectNeeded;
 
-    // Parts of services that are not there, kept as loaded (or as a new game
+    // Parts of services that are not built, kept as loaded (or as a new game
     // made them) and written back unchanged. Also the unknown root keys.
     game::SaveData kept_;
-    engine::Subscription contentDownloaded_;
 };
 
 }  // namespace game

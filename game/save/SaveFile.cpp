@@ -39,6 +39,48 @@ bool SaveFile::FromJsonText(std::string_view text, SaveData& out, std::string& e
     return true;
 }
 
+bool SaveFile::FromRestoredJsonText(std::string_view text, SaveData& out, std::string& error) {
+    SaveJson::Json j = SaveJson::Json::parse(engine::JsonUtil::StripBom(text), nullptr, false);
+    if (j.is_discarded()) {
+        error = "not JSON";
+        return false;
+    }
+    if (!j.is_object()) {
+        error = "not a save record";
+        return false;
+    }
+    auto info = j.find("playerInfo");
+    if (info == j.end() || !info->is_object()) {
+        error = "no player record";
+        return false;
+    }
+    auto id = info->find("playerId");
+    if (id == info->end() || !id->is_string() || id->get<std::string>().empty()) {
+        error = "the player record has no player id";
+        return false;
+    }
+    auto patch = info->find("patch");
+    if (patch == info->end() || !patch->is_number_integer()) {
+        error = "the player record has no migration number";
+        return false;
+    }
+    auto map = j.find("mapData");
+    if (map == j.end() || !map->is_object() || !map->contains("mapDataList") ||
+        !(*map)["mapDataList"].is_array()) {
+        error = "no map progress";
+        return false;
+    }
+    auto resources = j.find("resourceData");
+    if (resources == j.end() || !resources->is_array()) {
+        error = "no resources";
+        return false;
+    }
+    SaveData data;
+    SaveJson::FromJson(j, data);
+    out = std::move(data);
+    return true;
+}
+
 engine::Bytes SaveFile::Encode(const SaveData& data) {
     std::vector<std::uint8_t> cbor = SaveJson::Json::to_cbor(SaveJson::ToJson(data));
     return engine::RecordFile::Encode(Magic(), FORMAT_VERSION, cbor);
@@ -90,8 +132,9 @@ engine::IoResult SaveFile::Write(const std::filesystem::path& path,
         return engine::IoResult::Fail(
             fmt::format("{} is missing after writing", tempPath.string()));
     }
-    // rename replaces the old save in one step; there is no moment without one.
-    if (engine::IoResult r = engine::FileUtil::Rename(tempPath, path); !r) {
+    // One rename replaces the old save, so there is no moment without one; the
+    // folder is synced after it, so the new name survives a power cut.
+    if (engine::IoResult r = engine::AtomicFile::Replace(tempPath, path); !r) {
         engine::FileUtil::Remove(tempPath);
         return r;
     }
@@ -109,7 +152,11 @@ std::filesystem::path SaveFile::MoveAside(const std::filesystem::path& path,
         target = path;
         target += fmt::format(".corrupt-{}-{}", stamp, n);
     }
-    if (!engine::FileUtil::Rename(path, target)) {
+    if (!engine::AtomicFile::Replace(path, target)) {
+        // Renamed, only the folder sync failed: the file is aside all the same.
+        if (!engine::FileUtil::Exists(path) && engine::FileUtil::Exists(target)) {
+            return target;
+        }
         return {};
     }
     return target;

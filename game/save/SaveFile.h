@@ -35,6 +35,11 @@ public:
     // False (with a reason) for text that is not a JSON object.
     static bool FromJsonText(std::string_view text, SaveData& out, std::string& error);
 
+    // For a save that comes from outside (a restore): only a complete save record
+    // passes, one with a player record that has its id and migration number, the
+    // map progress and the resources. False with the reason otherwise.
+    static bool FromRestoredJsonText(std::string_view text, SaveData& out, std::string& error);
+
     static engine::Bytes Encode(const SaveData& data);
     static ReadResult Decode(engine::ByteView file);
     static ReadResult Read(const std::filesystem::path& path);

@@ -11,7 +11,6 @@ void AnalyticsManager::Awake() {
     if (!GameManager::Register(GameManager::AnalyticsManager, this)) {
         return;
     }
-    InstallLinks();
     engine::PlatformServices* platform = engine::PlatformServices::Current();
     if (platform == nullptr) {
         engine::Log::Debug("analytics: no platform services; engine analytics stays off");

@@ -1,10 +1,6 @@
 #include "game/services/AnalyticsReporter.h"
 
 #include "engine/core/Time.h"
-#include "game/core/GameManager.h"
-#include "game/save/PlayerManager.h"
-#include "game/services/AnalyticsManager.h"
-#include "game/services/OrvoManager.h"
 
 #include <fmt/format.h>
 
@@ -222,35 +218,6 @@ engine::Routine AnalyticsReporter::SendSessionTimeEventIfCan() {
             co_return;
         }
     }
-}
-
-void AnalyticsReporter::InstallLinks() {
-    // Reports go to the engine reporter first, then to the gateway.
-    auto both = [](auto&& report) {
-        if (AnalyticsManager* a = GameManager::AnalyticsManager.Get()) {
-            report(*static_cast<AnalyticsReporter*>(a));
-        }
-        if (OrvoManager* o = GameManager::OrvoManager.Get()) {
-            report(*static_cast<AnalyticsReporter*>(o));
-        }
-    };
-    PlayerManager::Links& links = PlayerManager::links;
-    links.reportUnlockSector = [both](const std::string& id) {
-        both([&](AnalyticsReporter& r) { r.ReportUnlockSector(id); });
-    };
-    links.reportUnlockLocation = [both](const std::string& id) {
-        both([&](AnalyticsReporter& r) { r.ReportUnlockLocation(id); });
-    };
-    links.reportSectorUpgrade = [both](const std::string& id, int32_t level) {
-        both([&](AnalyticsReporter& r) { r.ReportSectorUpgrade(id, level); });
-    };
-    links.reportNoEnergy = [both] { both([](AnalyticsReporter& r) { r.ReportNoEnergy(); }); };
-    links.reportSaveError = [both] { both([](AnalyticsReporter& r) { r.ReportSaveError(); }); };
-    links.reportCurrencyAccrual = [](int32_t value, const std::string& currency) {
-        if (OrvoManager* o = GameManager::OrvoManager.Get()) {
-            o->ReportCurrencyAccrual(value, currency);
-        }
-    };
 }
 
 }  // namespace game

@@ -87,10 +87,6 @@ public:
     bool session20MinutesEvent = false;
     bool session30MinutesEvent = false;
 
-    // Wires the player state's and the tutorial's reports to both reporters,
-    // each reached through its slot.
-    static void InstallLinks();
-
 protected:
     // One event to this reporter's services; `params` empty: no parameter set.
     virtual void Send(std::string_view eventName, const engine::EventParams& params) = 0;

@@ -41,8 +41,6 @@ void OrvoManager::Awake() {
     if (!GameManager::Register(GameManager::OrvoManager, this)) {
         return;
     }
-    GameManager::SetInitStep(GameManager::InitStep::OrvoManagerInit, this, [this] { Init(); });
-    InstallLinks();
 }
 
 void OrvoManager::Init() {

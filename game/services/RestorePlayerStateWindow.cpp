@@ -49,9 +49,7 @@ void RestorePlayerStateWindow::RestorePlayerSave() {
 }
 
 void RestorePlayerStateWindow::Quit() {
-    if (quitApplication) {
-        quitApplication();
-    } else if (engine::Engine* engine = engine::Engine::Current()) {
+    if (engine::Engine* engine = engine::Engine::Current()) {
         engine->Quit();
     }
 }
@@ -99,8 +97,11 @@ engine::Routine RestorePlayerStateWindow::GetPlayerStateFromServerAndSaveOnDisk(
     std::string text = saveRequest->BodyText();
     game::SaveData parsed;
     std::string error;
-    if (!SaveFile::FromJsonText(text, parsed, error)) {
-        engine::Log::Warn("restore: the downloaded save is not a save ({}); the current save stays",
+    // Only a complete save record replaces the save: any other JSON would be read
+    // as far as its keys match and leave a blank record in its place.
+    if (!SaveFile::FromRestoredJsonText(text, parsed, error)) {
+        engine::Log::Warn("restore: the downloaded text is not a complete save ({}); the "
+                          "current save stays",
                           error);
         restoring_ = false;
         co_return;

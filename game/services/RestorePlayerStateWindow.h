@@ -3,7 +3,6 @@
 #include "engine/core/Routine.h"
 #include "game/ui/BaseWindow.h"
 
-#include <functional>
 #include <string_view>
 
 namespace engine {
@@ -19,9 +18,6 @@ namespace game {
 class RestorePlayerStateWindow final : public BaseWindow {
 public:
     static constexpr std::string_view BACKUP_FILE_NAME = "Lanternhall4_Save_BeforeRestore.dat";
-
-    // How the app is ended; unset: the engine is asked to quit.
-    static inline std::function<void()> quitApplication;
 
     void Show() override;
     void Hide() override;

@@ -7,7 +7,6 @@
 #include "engine/io/Prefs.h"
 #include "engine/io/Url.h"
 #include "game/core/GameManager.h"
-#include "game/save/PlayerManager.h"
 #include "game/services/GameServerRecords.h"
 
 #include <fmt/format.h>
@@ -152,11 +151,6 @@ void SimpleGameServerManager::Awake() {
     if (!GameManager::Register(GameManager::SimpleGameServerManager, this)) {
         return;
     }
-    PlayerManager::links.savePlayerState = [](const std::string& json) {
-        if (SimpleGameServerManager* client = GameManager::SimpleGameServerManager.Get()) {
-            client->SavePlayerState(json);
-        }
-    };
     if (!IsEnabled()) {
         engine::Log::Info("game server: no --server-url given; the game-server client is off");
     }

@@ -81,10 +81,6 @@ std::string NewTutorialManager::StepId(int32_t step) {
 
 void NewTutorialManager::Awake() {
     GameManager::Register(GameManager::NewTutorialManager, this);
-    if (GameManager::NewTutorialManager == this) {
-        GameManager::SetInitStep(GameManager::InitStep::NewTutorialManagerInit, this,
-                                 [this] { Init(); });
-    }
 }
 
 void NewTutorialManager::Init() {

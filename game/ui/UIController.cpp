@@ -16,6 +16,7 @@
 #include "game/ui/TopPanelController.h"
 #include "game/ui/TopPanelInfoWindow.h"
 #include "game/ui/WindowManager.h"
+#include "game/ui/GameSaveErrorPanel.h"
 #include "game/ui/WindowsCreator.h"
 
 #include <cmath>
@@ -287,6 +288,15 @@ void UIController::HandleBackKey() {
         return;
     }
     ShowExitWindow();
+}
+
+void UIController::ShowSaveGameErrorPanel() {
+    WindowsCreator* creator = windowsCreator.Get();
+    if (GameSaveErrorPanel* panel = creator != nullptr ? creator->GameSaveErrorPanel() : nullptr) {
+        panel->Show();
+    } else {
+        engine::Log::Debug("ui: no save-error panel in this scene");
+    }
 }
 
 void UIController::ShowCompleteTutorialWindow() {

@@ -91,6 +91,9 @@ public:
     void ShowUnlockSpecialBookWindow() { Push(WindowType::UnlockSpecialBookWindow); }
     void ShowReturnToGameWindow() { Push(WindowType::ReturnToGameWindow); }
     void ShowSkipTutorialWindow() { Push(WindowType::SkipTutorialWindow); }
+    // Not a stacked window: the save-error panel over the map, with its own rule
+    // against showing again within a minute.
+    void ShowSaveGameErrorPanel();
     // Not a stacked window: it lies over the map while the last tutorial step ends.
     void ShowCompleteTutorialWindow();
     void ShowAllLevelsWindow();

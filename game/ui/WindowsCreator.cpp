@@ -10,6 +10,7 @@
 #include "game/ui/BaseWindow.h"
 #include "game/ui/ConfirmationWindow.h"
 #include "game/ui/ExitWindow.h"
+#include "game/ui/GameSaveErrorPanel.h"
 #include "game/ui/GameGuideWindow.h"
 #include "game/ui/ToBeContinueWindow.h"
 #include "game/ui/TopPanelInfoWindow.h"
@@ -135,6 +136,9 @@ std::vector<WindowTemplate> WindowsCreator::DefaultTemplates() {
 }
 
 void WindowsCreator::Awake() {
+    if (!gameSaveErrorPanel) {
+        gameSaveErrorPanel = &GameSaveErrorPanel::BuildTemplate;
+    }
     Create();
 }
 
@@ -172,6 +176,13 @@ void WindowsCreator::Create() {
         }
         created[i] = engine::Ref<BaseWindow>(window);
         go->SetActive(false);
+    }
+    if (gameSaveErrorPanel) {
+        if (engine::GameObject* go = gameSaveErrorPanel(transform())) {
+            saveErrorPanel_ = engine::Ref<::game::GameSaveErrorPanel>(
+                go->GetComponent<::game::GameSaveErrorPanel>());
+            go->SetActive(false);
+        }
     }
 }
 

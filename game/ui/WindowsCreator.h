@@ -18,6 +18,7 @@ namespace game {
 class BaseWindow;
 class ConfirmationWindow;
 class ExitWindow;
+class GameSaveErrorPanel;
 class GameGuideWindow;
 class ToBeContinueWindow;
 class TopPanelInfoWindow;
@@ -31,6 +32,9 @@ class WindowsCreator final : public engine::Component {
 public:
     // One entry per WindowType; an empty entry makes no window.
     std::vector<WindowTemplate> windows;
+    // The save-error panel: not a stacked window, made after the windows so it
+    // lies over them; empty makes none.
+    WindowTemplate gameSaveErrorPanel;
 
     // Runs when the object wakes; a later call does nothing. The scene builder
     // sets `windows` first (its objects wake after the build).
@@ -46,6 +50,7 @@ public:
     ::game::TopPanelInfoWindow* TopPanelInfoWindow() const;
     ::game::GameGuideWindow* GameGuideWindow() const;
     ::game::ConfirmationWindow* ConfirmationWindow() const;
+    ::game::GameSaveErrorPanel* GameSaveErrorPanel() const { return saveErrorPanel_.Get(); }
 
     // The templates of the windows that exist, at their entries.
     static std::vector<WindowTemplate> DefaultTemplates();
@@ -56,6 +61,7 @@ protected:
 private:
     std::array<engine::Ref<BaseWindow>, WINDOW_TYPE_COUNT> created;
     bool created_ = false;
+    engine::Ref<::game::GameSaveErrorPanel> saveErrorPanel_;
 };
 
 }  // namespace game

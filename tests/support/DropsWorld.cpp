@@ -10,7 +10,6 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/map/MapScene.h"
-#include "game/save/PlayerContent.h"
 #include "game/save/PlayerManager.h"
 #include "game/tutorial/NewTutorialManager.h"
 #include "game/ui/UIController.h"
@@ -31,8 +30,6 @@ engine::AudioClipPtr SilentClip(const std::string& name) {
 
 void DropsWorld::ResetStatics() {
     game::GameManager::ResetRunState();
-    game::PlayerManager::ResetLinks();
-    game::PlayerContent::Reset();
 }
 
 DropsWorld::DropsWorld(bool withMap) {

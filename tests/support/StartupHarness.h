@@ -11,6 +11,7 @@
 #include "game/loader/GameLoader.h"
 #include "game/loader/IntroScene.h"
 #include "game/loader/LoaderSceneUi.h"
+#include "game/loader/OrvoGDPRPopup.h"
 #include "game/map/MapController.h"
 #include "tests/support/TestGame.h"
 
@@ -21,6 +22,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace game::startup_test {
 
@@ -71,7 +73,6 @@ inline std::unique_ptr<testsupport::TestGame> Boot(const std::string& contentUrl
 
 inline void ResetStatics() {
     GameManager::ResetRunState();
-    GameLoader::links = {};
     MapController::links = {};
     engine::VideoPlayer::SetBackend("null");
 }
@@ -89,6 +90,36 @@ inline bool Until(testsupport::TestGame& game, const std::function<bool()>& pred
             return pred();
         },
         maxFrames, what);
+}
+
+// From a boot to the map's finished start-up, accepting the consent popup
+// when it shows.
+inline bool RunToMap(testsupport::TestGame& game, int maxFrames = 8000) {
+    return Until(
+        game,
+        [] {
+            GameLoader* loader = Loader();
+            if (loader != nullptr && loader->orvoGDPRPopup &&
+                loader->orvoGDPRPopup->gameObject()->activeInHierarchy()) {
+                loader->orvoGDPRPopup->Accept();
+            }
+            return GameManager::MapController && GameManager::MapController->startedUp();
+        },
+        maxFrames, "the map's start-up");
+}
+
+// The events one outside service logged in the data folder's "analytics.jsonl".
+inline std::vector<std::string> LoggedEvents(const std::filesystem::path& dataDir,
+                                             const std::string& service) {
+    std::vector<std::string> out;
+    std::ifstream in(dataDir / "analytics.jsonl");
+    for (std::string line; std::getline(in, line);) {
+        auto j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_object() && j.value("service", "") == service) {
+            out.push_back(j.value("event", ""));
+        }
+    }
+    return out;
 }
 
 }  // namespace game::startup_test

@@ -106,6 +106,29 @@ TEST_F(AudioFixture, OnlyOneStreamedTrackPlaysAtATime) {
     EXPECT_TRUE(b->isPlaying());
 }
 
+TEST(NullAudioBackend, ANewMusicVoiceStopsTheOneBeforeAndLeavesEffects) {
+    NullAudioBackend backend;
+    VoiceParams music;
+    music.music = true;
+    VoiceParams effect;
+    VoiceId click = backend.Play(Clip("click", 5), effect);
+    VoiceId first = backend.Play(Clip("map_theme", 5), music);
+    VoiceId pop = backend.Play(Clip("pop", 5), effect);
+    VoiceId second = backend.Play(Clip("ho_theme", 5), music);
+    VoiceId third = backend.Play(Clip("story_theme", 5), music);
+    EXPECT_EQ(backend.log(),
+              (std::vector<std::string>{"sound click started", "sound map_theme started",
+                                        "sound pop started", "sound map_theme stopped",
+                                        "sound ho_theme started", "sound ho_theme stopped",
+                                        "sound story_theme started"}));
+    EXPECT_FALSE(backend.IsPlaying(first));
+    EXPECT_FALSE(backend.IsPlaying(second));
+    EXPECT_TRUE(backend.IsPlaying(third));
+    EXPECT_TRUE(backend.IsPlaying(click));
+    EXPECT_TRUE(backend.IsPlaying(pop));
+    EXPECT_EQ(backend.PlayingCount(), 3u);
+}
+
 TEST_F(AudioFixture, MixerGroupVolumeInDecibelsScalesTheSource) {
     AudioMixerGroup* sfx = audio.mixer().AddGroup("Sfx", "SfxVolume");
     AudioSource* s = Source("hint", 5.0);

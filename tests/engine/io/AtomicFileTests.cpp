@@ -66,6 +66,30 @@ TEST_F(AtomicFileTest, FolderSyncFailureIsReportedAfterTheRename) {
     EXPECT_EQ(ReadRaw(path), "new");
 }
 
+TEST_F(AtomicFileTest, ReplaceRenamesInOneStepAndThenSyncsTheFolder) {
+    auto path = dir / "save.dat";
+    auto temp = dir / "temp.dat";
+    WriteRaw(path, "old");
+    WriteRaw(temp, "new");
+    ASSERT_TRUE(AtomicFile::Replace(temp, path));
+    EXPECT_EQ(ReadRaw(path), "new");
+    EXPECT_FALSE(std::filesystem::exists(temp));
+
+    // A failed rename leaves both files as they were.
+    WriteRaw(temp, "newer");
+    AtomicFile::InjectFailure(AtomicFile::Step::Rename);
+    EXPECT_FALSE(AtomicFile::Replace(temp, path));
+    EXPECT_EQ(ReadRaw(path), "new");
+    EXPECT_EQ(ReadRaw(temp), "newer");
+
+    // The folder sync comes after the rename: its failure is reported, the rename stands.
+    AtomicFile::InjectFailure(AtomicFile::Step::SyncFolder);
+    engine::IoResult r = AtomicFile::Replace(temp, path);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("sync"), std::string::npos) << r.error;
+    EXPECT_EQ(ReadRaw(path), "newer");
+}
+
 TEST_F(AtomicFileTest, RealFailureIsReportedNotSwallowed) {
     // A folder sits where the file should go: rename cannot replace it.
     std::filesystem::create_directories(dir / "taken");

@@ -1,6 +1,8 @@
 #include "game/content/ContentJson.h"
 #include "game/content/ContentManager.h"
 #include "game/core/GameManager.h"
+#include "game/save/PatchManager.h"
+#include "game/save/PlayerManager.h"
 #include "tests/support/TestGame.h"
 
 #include "engine/core/GameObject.h"
@@ -23,7 +25,6 @@ class ContentManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         GameManager::ResetRunState();
-        ContentManager::links = {};
         auto* go = engine::GameObject::Create("content");
         cm = go->AddComponent<ContentManager>();
         auto db = std::make_shared<MapDatabase>();
@@ -32,10 +33,7 @@ protected:
         cm->OnContentDownloaded("orvo", db);
         GameManager::MapId = "orvo";
     }
-    void TearDown() override {
-        ContentManager::links = {};
-        GameManager::ResetRunState();
-    }
+    void TearDown() override { GameManager::ResetRunState(); }
 
     testsupport::TestGame game;
     ContentManager* cm = nullptr;
@@ -91,15 +89,15 @@ TEST_F(ContentManagerTest, LookupsAnswerFromTheStoredRecords) {
 }
 
 TEST_F(ContentManagerTest, ALaterLoadOfTheSameMapKeepsTheFirst) {
-    int patches = 0;
-    ContentManager::links.initPatches = [&] { ++patches; };
+    auto* patches = engine::GameObject::Create("patches")->AddComponent<PatchManager>();
+    ASSERT_EQ(GameManager::PatchManager.Get(), patches);
     auto other = std::make_shared<MapDatabase>();
     other->id = "orvo";
     cm->OnContentDownloaded("orvo", other);
     EXPECT_EQ(cm->GetSectorsCount("orvo"), 3);
-    EXPECT_EQ(patches, 0);
+    EXPECT_FALSE(patches->ranThisRun());
     cm->OnContentDownloaded("second", other);
-    EXPECT_EQ(patches, 1);
+    EXPECT_TRUE(patches->ranThisRun());
 }
 
 TEST_F(ContentManagerTest, DialogRowsComeSortedByOrderAndStable) {
@@ -131,36 +129,33 @@ TEST_F(ContentManagerTest, PrestigeAndLevelRewards) {
     EXPECT_TRUE(cm->GetLevelRewards(9).empty());
 }
 
-TEST_F(ContentManagerTest, UnlockTestReadsInventoryCutscenesAndResources) {
-    bool hasCrest = false;
-    std::string askedLocation;
-    ContentManager::links.isItemInInventory = [&](const std::string&, const std::string&,
-                                                  const std::string& location,
-                                                  const std::string& id) {
-        askedLocation = location;
-        return hasCrest && id == "Crest";
-    };
-    EXPECT_FALSE(cm->IsLocationUnlocked("orvo", "sector_46", "greenhouse"));
-    hasCrest = true;
-    EXPECT_TRUE(cm->IsLocationUnlocked("orvo", "sector_46", "greenhouse"));
-    EXPECT_EQ(askedLocation, "greenhouse");
-
-    // A PRESTIGE row of 0 holds without any resource source.
+TEST_F(ContentManagerTest, UnlockTestReadsThePlayersInventoryCutscenesAndResources) {
+    // Without player state nothing is owned: only rows asking for nothing pass.
     EXPECT_TRUE(cm->IsLocationUnlocked("orvo", "sector_46", "lucys_trunk"));
+    EXPECT_FALSE(cm->IsLocationUnlocked("orvo", "sector_46", "greenhouse"));
 
-    int prestige = 10;
-    bool puzzlePlayed = false;
-    ContentManager::links.getResource = [&](Config::Resources r) {
-        return r == Config::Resources::PRESTIGE ? prestige : 0;
-    };
-    ContentManager::links.isMiniGamePlayed = [&](const std::string& id) {
-        return puzzlePlayed && id == "jigsaw_1";
-    };
+    auto* player = engine::GameObject::Create("player")->AddComponent<PlayerManager>();
+    player->Init(game.dataDir());
+    ASSERT_EQ(GameManager::PlayerManager.Get(), player);
+
+    EXPECT_FALSE(cm->IsLocationUnlocked("orvo", "sector_46", "greenhouse"));
+    // The object must be filed under this location (or found by the search of everything).
+    player->Inventory().AddToInventory("orvo", "sector_46", "greenhouse", "Key");
+    EXPECT_FALSE(cm->IsLocationUnlocked("orvo", "sector_46", "greenhouse"));
+    player->Inventory().AddToInventory("orvo", "sector_46", "greenhouse", "Crest");
+    EXPECT_TRUE(cm->IsLocationUnlocked("orvo", "sector_46", "greenhouse"));
+
+    // A minigame played and PRESTIGE 10: both rows of the tower must hold.
     EXPECT_FALSE(cm->IsLocationUnlocked("orvo", "sector_46", "railway_tower_2"));
-    puzzlePlayed = true;
+    player->AddResource(Config::Resources::PRESTIGE, 10, {}, false, false);
+    EXPECT_FALSE(cm->IsLocationUnlocked("orvo", "sector_46", "railway_tower_2"));
+    player->AddPlayedMiniGame("jigsaw_1");
     EXPECT_TRUE(cm->IsLocationUnlocked("orvo", "sector_46", "railway_tower_2"));
-    prestige = 9;
+    player->AddResource(Config::Resources::PRESTIGE, -1, {}, false, false);
     EXPECT_FALSE(cm->IsLocationUnlocked("orvo", "sector_46", "railway_tower_2"));
+    // A watched cutscene of that id counts the same as a played minigame.
+    player->AddResource(Config::Resources::PRESTIGE, 1, {}, false, false);
+    EXPECT_TRUE(cm->IsLocationUnlocked("orvo", "sector_46", "railway_tower_2"));
     EXPECT_FALSE(cm->IsLocationUnlocked("orvo", "sector_46", "nope"));
 }
 

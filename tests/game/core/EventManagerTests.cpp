@@ -51,37 +51,65 @@ TEST_F(EventManagerTest, RegistersInItsSlot) {
     EXPECT_EQ(GameManager::EventManager.Get(), events);
 }
 
-TEST_F(EventManagerTest, OnceOnlyBelongsToTheNameAndItsFirstListener) {
-    Plain a = Listener("a");
-    Plain b = Listener("b");
+TEST_F(EventManagerTest, OnceOnlyBelongsToEachListener) {
+    struct Case {
+        const char* name;
+        bool firstOnce;
+        bool secondOnce;
+        std::vector<std::string> afterTwoDispatches;
+        size_t leftAfter;
+    };
+    const std::vector<Case> cases = {
+        {"once alone", true, false, {"a"}, 0},
+        {"plain then once", false, true, {"a", "b", "a"}, 1},
+        {"once then plain", true, false, {"a", "b", "b"}, 1},
+        {"both once", true, true, {"a", "b"}, 0},
+        {"both plain", false, false, {"a", "b", "a", "b"}, 2},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        events->Clear();
+        Plain a = Listener("a");
+        Plain b = Listener("b");
+        std::string name = c.name;
+        if (c.firstOnce) {
+            events->AddOnce(name, &a, &Plain::Hit);
+        } else {
+            events->Add(name, &a, &Plain::Hit);
+        }
+        // "once alone" has no second listener.
+        if (name != "once alone") {
+            if (c.secondOnce) {
+                events->AddOnce(name, &b, &Plain::Hit);
+            } else {
+                events->Add(name, &b, &Plain::Hit);
+            }
+        }
+        events->Dispatch(name);
+        events->Dispatch(name);
+        EXPECT_EQ(log, c.afterTwoDispatches) << c.name;
+        EXPECT_EQ(events->ListenerCount(name), c.leftAfter) << c.name;
+        EXPECT_TRUE(events->IsKnown(name)) << c.name;
+    }
+}
 
-    // AddOnce on a new name: runs once.
-    events->AddOnce("once", &a, &Plain::Hit);
-    events->Dispatch("once");
-    events->Dispatch("once");
-    EXPECT_EQ(log, (std::vector<std::string>{"a"}));
-    EXPECT_TRUE(events->IsKnown("once"));
-    EXPECT_TRUE(events->IsOnceOnly("once"));
-    EXPECT_EQ(events->ListenerCount("once"), 0u);
-
-    // Add first, then AddOnce: the name is not once-only, both stay.
-    log.clear();
-    events->Add("plain", &a, &Plain::Hit);
-    events->AddOnce("plain", &b, &Plain::Hit);
-    events->Dispatch("plain");
-    events->Dispatch("plain");
-    EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "a", "b"}));
-    EXPECT_FALSE(events->IsOnceOnly("plain"));
-
-    // AddOnce first, then Add: both run once and both are gone.
-    log.clear();
-    events->AddOnce("first", &a, &Plain::Hit);
-    events->Add("first", &b, &Plain::Hit);
-    events->Dispatch("first");
-    events->Dispatch("first");
-    EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
-    EXPECT_EQ(events->ListenerCount("first"), 0u);
-    EXPECT_TRUE(events->IsOnceOnly("first"));
+TEST_F(EventManagerTest, DialogContinuationsRunOnceWhileTheWindowKeepsListening) {
+    // The building-upgrade window listens to every dialog's end; scenes register a
+    // continuation for the next one only.
+    int window = 0;
+    std::vector<std::string> continuations;
+    events->Add(EventManager::DIALOG_COMPLETED, nullptr, "window", [&] { ++window; });
+    events->AddOnce(EventManager::DIALOG_COMPLETED, nullptr, "before",
+                    [&] { continuations.push_back("before"); });
+    events->Dispatch(EventManager::DIALOG_COMPLETED);
+    events->Dispatch(EventManager::DIALOG_COMPLETED);
+    events->AddOnce(EventManager::DIALOG_COMPLETED, nullptr, "after",
+                    [&] { continuations.push_back("after"); });
+    events->Dispatch(EventManager::DIALOG_COMPLETED);
+    events->Dispatch(EventManager::DIALOG_COMPLETED);
+    EXPECT_EQ(window, 4);
+    EXPECT_EQ(continuations, (std::vector<std::string>{"before", "after"}));
+    EXPECT_EQ(events->ListenerCount(EventManager::DIALOG_COMPLETED), 1u);
 }
 
 TEST_F(EventManagerTest, UnknownNamesAndRemovals) {
@@ -91,23 +119,21 @@ TEST_F(EventManagerTest, UnknownNamesAndRemovals) {
     events->RemoveAll("never");
     EXPECT_FALSE(events->IsKnown("never"));
 
+    // Removing the last listener leaves the name known.
     events->AddOnce("n", &a, &Plain::Hit);
     events->Remove("n", &a, &Plain::Hit);
     EXPECT_TRUE(events->IsKnown("n"));
-    EXPECT_TRUE(events->IsOnceOnly("n"));
     events->Dispatch("n");
     EXPECT_TRUE(log.empty());
 
-    // A later Add keeps the flag the name got first.
+    // A name first used with AddOnce does not make a later Add once-only.
     events->Add("n", &a, &Plain::Hit);
     events->Dispatch("n");
     events->Dispatch("n");
-    EXPECT_EQ(log.size(), 1u);
+    EXPECT_EQ(log.size(), 2u);
 
     events->Clear();
     EXPECT_FALSE(events->IsKnown("n"));
-    events->Add("n", &a, &Plain::Hit);
-    EXPECT_FALSE(events->IsOnceOnly("n"));
 }
 
 TEST_F(EventManagerTest, ListenersAreTargetAndMethod) {
@@ -193,18 +219,20 @@ TEST_F(EventManagerTest, DispatchIsReentrant) {
     EXPECT_EQ(log, (std::vector<std::string>{"late"}));
 }
 
-TEST_F(EventManagerTest, OnceOnlyDispatchAlsoDropsListenersAddedDuringIt) {
+TEST_F(EventManagerTest, ListenersAddedDuringAOnceOnlyDispatchWaitForTheNext) {
     events->AddOnce("popup", nullptr, "a", [&] {
         log.push_back("a");
         events->Add("popup", nullptr, "added", [&] { log.push_back("added"); });
+        events->AddOnce("popup", nullptr, "next", [&] { log.push_back("next"); });
     });
     events->Dispatch("popup");
     events->Dispatch("popup");
-    EXPECT_EQ(log, (std::vector<std::string>{"a"}));
-    EXPECT_EQ(events->ListenerCount("popup"), 0u);
+    events->Dispatch("popup");
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "added", "next", "added"}));
+    EXPECT_EQ(events->ListenerCount("popup"), 1u);
 }
 
-TEST_F(EventManagerTest, NestedDispatchOfTheSameOnceOnlyName) {
+TEST_F(EventManagerTest, NestedDispatchOfTheSameNameRunsAOnceListenerOnce) {
     int depth = 0;
     events->AddOnce("o", nullptr, "a", [&] {
         log.push_back("a");
@@ -214,8 +242,9 @@ TEST_F(EventManagerTest, NestedDispatchOfTheSameOnceOnlyName) {
     });
     events->Add("o", nullptr, "b", [&] { log.push_back("b"); });
     events->Dispatch("o");
-    // The inner dispatch runs both and empties the list; the outer one then skips b.
-    EXPECT_EQ(log, (std::vector<std::string>{"a", "a", "b"}));
+    // The inner dispatch finds a already spent and runs b; the outer one goes on with b.
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "b"}));
+    EXPECT_EQ(events->ListenerCount("o"), 1u);
 }
 
 TEST_F(EventManagerTest, ClearFromAListenerIsSafe) {

@@ -3,6 +3,11 @@
 #include "game/core/GameManager.h"
 #include "game/core/LoaderScene.h"
 #include "game/core/TimeManager.h"
+#include "game/content/ContentManager.h"
+#include "game/localization/LanguageManager.h"
+#include "game/save/PlayerManager.h"
+#include "game/services/OrvoManager.h"
+#include "game/audio/AudioManager.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -11,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,23 +63,44 @@ TEST(GameManagerTouchTest, OnlyCleanTapsCount) {
 
 class GameManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        GameManager::ResetRunState();
-        GameManager::SetReachabilityProbe([this] { return online; });
-    }
-    void TearDown() override {
-        GameManager::SetReachabilityProbe({});
-        GameManager::ResetRunState();
-    }
+    void SetUp() override { GameManager::ResetRunState(); }
+    void TearDown() override { GameManager::ResetRunState(); }
 
     testsupport::TestGame::Options WithLoader() {
         testsupport::TestGame::Options o;
         o.registerScenes = [](engine::SceneManager& scenes) { RegisterGameScenes(scenes); };
         return o;
     }
-
-    bool online = true;
 };
+
+// Debug lines written while `run` runs.
+std::vector<std::string> DebugLines(const std::function<void()>& run) {
+    std::vector<std::string> lines;
+    engine::LogLevel level = engine::Log::Level();
+    engine::Log::SetLevel(engine::LogLevel::Debug);
+    int sink = engine::Log::AddSink(
+        [&](engine::LogLevel, std::string_view text) { lines.emplace_back(text); });
+    run();
+    engine::Log::RemoveSink(sink);
+    engine::Log::SetLevel(level);
+    return lines;
+}
+
+// The slot and call of each "... skipped: GameManager.<slot> is empty" line.
+std::vector<std::string> SkippedSteps(const std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    const std::string mark = " skipped: GameManager.";
+    for (const std::string& line : lines) {
+        auto at = line.find(mark);
+        if (at == std::string::npos) {
+            continue;
+        }
+        std::string slot = line.substr(at + mark.size());
+        slot = slot.substr(0, slot.find(' '));
+        out.push_back(slot + "." + line.substr(0, at));
+    }
+    return out;
+}
 
 TEST_F(GameManagerTest, RunStartsWithTheDocumentedState) {
     GameManager::MapId = "orvo";
@@ -160,10 +188,8 @@ TEST_F(GameManagerTest, SecondGameManagerDestroysItselfAndTouchesNoStatics) {
     GameManager::SceneVersion = 3;
     GameManager::DisableBackButton = false;
 
-    int initRuns = 0;
-    auto* owner = engine::GameObject::Create("Owner");
-    GameManager::SetInitStep(GameManager::InitStep::PlayerManagerInit, owner, [&] { ++initRuns; });
-
+    PlayerManager* player = GameManager::PlayerManager.Get();
+    ASSERT_NE(player, nullptr);
     engine::GameObject* copy = LoaderScene::CreateServicesObject();
     EXPECT_TRUE(copy->IsDestroyed());
     game.StepFrames(3);
@@ -173,23 +199,15 @@ TEST_F(GameManagerTest, SecondGameManagerDestroysItselfAndTouchesNoStatics) {
     EXPECT_EQ(GameManager::MapId, "orvo");
     EXPECT_EQ(GameManager::SceneVersion, 3);
     EXPECT_FALSE(GameManager::DisableBackButton);
-    EXPECT_EQ(initRuns, 0);  // the copy never starts up
+    // The copy's services never took a slot, and it started nothing up.
+    EXPECT_EQ(GameManager::PlayerManager.Get(), player);
 }
 
-TEST_F(GameManagerTest, InitCallsTheSixteenStepsInOrder) {
+TEST_F(GameManagerTest, InitGoesThroughTheSixteenStepsInOrderAndSkipsEmptySlots) {
     testsupport::TestGame game;
-    std::vector<std::string> calls;
-    std::vector<engine::GameObject*> owners;
-    // Bound in reverse to show that the order is Init's own.
-    for (size_t i = GameManager::INIT_STEP_COUNT; i-- > 0;) {
-        auto step = static_cast<GameManager::InitStep>(i);
-        auto* owner = engine::GameObject::Create(std::string(GameManager::InitStepName(step)));
-        owners.push_back(owner);
-        ASSERT_TRUE(GameManager::SetInitStep(
-            step, owner, [&calls, step] { calls.emplace_back(GameManager::InitStepName(step)); }));
-    }
+    // Alone, without any service: every step finds its slot empty and says so.
     auto* gm = engine::GameObject::Create("GM")->AddComponent<GameManager>();
-    game.Step();  // Start runs Init
+    std::vector<std::string> skipped = SkippedSteps(DebugLines([&] { gm->Init(); }));
     const std::vector<std::string> expected = {
         "NewTutorialManager.Init",
         "PlayerManager.Init",
@@ -208,42 +226,41 @@ TEST_F(GameManagerTest, InitCallsTheSixteenStepsInOrder) {
         "ChallengeManager.Init",
         "OrvoManager.Init",
     };
-    EXPECT_EQ(calls, expected);
-
-    // A step whose service is gone is skipped with a debug line, the rest still run.
-    calls.clear();
-    engine::Destroy(owners[GameManager::INIT_STEP_COUNT - 1 -
-                           static_cast<size_t>(GameManager::InitStep::ShopManagerInit)]);
-    std::vector<std::string> lines;
-    engine::LogLevel level = engine::Log::Level();
-    engine::Log::SetLevel(engine::LogLevel::Debug);
-    int sink = engine::Log::AddSink(
-        [&](engine::LogLevel, std::string_view text) { lines.emplace_back(text); });
-    gm->Init();
-    engine::Log::RemoveSink(sink);
-    engine::Log::SetLevel(level);
-    EXPECT_EQ(calls.size(), 15u);
-    EXPECT_EQ(std::find(calls.begin(), calls.end(), "ShopManager.Init"), calls.end());
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("ShopManager.Init"), std::string::npos);
+    EXPECT_EQ(skipped, expected);
 }
 
-TEST_F(GameManagerTest, InitStepBindingFollowsTheFirstLiveOwner) {
-    testsupport::TestGame game;
-    auto* first = engine::GameObject::Create("First");
-    auto* second = engine::GameObject::Create("Second");
-    std::vector<std::string> calls;
-    using Step = GameManager::InitStep;
-    EXPECT_TRUE(
-        GameManager::SetInitStep(Step::AudioManagerInit, first, [&] { calls.push_back("first"); }));
-    EXPECT_FALSE(GameManager::SetInitStep(Step::AudioManagerInit, second,
-                                          [&] { calls.push_back("second"); }));
-    engine::Destroy(first);
-    EXPECT_TRUE(GameManager::SetInitStep(Step::AudioManagerInit, second,
-                                         [&] { calls.push_back("second"); }));
-    auto* gm = engine::GameObject::Create("GM")->AddComponent<GameManager>();
-    gm->Init();
-    EXPECT_EQ(calls, (std::vector<std::string>{"second"}));
+TEST_F(GameManagerTest, TheLoaderSceneStartsEveryBuiltService) {
+    testsupport::TestGame::Options o = WithLoader();
+    o.boot = true;
+    testsupport::TestGame game(o);
+    ASSERT_TRUE(game.RunUntil([] { return GameManager::Instance.Get() != nullptr; }, 600,
+                              "the loader scene"));
+    game.Step();
+    // The tutorial, the player state, the resource definitions, the texts, the
+    // mixer and the ads and analytics gateway all ran their start-up.
+    ASSERT_TRUE(GameManager::PlayerManager);
+    EXPECT_TRUE(GameManager::PlayerManager->IsInited());
+    ASSERT_TRUE(GameManager::ContentManager);
+    EXPECT_NE(GameManager::ContentManager->GetResource(Config::Resources::STARS), nullptr);
+    ASSERT_TRUE(GameManager::LanguageManager);
+    EXPECT_TRUE(GameManager::LanguageManager->HasLockit("offline"));
+    ASSERT_TRUE(GameManager::OrvoManager);
+    EXPECT_TRUE(GameManager::OrvoManager->GameAnalyticsInitialized());
+    ASSERT_TRUE(GameManager::NewTutorialManager);
+
+    // A service that is gone is skipped with its line; the steps after it still run.
+    engine::Destroy(GameManager::AudioManager.Get());
+    std::vector<std::string> skipped =
+        SkippedSteps(DebugLines([&] { GameManager::Instance->Init(); }));
+    auto at = [&](const std::string& step) {
+        return std::find(skipped.begin(), skipped.end(), step) - skipped.begin();
+    };
+    EXPECT_LT(at("AudioManager.Init"), at("GameNotificationManager.Init"));
+    EXPECT_LT(at("GameNotificationManager.Init"), static_cast<long>(skipped.size()));
+    for (const char* ran : {"NewTutorialManager.Init", "PlayerManager.Init",
+                            "ContentManager.Init", "LanguageManager.Init", "OrvoManager.Init"}) {
+        EXPECT_EQ(std::count(skipped.begin(), skipped.end(), ran), 0) << ran;
+    }
 }
 
 TEST_F(GameManagerTest, ReachabilityPollReportsChangesASecondLater) {
@@ -260,7 +277,7 @@ TEST_F(GameManagerTest, ReachabilityPollReportsChangesASecondLater) {
     EXPECT_EQ(events, 0);
 
     // A change is seen by the next poll, within a second, and raised once.
-    online = false;
+    game.SetOnline(false);
     game.StepSeconds(1.1);
     EXPECT_EQ(events, 1);
     EXPECT_FALSE(GameManager::Instance->lastInternetConnection);
@@ -268,7 +285,7 @@ TEST_F(GameManagerTest, ReachabilityPollReportsChangesASecondLater) {
     EXPECT_EQ(events, 1);
 
     // Back online: one more.
-    online = true;
+    game.SetOnline(true);
     game.StepSeconds(1.1);
     EXPECT_EQ(events, 2);
 }
@@ -282,22 +299,22 @@ TEST_F(GameManagerTest, ChangesWaitForTheNextPollAndShortFlapsGoUnseen) {
     game.Step();
     // Find the frame right after a poll: the state the poll sees only changes there.
     int64_t frames = 0;
-    online = false;
+    game.SetOnline(false);
     while (events == 0 && frames < 200) {
         game.Step();
         ++frames;
     }
     ASSERT_EQ(events, 1);
     // A change right after a poll waits for the next one, a second later.
-    online = true;
+    game.SetOnline(true);
     game.StepSeconds(0.9);
     EXPECT_EQ(events, 1);
     game.StepSeconds(0.2);
     ASSERT_EQ(events, 2);
     // Down for 0.2 s between two polls.
-    online = false;
+    game.SetOnline(false);
     game.StepSeconds(0.2);
-    online = true;
+    game.SetOnline(true);
     game.StepSeconds(3);
     EXPECT_EQ(events, 2);
 }
@@ -322,11 +339,12 @@ TEST_F(GameManagerTest, TouchCheckRunsEveryFrame) {
     EXPECT_FALSE(GameManager::IsTouchCorrect);
 }
 
-TEST_F(GameManagerTest, InternetConnectionFollowsTheProbe) {
+TEST_F(GameManagerTest, InternetConnectionFollowsTheEnginesReachability) {
+    testsupport::TestGame game;
     EXPECT_TRUE(GameManager::IsInternetConnection());
-    online = false;
+    game.SetOnline(false);
     EXPECT_FALSE(GameManager::IsInternetConnection());
-    GameManager::SetReachabilityProbe({});
+    game.SetOnline(true);
     EXPECT_TRUE(GameManager::IsInternetConnection());
 }
 

@@ -1,11 +1,15 @@
+#include "game/content/ContentManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/TimeManager.h"
+#include "game/save/PlayerManager.h"
 
 #include "engine/core/GameObject.h"
 #include "tests/support/TestGame.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,18 +33,40 @@ protected:
     }
     void TearDown() override { GameManager::ResetRunState(); }
 
-    // Links of a loaded game with the map open.
-    void GameLoaded() {
-        TimeManager::links.isPlayerInited = [] { return true; };
-        TimeManager::links.isContentLoaded = [] { return true; };
-        TimeManager::links.saveGame = [this] { log.push_back("save"); };
-        TimeManager::links.updateEnergy = [this](int64_t away) {
-            log.push_back("energy " + std::to_string(away));
-        };
-        GameManager::MapId = "orvo";
+    // A loaded game with the map open: real player state and content in their
+    // slots. The flying objects are the content's lasting timer ids.
+    void GameLoaded(bool mapOpen = true) {
+        auto* go = engine::GameObject::Create("Services");
+        player = go->AddComponent<PlayerManager>();
+        player->Init(game.dataDir());
+        content = go->AddComponent<ContentManager>();
+        auto db = std::make_shared<MapDatabase>();
+        db->id = "orvo";
+        FlyingObject balloon;
+        balloon.id = "balloon";
+        FlyingObject daily;
+        daily.id = "daily_balloon";
+        daily.isDailyReward = true;
+        db->flyingObjects = FlyingObjects{};
+        db->flyingObjects->objects = {balloon, daily};
+        content->OnContentDownloaded("orvo", db);
+        if (mapOpen) {
+            GameManager::MapId = "orvo";
+        }
+    }
+    std::filesystem::path SavePath() const {
+        return game.dataDir() / std::string(PlayerManager::SaveFileName);
+    }
+    // True once, for the save written since the last call.
+    bool Saved() {
+        bool saved = std::filesystem::exists(SavePath());
+        std::filesystem::remove(SavePath());
+        return saved;
     }
 
     testsupport::TestGame game;
+    PlayerManager* player = nullptr;
+    ContentManager* content = nullptr;
     TimeManager* timers = nullptr;
     std::vector<std::string> log;
     engine::Subscription starts, ticks, ends;
@@ -105,6 +131,36 @@ TEST_F(TimeManagerTest, TimersAddedDuringATickCountFromTheNextOne) {
     EXPECT_EQ(timers->GetSeconds("b1"), 5);
 }
 
+TEST_F(TimeManagerTest, ListenersThatRemoveTimersDoNotMakeTheTickSkipOthers) {
+    // Each listener removes the timer it was told about, as owners that end their
+    // countdown early do; "gone" is removed before its turn comes, "again" is
+    // removed and re-added as a fresh timer.
+    bool first = true;
+    auto remover = timers->OnTimeTick.Subscribe([&](const std::string& id, int32_t) {
+        if (id == "a" || id == "b") {
+            timers->RemoveTimeEvent(id, false);
+        }
+        if (id == "c" && first) {
+            first = false;
+            timers->RemoveTimeEvent("gone", false);
+            timers->RemoveTimeEvent("again", false);
+            timers->AddTimeEvent("again", 7);
+        }
+    });
+    for (const char* id : {"a", "b", "c", "gone", "again", "d"}) {
+        timers->AddTimeEvent(id, 10);
+    }
+    log.clear();
+    timers->Tick();
+    EXPECT_EQ(log, (Log{"a 9", "b 9", "c 9", "start again", "d 9"}));
+    EXPECT_EQ(timers->GetSeconds("d"), 9);
+    // The fresh timer is first counted on the next tick.
+    EXPECT_EQ(timers->GetSeconds("again"), 7);
+    log.clear();
+    timers->Tick();
+    EXPECT_EQ(log, (Log{"c 8", "d 8", "again 6"}));
+}
+
 TEST_F(TimeManagerTest, AtMostOneTickPerFrameAndTheRemainderIsDropped) {
     timers->AddTimeEvent("t", 100);
     timers->Advance(2.5);
@@ -132,14 +188,7 @@ TEST_F(TimeManagerTest, RemoveTimeEvent) {
 }
 
 TEST_F(TimeManagerTest, ClearKeepsOnlyTheLastingTimers) {
-    TimeManager::links.isMapFlyingObjectId = [](const std::string& id) { return id == "balloon"; };
-    TimeManager::links.currentSafeId = [] { return std::string("safe_2"); };
-    TimeManager::links.isShopPromotionDiscountId = [](const std::string& id) {
-        return id == "promo_discount";
-    };
-    TimeManager::links.isCurrentChallengeId = [](const std::string& id) {
-        return id == "challenge_main";
-    };
+    GameLoaded();
     const std::vector<std::string> kept = {
         "EnergyRefill",
         "balloon",
@@ -157,14 +206,13 @@ TEST_F(TimeManagerTest, ClearKeepsOnlyTheLastingTimers) {
         "SPECIAL_OFFER_SCHEDULE_EVENT_ID",
         "SPECIAL_OFFER_FINISH_EVENT_ID",
         "daily_quest_time_id",
-        "safe_2",
         "InfinityChallenge",
-        "promo_discount",
-        "challenge_main",
     };
+    // The safe, the shop's promotions and the challenges are not built, so no
+    // timer of theirs is lasting yet.
     const std::vector<std::string> removed = {
         "rewardVideoTime", "day_night_cycle", "balloon_reward", "EFFECT_SCHEDULE_EVENT_ID",
-        "safe_1",          "challenge_old",   "MistakeScreen",  "3f2c-guid",
+        "daily_balloon",   "safe_1",          "MistakeScreen",  "3f2c-guid",
     };
     for (const auto& id : removed) {
         timers->AddTimeEvent(id, 50);
@@ -190,11 +238,13 @@ TEST_F(TimeManagerTest, ResumeTakesTheTimeAwayFromEveryTimerButTheEnergyRefill) 
     timers->AddTimeEvent("InfinityChallenge", 2147483647);
     log.clear();
 
+    Saved();
     timers->HandleApplicationPause(true);
     EXPECT_TRUE(timers->isPaused());
+    EXPECT_TRUE(Saved());
     game.JumpWallClock(100.7);
     timers->HandleApplicationPause(false);
-    EXPECT_EQ(log, (Log{"save", "energy 100"}));
+    EXPECT_FALSE(Saved());
     EXPECT_EQ(timers->GetSeconds("EnergyRefill"), 300);
     EXPECT_EQ(timers->GetSeconds("long"), 900);
     EXPECT_EQ(timers->GetSeconds("InfinityChallenge"), 2147483647 - 100);
@@ -217,7 +267,6 @@ TEST_F(TimeManagerTest, ClockSetBackOrZoneChangeMovesNothing) {
     game.wallClock().AdvanceSeconds(-7200);      // and the clock is set back
     timers->HandleApplicationPause(false);
     EXPECT_EQ(timers->GetSeconds("t"), 500);
-    EXPECT_EQ(log.back(), "energy 0");
 
     timers->HandleApplicationPause(true);
     game.wallClock().SetUtcOffsetSeconds(-18000);  // another zone, 10 s later
@@ -239,40 +288,24 @@ TEST_F(TimeManagerTest, LongTimeAwayDoesNotOverflow) {
 
 TEST_F(TimeManagerTest, PauseBeforeTheFirstMapLoadIsIgnored) {
     timers->AddTimeEvent("t", 500);
-    log.clear();
-    TimeManager::links.isPlayerInited = [] { return true; };
-    TimeManager::links.isContentLoaded = [] { return true; };
-    TimeManager::links.saveGame = [this] { log.push_back("save"); };
-    // No map yet.
+    // Nothing loaded at all.
+    timers->HandleApplicationPause(true);
+    EXPECT_FALSE(timers->isPaused());
+
+    // Player and content loaded, but no map yet.
+    GameLoaded(false);
+    Saved();
     timers->HandleApplicationPause(true);
     game.JumpWallClock(100);
     timers->HandleApplicationPause(false);
-    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(Saved());
     EXPECT_EQ(timers->GetSeconds("t"), 500);
 
-    // Map set, but player state not loaded.
+    // With the map the pause saves.
     GameManager::MapId = "orvo";
-    TimeManager::links.isPlayerInited = [] { return false; };
     timers->HandleApplicationPause(true);
-    EXPECT_FALSE(timers->isPaused());
-    EXPECT_TRUE(log.empty());
-}
-
-TEST_F(TimeManagerTest, PausingDuringAHiddenObjectPlayShowsThePauseWindow) {
-    GameLoaded();
-    bool tutorialsDone = false;
-    bool playing = true;
-    TimeManager::links.isAllTutorialsCompleted = [&] { return tutorialsDone; };
-    TimeManager::links.isHOScenePlaying = [&] { return playing; };
-    TimeManager::links.showHOPauseWindow = [this] { log.push_back("pause window"); };
-
-    timers->HandleApplicationPause(true);  // tutorial still running
-    tutorialsDone = true;
-    timers->HandleApplicationPause(false);  // not paused now
-    timers->HandleApplicationPause(true);
-    playing = false;
-    timers->HandleApplicationPause(true);
-    EXPECT_EQ(log, (Log{"save", "energy 0", "save", "pause window", "save"}));
+    EXPECT_TRUE(timers->isPaused());
+    EXPECT_TRUE(Saved());
 }
 
 TEST_F(TimeManagerTest, EngineLifecycleReachesTheTimers) {

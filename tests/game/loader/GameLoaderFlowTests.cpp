@@ -2,6 +2,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/io/IoSystem.h"
 #include "engine/io/Prefs.h"
+#include "engine/platform/LocalAttribution.h"
 #include "engine/ui/Text.h"
 #include "game/content/ContentManager.h"
 #include "game/core/EventManager.h"
@@ -126,6 +127,8 @@ TEST_F(StartupFlowTest, FirstStartOverFileThenRestartSkipsIntroAndConsent) {
     EXPECT_FALSE(game->io().prefs().HasKey(GameLoader::GDPRforOrvoKey));
     AcceptConsent();
     EXPECT_EQ(game->io().prefs().GetInt(GameLoader::GDPRforOrvoKey, -1), 0);
+    // The consent reaches the attribution service through the ads and analytics gateway.
+    EXPECT_TRUE(game->platform()->attribution().optedIn());
     RunToMap();
 
     ASSERT_FALSE(fills.empty());
@@ -193,6 +196,9 @@ TEST_F(StartupFlowTest, FailureDuringThirdBundleResumesThereAfterReconnection) {
     EXPECT_EQ(http.HitCount(BundlePath("map_3")), 0);
     EXPECT_EQ(completed, (std::map<std::string, int>{{"map_0", 1}, {"map_1", 1}, {"map_2", 1}}));
     EXPECT_EQ(contentLoads, 2) << "the content is loaded again before the bundles go on";
+    // ... from the bundle cache: a first run fetches the content bundle once, however
+    // often its chain starts over.
+    EXPECT_EQ(http.HitCount(BundlePath("content")), 1);
 }
 
 TEST_F(StartupFlowTest, ConnectionChangeWhileSecondBundleDownloadsFetchesEachBundleOnce) {

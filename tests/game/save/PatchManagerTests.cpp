@@ -38,6 +38,21 @@ TEST(SaveMigrations, PatchZeroRunsAllFourAfterTheFirstContent) {
     EXPECT_EQ(p->Patch(), 0);
 }
 
+TEST(SaveMigrations, WithoutContentNoneRunsAndTheStoredNumberWaits) {
+    GameRun run(false);
+    savetest::WriteSave(run.savePath(), savetest::FromJsonFile("patch0_all_migrations.json"));
+    run.Init();
+    run.patches->Init();
+    EXPECT_EQ(run.player->Patch(), 0);
+    EXPECT_TRUE(run.player->IsSectorUnlocked("orvo", "sector_16"));
+    EXPECT_EQ(run.player->GetResource(R::SECTOR_CURRENCY), 2);
+    EXPECT_EQ(savetest::ReadSave(run.savePath()).playerInfo->patch, 0);
+    // The content's arrival runs them for real.
+    run.ContentArrives();
+    EXPECT_EQ(run.player->Patch(), 4);
+    EXPECT_EQ(run.player->GetResource(R::SECTOR_CURRENCY), 2 + 7);
+}
+
 TEST(SaveMigrations, PatchTwoRunsOnlyThreeAndFour) {
     GameRun run(false);
     savetest::WriteSave(run.savePath(), savetest::FromJsonFile("patch2_level6_tutorial_open.json"));

@@ -20,62 +20,25 @@ protected:
         run.ContentArrives();
         GameManager::MapId = "orvo";
         p = run.player;
-        PlayerManager::links.reportNoEnergy = [this] { reports.push_back("no_energy"); };
-        PlayerManager::links.reportCurrencyAccrual = [this](int32_t v, const std::string& c) {
-            reports.push_back("accrual " + c + " " + std::to_string(v));
-        };
-        PlayerManager::links.logSpentCredits = [this](int32_t v) {
-            reports.push_back("spent " + std::to_string(v));
-        };
-        PlayerManager::links.reportUnlockLocation = [this](const std::string& id) {
-            reports.push_back("unlock " + id);
-        };
-        PlayerManager::links.reportUnlockSector = [this](const std::string& id) {
-            reports.push_back("sector " + id);
-        };
     }
 
     GameRun run;
     PlayerManager* p = nullptr;
-    std::vector<std::string> reports;
 };
 
-TEST_F(PlayerState, EnergyRulesUnderInfiniteAndPermanentEnergy) {
+TEST_F(PlayerState, EveryEnergyChangeCountsWhileThereIsNoShopOrEnergyService) {
+    // Permanent and infinite energy live in the shop and energy services; without
+    // them energy is spent and gained like any resource.
     int events = 0;
     engine::Subscription s = GameManager::EventManager->OnResourceChanged.Subscribe(
         [&](R, const std::string&, bool) { ++events; });
-    bool infinite = true;
-    bool permanent = false;
-    PlayerManager::links.isInfinityEnergy = [&] { return infinite; };
-    PlayerManager::links.hasPermanentEnergy = [&] { return permanent; };
     p->AddResource(R::ENERGY, -5);
-    EXPECT_EQ(p->GetResource(R::ENERGY), 200);
-    EXPECT_EQ(events, 0);
-    p->AddResource(R::ENERGY, 5);
-    EXPECT_EQ(p->GetResource(R::ENERGY), 205);
-    permanent = true;
-    p->AddResource(R::ENERGY, 5);
-    p->AddResource(R::ENERGY, -5);
-    EXPECT_EQ(p->GetResource(R::ENERGY), 205);
-    EXPECT_EQ(events, 1);
-    // Other resources never go through the energy rules.
+    p->AddResource(R::ENERGY, 7);
+    EXPECT_EQ(p->GetResource(R::ENERGY), 202);
+    EXPECT_EQ(events, 2);
+    // No lower bound.
     p->AddResource(R::WOOD, -5);
     EXPECT_EQ(p->GetResource(R::WOOD), -3);
-}
-
-TEST_F(PlayerState, ReportsFollowTheAmountsAndSigns) {
-    reports.clear();
-    p->AddResource(R::ENERGY, -190);  // 10 left
-    EXPECT_TRUE(reports.empty());
-    p->AddResource(R::ENERGY, -1);  // 9
-    p->AddResource(R::MAIN_CURRENCY, 0);
-    p->AddResource(R::MAIN_CURRENCY, -5);
-    p->AddResource(R::MAIN_CURRENCY, 7);
-    p->AddResource(R::SPECIAL_CURRENCY, -30);
-    p->AddResource(R::SPECIAL_CURRENCY, 30);
-    EXPECT_EQ(reports,
-              (std::vector<std::string>{"no_energy", "accrual MAIN_CURRENCY 7", "spent -30"}));
-    EXPECT_EQ(p->GetResource(R::GLASS), 0);
 }
 
 TEST_F(PlayerState, ScoresKeepBestAndTotal) {
@@ -88,24 +51,20 @@ TEST_F(PlayerState, ScoresKeepBestAndTotal) {
     EXPECT_EQ(p->GetTotalScore("orvo", "lucys_trunk"), 800);
     EXPECT_EQ(p->GetScore("orvo", "nowhere"), -1);
 
-    reports.clear();
     int unlocked = 0;
     engine::Subscription s = GameManager::EventManager->OnSectorUnlocked.Subscribe(
         [&](const std::string&, const std::string&) { ++unlocked; });
     p->AddScore("orvo", "sector_31", "summer_fair", 120);
     EXPECT_TRUE(p->IsSectorUnlocked("orvo", "sector_31"));
     EXPECT_EQ(unlocked, 0);
-    EXPECT_TRUE(reports.empty());
 }
 
-TEST_F(PlayerState, UnlockLocationReportsEachTimeButKeepsOneRecord) {
-    reports.clear();
+TEST_F(PlayerState, UnlockLocationKeepsOneRecord) {
     p->UnlockLocation("orvo", "sector_46", "lucys_trunk");
     p->UnlockLocation("orvo", "sector_46", "lucys_trunk");
     EXPECT_EQ(p->GetSectorData("orvo", "sector_46")->locationData.size(), 1u);
     p->UnlockLocation("orvo", "sector_16", "greenhouse");
     EXPECT_FALSE(p->IsLocationUnlocked("orvo", "sector_16", "greenhouse"));
-    EXPECT_EQ(reports, (std::vector<std::string>{"unlock lucys_trunk", "unlock lucys_trunk"}));
     EXPECT_TRUE(p->LockSector("orvo", "sector_46"));
     EXPECT_FALSE(p->LockSector("orvo", "sector_46"));
     EXPECT_EQ(p->GetLastUnlockedLocation("orvo"), "");

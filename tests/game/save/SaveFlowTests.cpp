@@ -180,12 +180,10 @@ TEST(SaveFlow, AddResourceEventsAndSaveFlag) {
             seen.push_back("value " + std::to_string(static_cast<int>(r)) + " " +
                            std::to_string(v));
         });
-    int noEnergy = 0;
-    PlayerManager::links.reportNoEnergy = [&] { ++noEnergy; };
-
     run.player->AddResource(R::ENERGY, -195, "sector_46", false, true, false);
     EXPECT_TRUE(seen.empty());
-    EXPECT_EQ(noEnergy, 1);
+    // The reports go out also without events.
+    EXPECT_EQ(run.Reported("no_energy"), 1);
     int32_t saved = 0;
     for (const auto& r : ReadSave(run.savePath()).resourceData) {
         saved = r.type == 5 ? r.value : saved;
@@ -202,23 +200,20 @@ TEST(SaveFlow, FailedWriteKeepsTheOldSaveAndReportsOnce) {
     run.player->AddResource(R::WOOD, 1);
     engine::ReadResult before = engine::FileUtil::ReadBytes(run.savePath());
     int errors = 0;
-    PlayerManager::links.reportSaveError = [&] { ++errors; };
-    for (auto step : {engine::AtomicFile::Step::Write, engine::AtomicFile::Step::Sync,
-                      engine::AtomicFile::Step::Rename}) {
-        errors = 0;
+    for (auto step : {engine::AtomicFile::Step::Create, engine::AtomicFile::Step::Write,
+                      engine::AtomicFile::Step::Sync, engine::AtomicFile::Step::Rename}) {
         engine::AtomicFile::InjectFailure(step);
         run.player->AddResource(R::WOOD, 1);
         engine::AtomicFile::InjectFailure(engine::AtomicFile::Step::None);
-        EXPECT_EQ(errors, 1);
+        EXPECT_EQ(run.Reported("save_error"), ++errors);
         EXPECT_EQ(engine::FileUtil::ReadBytes(run.savePath()).bytes, before.bytes);
         EXPECT_FALSE(engine::FileUtil::Exists(run.dataDir() / "TempSave.dat"));
     }
     // The game goes on and the next save carries everything.
-    errors = 0;
     run.player->AddResource(R::WOOD, 1);
-    EXPECT_EQ(errors, 0);
+    EXPECT_EQ(run.Reported("save_error"), errors);
     run.Restart();
-    EXPECT_EQ(run.player->GetResource(R::WOOD), 2 + 1 + 3 + 1);
+    EXPECT_EQ(run.player->GetResource(R::WOOD), 2 + 1 + 4 + 1);
 }
 
 TEST(SaveFlow, DamagedSaveIsKeptAsideBeforeANewGame) {
@@ -230,6 +225,27 @@ TEST(SaveFlow, DamagedSaveIsKeptAsideBeforeANewGame) {
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(engine::FileUtil::ReadBytes(run.dataDir() / aside[0]).Text(), junk);
     EXPECT_TRUE(ReadSave(run.savePath()).playerInfo.has_value());
+}
+
+TEST(SaveFlow, DamagedSaveThatCannotBeMovedAsideIsNeverDeletedNorSavedOver) {
+    GameRun run(false);
+    const std::string junk = "LHSV but not really a save file";
+    ASSERT_TRUE(engine::AtomicFile::Write(run.savePath(), junk));
+    engine::AtomicFile::InjectFailure(engine::AtomicFile::Step::Rename);
+    run.Init();
+    engine::AtomicFile::InjectFailure(engine::AtomicFile::Step::None);
+    EXPECT_TRUE(CorruptCopies(run.dataDir()).empty());
+    // The run plays a new game, but neither its start nor later saves touch the file.
+    EXPECT_EQ(run.player->GetResource(R::ENERGY), Config::START_ENERGY);
+    run.player->AddResource(R::WOOD, 1);
+    run.game->Pause();
+    EXPECT_EQ(engine::FileUtil::ReadBytes(run.savePath()).Text(), junk);
+
+    // The next start, with the disk working again, keeps it aside as usual.
+    run.Restart();
+    std::vector<std::string> aside = CorruptCopies(run.dataDir());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(engine::FileUtil::ReadBytes(run.dataDir() / aside[0]).Text(), junk);
 }
 
 TEST(SaveFlow, DisabledSaveWritesNothingOnPause) {

@@ -1,5 +1,7 @@
 #include "tests/game/save/SaveTestWorld.h"
 
+#include "engine/core/Log.h"
+
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -19,7 +21,6 @@ using R = Config::Resources;
 // completed to the pipe; it never returns.
 [[noreturn]] void Child(const std::filesystem::path& folder, int out) {
     GameManager::ResetRunState();
-    PlayerManager::ResetLinks();
     testsupport::TestGame::Options o;
     o.dataDir = folder;
     auto* game = new testsupport::TestGame(o);
@@ -27,8 +28,11 @@ using R = Config::Resources;
     auto* go = engine::GameObject::Create("GameManager");
     go->AddComponent<EventManager>();
     auto* player = go->AddComponent<PlayerManager>();
+    // A save that did not complete says so in the log.
     bool failed = false;
-    PlayerManager::links.reportSaveError = [&] { failed = true; };
+    engine::Log::AddSink([&](engine::LogLevel level, std::string_view text) {
+        failed = failed || (level == engine::LogLevel::Error && text.find("save failed") == 0);
+    });
     player->Init(folder);
     player->SetIsTutorialCompleted(true);
     for (;;) {

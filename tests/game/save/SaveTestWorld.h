@@ -4,6 +4,9 @@
 #include "engine/io/FileUtil.h"
 #include "engine/io/IoSystem.h"
 #include "engine/io/Prefs.h"
+#include "engine/platform/LocalAnalytics.h"
+#include "engine/platform/PlatformServices.h"
+#include "game/content/ContentManager.h"
 #include "game/content/MapDatabase.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
@@ -12,12 +15,16 @@
 #include "game/save/PlayerContent.h"
 #include "game/save/PlayerManager.h"
 #include "game/save/SaveFile.h"
+#include "game/services/AnalyticsManager.h"
 #include "game/tutorial/NewTutorialManager.h"
 #include "tests/support/TestGame.h"
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,9 +95,20 @@ public:
     explicit GameRun(bool init = true) {
         ResetStatics();
         game = std::make_unique<testsupport::TestGame>();
+        engine::PlatformServices::Options options;
+        options.dataDir = game->dataDir();
+        platform = std::make_unique<engine::PlatformServices>(game->engine(), game->io().prefs(),
+                                                              options);
+        // The engine's analytics answers a frame later, as it does before the
+        // booted game's services start.
+        platform->engineAnalytics().Initialize({});
+        game->Step(1.0);  // a whole second: the tests' clock stays on whole seconds
         Create(init);
     }
     ~GameRun() {
+        engine::Destroy(go);
+        game->Step();
+        platform.reset();
         game.reset();
         ResetStatics();
     }
@@ -105,26 +123,40 @@ public:
         tutorial->Init();
         player->Init();
     }
+    // The content manager stores the database and then runs the migrations.
     void ContentArrives(std::shared_ptr<MapDatabase> db = SampleMap()) {
-        GameManager::EventManager->DispatchContentDownloaded("orvo", db);
+        content->OnContentDownloaded("orvo", db);
     }
     engine::Prefs& prefs() { return engine::IoSystem::Get().prefs(); }
     std::filesystem::path dataDir() const { return game->dataDir(); }
     std::filesystem::path savePath() const {
         return game->dataDir() / std::string(PlayerManager::SaveFileName);
     }
+    // Times the engine's analytics logged that event (the log of the stand-ins).
+    int Reported(const std::string& event) const {
+        std::ifstream in(game->dataDir() / "analytics.jsonl");
+        int n = 0;
+        for (std::string line; std::getline(in, line);) {
+            auto j = nlohmann::json::parse(line, nullptr, false);
+            n += j.is_object() && j.value("service", "") == "engine_analytics" &&
+                         j.value("event", "") == event
+                     ? 1
+                     : 0;
+        }
+        return n;
+    }
 
     std::unique_ptr<testsupport::TestGame> game;
+    std::unique_ptr<engine::PlatformServices> platform;
     engine::GameObject* go = nullptr;
     NewTutorialManager* tutorial = nullptr;
     PlayerManager* player = nullptr;
     PatchManager* patches = nullptr;
+    ContentManager* content = nullptr;
 
 private:
     static void ResetStatics() {
         GameManager::ResetRunState();
-        PlayerManager::ResetLinks();
-        PlayerContent::Reset();
     }
     void Create(bool init) {
         go = engine::GameObject::Create("GameManager");
@@ -132,6 +164,8 @@ private:
         tutorial = go->AddComponent<NewTutorialManager>();
         player = go->AddComponent<PlayerManager>();
         patches = go->AddComponent<PatchManager>();
+        content = go->AddComponent<ContentManager>();
+        go->AddComponent<AnalyticsManager>();
         if (init) {
             Init();
         }

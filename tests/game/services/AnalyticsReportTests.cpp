@@ -94,6 +94,49 @@ TEST_F(AnalyticsReportTest, ReportsCarryTheirNamesAndParametersToEveryService) {
     }
 }
 
+TEST_F(AnalyticsReportTest, ThePlayerStateReportsToBothReportersByAmountAndSign) {
+    PlayerManager* p = run->player;
+    using R = Config::Resources;
+    auto events = [](const std::vector<json>& lines, const std::string& service) {
+        std::vector<std::string> out;
+        for (const json& l : Of(lines, service)) {
+            out.push_back(l["event"].get<std::string>() +
+                          (l["params"].empty() ? "" : " " + l["params"].dump()));
+        }
+        return out;
+    };
+    Since();
+    p->AddResource(R::ENERGY, -p->GetResource(R::ENERGY) + 10);  // 10 left: nothing
+    p->AddResource(R::ENERGY, -1);                               // 9
+    p->AddResource(R::MAIN_CURRENCY, 0);
+    p->AddResource(R::MAIN_CURRENCY, -5);
+    p->AddResource(R::MAIN_CURRENCY, 7);
+    p->AddResource(R::SPECIAL_CURRENCY, -30);  // the social service's, not built
+    p->UnlockLocation("orvo", "sector_46", "lucys_trunk");
+    p->UnlockLocation("orvo", "sector_46", "lucys_trunk");  // reported again
+    p->UnlockLocation("orvo", "sector_16", "greenhouse");   // locked sector: nothing
+    p->AddScore("orvo", "sector_31", "summer_fair", 10);   // a silent sector record
+    p->UnlockSector("orvo", "sector_16");
+    auto lines = Since();
+    const std::vector<std::string> both = {
+        "no_energy",
+        R"(unlock_location {"location_id":"lucys_trunk"})",
+        R"(unlock_location {"location_id":"lucys_trunk"})",
+        R"(unlock_sector {"sector_id":"sector_16"})",
+    };
+    EXPECT_EQ(events(lines, "engine_analytics"), both);
+    EXPECT_EQ(events(lines, "app_analytics"), both);
+    std::vector<std::string> game = events(lines, "game_analytics");
+    EXPECT_EQ(std::count(game.begin(), game.end(), "no_energy"), 1);
+    EXPECT_EQ(std::count_if(game.begin(), game.end(),
+                            [](const std::string& e) {
+                                return e.rfind("currency_accrual", 0) == 0 &&
+                                       e.find("MAIN_CURRENCY") != std::string::npos &&
+                                       e.find('7') != std::string::npos;
+                            }),
+              1);
+}
+
 TEST_F(AnalyticsReportTest, TheEngineReporterSendsOnlyEachEventsOwnParameters) {
     run->analytics->ReportSectorUpgrade("sector_46", 1);
     run->analytics->ReportQuestCompleted("quest_1");

@@ -7,7 +7,6 @@
 #include "engine/platform/PlatformServices.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
-#include "game/save/PlayerContent.h"
 #include "game/save/PlayerManager.h"
 #include "game/save/SaveFile.h"
 #include "game/services/AnalyticsManager.h"
@@ -84,9 +83,6 @@ public:
 private:
     static void ResetStatics() {
         GameManager::ResetRunState();
-        PlayerManager::ResetLinks();
-        PlayerContent::Reset();
-        RestorePlayerStateWindow::quitApplication = {};
     }
     void Create() {
         ResetStatics();

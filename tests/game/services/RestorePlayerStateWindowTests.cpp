@@ -61,7 +61,8 @@ class RestoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         run = std::make_unique<OnlineRun>(data.path());
-        RestorePlayerStateWindow::quitApplication = [this] { ++quits; };
+        // The window ends the app through the engine.
+        quitSubscription = run->game->engine().applicationQuit.Subscribe([this] { ++quits; });
         auto* canvas = engine::RectTransform::Create("Windows");
         windowManager = canvas->gameObject()->AddComponent<WindowManager>();
         creator = canvas->gameObject()->AddComponent<WindowsCreator>();
@@ -123,6 +124,7 @@ protected:
     RestorePlayerStateWindow* window = nullptr;
     std::string localSave;
     int quits = 0;
+    engine::Subscription quitSubscription;
 };
 
 TEST_F(RestoreTest, WritesTheServedSaveKeepsTheOldOneAndQuits) {
@@ -169,12 +171,27 @@ TEST_F(RestoreTest, RefusesOrDropsEveryAnswerItCannotTrust) {
         bool fetchesSave;
     };
     std::string good = ServedSave(999);
+    // A real save with one part of a complete record taken out.
+    auto without = [&](const std::function<void(nlohmann::json&)>& cut) {
+        nlohmann::json j = nlohmann::json::parse(good);
+        cut(j);
+        return j.dump();
+    };
+    const std::string url = R"({"url":")" + fake.Url("/save.json") + R"("})";
     std::vector<Case> cases = {
         {"another host", R"({"url":")" + other.Url("/save.json") + R"("})", 200, good, false},
         {"no url", R"({"playerId":"x","lastSaveDate":"y","url":""})", 200, good, false},
         {"answer not json", "<html>", 200, good, false},
         {"download fails", R"({"url":")" + fake.Url("/save.json") + R"("})", 404, good, true},
         {"not a save", R"({"url":")" + fake.Url("/save.json") + R"("})", 200, "[1,2", true},
+        {"another object", url, 200, R"({"foo":1})", true},
+        {"no player record", url, 200, without([](auto& j) { j.erase("playerInfo"); }), true},
+        {"no player id", url, 200,
+         without([](auto& j) { j["playerInfo"]["playerId"] = ""; }), true},
+        {"no migration number", url, 200,
+         without([](auto& j) { j["playerInfo"].erase("patch"); }), true},
+        {"no map progress", url, 200, without([](auto& j) { j["mapData"] = nullptr; }), true},
+        {"no resources", url, 200, without([](auto& j) { j.erase("resourceData"); }), true},
     };
     for (const Case& c : cases) {
         fake.lastSaveAnswer = c.lastSaveAnswer;

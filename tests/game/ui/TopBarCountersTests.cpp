@@ -31,7 +31,6 @@ class TopBarCountersTest : public ::testing::Test {
 protected:
     void SetUp() override {
         GameManager::ResetRunState();
-        PlayerManager::ResetLinks();
         auto* services = engine::GameObject::Create("Services");
         services->AddComponent<EventManager>();
         services->AddComponent<WindowManager>();
@@ -46,7 +45,6 @@ protected:
             w->ForceClear();
         }
         GameManager::ResetRunState();
-        PlayerManager::ResetLinks();
     }
 
     std::string Shown(R resource) {

@@ -27,7 +27,6 @@ class MapSceneTopBarTest : public ::testing::Test {
 protected:
     void SetUp() override {
         GameManager::ResetRunState();
-        PlayerManager::ResetLinks();
         PrestigePanel::ShowInfoTooltip = true;
         auto* services = engine::GameObject::Create("Services");
         services->AddComponent<EventManager>();
@@ -43,7 +42,6 @@ protected:
             w->ForceClear();
         }
         GameManager::ResetRunState();
-        PlayerManager::ResetLinks();
     }
 
     engine::GameObject* Element(R resource) {
