@@ -21,25 +21,11 @@ namespace game {
 
 namespace {
 
-// The loader and the map reach the online services through their slots.
+// The loader reaches the online services through their slots.
 void WireStartUp() {
     GameLoader::links.setGDPR = [] {
         if (OrvoManager* orvo = GameManager::OrvoManager.Get()) {
             orvo->SetGDPR();
-        }
-    };
-    MapController::links.isGameServerInitialised = [] {
-        SimpleGameServerManager* s = GameManager::SimpleGameServerManager.Get();
-        return s != nullptr && s->Inited();
-    };
-    MapController::links.initGameServer = [] {
-        if (SimpleGameServerManager* s = GameManager::SimpleGameServerManager.Get()) {
-            s->Init();
-        }
-    };
-    MapController::links.registerOrLogin = [] {
-        if (SimpleGameServerManager* s = GameManager::SimpleGameServerManager.Get()) {
-            s->RegisterOrLogin();
         }
     };
 }

@@ -72,7 +72,7 @@ inline std::unique_ptr<testsupport::TestGame> Boot(const std::string& contentUrl
 inline void ResetStatics() {
     GameManager::ResetRunState();
     GameLoader::links = {};
-    MapController::links = {};
+    MapController::ResetRunState();
     engine::VideoPlayer::SetBackend("null");
 }
 
