@@ -324,9 +324,13 @@ nlohmann::ordered_json MapSceneGen::Record(const ContentSources& src,
         }
         // One tap area for every level: the outline around all its pictures.
         std::vector<Point> all;
+        double firstTop = 0;
         for (size_t level = 0; level < List(sector, "upgrades").size(); ++level) {
             Canvas picture = Picture(place, static_cast<int>(level));
             std::vector<Point> o = Outline(picture, PIVOT_X, PIVOT_Y);
+            for (const Point& p : o) {
+                firstTop = level == 0 ? std::max(firstTop, p[1]) : firstTop;
+            }
             all.insert(all.end(), o.begin(), o.end());
         }
         std::vector<Point> outline = Simplify(ConvexHull(all), 2.5);
@@ -336,6 +340,8 @@ nlohmann::ordered_json MapSceneGen::Record(const ContentSources& src,
             left = std::min(left, p[0]);
             right = std::max(right, p[0]);
         }
+        // Tooltips stand between the first picture's roof and the tallest one's.
+        top = (top + firstTop) * 0.5;
         Json s;
         s["id"] = id;
         s["tooltipsData"] = Json::array(
