@@ -127,9 +127,9 @@ MapHud::Parts MapHud::Build(engine::Transform* canvas) {
 
 SectorActionsPanel* MapHud::BuildSectorActionsPanel(engine::Transform* canvas, const Parts& hud) {
     RectTransform* root = Panel(canvas, "SectorActionsPanel", {0.5f, 0.0f}, {0.0f, 16.0f},
-                                {1040.0f, SectorActionsPanel::UpgradeHeight + 40.0f});
+                                {860.0f, SectorActionsPanel::UpgradeHeight + 40.0f});
     engine::Image* content = Picture(root, "Content", "hud_plate", {0.5f, 0.0f}, {},
-                                     {1000.0f, SectorActionsPanel::MainHeight}, true);
+                                     {820.0f, SectorActionsPanel::MainHeight}, true);
     content->raycastTarget = true;
     RectTransform* contentRt = content->rectTransform();
 
@@ -140,7 +140,7 @@ SectorActionsPanel* MapHud::BuildSectorActionsPanel(engine::Transform* canvas, c
                                {520.0f, 70.0f}, 42, kLabel);
 
     RectTransform* buttons =
-        Panel(contentRt, "ButtonsPanel", {0.5f, 0.0f}, {0.0f, 28.0f}, {900.0f, 104.0f});
+        Panel(contentRt, "ButtonsPanel", {0.5f, 0.0f}, {0.0f, 28.0f}, {760.0f, 104.0f});
     auto* row = buttons->gameObject()->AddComponent<engine::HorizontalLayoutGroup>();
     row->spacing = 36.0f;
     row->childAlignment = engine::TextAnchor::MiddleCenter;
@@ -149,14 +149,17 @@ SectorActionsPanel* MapHud::BuildSectorActionsPanel(engine::Transform* canvas, c
         WideButton(buttons, "PlayButton", "hud_button_green", "icon_play", "play", buttonSize);
     engine::Button* upgradeButton = WideButton(buttons, "UpgradeButton", "hud_button_blue",
                                                "icon_hammer", "upgrade", buttonSize);
+    const Vec2 speedUpSize{390.0f, 100.0f};
     engine::Button* speedUp = WideButton(buttons, "SpeedUpButton", "hud_button_orange",
-                                         "icon_clock", "speed_up", {340.0f, 100.0f});
-    // The speed-up button's two looks and the currency it is paid in.
+                                         "icon_clock", "speed_up", speedUpSize);
+    // The speed-up button's two looks and the currency it is paid in, at its right end.
     engine::Transform* speedT = speedUp->transform();
     engine::Text* title = speedT->Find("Label")->gameObject()->GetComponent<engine::Text>();
+    title->rectTransform()->Place({0.5f, 0.5f}, {4.0f, 4.0f}, {210.0f, 90.0f});
+    title->SetFontSize(34);
     engine::Image* icon = speedT->Find("Icon")->gameObject()->GetComponent<engine::Image>();
-    engine::Text* premiumTitle = Label(speedT, "PremiumLabel", {0.5f, 0.5f}, {20.0f, 4.0f},
-                                       {200.0f, 90.0f}, 40, kLabel, "speed_up");
+    engine::Text* premiumTitle = Label(speedT, "PremiumLabel", {0.5f, 0.5f}, {4.0f, 4.0f},
+                                       {210.0f, 90.0f}, 34, kLabel, "speed_up");
     engine::Image* premiumIcon =
         Picture(speedT, "PremiumIcon", "icon_clock", {0.0f, 0.5f}, {22.0f, 4.0f}, {72.0f, 72.0f});
     engine::Image* currency =
@@ -177,7 +180,7 @@ SectorActionsPanel* MapHud::BuildSectorActionsPanel(engine::Transform* canvas, c
 
     engine::Text* noGraphics = Label(contentRt, "NoSectorGraphicText", {0.5f, 0.0f},
                                      {0.0f, 28.0f + SectorActionsPanel::OffsetNoGraphicText},
-                                     {820.0f, 100.0f}, 34, kDarkText);
+                                     {740.0f, 100.0f}, 34, kDarkText);
     noGraphics->gameObject()->SetActive(false);
 
     auto* panel = root->gameObject()->AddComponent<SectorActionsPanel>();

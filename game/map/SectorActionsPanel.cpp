@@ -338,8 +338,13 @@ void SectorActionsPanel::ApplyView(const ViewState& state) {
             const Resource* r =
                 content != nullptr ? content->GetResource(Config::Resources::SPECIAL_CURRENCY)
                                    : nullptr;
-            if (r != nullptr && assets != nullptr) {
-                currency->SetSprite(assets->GetSprite(ResourceLoader::LoaderType::RESOURCE, r->image));
+            engine::SpritePtr icon =
+                r != nullptr && assets != nullptr
+                    ? assets->GetSprite(ResourceLoader::LoaderType::RESOURCE, r->image)
+                    : nullptr;
+            // Without the resource icons the panel keeps the gem it was built with.
+            if (icon) {
+                currency->SetSprite(icon);
             }
         }
         SetShown(upgradeButton, false);

@@ -5,10 +5,12 @@
 #include "engine/input/Selector.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/map/SectorActionsPanel.h"
+#include "game/save/PlayerManager.h"
 #include "game/ui/UIController.h"
 #include "game/ui/WindowManager.h"
 #include "tests/game/map/MapHarness.h"
@@ -201,6 +203,41 @@ TEST(MapSectorsTest, SuperPlayFliesToTheSuggestedLocationAndGivesTheTapsBack) {
     // Until the location list exists the map keeps its taps.
     EXPECT_TRUE(SectorObject("sector_46")->Collider()->enabled());
     EXPECT_TRUE(Panel()->gameObject()->activeSelf());
+    game.reset();
+    ResetStatics();
+}
+
+
+TEST(MapSectorsTest, ThePortButtonLeadsToTheBuildingSectorThatIsReady) {
+    testsupport::TempDir data;
+    auto game = BootToMap(data.path(), "map_progress.json");
+    MapController* map = Map();
+    PlayerManager* player = GameManager::PlayerManager.Get();
+    engine::Image* dot = map->notificationImage.Get();
+    ASSERT_NE(dot, nullptr);
+    // Neither port can be unlocked yet: the default port and no red dot.
+    EXPECT_EQ(map->GetGoodPort(), "sector_3");
+    EXPECT_FALSE(dot->gameObject()->activeSelf());
+
+    // The first port is owned; the windmill's stars and coins are there.
+    player->UnlockSector("orvo", "sector_3");
+    player->SetResource(Config::Resources::STARS, 4);
+    player->AddResource(Config::Resources::SECTOR_CURRENCY, 110);  // 150
+    EXPECT_EQ(map->GetGoodPort(), "sector_16");
+    EXPECT_TRUE(dot->gameObject()->activeSelf());
+
+    GameManager::UIController->ForceGotoPort();
+    game->StepSeconds(1.5);
+    MapCamera* camera = map->MapCamera();
+    engine::Vec3 port = SectorObject("sector_16")->Position();
+    engine::Vec2 limits = camera->LimitsFor(camera->SmoothZoom()->zoom());
+    engine::Vec3 at = camera->MainCamera()->transform()->position();
+    EXPECT_NEAR(at.x, std::clamp(port.x, -limits.x, limits.x), 0.5f);
+    EXPECT_NEAR(at.y, std::clamp(port.y, -limits.y, limits.y), 0.5f);
+
+    player->AddResource(Config::Resources::SECTOR_CURRENCY, -150);
+    EXPECT_EQ(map->GetGoodPort(), "sector_3");
+    EXPECT_FALSE(dot->gameObject()->activeSelf());
     game.reset();
     ResetStatics();
 }
