@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
+#include "game/drops/DropController.h"
 #include "game/map/SectorActionsPanel.h"
 #include "game/save/PlayerManager.h"
 #include "game/ui/UIController.h"
@@ -99,8 +100,13 @@ TEST(MapSectorsTest, TappingAnUnlockedSectorLiftsItAndRaisesItsPanelWithItsMusic
     EXPECT_EQ(panelRect->anchoredPosition(), panel->downPosition);
     Audio().ClearLog();
 
+    EXPECT_TRUE(Map()->sectorParticle->activeSelf());
     TapSector(*game, "sector_46");
+    // No tap reaches the sector while it rises.
+    EXPECT_FALSE(SectorObject("sector_46")->Collider()->enabled());
+    EXPECT_FALSE(Map()->sectorParticle->activeSelf());
     game->StepSeconds(1.0);
+    EXPECT_TRUE(SectorObject("sector_46")->Collider()->enabled());
     EXPECT_TRUE(SectorObject("sector_46")->Selected());
     EXPECT_EQ(GameManager::SectorId, "sector_46");
     EXPECT_EQ(panelRect->anchoredPosition(), panel->upPosition);
@@ -128,6 +134,7 @@ TEST(MapSectorsTest, TappingAnUnlockedSectorLiftsItAndRaisesItsPanelWithItsMusic
     game->StepSeconds(1.0);
     EXPECT_EQ(panelRect->anchoredPosition(), panel->downPosition);
     EXPECT_FALSE(market->Selected());
+    EXPECT_TRUE(Map()->sectorParticle->activeSelf());
     EXPECT_EQ(MapMusicStarts(), 1);
     game.reset();
     ResetStatics();
@@ -207,6 +214,72 @@ TEST(MapSectorsTest, SuperPlayFliesToTheSuggestedLocationAndGivesTheTapsBack) {
     ResetStatics();
 }
 
+
+TEST(MapSectorsTest, CollectingALevelPaysItsFirstRewardAndDropsItFromTheSector) {
+    testsupport::TempDir data;
+    auto game = BootToMap(data.path(), "map_progress.json");
+    PlayerManager* player = GameManager::PlayerManager.Get();
+    const int32_t prestige = player->GetResource(Config::Resources::PRESTIGE);
+    const int32_t coins = player->GetResource(Config::Resources::MAIN_CURRENCY);
+    MapSector* lane = SectorObject("sector_46");
+    TapSector(*game, "sector_46");
+    game->StepSeconds(1.0);
+    ASSERT_TRUE(lane->Selected());
+    const auto saved = std::filesystem::last_write_time(data.path() / "Lanternhall4_Save.dat");
+
+    // Level 2 of the lane pays 15 prestige and 200 coins; only the first row is paid.
+    Map()->CollectUpgrade("orvo", "sector_46", false);
+    EXPECT_EQ(player->GetResource(Config::Resources::PRESTIGE), prestige + 15);
+    EXPECT_EQ(player->GetResource(Config::Resources::MAIN_CURRENCY), coins);
+    EXPECT_GT(Map()->dropController->FlyingCount(), 0u);
+    EXPECT_NE(std::filesystem::last_write_time(data.path() / "Lanternhall4_Save.dat"), saved);
+    // 27 prestige free "henrys_house" (25).
+    EXPECT_TRUE(player->IsLocationUnlocked("orvo", "sector_46", "henrys_house"));
+    // The building rises anew, untouchable until it lands, and ends deselected.
+    EXPECT_FALSE(lane->Collider()->enabled());
+    game->StepSeconds(3.0);
+    EXPECT_TRUE(lane->Collider()->enabled());
+    EXPECT_FALSE(lane->Selected());
+    EXPECT_EQ(Map()->tapSelect->current(), nullptr);
+    EXPECT_EQ(lane->SpriteRenderer()->sprite()->name, "sector_46_lvl2");
+    game.reset();
+    ResetStatics();
+}
+
+TEST(MapSectorsTest, PlaceFlightsOpenWhatTheyAskFor) {
+    testsupport::TempDir data;
+    auto game = BootToMap(data.path(), "map_progress.json");
+    {
+        // To a location of an owned sector, its list opening after the flight.
+        LogCapture list("ChangingWindow");
+        MapController::AnimationData place;
+        place.LocationId = "market_square";
+        place.DisplayChangingWindow = true;
+        Map()->GotoPlaceWithAnimation(place);
+        game->StepSeconds(1.0);
+        EXPECT_TRUE(SectorObject("sector_9")->Selected());
+        EXPECT_EQ(GameManager::PlayerManager->GetSectorData("orvo", "sector_9")->lastPlayedLocationId,
+                  "market_square");
+        game->StepSeconds(1.0);
+        EXPECT_EQ(list.lines.size(), 1u);
+        Map()->Deselect(false);
+        game->StepSeconds(1.0);
+    }
+    {
+        // To a sector still locked: its unlock, in super-play mode.
+        LogCapture unlock("SectorUnlockWindow");
+        MapController::AnimationData place;
+        place.SectorId = "sector_31";
+        place.DisplayUnlockWindow = true;
+        Map()->GotoPlaceWithAnimation(place);
+        game->StepSeconds(1.5);
+        EXPECT_EQ(unlock.lines.size(), 1u);
+        EXPECT_EQ(GameManager::SectorId, "sector_31");
+        EXPECT_FALSE(SectorObject("sector_31")->Selected());
+    }
+    game.reset();
+    ResetStatics();
+}
 
 TEST(MapSectorsTest, ThePortButtonLeadsToTheBuildingSectorThatIsReady) {
     testsupport::TempDir data;
