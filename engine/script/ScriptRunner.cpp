@@ -85,9 +85,8 @@ bool TapPointOn(const Collider2D& collider, const GameObject* owner, Vec2& out) 
                               box.y + box.height * static_cast<float>(j) / kSteps});
         }
     }
-    std::stable_sort(points.begin(), points.end(), [&](Vec2 a, Vec2 b) {
-        return (a - centre).Length() < (b - centre).Length();
-    });
+    std::stable_sort(points.begin(), points.end(),
+                     [&](Vec2 a, Vec2 b) { return (a - centre).Length() < (b - centre).Length(); });
     std::vector<Camera*> cameras = Camera::allCameras();
     // The camera drawn last is the one the player sees on top.
     std::reverse(cameras.begin(), cameras.end());

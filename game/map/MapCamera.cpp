@@ -91,7 +91,8 @@ void MapCamera::Resize() {
     if (engine::Camera* ui = _mapUiCamera.Get()) {
         ui->SetOrthographicSize(static_cast<float>(h) * 0.5f);
         engine::Vec3 p = ui->transform()->position();
-        ui->transform()->SetPosition({static_cast<float>(w) * 0.5f, static_cast<float>(h) * 0.5f, p.z});
+        ui->transform()->SetPosition(
+            {static_cast<float>(w) * 0.5f, static_cast<float>(h) * 0.5f, p.z});
     }
     cameraSizeMax = size;
     cameraSizeMin = MinOrthoSizeFactor * size;

@@ -121,9 +121,10 @@ void MapController::Subscribe() {
     events->Add(EventManager::INTERNET_CONNECTION_CHANGED_EVENT, this,
                 &MapController::OnInternetConnectionChanged);
     listening_ = true;
+    subscriptions_.push_back(events->OnAssetBundleDownloadError.Subscribe(
+        [this](const std::string&) { DownloadLocation(); }));
     subscriptions_.push_back(
-        events->OnAssetBundleDownloadError.Subscribe([this](const std::string&) { DownloadLocation(); }));
-    subscriptions_.push_back(events->OnMapSectorSelected.Subscribe([this] { OnMapSectorSelected(); }));
+        events->OnMapSectorSelected.Subscribe([this] { OnMapSectorSelected(); }));
     subscriptions_.push_back(
         events->OnMapSectorDeselected.Subscribe([this] { OnMapSectorDeselected(); }));
     subscriptions_.push_back(events->OnUpgradeSectorBegin.Subscribe(
@@ -193,7 +194,8 @@ void MapController::StartUp() {
     Promotions(stars);
 
     if (const GameParameters* params = Params(); params != nullptr && player != nullptr && ui) {
-        if (!player->CheckIfCanShowSpecialBook() && stars >= params->specialBookAdShopSlotStarsReq) {
+        if (!player->CheckIfCanShowSpecialBook() &&
+            stars >= params->specialBookAdShopSlotStarsReq) {
             ui->ShowUnlockSpecialBookWindow();
         }
         if (!player->CheckIfCanShowMainAndSpecialCurrencyAdSlot() &&
@@ -393,9 +395,8 @@ void MapController::ToBeContinuedCheck() {
                 if (!ho.lastItem[j]) {
                     continue;
                 }
-                if (player->Inventory().IsItemInInventory(GameManager::MapId, sector.id,
-                                                          location.id, ho.specialObjects[j],
-                                                          true) &&
+                if (player->Inventory().IsItemInInventory(
+                        GameManager::MapId, sector.id, location.id, ho.specialObjects[j], true) &&
                     !toBeContinuedWindowShowed) {
                     toBeContinuedWindowShowed = true;
                     if (UIController* ui = GameManager::UIController.Get()) {
@@ -512,9 +513,9 @@ void MapController::ComputeLoopedHoModes() {
         }
         const bool met = RequirementsHold(GameManager::MapId, sector->id, entry.locationId,
                                           LocationRequirements(*location));
-        const bool unlocked = player != nullptr &&
-                              player->IsLocationUnlocked(GameManager::MapId, sector->id,
-                                                         entry.locationId);
+        const bool unlocked =
+            player != nullptr &&
+            player->IsLocationUnlocked(GameManager::MapId, sector->id, entry.locationId);
         if (met && !unlocked) {
             GameManager::CurrentLoopedHoModeIndex = 0;
         }

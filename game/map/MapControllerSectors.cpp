@@ -152,7 +152,8 @@ void MapController::SetColliderEnabledForAllSectors(bool enable) {
 }
 
 void MapController::Select(engine::Selectable* selectable, int finger) {
-    if (engine::Selector* selector = tapSelect.Get(); selector != nullptr && selectable != nullptr) {
+    if (engine::Selector* selector = tapSelect.Get();
+        selector != nullptr && selectable != nullptr) {
         selector->Select(selectable, finger);
     }
 }
@@ -259,8 +260,9 @@ void MapController::SuperPlay() {
 
 void MapController::GoToLocationWithAnimation(const std::string& locationId) {
     ContentManager* content = GameManager::ContentManager.Get();
-    const Sector* sector =
-        content != nullptr ? content->GetSectorForLocation(GameManager::MapId, locationId) : nullptr;
+    const Sector* sector = content != nullptr
+                               ? content->GetSectorForLocation(GameManager::MapId, locationId)
+                               : nullptr;
     if (sector == nullptr) {
         engine::Log::Error("content: location \"{}\" belongs to no sector", locationId);
         return;
@@ -287,8 +289,8 @@ void MapController::GoToLocationWithAnimation(const std::string& sectorId,
 void MapController::StoreLastPlayedLocation(const std::string& sectorId,
                                             const std::string& locationId) {
     PlayerManager* player = GameManager::PlayerManager.Get();
-    SectorData* data = player != nullptr ? player->GetSectorData(GameManager::MapId, sectorId)
-                                         : nullptr;
+    SectorData* data =
+        player != nullptr ? player->GetSectorData(GameManager::MapId, sectorId) : nullptr;
     if (data != nullptr) {
         data->lastPlayedLocationId = locationId;
     }
@@ -334,9 +336,10 @@ void MapController::GotoPlaceWithAnimation(const AnimationData& data) {
     }
     if (animationData.SectorId.empty()) {
         ContentManager* content = GameManager::ContentManager.Get();
-        const Sector* sector = content != nullptr ? content->GetSectorForLocation(
-                                                        GameManager::MapId, animationData.LocationId)
-                                                  : nullptr;
+        const Sector* sector =
+            content != nullptr
+                ? content->GetSectorForLocation(GameManager::MapId, animationData.LocationId)
+                : nullptr;
         if (sector == nullptr) {
             engine::Log::Error("content: location \"{}\" belongs to no sector",
                                animationData.LocationId);

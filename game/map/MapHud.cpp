@@ -29,8 +29,8 @@ engine::SpritePtr Art(const char* name) {
     return MapArt::Sprite(MapArt::HUD_ATLAS, name);
 }
 
-engine::Image* Picture(engine::Transform* parent, const char* name, const char* sprite,
-                       Vec2 anchor, Vec2 position, Vec2 size, bool sliced = false) {
+engine::Image* Picture(engine::Transform* parent, const char* name, const char* sprite, Vec2 anchor,
+                       Vec2 position, Vec2 size, bool sliced = false) {
     RectTransform* rt = RectTransform::Create(name, parent);
     rt->Place(anchor, position, size);
     auto* image = rt->gameObject()->AddComponent<engine::Image>();
@@ -65,8 +65,8 @@ engine::Button* WideButton(engine::Transform* parent, const char* name, const ch
     engine::Image* image = Picture(parent, name, face, {0.5f, 0.5f}, {}, size, true);
     auto* button = image->gameObject()->AddComponent<engine::Button>();
     Picture(image->transform(), "Icon", icon, {0.0f, 0.5f}, {22.0f, 4.0f}, {72.0f, 72.0f});
-    Label(image->transform(), "Label", {0.5f, 0.5f}, {36.0f, 4.0f}, {size.x - 110.0f, size.y},
-          40, kLabel, lockit);
+    Label(image->transform(), "Label", {0.5f, 0.5f}, {36.0f, 4.0f}, {size.x - 110.0f, size.y}, 40,
+          kLabel, lockit);
     return button;
 }
 
@@ -113,8 +113,8 @@ MapHud::Parts MapHud::Build(engine::Transform* canvas) {
     engine::Button* port = RoundButton(parts.leftPanel, "GoToPortButton", "hud_round_blue",
                                        "icon_anchor", {0.5f, 0.5f}, {}, 150.0f);
     OnUi(port, &UIController::ForceGotoPort);
-    parts.portNotification = Picture(port->transform(), "Notification", "hud_red_dot",
-                                     {1.0f, 1.0f}, {-6.0f, -6.0f}, {46.0f, 46.0f});
+    parts.portNotification = Picture(port->transform(), "Notification", "hud_red_dot", {1.0f, 1.0f},
+                                     {-6.0f, -6.0f}, {46.0f, 46.0f});
     parts.portNotification->raycastTarget = false;
     parts.portNotification->gameObject()->SetActive(false);
 
@@ -174,8 +174,8 @@ SectorActionsPanel* MapHud::BuildSectorActionsPanel(engine::Transform* canvas, c
                                       {40.0f, -20.0f}, {210.0f, 76.0f}, true);
     Picture(prestige->transform(), "Icon", "icon_prestige", {0.0f, 0.5f}, {10.0f, 0.0f},
             {60.0f, 60.0f});
-    engine::Text* prestigeValue = Label(prestige->transform(), "Value", {0.5f, 0.5f},
-                                        {30.0f, 0.0f}, {130.0f, 64.0f}, 38, kDarkText);
+    engine::Text* prestigeValue = Label(prestige->transform(), "Value", {0.5f, 0.5f}, {30.0f, 0.0f},
+                                        {130.0f, 64.0f}, 38, kDarkText);
     prestige->gameObject()->SetActive(false);
 
     engine::Text* noGraphics = Label(contentRt, "NoSectorGraphicText", {0.5f, 0.0f},

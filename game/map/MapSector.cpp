@@ -75,13 +75,14 @@ void MapSector::Awake() {
     }
     selectable = gameObject()->GetComponent<engine::Selectable>();
     if (engine::Selectable* s = selectable.Get()) {
-        subscriptions_.push_back(s->selected.Subscribe([this](engine::Selectable*) { SelectSector(); }));
+        subscriptions_.push_back(
+            s->selected.Subscribe([this](engine::Selectable*) { SelectSector(); }));
         subscriptions_.push_back(
             s->deselected.Subscribe([this](engine::Selectable*) { DeselectSector(); }));
     }
-    for (auto* p : {&sectorLowerParticle, &sectorUpgradeFinishParticle,
-                    &sectorUpgradeFinishStonesParticle, &sectorUpgradeInProgressParticle,
-                    &sectorPickupParticle}) {
+    for (auto* p :
+         {&sectorLowerParticle, &sectorUpgradeFinishParticle, &sectorUpgradeFinishStonesParticle,
+          &sectorUpgradeInProgressParticle, &sectorPickupParticle}) {
         ShowParticle(*p, false);
     }
     if (EventManager* events = GameManager::EventManager.Get()) {
@@ -369,8 +370,8 @@ void MapSector::KillTweens() {
 
 engine::Tween& MapSector::Animate(float from, float to, double duration,
                                   void (MapSector::*setter)(float)) {
-    engine::Tween& t =
-        engine::Tweens::Value(this, from, to, duration, [this, setter](float v) { (this->*setter)(v); });
+    engine::Tween& t = engine::Tweens::Value(this, from, to, duration,
+                                             [this, setter](float v) { (this->*setter)(v); });
     tweens_.push_back(t.Handle());
     return t;
 }

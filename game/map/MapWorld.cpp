@@ -75,7 +75,9 @@ std::vector<Vec2> FallbackOutline(const std::string& sectorId) {
     Vec2 size = sprite->bounds();
     float left = -sprite->pivot.x * size.x;
     float bottom = -sprite->pivot.y * size.y;
-    return {{left, bottom}, {left + size.x, bottom}, {left + size.x, bottom + size.y},
+    return {{left, bottom},
+            {left + size.x, bottom},
+            {left + size.x, bottom + size.y},
             {left, bottom + size.y}};
 }
 

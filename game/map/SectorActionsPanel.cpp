@@ -335,9 +335,9 @@ void SectorActionsPanel::ApplyView(const ViewState& state) {
         if (engine::Image* currency = speedUpCurrencyImage.Get()) {
             ContentManager* content = GameManager::ContentManager.Get();
             AssetManager* assets = GameManager::AssetManager.Get();
-            const Resource* r =
-                content != nullptr ? content->GetResource(Config::Resources::SPECIAL_CURRENCY)
-                                   : nullptr;
+            const Resource* r = content != nullptr
+                                    ? content->GetResource(Config::Resources::SPECIAL_CURRENCY)
+                                    : nullptr;
             engine::SpritePtr icon =
                 r != nullptr && assets != nullptr
                     ? assets->GetSprite(ResourceLoader::LoaderType::RESOURCE, r->image)

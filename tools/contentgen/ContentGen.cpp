@@ -752,9 +752,8 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
 
     // The game's built-in assets.
     const fs::path assets = options.assets;
-    for (const char* folder :
-         {"Maps", "ResourceMaterials", "Language", "Credits", "Video", "Sounds", "Sprites",
-          "MapScene"}) {
+    for (const char* folder : {"Maps", "ResourceMaterials", "Language", "Credits", "Video",
+                               "Sounds", "Sprites", "MapScene"}) {
         RemoveGenerated(assets / folder);
     }
     Json materials;

@@ -344,10 +344,10 @@ nlohmann::ordered_json MapSceneGen::Record(const ContentSources& src,
         top = (top + firstTop) * 0.5;
         Json s;
         s["id"] = id;
-        s["tooltipsData"] = Json::array(
-            {{{"Type", kUpgrade}, {"position", Vec(0, top + 12)}},
-             {{"Type", kUnlock}, {"position", Vec(0, top * 0.55)}},
-             {{"Type", kSpecialObjects}, {"position", Vec(right * 0.7, top * 0.85)}}});
+        s["tooltipsData"] =
+            Json::array({{{"Type", kUpgrade}, {"position", Vec(0, top + 12)}},
+                         {{"Type", kUnlock}, {"position", Vec(0, top * 0.55)}},
+                         {{"Type", kSpecialObjects}, {"position", Vec(right * 0.7, top * 0.85)}}});
         Json points = Json::array();
         for (const Point& p : outline) {
             points.push_back(Json::array({std::round(p[0] * 10) / 10, std::round(p[1] * 10) / 10}));
@@ -370,8 +370,9 @@ nlohmann::ordered_json MapSceneGen::Record(const ContentSources& src,
                               {"Color", Json::array({1.0, 0.82, 0.5, 0.8})}});
         }
         s["lightingDatas"] = std::move(lights);
-        s["statueLightingDatas"] = Json::array(
-            {{{"position", Vec(right * 0.45, 40)}, {"Size", 120}, {"Color", Json::array({1.0, 0.9, 0.7, 0.7})}}});
+        s["statueLightingDatas"] = Json::array({{{"position", Vec(right * 0.45, 40)},
+                                                 {"Size", 120},
+                                                 {"Color", Json::array({1.0, 0.9, 0.7, 0.7})}}});
         sectors.push_back(std::move(s));
     }
     record["sectors"] = std::move(sectors);
@@ -466,12 +467,10 @@ AtlasBuilder MapSceneGen::HudAtlas() {
         const char* color;
         bool round;
     };
-    for (const Face& f : {Face{"hud_button_green", "#4fae3a", false},
-                          Face{"hud_button_blue", "#3d86d6", false},
-                          Face{"hud_button_orange", "#e8902a", false},
-                          Face{"hud_round_blue", "#3d86d6", true},
-                          Face{"hud_round_red", "#d6453a", true},
-                          Face{"hud_round_green", "#4fae3a", true}}) {
+    for (const Face& f :
+         {Face{"hud_button_green", "#4fae3a", false}, Face{"hud_button_blue", "#3d86d6", false},
+          Face{"hud_button_orange", "#e8902a", false}, Face{"hud_round_blue", "#3d86d6", true},
+          Face{"hud_round_red", "#d6453a", true}, Face{"hud_round_green", "#4fae3a", true}}) {
         Canvas c(f.round ? 160 : 192, f.round ? 160 : 96);
         Glossy(c, Rgb::Hex(f.color), f.round);
         if (f.round) {

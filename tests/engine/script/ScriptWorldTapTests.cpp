@@ -92,7 +92,8 @@ TEST(ScriptWorldTapTest, NoneCoveredOrSeveralFailLikeForTheInterface) {
     const Case cases[] = {
         {"none", {{"barrel", {300, 0}}}, "no visible object named or labelled \"crate\""},
         {"covered", {{"crate", {-700, 0}}}, "covered or off screen: crate"},
-        {"behind another", {{"crate", {300, 0}}, {"lid", {300, 0}}},
+        {"behind another",
+         {{"crate", {300, 0}}, {"lid", {300, 0}}},
          "covered or off screen: crate"},
         {"several", {{"crate", {100, 0}}, {"crate", {500, 0}}}, "several objects"},
     };

@@ -138,10 +138,8 @@ TEST(CameraResizeTest, TabletsGetAFixedSizeOthersFitThePictureWidth) {
         float size;
     };
     const Row rows[] = {
-        {1920, 1080, 624.375f},  // 1080 * 2220 / 3840
-        {1280, 720, 624.375f},
-        {2000, 1000, 555.0f},
-        {1024, 768, 720.0f},  // 4:3 is a tablet
+        {1920, 1080, 624.375f},                                             // 1080 * 2220 / 3840
+        {1280, 720, 624.375f},  {2000, 1000, 555.0f}, {1024, 768, 720.0f},  // 4:3 is a tablet
         {2048, 1536, 720.0f},
     };
     for (const Row& r : rows) {

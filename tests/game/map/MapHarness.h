@@ -132,9 +132,9 @@ public:
     LogCapture& operator=(const LogCapture&) = delete;
 
     size_t Count(std::string_view part) const {
-        return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
-            return l.find(part) != std::string::npos;
-        }));
+        return static_cast<size_t>(
+            std::count_if(lines.begin(), lines.end(),
+                          [&](const std::string& l) { return l.find(part) != std::string::npos; }));
     }
     std::vector<std::string> lines;
 

@@ -1,6 +1,6 @@
+#include "engine/anim/Tweens.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
-#include "engine/anim/Tweens.h"
 #include "engine/input/CameraZoom.h"
 #include "engine/input/Selector.h"
 #include "engine/render/SpriteRenderer.h"
@@ -214,7 +214,6 @@ TEST(MapSectorsTest, SuperPlayFliesToTheSuggestedLocationAndGivesTheTapsBack) {
     ResetStatics();
 }
 
-
 TEST(MapSectorsTest, CollectingALevelPaysItsFirstRewardAndDropsItFromTheSector) {
     testsupport::TempDir data;
     auto game = BootToMap(data.path(), "map_progress.json");
@@ -258,8 +257,9 @@ TEST(MapSectorsTest, PlaceFlightsOpenWhatTheyAskFor) {
         Map()->GotoPlaceWithAnimation(place);
         game->StepSeconds(1.0);
         EXPECT_TRUE(SectorObject("sector_9")->Selected());
-        EXPECT_EQ(GameManager::PlayerManager->GetSectorData("orvo", "sector_9")->lastPlayedLocationId,
-                  "market_square");
+        EXPECT_EQ(
+            GameManager::PlayerManager->GetSectorData("orvo", "sector_9")->lastPlayedLocationId,
+            "market_square");
         game->StepSeconds(1.0);
         EXPECT_EQ(list.lines.size(), 1u);
         Map()->Deselect(false);
