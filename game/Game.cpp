@@ -9,35 +9,12 @@
 #include "game/core/GameManager.h"
 #include "game/core/LoaderScene.h"
 #include "game/loader/IntroScene.h"
-#include "game/map/MapController.h"
 #include "game/map/MapScene.h"
 #include "game/save/PCSettings.h"
 #include "game/services/SimpleGameServerManager.h"
 #include "game/ui/WindowManager.h"
 
 namespace game {
-
-namespace {
-
-// The map reaches the game-server client through its slot.
-void WireStartUp() {
-    MapController::links.isGameServerInitialised = [] {
-        SimpleGameServerManager* s = GameManager::SimpleGameServerManager.Get();
-        return s != nullptr && s->Inited();
-    };
-    MapController::links.initGameServer = [] {
-        if (SimpleGameServerManager* s = GameManager::SimpleGameServerManager.Get()) {
-            s->Init();
-        }
-    };
-    MapController::links.registerOrLogin = [] {
-        if (SimpleGameServerManager* s = GameManager::SimpleGameServerManager.Get()) {
-            s->RegisterOrLogin();
-        }
-    };
-}
-
-}  // namespace
 
 void Boot(engine::Engine& engine, const GameSettings& settings) {
     engine::Log::Info("data folder: {}", settings.dataDir);
@@ -56,7 +33,6 @@ void Boot(engine::Engine& engine, const GameSettings& settings) {
         PCSettings::Init(io->prefs());
     }
     auto& scenes = engine.scenes();
-    WireStartUp();
     RegisterIntroScene(scenes);
     RegisterGameScenes(scenes);
     RegisterMapScene(scenes);

@@ -285,7 +285,12 @@ struct SdlRenderBackend::Impl {
             if (c.src.w <= 0 || c.src.h <= 0) {
                 return false;
             }
-            c.dst = {x0, y0, x1 - x0, y1 - y0};
+            // Edges snap to whole pixels, each the same way for the quads on
+            // either side, so the slices of a 9-sliced image leave no seams
+            // when the screen scales them.
+            const float left = std::round(x0), right = std::round(x1);
+            const float top = std::round(y0), bottom = std::round(y1);
+            c.dst = {left, top, right - left, bottom - top};
             int flip = SDL_FLIP_NONE;
             if (uLeft > uRight) {
                 flip |= SDL_FLIP_HORIZONTAL;
@@ -298,6 +303,9 @@ struct SdlRenderBackend::Impl {
             copies.push_back(c);
         }
         for (const Copy& c : copies) {
+            if (c.dst.w <= 0.0f || c.dst.h <= 0.0f) {
+                continue;
+            }
             SDL_SetTextureColorMod(tex, c.color.r, c.color.g, c.color.b);
             SDL_SetTextureAlphaMod(tex, c.color.a);
             SDL_RenderCopyExF(renderer, tex, &c.src, &c.dst, 0.0, nullptr, c.flip);

@@ -9,6 +9,8 @@
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
 #include "game/localization/LanguageManager.h"
+#include "game/map/MapController.h"
+#include "game/map/SectorActionsPanel.h"
 #include "game/tutorial/NewTutorialManager.h"
 #include "game/ui/BaseWindow.h"
 #include "game/ui/ConfirmationWindow.h"
@@ -148,6 +150,86 @@ void UIController::CloseCurrentWindow() {
     PlayUiSound("button_close");
     if (WindowManager* windows = GameManager::WindowManager.Get()) {
         windows->RemoveWindow();
+    }
+}
+
+void UIController::ShowSectorUnlockWindow(bool superPlayMode) {
+    // SectorUnlockWindow.SuperPlayMode takes superPlayMode before the push once built.
+    (void)superPlayMode;
+    Push(WindowType::SectorUnlockWindow);
+}
+
+void UIController::ShowSpeedUpUpgradeWindow(const std::string& sectorId) {
+    // SpeedUpUpgradeWindow.mySectorId takes the id before the push once built.
+    (void)sectorId;
+    Push(WindowType::SpeedUpUpgradeWindow);
+}
+
+void UIController::ShowNewLocationInfoWindow(const std::string& sectorId,
+                                             const std::string& locationId) {
+    if (sectorId.empty() || locationId.empty()) {
+        return;
+    }
+    // NewLocationInfoWindow.sectorId and locationId take the ids here once built.
+    if (IsWindowStacked(WindowType::NewLocationInfoWindow)) {
+        return;
+    }
+    Push(WindowType::NewLocationInfoWindow);
+}
+
+void UIController::ShowChangingWindowWithDelay(float delay) {
+    Invoke(delay, [this] {
+        ShowChangingWindow();
+        SetSectorActionPanelActivity(true);
+        // The flight that led here switched the sector taps off for the location
+        // list; when this scene has no list to show, the map gets them back.
+        if (!IsWindowStacked(WindowType::ChangingWindow)) {
+            if (MapController* map = GameManager::MapController.Get()) {
+                map->SetColliderEnabledForAllSectors(true);
+            }
+        }
+    });
+}
+
+void UIController::ShowSectorActionsPanel(MapSector* mapSector, bool animate) {
+    if (SectorActionsPanel* panel = sectorActionsPanel.Get()) {
+        panel->Show(mapSector, animate);
+    } else {
+        engine::Log::Debug("ui: no sector actions panel in this scene");
+    }
+}
+
+void UIController::HideSectorActionsPanel(bool animate) {
+    if (SectorActionsPanel* panel = sectorActionsPanel.Get()) {
+        panel->Hide(animate);
+    }
+}
+
+void UIController::SetSectorActionPanelActivity(bool isActive) {
+    if (SectorActionsPanel* panel = sectorActionsPanel.Get()) {
+        panel->SetActivity(isActive);
+    }
+}
+
+void UIController::GoToPort(std::function<void()> onAnimationComplete) {
+    MapController* map = GameManager::MapController.Get();
+    if (map == nullptr) {
+        GameManager::LogEmptySlot("MapController", "GoToSectorWithAnimation");
+        return;
+    }
+    map->GoToSectorWithAnimation(map->GetGoodPort(), std::move(onAnimationComplete));
+}
+
+void UIController::ForceGotoPort() {
+    PlayUiSound("button_click");
+    GoToPort({});
+}
+
+void UIController::SuperPlay() {
+    if (MapController* map = GameManager::MapController.Get()) {
+        map->SuperPlay();
+    } else {
+        GameManager::LogEmptySlot("MapController", "SuperPlay");
     }
 }
 

@@ -18,7 +18,9 @@ class Text;
 namespace game {
 
 class BaseWindow;
+class MapSector;
 class MobileBlurBlend;
+class SectorActionsPanel;
 class TopPanelController;
 class WindowsCreator;
 
@@ -35,6 +37,7 @@ public:
     // Set by the scene builder before the object wakes.
     engine::Ref<WindowsCreator> windowsCreator;
     engine::Ref<engine::GameObject> bottomPanel;
+    engine::Ref<SectorActionsPanel> sectorActionsPanel;
     engine::Ref<::game::TopPanelController> topPanelController;
     engine::Ref<engine::GameObject> mapCanvas;
     engine::Ref<engine::Canvas> uiCanvas;
@@ -103,6 +106,22 @@ public:
                                 const std::string& confirmLockit, const std::string& cancelLockit);
     void ShowTopPanelInfoWindow(Config::Resources resource);
     void CloseCurrentWindow();
+
+    // The sector windows of the map; each window takes its arguments once it is built.
+    void ShowSectorUnlockWindow(bool superPlayMode);
+    void ShowSpeedUpUpgradeWindow(const std::string& sectorId);
+    // Nothing when either id is empty; pushed only when not stacked already.
+    void ShowNewLocationInfoWindow(const std::string& sectorId, const std::string& locationId);
+    // After the delay: the location list, and the sector actions panel active again.
+    void ShowChangingWindowWithDelay(float delay);
+
+    // The sector actions panel and the HUD's buttons.
+    void ShowSectorActionsPanel(MapSector* mapSector, bool animate);
+    void HideSectorActionsPanel(bool animate);
+    void SetSectorActionPanelActivity(bool isActive);
+    void GoToPort(std::function<void()> onAnimationComplete);
+    void ForceGotoPort();
+    void SuperPlay();
 
     void ShowBlend();
     void HideBlend();

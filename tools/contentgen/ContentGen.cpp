@@ -6,6 +6,7 @@
 #include "tools/contentgen/AtlasBuilder.h"
 #include "tools/contentgen/ContentSources.h"
 #include "tools/contentgen/ContentValidator.h"
+#include "tools/contentgen/MapSceneGen.h"
 #include "tools/contentgen/Painter.h"
 #include "tools/contentgen/SoundSynth.h"
 #include "tools/contentgen/VideoEncoder.h"
@@ -410,10 +411,10 @@ private:
                     problems_.push_back("sector \"" + id + "\": no place on the map in art.json");
                     continue;
                 }
-                Canvas c(320, 280);
+                Canvas c(MapSceneGen::PICTURE_WIDTH, MapSceneGen::PICTURE_HEIGHT);
                 Painter::DrawBuilding(c, Str(place, "style", "house"),
                                       Rgb::Hex(Str(place, "color", "#d0c0a0")), level);
-                atlas.Add(image, std::move(c), {0.5, 0.15});
+                atlas.Add(image, std::move(c), {MapSceneGen::PIVOT_X, MapSceneGen::PIVOT_Y});
                 layers.push_back(Layer(
                     0, id,
                     Json::array({Image(1, image, place.value("x", 0.0), place.value("y", 0.0))})));
@@ -791,6 +792,9 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
     Generator gen(sources, report.problems);
     gen.BuildAll();
     auto builtIn = gen.BuiltInAtlases();
+    builtIn.push_back(MapSceneGen::SectorsAtlas(sources));
+    builtIn.push_back(MapSceneGen::HudAtlas());
+    const Json mapScene = MapSceneGen::Record(sources, report.problems);
     for (const auto& a : builtIn) {
         gen.art.atlasSprites[a.Name()] = a.Names();
     }
@@ -858,8 +862,8 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
 
     // The game's built-in assets.
     const fs::path assets = options.assets;
-    for (const char* folder :
-         {"Maps", "ResourceMaterials", "Language", "Credits", "Video", "Sounds", "Sprites"}) {
+    for (const char* folder : {"Maps", "ResourceMaterials", "Language", "Credits", "Video",
+                               "Sounds", "Sprites", "MapScene"}) {
         RemoveGenerated(assets / folder);
     }
     Json materials;
@@ -867,6 +871,7 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
     Write(assets / "ResourceMaterials" / "Resource_Materials_Orvo.json", materials.dump(1),
           report.problems);
     Write(assets / "Maps" / "Map_0_Orvo.json", sources.map->dump(1), report.problems);
+    Write(assets / MapSceneGen::RECORD_PATH, mapScene.dump(1), report.problems);
     Write(assets / "Language" / "Lockits.json", LockitDatabase(sources).dump(1), report.problems);
     Write(assets / "Credits" / "Credits.json", sources.credits->dump(1), report.problems);
     for (const auto& a : builtIn) {
