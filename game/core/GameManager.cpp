@@ -9,6 +9,7 @@
 #include "game/core/EventManager.h"
 #include "game/localization/LanguageManager.h"
 #include "game/save/PlayerManager.h"
+#include "game/services/GameNotificationManager.h"
 #include "game/services/OrvoManager.h"
 #include "game/tutorial/NewTutorialManager.h"
 
@@ -50,10 +51,13 @@ void GameManager::Init() {
     } else {
         LogEmptySlot("AudioManager", "Init");
     }
+    if (auto* notifications = GameNotificationManager.Get()) {
+        notifications->Init();
+    } else {
+        LogEmptySlot("GameNotificationManager", "Init");
+    }
     // The services below are not built yet; each step names the call its
     // service takes once it is.
-    // GameNotificationManager.Init(): does nothing.
-    LogEmptySlot("GameNotificationManager", "Init");
     // ShopManager.Init(): starts fetching "Shop.json".
     LogEmptySlot("ShopManager", "Init");
     // SpecialOffersManager.Init(): starts fetching "SpecialOffers_Orvo.json".

@@ -17,8 +17,11 @@
 #include "game/loader/LoaderSceneUi.h"
 #include "game/localization/LanguageManager.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/services/GameNotificationManager.h"
 #include "game/services/OrvoManager.h"
+#include "game/services/PlovenManager.h"
 #include "game/services/SimpleGameServerManager.h"
+#include "game/services/wrappers/WrappersManager.h"
 #include "game/tools/DebugController.h"
 #include "game/ui/WindowManager.h"
 // Player state and save.
@@ -47,9 +50,13 @@ engine::GameObject* LoaderScene::CreateServicesObject() {
     go->AddComponent<WindowManager>();
     // The built-in sounds are in place before the audio start-up step runs.
     go->AddComponent<AudioManager>()->LoadBuiltInSounds();
+    go->AddComponent<GameNotificationManager>();
     go->AddComponent<SimpleGameServerManager>();
     go->AddComponent<AnalyticsManager>();
     go->AddComponent<OrvoManager>();
+    // The second publisher's manager is never started here; it only takes its slot.
+    go->AddComponent<PlovenManager>();
+    go->AddComponent<WrappersManager>();
     engine::DontDestroyOnLoad(go);
     return go;
 }

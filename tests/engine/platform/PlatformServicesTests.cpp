@@ -396,3 +396,77 @@ TEST_F(PlatformFixture, ShareNotificationsDeviceAndQuit) {
     services->Quit();
     EXPECT_TRUE(game.engine().quitRequested());
 }
+
+TEST_F(PlatformFixture, AdMediationStartUpSettingsAreKeptAndLoggedWithoutTheKey) {
+    LocalRewardedAds& ads = services->ads();
+    ads.SetConsent(true);
+    ads.SetMetaData("do_not_sell", "true");
+    ads.SetMetaData("do_not_sell", "false");  // a second value replaces the first
+    ads.Init("a1b2c3d4", {"rewarded_video"});
+    ads.ShouldTrackNetworkState(true);
+    ads.SetAdaptersDebug(true);
+    ads.ValidateIntegration();
+
+    EXPECT_TRUE(ads.consent());
+    EXPECT_EQ(ads.metaData("do_not_sell"), "false");
+    EXPECT_EQ(ads.metaData("never_set"), "");
+    EXPECT_TRUE(ads.initialized());
+    EXPECT_EQ(ads.adUnits(), std::vector<std::string>{"rewarded_video"});
+    EXPECT_TRUE(ads.tracksNetworkState());
+    EXPECT_TRUE(ads.adaptersDebug());
+
+    std::vector<std::string> events;
+    for (const auto& line : LogLines()) {
+        EXPECT_EQ(line["service"], "ad_mediation");
+        EXPECT_EQ(line.dump().find("a1b2c3d4"), std::string::npos) << "the app key is logged";
+        events.push_back(line["event"]);
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"set_consent", "set_metadata", "set_metadata",
+                                                "init", "track_network_state", "set_adapters_debug",
+                                                "validate_integration"}));
+    auto lines = LogLines();
+    EXPECT_EQ(lines[1]["params"]["key"], "do_not_sell");
+    EXPECT_EQ(lines[1]["params"]["value"], "true");
+    EXPECT_EQ(lines[3]["params"]["ad_units"], "rewarded_video");
+    EXPECT_EQ(lines[3]["params"]["app_key_set"], true);
+}
+
+TEST_F(PlatformFixture, TrackedNetworkStateTakesTheVideoAwayWhileOffline) {
+    LocalRewardedAds& ads = services->ads();
+    std::vector<std::string> failures;
+    auto sub = ads.showFailed.Subscribe([&](const std::string& why) { failures.push_back(why); });
+    game.SetOnline(false);
+    EXPECT_TRUE(ads.IsRewardedVideoAvailable()) << "untracked: the network is not asked";
+    ads.ShouldTrackNetworkState(true);
+    EXPECT_FALSE(ads.IsRewardedVideoAvailable());
+    ads.ShowRewardedVideo("hint");
+    game.StepFrames(2);
+    EXPECT_EQ(failures, std::vector<std::string>{"no video available"});
+    EXPECT_EQ(ads.videosShown(), 0);
+    game.SetOnline(true);
+    EXPECT_TRUE(ads.IsRewardedVideoAvailable());
+}
+
+TEST_F(PlatformFixture, AnalyticsCollectionAndSessionTimeOut) {
+    LocalAnalytics& app = services->appAnalytics();
+    app.SetSessionTimeoutDuration(1800.0);  // before the service is ready: kept, not logged
+    app.Initialize({});
+    game.Step();
+    EXPECT_DOUBLE_EQ(app.sessionTimeoutSeconds(), 1800.0);
+    app.SetAnalyticsCollectionEnabled(false);
+    app.LogEvent("watch_ad");
+    EXPECT_EQ(app.eventsDropped(), 1) << "collection off drops events";
+    app.SetAnalyticsCollectionEnabled(true);
+    app.SetSessionTimeoutDuration(600.0);
+    app.LogEvent("watch_ad");
+    EXPECT_EQ(app.eventsLogged(), 1);
+
+    std::vector<std::string> events;
+    for (const auto& line : LogLines()) {
+        events.push_back(line["event"]);
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"set_analytics_collection_enabled",
+                                                "set_analytics_collection_enabled",
+                                                "set_session_timeout", "watch_ad"}));
+    EXPECT_EQ(LogLines()[2]["params"]["seconds"], 600.0);
+}
