@@ -2,16 +2,22 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/Base64.h"
+#include "game/save/SaveData.h"
+#include "game/save/SaveFile.h"
 
 #include <httplib.h>
 #include <sqlite3.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/random.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <ctime>
+#include <functional>
 #include <mutex>
-#include <random>
 #include <thread>
 #include <vector>
 
@@ -104,18 +110,6 @@ std::string NowText() {
     return buf;
 }
 
-std::string NewPlayerId() {
-    static std::mutex mutex;
-    static std::mt19937_64 rng{std::random_device{}()};
-    std::lock_guard<std::mutex> lock(mutex);
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string id;
-    for (int i = 0; i < 32; ++i) {
-        id.push_back(kHex[rng() & 15u]);
-    }
-    return id;
-}
-
 void Answer(httplib::Response& res, int status, const std::string& playerId,
             const std::string& error) {
     nlohmann::ordered_json j;
@@ -123,6 +117,39 @@ void Answer(httplib::Response& res, int status, const std::string& playerId,
     j["error"] = error;
     res.status = status;
     res.set_content(j.dump(), "application/json; charset=utf-8");
+}
+
+// POST handlers get the body read here, through a limit that holds for every way
+// of sending it: the Content-Length check of the library misses chunked bodies
+// and bodies that end with the connection.
+using BodyHandler =
+    std::function<void(const httplib::Request&, httplib::Response&, const std::string&)>;
+
+void PostWithBody(httplib::Server& server, size_t limit, const std::string& pattern,
+                  BodyHandler handler) {
+    server.Post(pattern, [limit, handler = std::move(handler)](
+                             const httplib::Request& req, httplib::Response& res,
+                             const httplib::ContentReader& reader) {
+        std::string body;
+        bool tooLarge = false;
+        bool read = reader([&](const char* data, size_t length) {
+            if (length > limit - std::min(limit, body.size())) {
+                tooLarge = true;
+                return false;
+            }
+            body.append(data, length);
+            return true;
+        });
+        if (tooLarge || res.status == 413) {
+            Answer(res, 413, "", "the body is larger than " + std::to_string(limit) + " bytes");
+            return;
+        }
+        if (!read) {
+            Answer(res, 400, "", "the body could not be read");
+            return;
+        }
+        handler(req, res, body);
+    });
 }
 
 }  // namespace
@@ -161,9 +188,11 @@ GameServer::GameServer(Options options)
     // Idle keep-alive connections would hold Stop() for the default five seconds.
     server.set_keep_alive_timeout(1);
     Impl* impl = impl_.get();
+    const size_t limit = options_.maxUploadBytes;
 
-    server.Post("/server/register", [impl](const httplib::Request& req, httplib::Response& res) {
-        auto body = nlohmann::json::parse(req.body, nullptr, false);
+    PostWithBody(server, limit, "/server/register", [impl](const httplib::Request&, httplib::Response& res,
+                                                           const std::string& text) {
+        auto body = nlohmann::json::parse(text, nullptr, false);
         auto platform = body.is_object() ? body.find("platform") : body.end();
         if (!body.is_object() || platform == body.end() || !platform->is_string()) {
             Answer(res, 400, "", "the body must be a JSON object with a platform");
@@ -177,6 +206,10 @@ GameServer::GameServer(Options options)
             return;
         }
         std::string id = NewPlayerId();
+        if (id.empty()) {
+            Answer(res, 500, "", "no player id could be made");
+            return;
+        }
         std::lock_guard<std::mutex> lock(impl->dbMutex);
         Statement s(impl->db, "INSERT INTO players (id, platform, created_at) VALUES (?1, ?2, ?3)");
         s.Bind(1, id).Bind(2, name).Bind(3, NowText());
@@ -188,8 +221,8 @@ GameServer::GameServer(Options options)
         Answer(res, 200, id, "");
     });
 
-    server.Post(R"(/server/login/([^/]*))",
-                [impl](const httplib::Request& req, httplib::Response& res) {
+    PostWithBody(server, limit, R"(/server/login/([^/]*))",
+                 [impl](const httplib::Request& req, httplib::Response& res, const std::string&) {
                     std::string id = req.matches[1];
                     if (!IsValidPlayerId(id)) {
                         Answer(res, 400, "", "bad player id");
@@ -205,14 +238,15 @@ GameServer::GameServer(Options options)
                     Answer(res, 200, id, "");
                 });
 
-    server.Post(R"(/server/savePlayerState/([^/]*))", [impl](const httplib::Request& req,
-                                                             httplib::Response& res) {
+    PostWithBody(server, limit, R"(/server/savePlayerState/([^/]*))",
+                 [impl](const httplib::Request& req, httplib::Response& res,
+                        const std::string& text) {
         std::string id = req.matches[1];
         if (!IsValidPlayerId(id)) {
             Answer(res, 400, "", "bad player id");
             return;
         }
-        auto body = nlohmann::json::parse(req.body, nullptr, false);
+        auto body = nlohmann::json::parse(text, nullptr, false);
         auto field = body.is_object() ? body.find("playerState") : body.end();
         if (!body.is_object() || field == body.end() || !field->is_string()) {
             Answer(res, 400, id, "the body must be a JSON object with a playerState");
@@ -224,9 +258,12 @@ GameServer::GameServer(Options options)
             return;
         }
         std::string state(decoded->begin(), decoded->end());
-        auto parsed = nlohmann::json::parse(state, nullptr, false);
-        if (!parsed.is_object()) {
-            Answer(res, 400, id, "playerState is not a JSON object");
+        // The rule the game's restore applies: only a complete save record is kept,
+        // so the save a restore hands back is always one the game takes.
+        game::SaveData record;
+        std::string why;
+        if (!game::SaveFile::FromRestoredJsonText(state, record, why)) {
+            Answer(res, 400, id, "playerState is not a complete save record: " + why);
             return;
         }
         std::lock_guard<std::mutex> lock(impl->dbMutex);
@@ -247,8 +284,8 @@ GameServer::GameServer(Options options)
         Answer(res, 200, id, "");
     });
 
-    server.Post(R"(/server/trackEvent/([^/]*)/([^/]*))",
-                [impl](const httplib::Request& req, httplib::Response& res) {
+    PostWithBody(server, limit, R"(/server/trackEvent/([^/]*)/([^/]*))",
+                 [impl](const httplib::Request& req, httplib::Response& res, const std::string&) {
                     std::string id = req.matches[1];
                     std::string event = req.matches[2];
                     if (!IsValidPlayerId(id)) {
@@ -271,8 +308,8 @@ GameServer::GameServer(Options options)
                     Answer(res, s.Run() ? 200 : 500, id, "");
                 });
 
-    server.Post(R"(/server/addPurchaseCompleted/([^/]*)/([^/]*))",
-                [impl](const httplib::Request& req, httplib::Response& res) {
+    PostWithBody(server, limit, R"(/server/addPurchaseCompleted/([^/]*)/([^/]*))",
+                 [impl](const httplib::Request& req, httplib::Response& res, const std::string&) {
                     std::string id = req.matches[1];
                     std::string product = req.matches[2];
                     if (!IsValidPlayerId(id)) {
@@ -341,6 +378,32 @@ GameServer::GameServer(Options options)
 
 GameServer::~GameServer() {
     Stop();
+}
+
+// The id is the player's only credential: 128 bits from the system's secure
+// source for every registration, no generator state shared between them. Empty
+// when the source fails; the registration then fails rather than use less.
+std::string GameServer::NewPlayerId() {
+    std::uint8_t bytes[16];
+    size_t have = 0;
+    while (have < sizeof(bytes)) {
+        ssize_t n = ::getrandom(bytes + have, sizeof(bytes) - have, 0);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            engine::Log::Error("gameserver: no secure random bytes: {}", std::strerror(errno));
+            return {};
+        }
+        have += static_cast<size_t>(n);
+    }
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string id;
+    for (std::uint8_t b : bytes) {
+        id.push_back(kHex[b >> 4]);
+        id.push_back(kHex[b & 15u]);
+    }
+    return id;
 }
 
 bool GameServer::IsValidPlayerId(std::string_view id) {
