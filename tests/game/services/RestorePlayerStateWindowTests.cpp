@@ -192,6 +192,12 @@ TEST_F(RestoreTest, RefusesOrDropsEveryAnswerItCannotTrust) {
          without([](auto& j) { j["playerInfo"].erase("patch"); }), true},
         {"no map progress", url, 200, without([](auto& j) { j["mapData"] = nullptr; }), true},
         {"no resources", url, 200, without([](auto& j) { j.erase("resourceData"); }), true},
+        // A complete record carrying 100,000 nested arrays.
+        {"nested past any record", url, 200,
+         engine::FileUtil::ReadBytes(std::filesystem::path(LANTERNHALL_TEST_DATA_DIR) / "save" /
+                                     "deep_nested_restore.json")
+             .Text(),
+         true},
     };
     for (const Case& c : cases) {
         fake.lastSaveAnswer = c.lastSaveAnswer;
