@@ -80,8 +80,8 @@ bool InflateEntry(zip_t* archive, zip_uint64_t index, const zip_stat_t& st, Sink
         }
         total += static_cast<zip_uint64_t>(got);
         if (total > st.size || total > AssetBundle::kMaxEntryBytes) {
-            SetError(error, fmt::format("entry {} inflates past its {} bytes: refused", index,
-                                        st.size));
+            SetError(error,
+                     fmt::format("entry {} inflates past its {} bytes: refused", index, st.size));
             ok = false;
             break;
         }
@@ -104,8 +104,7 @@ std::optional<Bytes> ReadEntry(zip_t* archive, zip_uint64_t index, std::string* 
     out.reserve(static_cast<size_t>(st.size));
     bool ok = InflateEntry(
         archive, index, st,
-        [&](const std::uint8_t* data, size_t n) { out.insert(out.end(), data, data + n); },
-        error);
+        [&](const std::uint8_t* data, size_t n) { out.insert(out.end(), data, data + n); }, error);
     if (!ok) {
         return std::nullopt;
     }
@@ -141,8 +140,9 @@ bool CheckAll(zip_t* archive, std::string* error) {
         if (IsFolderEntry(name)) {
             continue;
         }
-        if (!InflateEntry(archive, static_cast<zip_uint64_t>(i), stats[static_cast<size_t>(i)],
-                          [](const std::uint8_t*, size_t) {}, error)) {
+        if (!InflateEntry(
+                archive, static_cast<zip_uint64_t>(i), stats[static_cast<size_t>(i)],
+                [](const std::uint8_t*, size_t) {}, error)) {
             return false;
         }
     }

@@ -41,7 +41,9 @@ HttpRequest::HttpRequest(Method method, std::string url, HttpOptions options)
 HttpRequest::~HttpRequest() = default;
 
 std::string HttpRequest::ResponseHeader(std::string_view name) const {
-    auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+    auto lower = [](char c) {
+        return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    };
     for (const std::string& line : responseHeaders_) {
         size_t colon = line.find(':');
         if (colon != name.size()) {

@@ -114,8 +114,7 @@ private:
     };
 
     template <typename Json, typename Parse>
-    static bool Run(Parse&& parse, Json& out, std::string* error, int maxDepth,
-                    const char* what) {
+    static bool Run(Parse&& parse, Json& out, std::string* error, int maxDepth, const char* what) {
         Json value;
         bool ok = false;
         std::string why;
@@ -130,8 +129,9 @@ private:
         }
         if (!ok) {
             if (error != nullptr) {
-                *error = tooDeep ? "nested deeper than " + std::to_string(maxDepth) + " levels"
-                                 : (why.empty() ? std::string(what) : std::string(what) + ": " + why);
+                *error = tooDeep
+                             ? "nested deeper than " + std::to_string(maxDepth) + " levels"
+                             : (why.empty() ? std::string(what) : std::string(what) + ": " + why);
             }
             return false;
         }

@@ -127,9 +127,8 @@ engine::GameObject* SaveProblemPopup(engine::Transform* parent, GameLoader* load
                        "Your saved game could not be opened. The game closes without changing "
                        "it."),
              "save_unreadable");
-    engine::Button* quit = LoaderWidgets::TextButton(panel, "QuitButton", "Quit",
-                                                     {0.0f, -200.0f}, {400.0f, 110.0f},
-                                                     kAcceptColor);
+    engine::Button* quit = LoaderWidgets::TextButton(panel, "QuitButton", "Quit", {0.0f, -200.0f},
+                                                     {400.0f, 110.0f}, kAcceptColor);
     Localize(quit, "exit_button");
     engine::Ref<GameLoader> target(loader);
     quit->onClick.Add([target] {
@@ -207,8 +206,7 @@ GameLoader* LoaderSceneUi::Build() {
     loader->appUpdateRequiredPopup = engine::Ref<AppUpdateRequiredPopup>(update);
     loader->_introVideoPlayer = engine::Ref<engine::VideoPlayer>(player);
     loader->unreachableText = engine::Ref<engine::Text>(unreachable);
-    loader->saveProblemPopup =
-        engine::Ref<engine::GameObject>(SaveProblemPopup(canvas, loader));
+    loader->saveProblemPopup = engine::Ref<engine::GameObject>(SaveProblemPopup(canvas, loader));
     return loader;
 }
 

@@ -30,9 +30,10 @@ void PlayerGamePrefs::Load() {
     if (file.status == engine::RecordFile::Status::Unreadable) {
         // There but not readable (permission, I/O): not damage, so neither moved
         // aside nor written over; this run uses the defaults.
-        engine::Log::Warn("settings file {} cannot be read ({}); using defaults and leaving it "
-                          "as it is",
-                          _path.string(), file.message);
+        engine::Log::Warn(
+            "settings file {} cannot be read ({}); using defaults and leaving it "
+            "as it is",
+            _path.string(), file.message);
         _data = PlayerGamePrefsData{};
         _keepFile = true;
         return;
@@ -63,7 +64,8 @@ void PlayerGamePrefs::Load() {
 
 engine::IoResult PlayerGamePrefs::Save() {
     if (_keepFile) {
-        return engine::IoResult::Fail("the settings file could not be read at start; kept as it is");
+        return engine::IoResult::Fail(
+            "the settings file could not be read at start; kept as it is");
     }
     std::vector<std::uint8_t> cbor = SaveJson::Json::to_cbor(SaveJson::ToJson(_data));
     engine::IoResult r = engine::RecordFile::Write(_path, Magic(), FORMAT_VERSION, cbor);

@@ -1162,9 +1162,10 @@ void PlayerManager::LoadSaveData() {
         // Not damage: the bytes may be fine (another user's file, a failing card).
         // Moving it aside or starting a new game over it would lose it; this run
         // writes nothing and the loader tells the player and quits.
-        engine::Log::Error("save file {} cannot be read ({}); it is left as it is and the "
-                           "game stops without saving",
-                           saveDataFilePath.string(), read.message);
+        engine::Log::Error(
+            "save file {} cannot be read ({}); it is left as it is and the "
+            "game stops without saving",
+            saveDataFilePath.string(), read.message);
         saveUnreadable_ = true;
         saveProblem_ = read.message;
         disableSave = true;

@@ -275,17 +275,16 @@ TEST_F(GameServerTest, UploadLimitHoldsForChunkedBodies) {
 
     // A body sent in chunks, with no length up front, ten times the limit.
     const std::string body = Upload(CompleteSave() + std::string(640 * 1024, ' '));
-    auto chunked = client.Post(
-        ("/server/savePlayerState/" + id).c_str(),
-        [&](size_t offset, httplib::DataSink& sink) {
-            if (offset >= body.size()) {
-                sink.done();
-                return true;
-            }
-            size_t n = std::min<size_t>(8192, body.size() - offset);
-            return sink.write(body.data() + offset, n);
-        },
-        "application/json");
+    auto chunked = client.Post(("/server/savePlayerState/" + id).c_str(),
+                               [&](size_t offset, httplib::DataSink& sink) {
+                                   if (offset >= body.size()) {
+                                       sink.done();
+                                       return true;
+                                   }
+                                   size_t n = std::min<size_t>(8192, body.size() - offset);
+                                   return sink.write(body.data() + offset, n);
+                               },
+                               "application/json");
     // The server answers 413 or closes on the sender part way; either way nothing is kept.
     if (chunked) {
         EXPECT_EQ(chunked->status, 413);
@@ -302,16 +301,16 @@ TEST_F(GameServerTest, UploadLimitHoldsForChunkedBodies) {
 
     // Within the limit, chunked or not, it is stored.
     const std::string fits = Upload(CompleteSave());
-    auto ok = client.Post(
-        ("/server/savePlayerState/" + id).c_str(),
-        [&](size_t offset, httplib::DataSink& sink) {
-            if (offset >= fits.size()) {
-                sink.done();
-                return true;
-            }
-            return sink.write(fits.data() + offset, std::min<size_t>(100, fits.size() - offset));
-        },
-        "application/json");
+    auto ok = client.Post(("/server/savePlayerState/" + id).c_str(),
+                          [&](size_t offset, httplib::DataSink& sink) {
+                              if (offset >= fits.size()) {
+                                  sink.done();
+                                  return true;
+                              }
+                              return sink.write(fits.data() + offset,
+                                                std::min<size_t>(100, fits.size() - offset));
+                          },
+                          "application/json");
     ASSERT_TRUE(ok);
     EXPECT_EQ(ok->status, 200) << ok->body;
     EXPECT_EQ(small.SaveUploads(id), 1);
@@ -323,8 +322,8 @@ TEST_F(GameServerTest, RefusesADeeplyNestedSave) {
     std::string deep = CompleteSave();
     deep.pop_back();
     deep += R"(,"extra":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
-    auto res = client_->Post(("/server/savePlayerState/" + id).c_str(), Upload(deep),
-                             "application/json");
+    auto res =
+        client_->Post(("/server/savePlayerState/" + id).c_str(), Upload(deep), "application/json");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 400);
     EXPECT_NE(res->body.find("nested"), std::string::npos) << res->body;

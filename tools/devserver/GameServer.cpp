@@ -190,147 +190,150 @@ GameServer::GameServer(Options options)
     Impl* impl = impl_.get();
     const size_t limit = options_.maxUploadBytes;
 
-    PostWithBody(server, limit, "/server/register", [impl](const httplib::Request&, httplib::Response& res,
-                                                           const std::string& text) {
-        auto body = nlohmann::json::parse(text, nullptr, false);
-        auto platform = body.is_object() ? body.find("platform") : body.end();
-        if (!body.is_object() || platform == body.end() || !platform->is_string()) {
-            Answer(res, 400, "", "the body must be a JSON object with a platform");
-            return;
-        }
-        std::string name = platform->get<std::string>();
-        if (name.empty() || name.size() > 16 || !std::all_of(name.begin(), name.end(), [](char c) {
-                return std::isalpha(static_cast<unsigned char>(c)) != 0;
-            })) {
-            Answer(res, 400, "", "unknown platform");
-            return;
-        }
-        std::string id = NewPlayerId();
-        if (id.empty()) {
-            Answer(res, 500, "", "no player id could be made");
-            return;
-        }
-        std::lock_guard<std::mutex> lock(impl->dbMutex);
-        Statement s(impl->db, "INSERT INTO players (id, platform, created_at) VALUES (?1, ?2, ?3)");
-        s.Bind(1, id).Bind(2, name).Bind(3, NowText());
-        if (!s.Run()) {
-            Answer(res, 500, "", "not stored");
-            return;
-        }
-        engine::Log::Info("gameserver: registered a {} player", name);
-        Answer(res, 200, id, "");
-    });
+    PostWithBody(server, limit, "/server/register",
+                 [impl](const httplib::Request&, httplib::Response& res, const std::string& text) {
+                     auto body = nlohmann::json::parse(text, nullptr, false);
+                     auto platform = body.is_object() ? body.find("platform") : body.end();
+                     if (!body.is_object() || platform == body.end() || !platform->is_string()) {
+                         Answer(res, 400, "", "the body must be a JSON object with a platform");
+                         return;
+                     }
+                     std::string name = platform->get<std::string>();
+                     if (name.empty() || name.size() > 16 ||
+                         !std::all_of(name.begin(), name.end(), [](char c) {
+                             return std::isalpha(static_cast<unsigned char>(c)) != 0;
+                         })) {
+                         Answer(res, 400, "", "unknown platform");
+                         return;
+                     }
+                     std::string id = NewPlayerId();
+                     if (id.empty()) {
+                         Answer(res, 500, "", "no player id could be made");
+                         return;
+                     }
+                     std::lock_guard<std::mutex> lock(impl->dbMutex);
+                     Statement s(
+                         impl->db,
+                         "INSERT INTO players (id, platform, created_at) VALUES (?1, ?2, ?3)");
+                     s.Bind(1, id).Bind(2, name).Bind(3, NowText());
+                     if (!s.Run()) {
+                         Answer(res, 500, "", "not stored");
+                         return;
+                     }
+                     engine::Log::Info("gameserver: registered a {} player", name);
+                     Answer(res, 200, id, "");
+                 });
 
     PostWithBody(server, limit, R"(/server/login/([^/]*))",
                  [impl](const httplib::Request& req, httplib::Response& res, const std::string&) {
-                    std::string id = req.matches[1];
-                    if (!IsValidPlayerId(id)) {
-                        Answer(res, 400, "", "bad player id");
-                        return;
-                    }
-                    std::lock_guard<std::mutex> lock(impl->dbMutex);
-                    if (!impl->PlayerExists(id)) {
-                        Answer(res, 404, "", "unknown player");
-                        return;
-                    }
-                    Statement s(impl->db, "UPDATE players SET logins = logins + 1 WHERE id = ?1");
-                    s.Bind(1, id).Run();
-                    Answer(res, 200, id, "");
-                });
+                     std::string id = req.matches[1];
+                     if (!IsValidPlayerId(id)) {
+                         Answer(res, 400, "", "bad player id");
+                         return;
+                     }
+                     std::lock_guard<std::mutex> lock(impl->dbMutex);
+                     if (!impl->PlayerExists(id)) {
+                         Answer(res, 404, "", "unknown player");
+                         return;
+                     }
+                     Statement s(impl->db, "UPDATE players SET logins = logins + 1 WHERE id = ?1");
+                     s.Bind(1, id).Run();
+                     Answer(res, 200, id, "");
+                 });
 
-    PostWithBody(server, limit, R"(/server/savePlayerState/([^/]*))",
-                 [impl](const httplib::Request& req, httplib::Response& res,
-                        const std::string& text) {
-        std::string id = req.matches[1];
-        if (!IsValidPlayerId(id)) {
-            Answer(res, 400, "", "bad player id");
-            return;
-        }
-        auto body = nlohmann::json::parse(text, nullptr, false);
-        auto field = body.is_object() ? body.find("playerState") : body.end();
-        if (!body.is_object() || field == body.end() || !field->is_string()) {
-            Answer(res, 400, id, "the body must be a JSON object with a playerState");
-            return;
-        }
-        auto decoded = engine::Base64::Decode(field->get<std::string>());
-        if (!decoded) {
-            Answer(res, 400, id, "playerState is not Base64");
-            return;
-        }
-        std::string state(decoded->begin(), decoded->end());
-        // The rule the game's restore applies: only a complete save record is kept,
-        // so the save a restore hands back is always one the game takes.
-        game::SaveData record;
-        std::string why;
-        if (!game::SaveFile::FromRestoredJsonText(state, record, why)) {
-            Answer(res, 400, id, "playerState is not a complete save record: " + why);
-            return;
-        }
-        std::lock_guard<std::mutex> lock(impl->dbMutex);
-        if (!impl->PlayerExists(id)) {
-            Answer(res, 404, "", "unknown player");
-            return;
-        }
-        Statement s(
-            impl->db,
-            "INSERT INTO saves (player_id, state, saved_at, uploads) VALUES (?1, ?2, ?3, 1) "
-            "ON CONFLICT(player_id) DO UPDATE SET state = excluded.state, "
-            "saved_at = excluded.saved_at, uploads = uploads + 1");
-        s.Bind(1, id).Bind(2, state).Bind(3, NowText());
-        if (!s.Run()) {
-            Answer(res, 500, id, "not stored");
-            return;
-        }
-        Answer(res, 200, id, "");
-    });
+    PostWithBody(
+        server, limit, R"(/server/savePlayerState/([^/]*))",
+        [impl](const httplib::Request& req, httplib::Response& res, const std::string& text) {
+            std::string id = req.matches[1];
+            if (!IsValidPlayerId(id)) {
+                Answer(res, 400, "", "bad player id");
+                return;
+            }
+            auto body = nlohmann::json::parse(text, nullptr, false);
+            auto field = body.is_object() ? body.find("playerState") : body.end();
+            if (!body.is_object() || field == body.end() || !field->is_string()) {
+                Answer(res, 400, id, "the body must be a JSON object with a playerState");
+                return;
+            }
+            auto decoded = engine::Base64::Decode(field->get<std::string>());
+            if (!decoded) {
+                Answer(res, 400, id, "playerState is not Base64");
+                return;
+            }
+            std::string state(decoded->begin(), decoded->end());
+            // The rule the game's restore applies: only a complete save record is kept,
+            // so the save a restore hands back is always one the game takes.
+            game::SaveData record;
+            std::string why;
+            if (!game::SaveFile::FromRestoredJsonText(state, record, why)) {
+                Answer(res, 400, id, "playerState is not a complete save record: " + why);
+                return;
+            }
+            std::lock_guard<std::mutex> lock(impl->dbMutex);
+            if (!impl->PlayerExists(id)) {
+                Answer(res, 404, "", "unknown player");
+                return;
+            }
+            Statement s(
+                impl->db,
+                "INSERT INTO saves (player_id, state, saved_at, uploads) VALUES (?1, ?2, ?3, 1) "
+                "ON CONFLICT(player_id) DO UPDATE SET state = excluded.state, "
+                "saved_at = excluded.saved_at, uploads = uploads + 1");
+            s.Bind(1, id).Bind(2, state).Bind(3, NowText());
+            if (!s.Run()) {
+                Answer(res, 500, id, "not stored");
+                return;
+            }
+            Answer(res, 200, id, "");
+        });
 
     PostWithBody(server, limit, R"(/server/trackEvent/([^/]*)/([^/]*))",
                  [impl](const httplib::Request& req, httplib::Response& res, const std::string&) {
-                    std::string id = req.matches[1];
-                    std::string event = req.matches[2];
-                    if (!IsValidPlayerId(id)) {
-                        Answer(res, 400, "", "bad player id");
-                        return;
-                    }
-                    if (event.size() != 1 || event[0] < '0' || event[0] > '4') {
-                        Answer(res, 400, id, "unknown event");
-                        return;
-                    }
-                    std::lock_guard<std::mutex> lock(impl->dbMutex);
-                    if (!impl->PlayerExists(id)) {
-                        Answer(res, 404, "", "unknown player");
-                        return;
-                    }
-                    Statement s(impl->db,
-                                "INSERT INTO events (player_id, event, count) VALUES (?1, ?2, 1) "
-                                "ON CONFLICT(player_id, event) DO UPDATE SET count = count + 1");
-                    s.Bind(1, id).Bind(2, static_cast<int64_t>(event[0] - '0'));
-                    Answer(res, s.Run() ? 200 : 500, id, "");
-                });
+                     std::string id = req.matches[1];
+                     std::string event = req.matches[2];
+                     if (!IsValidPlayerId(id)) {
+                         Answer(res, 400, "", "bad player id");
+                         return;
+                     }
+                     if (event.size() != 1 || event[0] < '0' || event[0] > '4') {
+                         Answer(res, 400, id, "unknown event");
+                         return;
+                     }
+                     std::lock_guard<std::mutex> lock(impl->dbMutex);
+                     if (!impl->PlayerExists(id)) {
+                         Answer(res, 404, "", "unknown player");
+                         return;
+                     }
+                     Statement s(impl->db,
+                                 "INSERT INTO events (player_id, event, count) VALUES (?1, ?2, 1) "
+                                 "ON CONFLICT(player_id, event) DO UPDATE SET count = count + 1");
+                     s.Bind(1, id).Bind(2, static_cast<int64_t>(event[0] - '0'));
+                     Answer(res, s.Run() ? 200 : 500, id, "");
+                 });
 
     PostWithBody(server, limit, R"(/server/addPurchaseCompleted/([^/]*)/([^/]*))",
                  [impl](const httplib::Request& req, httplib::Response& res, const std::string&) {
-                    std::string id = req.matches[1];
-                    std::string product = req.matches[2];
-                    if (!IsValidPlayerId(id)) {
-                        Answer(res, 400, "", "bad player id");
-                        return;
-                    }
-                    if (!IsValidProductId(product)) {
-                        Answer(res, 400, id, "bad product id");
-                        return;
-                    }
-                    std::lock_guard<std::mutex> lock(impl->dbMutex);
-                    if (!impl->PlayerExists(id)) {
-                        Answer(res, 404, "", "unknown player");
-                        return;
-                    }
-                    Statement s(impl->db,
-                                "INSERT INTO purchases (player_id, product_id, at) "
-                                "VALUES (?1, ?2, ?3)");
-                    s.Bind(1, id).Bind(2, product).Bind(3, NowText());
-                    Answer(res, s.Run() ? 200 : 500, id, "");
-                });
+                     std::string id = req.matches[1];
+                     std::string product = req.matches[2];
+                     if (!IsValidPlayerId(id)) {
+                         Answer(res, 400, "", "bad player id");
+                         return;
+                     }
+                     if (!IsValidProductId(product)) {
+                         Answer(res, 400, id, "bad product id");
+                         return;
+                     }
+                     std::lock_guard<std::mutex> lock(impl->dbMutex);
+                     if (!impl->PlayerExists(id)) {
+                         Answer(res, 404, "", "unknown player");
+                         return;
+                     }
+                     Statement s(impl->db,
+                                 "INSERT INTO purchases (player_id, product_id, at) "
+                                 "VALUES (?1, ?2, ?3)");
+                     s.Bind(1, id).Bind(2, product).Bind(3, NowText());
+                     Answer(res, s.Run() ? 200 : 500, id, "");
+                 });
 
     server.Get(R"(/server/getLastSaveDate/([^/]*))",
                [this, impl](const httplib::Request& req, httplib::Response& res) {

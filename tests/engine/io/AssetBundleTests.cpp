@@ -87,10 +87,10 @@ TEST(AssetBundleTest, DamagedArchivesAreRefused) {
 TEST(AssetBundleTest, ArchivesThatInflatePastTheLimitsAreRefused) {
     // Each a few tens of kB on the wire.
     const std::pair<const char*, const char*> bombs[] = {
-        {"bomb_entry_too_large.bundle", "too large"},       // one entry of 80 MiB
-        {"bomb_total_too_large.bundle", "inflates"},        // five of 55 MiB
-        {"bomb_ratio.bundle", "inflates"},                  // 20 MiB from 20 kB
-        {"bomb_lying_size.bundle", "past its"},             // claims 1 MiB, holds 20
+        {"bomb_entry_too_large.bundle", "too large"},  // one entry of 80 MiB
+        {"bomb_total_too_large.bundle", "inflates"},   // five of 55 MiB
+        {"bomb_ratio.bundle", "inflates"},             // 20 MiB from 20 kB
+        {"bomb_lying_size.bundle", "past its"},        // claims 1 MiB, holds 20
     };
     iotest::TempDir dir;
     for (const auto& [file, reason] : bombs) {

@@ -39,11 +39,9 @@ TEST(IoSystemTest, TemporaryFilesOfInterruptedWritesAreRemovedAtStart) {
         std::ofstream(p) << "x";
     };
     // What a kill during the atomic writer's steps leaves, and look-alikes that stay.
-    const std::vector<std::string> leftovers = {"Lanternhall4_Save.dat.tmp-a1B2c3",
-                                                "TempSave.dat.tmp-zzzzzz",
-                                                "prefs.json.tmp-000000",
-                                                "bundles/map_0_3.bundle.tmp-Qw3rty",
-                                                "News/img.png.tmp-abcdef"};
+    const std::vector<std::string> leftovers = {
+        "Lanternhall4_Save.dat.tmp-a1B2c3", "TempSave.dat.tmp-zzzzzz", "prefs.json.tmp-000000",
+        "bundles/map_0_3.bundle.tmp-Qw3rty", "News/img.png.tmp-abcdef"};
     const std::vector<std::string> kept = {"Lanternhall4_Save.dat", "notes.tmp-", "a.tmp-toolong1",
                                            "News/img.png"};
     for (const auto& name : leftovers) {

@@ -12,7 +12,8 @@ using nlohmann::json;
 using nlohmann::ordered_json;
 
 std::string NestedText(int depth) {
-    return std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']');
+    return std::string(static_cast<size_t>(depth), '[') +
+           std::string(static_cast<size_t>(depth), ']');
 }
 
 engine::Bytes NestedCbor(int depth) {
@@ -104,8 +105,13 @@ Json RandomDoc(std::mt19937& rng, int depth) {
             return values[pick(8)];
         }
         case 5: {
-            const char* texts[] = {"", "plain", "tab\tquote\"back\\slash", "\xc3\xa9t\xc3\xa9",
-                                   "bad \xff utf8", "\x01\x1f control", "\xe2\x82\xac"};
+            const char* texts[] = {"",
+                                   "plain",
+                                   "tab\tquote\"back\\slash",
+                                   "\xc3\xa9t\xc3\xa9",
+                                   "bad \xff utf8",
+                                   "\x01\x1f control",
+                                   "\xe2\x82\xac"};
             return std::string(texts[pick(7)]);
         }
         case 6:

@@ -293,9 +293,10 @@ TEST(JsonLinesLogTest, PastItsLimitTheLogKeepsItsNewestWholeLines) {
         EXPECT_TRUE(nlohmann::json::parse(line, nullptr, false).is_object()) << line;
     }
     EXPECT_EQ(nlohmann::json::parse(lines.back())["event"], "event_199");
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& l) { return l.find("old_") != std::string::npos; }),
-              0);
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(),
+                      [](const std::string& l) { return l.find("old_") != std::string::npos; }),
+        0);
     EXPECT_GT(lines.size(), 10u) << "about half the limit is kept, not nothing";
     EXPECT_EQ(log.linesWritten(), 200u);
 }

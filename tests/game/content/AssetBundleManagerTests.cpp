@@ -323,8 +323,7 @@ TEST_F(AssetBundleManagerTest, VersionFilesWithNumbersOutOfRangeAreRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);
-        std::string text =
-            ReadFile(fs::path(LANTERNHALL_TEST_DATA_DIR) / "content" / c.fixture);
+        std::string text = ReadFile(fs::path(LANTERNHALL_TEST_DATA_DIR) / "content" / c.fixture);
         ASSERT_FALSE(text.empty());
         std::string error;
         if (c.contentVersion) {

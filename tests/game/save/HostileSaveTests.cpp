@@ -39,7 +39,8 @@ TEST(HostileSave, DeeplyNestedSaveTakesTheCorruptPath) {
     fs::copy_file(Fixture("deep_nested_save.dat"), run.savePath());
     run.Init();
     // Kept aside byte for byte, a new game in its place; every later start loads that.
-    std::vector<fs::path> aside = AsideCopies(run.dataDir(), std::string(PlayerManager::SaveFileName));
+    std::vector<fs::path> aside =
+        AsideCopies(run.dataDir(), std::string(PlayerManager::SaveFileName));
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(Bytes(aside[0]), Bytes(Fixture("deep_nested_save.dat")));
     EXPECT_NE(run.player->PlayerId(), "deep-device");
@@ -63,9 +64,9 @@ TEST(HostileSave, DeeplyNestedSettingsFileIsKeptAsideForTheDefaults) {
     // The new file reads back without going aside again.
     PlayerGamePrefs reread(run.dataDir());
     reread.Load();
-    EXPECT_EQ(AsideCopies(run.dataDir(), std::string(PlayerGamePrefs::PlayerGamePrefsFileName))
-                  .size(),
-              1u);
+    EXPECT_EQ(
+        AsideCopies(run.dataDir(), std::string(PlayerGamePrefs::PlayerGamePrefsFileName)).size(),
+        1u);
 }
 
 TEST(HostileSave, DeeplyNestedRestoreIsRefusedAndTheSaveStays) {
@@ -76,8 +77,8 @@ TEST(HostileSave, DeeplyNestedRestoreIsRefusedAndTheSaveStays) {
     EXPECT_EQ(Bytes(run.savePath()), before);
     SaveData out;
     std::string error;
-    EXPECT_FALSE(SaveFile::FromRestoredJsonText(Bytes(Fixture("deep_nested_restore.json")), out,
-                                                error));
+    EXPECT_FALSE(
+        SaveFile::FromRestoredJsonText(Bytes(Fixture("deep_nested_restore.json")), out, error));
     EXPECT_NE(error.find("nested"), std::string::npos) << error;
 }
 
@@ -116,8 +117,8 @@ TEST(HostileSave, UnreadableSettingsFileGivesDefaultsAndIsNotWrittenOver) {
     EXPECT_FALSE(run.player->GetPlayerGamePrefs()->Save());
     run.player->AddResource(R::WOOD, 1);
     EXPECT_TRUE(fs::is_directory(settings));
-    EXPECT_TRUE(AsideCopies(run.dataDir(), std::string(PlayerGamePrefs::PlayerGamePrefsFileName))
-                    .empty());
+    EXPECT_TRUE(
+        AsideCopies(run.dataDir(), std::string(PlayerGamePrefs::PlayerGamePrefsFileName)).empty());
 }
 
 TEST(HostileSave, NumbersAtTheEdgeOfTheirTypeNeverOverflow) {

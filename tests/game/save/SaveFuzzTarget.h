@@ -7,10 +7,10 @@ namespace game::savefuzz {
 
 // What one input did to the readers of save data that comes from outside.
 struct Outcome {
-    bool file = false;         // read as a whole save file
-    bool payload = false;      // read as the CBOR payload of a sealed save file
+    bool file = false;     // read as a whole save file
+    bool payload = false;  // read as the CBOR payload of a sealed save file
     bool payloadTooDeep = false;
-    bool restore = false;      // taken as a restored save (JSON text)
+    bool restore = false;  // taken as a restored save (JSON text)
     bool restoreTooDeep = false;
 };
 

@@ -20,7 +20,8 @@ using savefuzz::RunOne;
 
 std::map<std::string, engine::Bytes> Corpus() {
     std::map<std::string, engine::Bytes> out;
-    for (const auto& e : fs::directory_iterator(fs::path(LANTERNHALL_TEST_DATA_DIR) / "save" / "fuzz")) {
+    for (const auto& e :
+         fs::directory_iterator(fs::path(LANTERNHALL_TEST_DATA_DIR) / "save" / "fuzz")) {
         out[e.path().filename().string()] = engine::FileUtil::ReadBytes(e.path()).bytes;
     }
     return out;
@@ -96,8 +97,9 @@ engine::Bytes Mutate(engine::Bytes b, std::mt19937& rng) {
                 b.insert(b.begin() + static_cast<long>(at), depth,
                          static_cast<std::uint8_t>(text ? '[' : 0x81));
                 if (text) {
-                    b.insert(b.begin() + static_cast<long>(std::min(b.size(), at + depth + pick(8))),
-                             depth, static_cast<std::uint8_t>(']'));
+                    b.insert(
+                        b.begin() + static_cast<long>(std::min(b.size(), at + depth + pick(8))),
+                        depth, static_cast<std::uint8_t>(']'));
                 }
                 break;
             }
