@@ -240,6 +240,10 @@ void Http::Step() {
     if (offline) {
         auto running = impl_->running;
         for (auto& request : running) {
+            // The status of an answer cut off part way, so its bytes can be resumed.
+            long status = 0;
+            curl_easy_getinfo(static_cast<CURL*>(request->easy_), CURLINFO_RESPONSE_CODE, &status);
+            request->status_ = static_cast<int>(status);
             Release(*request);
             outcomes.push_back({request, HttpError::Offline, "went offline"});
         }
