@@ -18,7 +18,8 @@ public:
     explicit PlayerGamePrefs(const std::filesystem::path& folder);
 
     // Reads the file; a missing one is created with the defaults at once, a
-    // damaged one is kept aside and replaced by the defaults.
+    // damaged one is kept aside and replaced by the defaults. One that is there
+    // but cannot be read gives the defaults and is never written over in this run.
     void Load();
     // Failures are logged only: the next save writes the file again.
     engine::IoResult Save();
@@ -29,6 +30,7 @@ public:
 private:
     PlayerGamePrefsData _data;
     std::filesystem::path _path;
+    bool _keepFile = false;
 };
 
 }  // namespace game

@@ -14,7 +14,9 @@
 #include "tests/support/TestGame.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 
 using namespace engine;
@@ -263,6 +265,40 @@ TEST_F(PlatformFixture, AnalyticsLinesAreAppendedAsValidJson) {
     EXPECT_EQ(lines[2]["service"], "attribution");
     EXPECT_EQ(lines[3]["event"], "inapp_purchase_99");
     EXPECT_EQ(lines[4]["service"], "game_analytics");
+}
+
+TEST(JsonLinesLogTest, PastItsLimitTheLogKeepsItsNewestWholeLines) {
+    TempDir dir;
+    const auto file = dir.path() / "analytics.jsonl";
+    // An old run left a long log behind.
+    {
+        std::ofstream old(file, std::ios::binary);
+        for (int i = 0; i < 400; ++i) {
+            old << R"({"event":"old_)" << i << R"("})" << '\n';
+        }
+    }
+    engine::JsonLinesLog log(file, 4096);
+    for (int i = 0; i < 200; ++i) {
+        ASSERT_TRUE(log.Append("app_analytics", "event_" + std::to_string(i), {}, i));
+        ASSERT_LE(std::filesystem::file_size(file), 4096u) << "after line " << i;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    ASSERT_FALSE(lines.empty());
+    // Whole lines only, newest last, oldest ones gone.
+    for (const std::string& line : lines) {
+        EXPECT_TRUE(nlohmann::json::parse(line, nullptr, false).is_object()) << line;
+    }
+    EXPECT_EQ(nlohmann::json::parse(lines.back())["event"], "event_199");
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(),
+                      [](const std::string& l) { return l.find("old_") != std::string::npos; }),
+        0);
+    EXPECT_GT(lines.size(), 10u) << "about half the limit is kept, not nothing";
+    EXPECT_EQ(log.linesWritten(), 200u);
 }
 
 TEST_F(PlatformFixture, AnalyticsThatFailsToStartDropsEvents) {
