@@ -1069,9 +1069,9 @@ bool PlayerManager::WriteRecord(const game::SaveData& data, std::string& error) 
     return true;
 }
 
-void PlayerManager::SaveData() {
+bool PlayerManager::SaveData() {
     if (disableSave || !IsInited()) {
-        return;
+        return false;
     }
     std::string json;
     std::string error;
@@ -1098,6 +1098,7 @@ void PlayerManager::SaveData() {
     if (playerGamePrefs) {
         playerGamePrefs->Save();
     }
+    return ok;
 }
 
 bool PlayerManager::SaveDataFromServer(const std::string& jsonPlayerState) {
