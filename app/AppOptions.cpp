@@ -1,5 +1,7 @@
 #include "app/AppOptions.h"
 
+#include "engine/platform/PlatformServices.h"
+
 #include <CLI/CLI.hpp>
 
 #include <cstdlib>
@@ -59,6 +61,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args, AppOptions& out) 
                  "Enable the debug panels (D key); they can set any resource amount");
     std::string seed;
     cli.add_option("--seed", seed, "Seed of the random source");
+    cli.add_option("--store-outcome", out.storeOutcome,
+                   "How store purchases end: completed, failed, cancelled or pending");
+    cli.add_option("--store-deliver", out.storeDeliveries,
+                   "PRODUCT[:TRANSACTION]: a purchase the store still holds, delivered after "
+                   "it starts (repeatable)")
+        ->allow_extra_args(false)
+        ->take_all();
+    cli.add_option("--store-receipts", out.storeReceipts,
+                   "valid, or forged: no receipt of this run passes the check");
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
@@ -111,6 +122,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args, AppOptions& out) 
     }
     if (!out.audio.empty() && out.audio != "null" && out.audio != "sdl") {
         return fail("--audio: expected null or sdl, got '" + out.audio + "'");
+    }
+    engine::PlatformServices::Options store;
+    store.storeOutcome = out.storeOutcome;
+    store.storeDeliveries = out.storeDeliveries;
+    store.storeReceipts = out.storeReceipts;
+    std::string storeError;
+    if (!engine::PlatformServices::Validate(store, &storeError)) {
+        return fail("--store-*: " + storeError);
     }
     if (out.dataDir.empty()) {
         out.dataDir = DefaultDataDir();

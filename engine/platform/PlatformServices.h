@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -32,6 +33,9 @@ public:
         std::filesystem::path contentRoot;  // file addresses must stay inside it
         std::string eventLogName = "analytics.jsonl";
         std::string storeOutcome = "completed";  // completed | failed | cancelled | pending
+        std::string storeReceipts = "valid";     // valid | forged
+        // Purchases the store holds for the game: "PRODUCT" or "PRODUCT:TRANSACTION".
+        std::vector<std::string> storeDeliveries;
         std::string adOutcome = "rewarded";      // rewarded | skipped | failed
         bool adsAvailable = true;
         std::string loginOutcome = "logged_in";  // logged_in | cancelled | error
