@@ -19,6 +19,7 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/services/OrvoManager.h"
 #include "game/services/SimpleGameServerManager.h"
+#include "game/shop/ShopManager.h"
 #include "game/tutorial/NewTutorialManager.h"
 #include "game/ui/UIController.h"
 
@@ -1031,7 +1032,7 @@ game::SaveData PlayerManager::BuildSaveData() {
     // The parts of services that are not built go back as they were loaded. Each
     // service takes over its part once it exists: HintManager.ConvertToData,
     // QuestManager.ConvertToSaveData, CollectionManager.ConvertCollectionToData,
-    // DialogManager.ConvertDialogToData, LootBoxManager.SaveData, ShopManager.saveData,
+    // DialogManager.ConvertDialogToData, LootBoxManager.SaveData,
     // FlyingObjectManager.ConvertToSaveData, GameEventManager.ConvertToSaveData,
     // EffectsManager.SaveData, SpecialOffersManager.SaveData, MapDecorationManager.SaveData,
     // DailyRewardManager.dailyData, DailyNewsManager.videoSaveData, LibraryManager.saveData,
@@ -1042,7 +1043,11 @@ game::SaveData PlayerManager::BuildSaveData() {
     d.collectionData = kept_.collectionData;
     d.dialogData = kept_.dialogData;
     d.LootBoxElementData = kept_.LootBoxElementData;
-    d.shopData = kept_.shopData;
+    if (ShopManager* shop = GameManager::ShopManager.Get()) {
+        d.shopData = shop->SaveData();
+    } else {
+        d.shopData = kept_.shopData;
+    }
     d.flyingObjectData = kept_.flyingObjectData;
     d.gameEventsData = kept_.gameEventsData;
     d.effectsData = kept_.effectsData;
@@ -1233,14 +1238,21 @@ void PlayerManager::LoadFrom(const game::SaveData& data) {
     GameManager::LogEmptySlot("DialogManager", "SetData");
     SetWatchedCutscenesData(data.watchedCutscenes);
     // The rest in the load's order, each kept as loaded until its service exists:
-    // LootBoxManager.LoadData, the ShopManager.SaveData property,
-    // FlyingObjectManager.LoadData then LoadNotifications, GameEventManager.LoadData,
+    // LootBoxManager.LoadData, FlyingObjectManager.LoadData then LoadNotifications,
+    // GameEventManager.LoadData,
     // EffectsManager.effectsData, SpecialOffersManager.specialOffersData,
     // MapDecorationManager.LoadData, DailyRewardManager.dailyData,
     // DailyNewsManager.LoadFromSaveData, LibraryManager.LoadData, SafeController.LoadData,
     // ReturnToGameGiftController.LoadData and ChallengeManager.LoadData.
     GameManager::LogEmptySlot("LootBoxManager", "LoadData");
-    GameManager::LogEmptySlot("ShopManager", "SaveData");
+    // A save without a shop record keeps the shop's start record.
+    if (ShopManager* shop = GameManager::ShopManager.Get()) {
+        if (data.shopData) {
+            shop->SetSaveData(*data.shopData);
+        }
+    } else {
+        GameManager::LogEmptySlot("ShopManager", "SaveData");
+    }
     GameManager::LogEmptySlot("FlyingObjectManager", "LoadData");
     GameManager::LogEmptySlot("GameEventManager", "LoadData");
     GameManager::LogEmptySlot("EffectsManager", "effectsData");
