@@ -10,6 +10,7 @@
 #include "game/localization/LanguageManager.h"
 #include "game/save/PlayerManager.h"
 #include "game/services/OrvoManager.h"
+#include "game/shop/EnergyManager.h"
 #include "game/tutorial/NewTutorialManager.h"
 
 namespace game {
@@ -50,8 +51,7 @@ void GameManager::Init() {
     } else {
         LogEmptySlot("AudioManager", "Init");
     }
-    // The services below are not built yet; each step names the call its
-    // service takes once it is.
+    // The steps whose services are not built yet name the call each takes once it is.
     // GameNotificationManager.Init(): does nothing.
     LogEmptySlot("GameNotificationManager", "Init");
     // ShopManager.Init(): starts fetching "Shop.json".
@@ -62,9 +62,13 @@ void GameManager::Init() {
     LogEmptySlot("DailyNewsManager", "Init");
     // LibraryManager.Init(): starts fetching "Library.json".
     LogEmptySlot("LibraryManager", "Init");
-    // EnergyManager.ComputeEnergy(), then EnergyManager.CheckInfinityEnergyStatus().
-    LogEmptySlot("EnergyManager", "ComputeEnergy");
-    LogEmptySlot("EnergyManager", "CheckInfinityEnergyStatus");
+    if (auto* energy = EnergyManager.Get()) {
+        energy->ComputeEnergy();
+        energy->CheckInfinityEnergyStatus();
+    } else {
+        LogEmptySlot("EnergyManager", "ComputeEnergy");
+        LogEmptySlot("EnergyManager", "CheckInfinityEnergyStatus");
+    }
     // SpecialPromotionsManager.Init(): timer ends and "SpecialPromotions.json".
     LogEmptySlot("SpecialPromotionsManager", "Init");
     // MonetizrManager.Init(): loads the branded-goods item list.

@@ -19,6 +19,7 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/services/OrvoManager.h"
 #include "game/services/SimpleGameServerManager.h"
+#include "game/shop/EnergyManager.h"
 #include "game/tools/DebugController.h"
 #include "game/ui/WindowManager.h"
 // Player state and save.
@@ -45,6 +46,7 @@ engine::GameObject* LoaderScene::CreateServicesObject() {
     go->AddComponent<AssetManager>();
     go->AddComponent<LanguageManager>();
     go->AddComponent<WindowManager>();
+    go->AddComponent<EnergyManager>();
     // The built-in sounds are in place before the audio start-up step runs.
     go->AddComponent<AudioManager>()->LoadBuiltInSounds();
     go->AddComponent<SimpleGameServerManager>();

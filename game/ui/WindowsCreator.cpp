@@ -4,14 +4,15 @@
 #include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "game/localization/LanguageChoiceWindow.h"
+#include "game/map/changing/ChangingWindow.h"
 #include "game/services/NoAdWindow.h"
 #include "game/services/RestorePlayerStateWindow.h"
 #include "game/tutorial/windows/SkipTutorialWindow.h"
 #include "game/ui/BaseWindow.h"
 #include "game/ui/ConfirmationWindow.h"
 #include "game/ui/ExitWindow.h"
-#include "game/ui/GameSaveErrorPanel.h"
 #include "game/ui/GameGuideWindow.h"
+#include "game/ui/GameSaveErrorPanel.h"
 #include "game/ui/ToBeContinueWindow.h"
 #include "game/ui/TopPanelInfoWindow.h"
 #include "game/ui/settings/CreditsWindow.h"
@@ -98,6 +99,8 @@ BaseWindow* TakeWindow(WindowType type, engine::GameObject* go) {
             return go->GetComponent<CreditsWindow>();
         case WindowType::SkipTutorialWindow:
             return go->GetComponent<SkipTutorialWindow>();
+        case WindowType::ChangingWindow:
+            return go->GetComponent<ChangingWindow>();
         default:
             return go->GetComponent<BaseWindow>();
     }
@@ -132,6 +135,7 @@ std::vector<WindowTemplate> WindowsCreator::DefaultTemplates() {
         &RestorePlayerStateWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::CreditsWindow)] = &CreditsWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::SkipTutorialWindow)] = &SkipTutorialWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::ChangingWindow)] = &ChangingWindow::BuildTemplate;
     return t;
 }
 
