@@ -127,6 +127,10 @@ void MapController::Launch(const std::string& id, SceneType kind) {
     if (WindowManager* windows = GameManager::WindowManager.Get()) {
         windows->Clear();
     }
+    // The overlay covers the map; the bar above it would still take taps.
+    if (UIController* ui = GameManager::UIController.Get()) {
+        ui->HideTopPanel();
+    }
     SetColliderEnabledForAllSectors(false);
     if (TimeManager* timers = GameManager::TimeManager.Get()) {
         timers->Clear();

@@ -5,6 +5,7 @@
 #include "game/drops/Drop.h"
 #include "game/map/MapController.h"
 #include "game/shop/EnergyManager.h"
+#include "game/ui/TopPanelController.h"
 #include "tests/game/map/LaunchHarness.h"
 #include "tests/support/TestHttpServer.h"
 
@@ -271,6 +272,9 @@ TEST_F(LaunchTest, ThreeFailedDownloadsOfferTheWayBackAndGiveTheEnergyBack) {
     ASSERT_TRUE(Until(
         *game, [&] { return back->gameObject()->activeSelf(); }, 900, "the way back"));
     EXPECT_EQ(Map()->FailedDownloads(), MapController::DownloadFailuresBeforeBack);
+    // Only the way back takes a tap: the bar is gone while the overlay is up.
+    EXPECT_FALSE(GameManager::UIController->TopPanelController()->gameObject()->activeSelf());
+    EXPECT_TRUE(InputEnabled());
     // Tries go on meanwhile, further apart each time.
     game->StepSeconds(2.0);
     EXPECT_EQ(Map()->FailedDownloads(), MapController::DownloadFailuresBeforeBack);
