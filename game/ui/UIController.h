@@ -114,6 +114,12 @@ public:
     void ShowNewLocationInfoWindow(const std::string& sectorId, const std::string& locationId);
     // After the delay: the location list, and the sector actions panel active again.
     void ShowChangingWindowWithDelay(float delay);
+    // The windows that sell energy and currency come with the shop; until then
+    // each of these logs that the scene has none and shows nothing.
+    void ShowEnergyWindow();
+    void ShowAdEnergyWindow(std::function<void()> onRewardGranted,
+                            std::function<void()> onRewardGrantedOrvo);
+    void ShowMainShopWindow(int32_t tab, int32_t minValue);
 
     // The sector actions panel and the HUD's buttons.
     void ShowSectorActionsPanel(MapSector* mapSector, bool animate);

@@ -109,6 +109,43 @@ Canvas Backdrop(const std::string& theme, const std::string& tint, bool dark,
     return c;
 }
 
+// The location list's art: the play buttons (green, blue while energy is
+// cheaper), the reward slots and the padlock of a locked row.
+void AddLocationListSprites(AtlasBuilder& ui) {
+    struct PanelDef {
+        const char* name;
+        const char* color;
+        int w, h;
+        double radius;
+    };
+    for (const auto& p : {PanelDef{"green_button", "#4ea83a", 192, 80, 26},
+                          PanelDef{"blue_button", "#3f86d8", 192, 80, 26},
+                          PanelDef{"basic_item_slot", "#cbb894", 128, 128, 20},
+                          PanelDef{"special_item_slot", "#f0c860", 128, 128, 20}}) {
+        Canvas c(p.w, p.h);
+        Painter::DrawPanel(c, Rgb::Hex(p.color), p.radius);
+        ui.Add(p.name, std::move(c), {0.5, 0.5}, {32, 32, 32, 32});
+    }
+    Canvas lock(96, 96);
+    cairo_t* cr = lock.Cr();
+    cairo_set_line_width(cr, 10);
+    cairo_arc(cr, 48, 40, 18, M_PI, 2 * M_PI);
+    cairo_move_to(cr, 30, 40);
+    cairo_line_to(cr, 30, 50);
+    cairo_move_to(cr, 66, 40);
+    cairo_line_to(cr, 66, 50);
+    cairo_set_source_rgb(cr, 0.55, 0.55, 0.6);
+    cairo_stroke(cr);
+    cairo_rectangle(cr, 18, 48, 60, 40);
+    cairo_set_source_rgb(cr, 0.85, 0.68, 0.25);
+    cairo_fill(cr);
+    cairo_arc(cr, 48, 64, 6, 0, 2 * M_PI);
+    cairo_rectangle(cr, 45, 64, 6, 14);
+    cairo_set_source_rgb(cr, 0.3, 0.2, 0.1);
+    cairo_fill(cr);
+    ui.Add("icon_lock", std::move(lock));
+}
+
 // The top bar's buttons and badges: settings gear, close cross, the shop's
 // plus, the infinity mark of endless energy and the tooltip bubble.
 void AddTopBarSprites(AtlasBuilder& ui) {
@@ -309,7 +346,10 @@ public:
             ui.Add(std::string("icon_") + glyph, std::move(c));
         }
         AddTopBarSprites(ui);
+        AddLocationListSprites(ui);
         out.push_back(std::move(ui));
+
+        out.push_back(LocationPictures());
 
         AtlasBuilder shop("SHOP");
         for (const auto& item : List(Obj(*src_.map, "shop"), "items")) {
@@ -322,6 +362,49 @@ public:
     }
 
 private:
+    // The location list's pictures: "{id}_unlocked" of every hidden-object and
+    // story location, one "minigra_unlocked" for every puzzle.
+    AtlasBuilder LocationPictures() {
+        AtlasBuilder atlas("CHANGING");
+        const Json& hoArt = Obj(*src_.art, "locations");
+        const Json& storyArt = Obj(*src_.art, "cutscenes");
+        for (const auto& sector : List(*src_.map, "sectors")) {
+            for (const auto& loc : List(sector, "locations")) {
+                const std::string id = Str(loc, "id");
+                const Json* recipe = nullptr;
+                if (loc.value("isHO", false) && hoArt.contains(id)) {
+                    recipe = &hoArt[id];
+                } else if (loc.value("isCutscene", false) && storyArt.contains(id)) {
+                    recipe = &storyArt[id];
+                }
+                if (recipe == nullptr) {
+                    continue;
+                }
+                Canvas c(320, 212);
+                Painter::DrawBackdrop(c, Str(*recipe, "theme", "house"),
+                                      Rgb::Hex(Str(*recipe, "tint", "#c0a080")), false);
+                atlas.Add(id + "_unlocked", std::move(c));
+            }
+        }
+        // Every puzzle row shows the same picture: a board of pieces.
+        Canvas puzzle(320, 212);
+        Painter::DrawBackdrop(puzzle, "fair", Rgb::Hex("#d8b070"), false);
+        cairo_t* cr = puzzle.Cr();
+        cairo_set_source_rgba(cr, 0.25, 0.15, 0.08, 0.8);
+        cairo_set_line_width(cr, 4);
+        for (int x = 80; x < 320; x += 80) {
+            cairo_move_to(cr, x, 0);
+            cairo_line_to(cr, x, 212);
+        }
+        for (int y = 71; y < 212; y += 71) {
+            cairo_move_to(cr, 0, y);
+            cairo_line_to(cr, 320, y);
+        }
+        cairo_stroke(cr);
+        atlas.Add("minigra_unlocked", std::move(puzzle));
+        return atlas;
+    }
+
     static const Json& List(const Json& j, const char* key) {
         static const Json kEmpty = Json::array();
         auto it = j.find(key);

@@ -194,6 +194,10 @@ struct Checker {
         if (art != nullptr && art->bundles.count(id) == 0) {
             Fail("location \"{}\": has no bundle", id);
         }
+        // The location list shows every hidden-object and story location by its picture.
+        if (art != nullptr && kind != "puzzle" && !HasSprite("CHANGING", id + "_unlocked")) {
+            Fail("location \"{}\": no picture \"{}_unlocked\" in CHANGING", id, id);
+        }
         for (const auto& d : List(*rec, "dialogs")) {
             if (d.is_string()) {
                 DialogExists(d.get<std::string>(), "location \"" + id + "\"");
@@ -415,6 +419,28 @@ struct Checker {
         }
     }
 
+    // Art and texts the location list names in code.
+    void LocationList() {
+        for (const char* id :
+             {"start_game", "play_again", "watch_ad", "complete_cutscene", "collect",
+              "rewards_title", "location_finished", "location_completed", "new_mode",
+              "reduce_energy_cost", "back_to_map"}) {
+            lockitIds.insert(id);
+        }
+        if (art == nullptr) {
+            return;
+        }
+        if (!HasSprite("CHANGING", "minigra_unlocked")) {
+            Fail("the puzzle picture \"minigra_unlocked\" is not in CHANGING");
+        }
+        for (const char* sprite : {"green_button", "blue_button", "basic_item_slot",
+                                   "special_item_slot", "icon_lock", "icon_star", "slot"}) {
+            if (!HasSprite("UI_ELEMENTS", sprite)) {
+                Fail("the location list's sprite \"{}\" is not in UI_ELEMENTS", sprite);
+            }
+        }
+    }
+
     void Run() {
         const Json& map = *src.map;
         if (Text(map, "id").empty()) {
@@ -422,6 +448,7 @@ struct Checker {
         }
         Features(map);
         Sectors(map);
+        LocationList();
         Resources();
         Sounds();
         Lockits();
