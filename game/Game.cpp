@@ -8,6 +8,7 @@
 #include "game/core/Config.h"
 #include "game/core/GameManager.h"
 #include "game/core/LoaderScene.h"
+#include "game/hidden_object/HOScene.h"
 #include "game/loader/IntroScene.h"
 #include "game/map/MapScene.h"
 #include "game/save/PCSettings.h"
@@ -36,6 +37,7 @@ void Boot(engine::Engine& engine, const GameSettings& settings) {
     RegisterIntroScene(scenes);
     RegisterGameScenes(scenes);
     RegisterMapScene(scenes);
+    RegisterHOScene(scenes);
     // The intro comes first when it is built; else the loader scene.
     for (int first : {0, 1}) {
         if (scenes.HasScene(first)) {
