@@ -37,8 +37,8 @@ void Combo::Init() {
 
 void Combo::Update() {
     if (beltProgres && !sprites.empty()) {
-        beltProgres->SetSprite(sprites[std::min<size_t>(static_cast<size_t>(currentBonus),
-                                                        sprites.size() - 1)]);
+        beltProgres->SetSprite(
+            sprites[std::min<size_t>(static_cast<size_t>(currentBonus), sprites.size() - 1)]);
     }
     if (!isActive) {
         return;

@@ -67,13 +67,15 @@ engine::Routine DisappearingLetter::LetterRoutine() {
             own->SetAlpha(1.0f);
             text[i] = U' ';
             label->SetText(engine::Utf8::Encode(text));
-            engine::Tweens::MoveLocal(transform(), target, Config::DISAPPEARING_LETTER_ANIMATION_TIME);
+            engine::Tweens::MoveLocal(transform(), target,
+                                      Config::DISAPPEARING_LETTER_ANIMATION_TIME);
             const int32_t size = letterSize;
-            engine::Tweens::Value(this, 1.0f, 0.0f, Config::DISAPPEARING_LETTER_ANIMATION_TIME,
-                                  [own, size](float a) {
-                                      own->SetAlpha(a);
-                                      own->SetFontSize(std::max(1, static_cast<int>(std::lround(size * a))));
-                                  })
+            engine::Tweens::Value(
+                this, 1.0f, 0.0f, Config::DISAPPEARING_LETTER_ANIMATION_TIME,
+                [own, size](float a) {
+                    own->SetAlpha(a);
+                    own->SetFontSize(std::max(1, static_cast<int>(std::lround(size * a))));
+                })
                 .OnComplete([own] {
                     own->SetText({});
                     own->SetAlpha(0.0f);

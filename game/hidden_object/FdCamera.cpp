@@ -64,8 +64,7 @@ bool FdCamera::Mirrored() const {
 
 void FdCamera::Update() {
     if (fdCamera == nullptr || !fdCamera->isActiveAndEnabled() ||
-        engine::Tweens::IsTweening(transform()) ||
-        engine::Tweens::IsTweening(fdCamera)) {
+        engine::Tweens::IsTweening(transform()) || engine::Tweens::IsTweening(fdCamera)) {
         return;
     }
     std::vector<engine::Finger> fingers = engine::Gestures::Get().ActiveFingers(true);

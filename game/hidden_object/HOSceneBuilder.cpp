@@ -70,14 +70,14 @@ void HOSceneBuilder::BuildDeco(const std::string& layerName, const std::vector<S
     AssetManager* assets = GameManager::AssetManager.Get();
     const std::string& locationId = GameManager::LocationId;
     auto place = [&](engine::GameObject* go) {
-        const SlotImage* screen = content->GetImage(locationId, layerName,
-                                                    GameManager::SceneVersion,
-                                                    SlotImage::ImageType::Screen);
+        const SlotImage* screen = content->GetImage(
+            locationId, layerName, GameManager::SceneVersion, SlotImage::ImageType::Screen);
         if (screen != nullptr) {
             go->transform()->SetPosition({screen->x, screen->y, 0.0f});
         } else {
-            engine::Log::Error("content: scenery \"{}\" of \"{}\" has no Screen image in version {}",
-                               layerName, locationId, GameManager::SceneVersion);
+            engine::Log::Error(
+                "content: scenery \"{}\" of \"{}\" has no Screen image in version {}", layerName,
+                locationId, GameManager::SceneVersion);
         }
     };
     auto sprite = [&](const std::string& name) {
@@ -149,7 +149,8 @@ void HOSceneBuilder::BuildHOScene() {
         player != nullptr
             ? player->GetStars(GameManager::MapId, GameManager::SectorId, GameManager::LocationId)
             : 0;
-    const int32_t version = ChooseVersion(GameManager::LocationId, GameManager::SceneVersion, stars);
+    const int32_t version =
+        ChooseVersion(GameManager::LocationId, GameManager::SceneVersion, stars);
     const std::vector<Layer>* layers =
         version >= 0 ? content->GetAllLayersByScene(GameManager::LocationId, version) : nullptr;
     if (layers == nullptr) {

@@ -63,10 +63,10 @@ Camera* MakeCamera(const char* name, float depth, uint32_t mask, bool clear) {
 
 FdCamera* MakeFdCamera(const char* name, FdCamera::CameraDirection side, Camera* ui) {
     const bool left = side == FdCamera::CameraDirection::LEFT;
-    Camera* camera = MakeCamera(name, 1.0f,
-                                Camera::LayerBit(left ? Config::LEFT_FD_CAMERA_LAYER
-                                                      : Config::RIGHT_FD_CAMERA_LAYER),
-                                true);
+    Camera* camera = MakeCamera(
+        name, 1.0f,
+        Camera::LayerBit(left ? Config::LEFT_FD_CAMERA_LAYER : Config::RIGHT_FD_CAMERA_LAYER),
+        true);
     camera->SetRect({left ? 0.0f : 0.5f, 0.0f, 0.5f, 1.0f});
     camera->SetEnabled(false);
     auto* fd = camera->gameObject()->AddComponent<FdCamera>();
@@ -85,9 +85,9 @@ HOSceneObjects::Parts HOSceneObjects::Build() {
     Parts parts;
 
     // The picture's main camera: pinch, pan, the start effect, the dialog video.
-    const uint32_t pictureMask = ~(Camera::LayerBit(Config::LEFT_FD_CAMERA_LAYER) |
-                                   Camera::LayerBit(Config::RIGHT_FD_CAMERA_LAYER) |
-                                   Camera::LayerBit(ITEM_LAYER));
+    const uint32_t pictureMask =
+        ~(Camera::LayerBit(Config::LEFT_FD_CAMERA_LAYER) |
+          Camera::LayerBit(Config::RIGHT_FD_CAMERA_LAYER) | Camera::LayerBit(ITEM_LAYER));
     parts.mainCamera = MakeCamera("MainCamera", 0.0f, pictureMask, true);
     GameObject* main = parts.mainCamera->gameObject();
     main->SetTag("MainCamera");
@@ -110,10 +110,10 @@ HOSceneObjects::Parts HOSceneObjects::Build() {
     parts.hoCamera->uiCamera = engine::Ref<Camera>(parts.uiCamera);
     parts.hoCamera->itemCamera = engine::Ref<Camera>(parts.itemCamera);
 
-    parts.fdLeftCamera = MakeFdCamera("FdLeftCamera", FdCamera::CameraDirection::LEFT,
-                                      parts.uiCamera);
-    parts.fdRightCamera = MakeFdCamera("FdRightCamera", FdCamera::CameraDirection::RIGHT,
-                                       parts.uiCamera);
+    parts.fdLeftCamera =
+        MakeFdCamera("FdLeftCamera", FdCamera::CameraDirection::LEFT, parts.uiCamera);
+    parts.fdRightCamera =
+        MakeFdCamera("FdRightCamera", FdCamera::CameraDirection::RIGHT, parts.uiCamera);
 
     // A dark picture is lit only around the light.
     GameObject* light = GameObject::Create("Flashlight");
@@ -129,7 +129,8 @@ HOSceneObjects::Parts HOSceneObjects::Build() {
     parts.builder->itemTemplate = &HOSceneBuilder::BuildItemTemplate;
     parts.builder->lightMaterial = Material::Load("Materials/LightMaterial");
     for (const AmbientEffects::Entry& e : AmbientEffects::Table()) {
-        parts.builder->particleTemplates[std::string(e.field)] = AmbientEffects::TemplateFor(e.field);
+        parts.builder->particleTemplates[std::string(e.field)] =
+            AmbientEffects::TemplateFor(e.field);
     }
 
     GameObject* floating = GameObject::Create("FloatingTextController");
@@ -148,8 +149,8 @@ HOSceneObjects::Parts HOSceneObjects::Build() {
     spark->SetLayer(ITEM_LAYER);
     auto* sparkParticles = spark->AddComponent<engine::ParticleSystem>();
     if (AssetManager* assets = GameManager::AssetManager.Get()) {
-        sparkParticles->sprite = assets->GetSprite(ResourceLoader::LoaderType::UI_ELEMENTS,
-                                                   "ho_particle");
+        sparkParticles->sprite =
+            assets->GetSprite(ResourceLoader::LoaderType::UI_ELEMENTS, "ho_particle");
     }
     sparkParticles->rate = 25.0f;
     sparkParticles->lifetime = 0.6f;
@@ -167,15 +168,15 @@ HOSceneObjects::Parts HOSceneObjects::Build() {
 
     parts.windowsCanvas = Canvas("WindowsCanvas", WINDOWS_ORDER);
     // Dialog videos play behind the windows.
-    engine::RectTransform* video = engine::RectTransform::Create("VideoSurface",
-                                                                 parts.windowsCanvas);
+    engine::RectTransform* video =
+        engine::RectTransform::Create("VideoSurface", parts.windowsCanvas);
     video->StretchToParent();
     auto* videoImage = video->gameObject()->AddComponent<engine::Image>();
     videoImage->raycastTarget = false;
     auto* surface = video->gameObject()->AddComponent<engine::VideoSurface>();
     surface->player = engine::Ref<engine::VideoPlayer>(main->GetComponent<engine::VideoPlayer>());
-    engine::RectTransform* blend = engine::RectTransform::Create("MobileBlurBlend",
-                                                                 parts.windowsCanvas);
+    engine::RectTransform* blend =
+        engine::RectTransform::Create("MobileBlurBlend", parts.windowsCanvas);
     blend->StretchToParent();
     blend->gameObject()->AddComponent<engine::Image>()->SetColor({0.0f, 0.0f, 0.0f, 0.55f});
     auto* blur = blend->gameObject()->AddComponent<MobileBlurBlend>();
@@ -196,8 +197,7 @@ HOSceneObjects::Parts HOSceneObjects::Build() {
     parts.logic->fdLeftCamera = engine::Ref<FdCamera>(parts.fdLeftCamera);
     parts.logic->fdRightCamera = engine::Ref<FdCamera>(parts.fdRightCamera);
     parts.logic->flashLight = engine::Ref<Flashlight>(parts.flashlight);
-    parts.logic->floatingTextController =
-        engine::Ref<FloatingTextController>(parts.floatingTexts);
+    parts.logic->floatingTextController = engine::Ref<FloatingTextController>(parts.floatingTexts);
     parts.fdLeftCamera->hoSceneLogic = engine::Ref<HOSceneLogic>(parts.logic);
     parts.fdRightCamera->hoSceneLogic = engine::Ref<HOSceneLogic>(parts.logic);
     return parts;

@@ -112,8 +112,7 @@ void HoCamera::LateUpdate() {
     if (smoothMove != nullptr) {
         smoothMove->SetEnabled(panAllowed);
         clampOffset = ClampOffsetFor(Zoom(), Aspect());
-        smoothMove->SetClampOffset(
-            {std::max(clampOffset.x, 0.0f), std::max(clampOffset.y, 0.0f)});
+        smoothMove->SetClampOffset({std::max(clampOffset.x, 0.0f), std::max(clampOffset.y, 0.0f)});
     }
     if (oldSmoothMoveEnabled && !panAllowed && touchActive_ && !animating) {
         ResetCameraSizeWithAnimation();
@@ -253,8 +252,8 @@ void HoCamera::PlayVideo(std::function<void()> onVideoStart, std::function<void(
             start();
         }
     });
-    videoError_ =
-        _videoPlayer->errorReceived.Subscribe([error = std::move(onVideoError)](auto&, const auto&) {
+    videoError_ = _videoPlayer->errorReceived.Subscribe(
+        [error = std::move(onVideoError)](auto&, const auto&) {
             if (error) {
                 error();
             }
@@ -273,8 +272,7 @@ void HoCamera::StartVideo(const std::string& url, engine::VideoPlayer::AspectRat
     PlayVideo(std::move(onVideoStart), std::move(onVideoError));
 }
 
-void HoCamera::StartVideoClip(const std::string& clip,
-                              engine::VideoPlayer::AspectRatio aspectRatio,
+void HoCamera::StartVideoClip(const std::string& clip, engine::VideoPlayer::AspectRatio aspectRatio,
                               std::function<void()> onVideoStart,
                               std::function<void()> onVideoError) {
     engine::IoSystem* io = engine::IoSystem::Current();

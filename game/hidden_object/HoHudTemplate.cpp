@@ -303,11 +303,11 @@ ReelCombo* HoHudTemplate::BuildReel(engine::Transform* hud) {
     reel->_animatedComboText = engine::Ref<Text>(pop);
     reel->_animatedComboTextRectTransform = engine::Ref<RectTransform>(pop->rectTransform());
 
-    reel->_comboColors = {
-        {1.00f, 1.00f, 1.00f, 1.0f}, {0.55f, 0.85f, 0.40f, 1.0f}, {0.45f, 0.80f, 0.55f, 1.0f},
-        {0.40f, 0.75f, 0.80f, 1.0f}, {0.40f, 0.60f, 0.90f, 1.0f}, {0.55f, 0.45f, 0.90f, 1.0f},
-        {0.75f, 0.40f, 0.85f, 1.0f}, {0.90f, 0.40f, 0.65f, 1.0f}, {0.95f, 0.50f, 0.35f, 1.0f},
-        {1.00f, 0.75f, 0.20f, 1.0f}};
+    reel->_comboColors = {{1.00f, 1.00f, 1.00f, 1.0f}, {0.55f, 0.85f, 0.40f, 1.0f},
+                          {0.45f, 0.80f, 0.55f, 1.0f}, {0.40f, 0.75f, 0.80f, 1.0f},
+                          {0.40f, 0.60f, 0.90f, 1.0f}, {0.55f, 0.45f, 0.90f, 1.0f},
+                          {0.75f, 0.40f, 0.85f, 1.0f}, {0.90f, 0.40f, 0.65f, 1.0f},
+                          {0.95f, 0.50f, 0.35f, 1.0f}, {1.00f, 0.75f, 0.20f, 1.0f}};
     root->gameObject()->SetActive(false);
     return reel;
 }

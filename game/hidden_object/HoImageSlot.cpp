@@ -46,9 +46,9 @@ void HoImageSlot::Create(HoItem* item, HoType::Type type, bool animated) {
     ContentManager* content = GameManager::ContentManager.Get();
     AssetManager* assets = GameManager::AssetManager.Get();
     if (item != nullptr && content != nullptr && assets != nullptr) {
-        if (const SlotImage* hud = content->GetImage(GameManager::LocationId, item->Id(),
-                                                     GameManager::SceneVersion,
-                                                     SlotImage::ImageType::Hud)) {
+        if (const SlotImage* hud =
+                content->GetImage(GameManager::LocationId, item->Id(), GameManager::SceneVersion,
+                                  SlotImage::ImageType::Hud)) {
             sprite = assets->GetSpriteFromAtlas(GameManager::LocationId, hud->name);
         }
     }

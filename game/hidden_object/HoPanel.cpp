@@ -85,8 +85,8 @@ void HoPanel::WatchSlots() {
     }
     for (auto& ref : imageSlots) {
         if (HoImageSlot* slot = ref.Get()) {
-            slotSubscriptions_.push_back(slot->OnScaleCompleted.Subscribe(
-                [this](HoImageSlot* s) { OnImageSlotScaled(s); }));
+            slotSubscriptions_.push_back(
+                slot->OnScaleCompleted.Subscribe([this](HoImageSlot* s) { OnImageSlotScaled(s); }));
         }
     }
 }
@@ -164,9 +164,8 @@ bool HoPanel::CanItemBeTaken(const HoItem* item) const {
     }
     if (IsImageMode(hoType) || IsChallengeImageMode(hoType)) {
         return item->CanBeTaken() &&
-               std::any_of(imageSlots.begin(), imageSlots.end(), [item](const auto& s) {
-                   return s && s->SlotItem() == item;
-               });
+               std::any_of(imageSlots.begin(), imageSlots.end(),
+                           [item](const auto& s) { return s && s->SlotItem() == item; });
     }
     switch (hoType) {
         case T::DIFFERENCES:

@@ -37,9 +37,8 @@ void SetActive(const engine::Ref<engine::Image>& image, bool on) {
 }  // namespace
 
 std::string HoSpecialItemSlot::CountLabel(int32_t current, int32_t max) {
-    return LanguageManager::FillParams("{0}: {1}/{2}", {Lockit(DifferencesLockit),
-                                                        std::to_string(current),
-                                                        std::to_string(max)});
+    return LanguageManager::FillParams(
+        "{0}: {1}/{2}", {Lockit(DifferencesLockit), std::to_string(current), std::to_string(max)});
 }
 
 void HoSpecialItemSlot::Awake() {

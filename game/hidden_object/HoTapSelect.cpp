@@ -11,8 +11,8 @@
 namespace game {
 
 void HoTapSelect::OnEnable() {
-    tap_ = engine::Gestures::Get().fingerTap.Subscribe(
-        [this](const engine::Finger& f) { OnTap(f); });
+    tap_ =
+        engine::Gestures::Get().fingerTap.Subscribe([this](const engine::Finger& f) { OnTap(f); });
 }
 
 void HoTapSelect::OnDisable() {

@@ -60,7 +60,8 @@ void HoTimer::UpdateView() {
     }
     if (engine::Image* colour = _colorImage.Get()) {
         colour->SetFillAmount(fraction);
-        engine::Color c = _currentTime <= LAST_SECONDS ? _lastTenSecondsColor : _defaultSecondsColor;
+        engine::Color c =
+            _currentTime <= LAST_SECONDS ? _lastTenSecondsColor : _defaultSecondsColor;
         colour->SetColor(c);
     }
 }

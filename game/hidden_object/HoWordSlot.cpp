@@ -90,8 +90,7 @@ int32_t HoWordSlot::LettersHidden(size_t length) {
     return length <= 4 ? 1 : 2;
 }
 
-std::string HoWordSlot::ReplaceLetters(const std::string& name, int32_t k,
-                                       engine::Random& random) {
+std::string HoWordSlot::ReplaceLetters(const std::string& name, int32_t k, engine::Random& random) {
     std::u32string text = engine::Utf8::Decode(name);
     std::vector<size_t> candidates;
     for (size_t i = 0; i < text.size(); ++i) {

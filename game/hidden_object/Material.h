@@ -16,7 +16,8 @@ public:
     static constexpr const char* LightShader = "Sprites/Lit";
 
     Material() = default;
-    Material(std::string name, std::string shader) : name(std::move(name)), shader(std::move(shader)) {}
+    Material(std::string name, std::string shader)
+        : name(std::move(name)), shader(std::move(shader)) {}
 
     std::string name;
     std::string shader = DefaultShader;

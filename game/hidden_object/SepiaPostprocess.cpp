@@ -57,8 +57,9 @@ void SepiaPostprocess::Deactivate() {
 void SepiaPostprocess::Animate(bool firstTimeAnimation) {
     _animationTime = firstTimeAnimation ? _firstAnimationTime : _defaultAnimationTime;
     engine::Tweens::Kill(this);
-    engine::Tweens::Value(this, 1.0f, 0.0f, _animationTime, [this](float v) { _progress = v; })
-        .OnComplete([this] { Deactivate(); });
+    engine::Tweens::Value(this, 1.0f, 0.0f, _animationTime, [this](float v) {
+        _progress = v;
+    }).OnComplete([this] { Deactivate(); });
 }
 
 }  // namespace game

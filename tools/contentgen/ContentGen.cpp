@@ -237,8 +237,8 @@ struct HoScenery {
 };
 
 std::vector<HoScenery> HoSceneryOf(const std::string& id, const std::string& theme) {
-    const bool outdoor = theme == "fair" || theme == "greenhouse" || theme == "port" ||
-                         theme == "tower";
+    const bool outdoor =
+        theme == "fair" || theme == "greenhouse" || theme == "port" || theme == "tower";
     // Off both axes, so a split picture mirrors them like the rest.
     return {{id + "_" + (outdoor ? "banner" : "frame"), outdoor ? "banner" : "frame", -620, 420},
             {id + "_rug", outdoor ? "path" : "rug", 180, -560},
@@ -322,7 +322,8 @@ Canvas PaintHoScenery(const std::string& kind, const Rgb& tint) {
     cairo_scale(cr, 270, 78);
     cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
     cairo_restore(cr);
-    const Rgb base = kind == "path" ? Rgb::Hex("#a89c88") : tint.Darker(0.45).Mix({0.6, 0.15, 0.15}, 0.4);
+    const Rgb base =
+        kind == "path" ? Rgb::Hex("#a89c88") : tint.Darker(0.45).Mix({0.6, 0.15, 0.15}, 0.4);
     cairo_set_source_rgb(cr, base.r, base.g, base.b);
     cairo_fill(cr);
     for (int ring = 1; ring <= 2; ++ring) {

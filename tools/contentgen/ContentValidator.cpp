@@ -293,9 +293,10 @@ struct Checker {
         for (size_t v = 0; v < layouts->second.size(); ++v) {
             for (const auto& layer : layouts->second[v]) {
                 if (layer.type == 0 && !HasSprite(id, layer.name)) {
-                    Fail("location \"{}\" v{}: scenery \"{}\" has no sprite of its own name "
-                         "for a split picture",
-                         id, v, layer.name);
+                    Fail(
+                        "location \"{}\" v{}: scenery \"{}\" has no sprite of its own name "
+                        "for a split picture",
+                        id, v, layer.name);
                 }
                 bool hud = false;
                 for (const auto& image : layer.images) {
@@ -315,9 +316,10 @@ struct Checker {
                     const double hw = size->second.first / 2, hh = size->second.second / 2;
                     if (image.x - hw < HoVisibleArea::left || image.x + hw > HoVisibleArea::right ||
                         image.y - hh < HoVisibleArea::bottom || image.y + hh > HoVisibleArea::top) {
-                        Fail("location \"{}\" v{}: item \"{}\" at ({}, {}) lies outside the "
-                             "visible area",
-                             id, v, layer.name, image.x, image.y);
+                        Fail(
+                            "location \"{}\" v{}: item \"{}\" at ({}, {}) lies outside the "
+                            "visible area",
+                            id, v, layer.name, image.x, image.y);
                     }
                 }
                 if (layer.type == 1 && !hud) {

@@ -111,8 +111,7 @@ TEST_F(ComboTimerTest, TheStartedReelPaysEveryFewRaisesAndReportsItsUse) {
             EXPECT_EQ(reel->_reelRewardValueText->text(), "+10");
             EXPECT_EQ(reel->_animatedComboText->text(), "Reward!");
         } else {
-            EXPECT_EQ(reel->_animatedComboText->text(),
-                      "Bonus " + std::to_string(raise % 5));
+            EXPECT_EQ(reel->_animatedComboText->text(), "Bonus " + std::to_string(raise % 5));
         }
     }
     EXPECT_EQ(paidAt, (std::vector<int>{5, 10}));

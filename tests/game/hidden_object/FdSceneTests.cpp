@@ -75,7 +75,8 @@ TEST_F(FdSceneTest, ItemsAndSceneryTakeTheirHalvesAndMatchingPoints) {
         {true, Mode::RIGHT, 1310.0f, -1.0f, false, -1310.0f},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.mirrored ? "mirrored " : "plain ") + (c.left ? "left" : "right"));
+        SCOPED_TRACE(std::string(c.mirrored ? "mirrored " : "plain ") +
+                     (c.left ? "left" : "right"));
         ASSERT_TRUE(LoadPicture(*game));
         HoItem* cup = ItemNamed("cup");
         cup->SetItemPosition({200.0f, 100.0f, 0.0f});
@@ -127,8 +128,8 @@ TEST_F(FdSceneTest, EachPlayModeDecidesTheSideOfTheItems) {
     engine::Random::Global().Seed(3);
     items.assign(Builder()->hoItemList.begin(), Builder()->hoItemList.begin() + 10);
     Split(false, Mode::MIXED, items);
-    const auto left = std::count_if(items.begin(), items.end(),
-                                    [](HoItem* i) { return i->IsFdLeft(); });
+    const auto left =
+        std::count_if(items.begin(), items.end(), [](HoItem* i) { return i->IsFdLeft(); });
     EXPECT_GT(left, 0);
     EXPECT_LT(left, 10) << "mixed decides per item";
     ASSERT_TRUE(LoadPicture(*game));

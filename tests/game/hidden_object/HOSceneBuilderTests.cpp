@@ -29,7 +29,8 @@ Layer MakeLayer(Layer::LayerType type, const std::string& name, std::vector<Slot
 // atlas holds the scenery's picture and, under the layer's name, its copy.
 void AddFixtureRoom(const std::string& id, int32_t version) {
     std::vector<Layer> layers = {
-        MakeLayer(Layer::LayerType::Deco, "wall", {Image(SlotImage::ImageType::Screen, "wall_pic", 300, 120)}),
+        MakeLayer(Layer::LayerType::Deco, "wall",
+                  {Image(SlotImage::ImageType::Screen, "wall_pic", 300, 120)}),
         MakeLayer(Layer::LayerType::Item, "cup",
                   {Image(SlotImage::ImageType::Screen, "cup", -200, 50),
                    Image(SlotImage::ImageType::Hud, "cup_hud", 0, 0)}),
@@ -117,11 +118,11 @@ TEST_F(HOSceneBuilderTest, VersionFallsBackToTheStarsThenToTheHighestCachedBelow
         int32_t built;
     };
     const std::vector<Case> cases = {
-        {{1, 3}, 3, 1, 3},    // its own version is there
-        {{0, 1}, 3, 1, 1},    // not cached: the stars' version
-        {{0, 1}, 2, 2, 1},    // two versions at two stars: the highest below
-        {{0, 1, 2}, 4, 5, 2}, // stars count up to 4
-        {{}, 0, 0, -1},       // nothing cached
+        {{1, 3}, 3, 1, 3},     // its own version is there
+        {{0, 1}, 3, 1, 1},     // not cached: the stars' version
+        {{0, 1}, 2, 2, 1},     // two versions at two stars: the highest below
+        {{0, 1, 2}, 4, 5, 2},  // stars count up to 4
+        {{}, 0, 0, -1},        // nothing cached
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -146,7 +147,8 @@ TEST_F(HOSceneBuilderTest, ALaunchAtMoreStarsThanVersionsBuildsTheLastVersion) {
     ASSERT_TRUE(LoadPicture(*game));
     EXPECT_EQ(GameManager::SceneVersion, 1);
     ASSERT_FALSE(Builder()->hoItemList.empty());
-    const std::vector<Layer>* v1 = GameManager::ContentManager->GetAllLayersByScene("lucys_trunk", 1);
+    const std::vector<Layer>* v1 =
+        GameManager::ContentManager->GetAllLayersByScene("lucys_trunk", 1);
     for (HoItem* item : Builder()->hoItemList) {
         const SlotImage* screen = GameManager::ContentManager->GetImage(
             "lucys_trunk", item->Id(), 1, SlotImage::ImageType::Screen);

@@ -56,12 +56,11 @@ TEST_P(HoCameraScreenTest, SizesFollowTheScreensShape) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, HoCameraScreenTest,
-                         ::testing::Values(ScreenCase{1920, 1080, false, 624.375f, 312.1875f,
-                                                      624.375f},
-                                           ScreenCase{2048, 1536, true, 720.0f, 360.0f, 832.5f},
-                                           ScreenCase{1280, 720, false, 624.375f, 312.1875f,
-                                                      624.375f}));
+INSTANTIATE_TEST_SUITE_P(
+    Screens, HoCameraScreenTest,
+    ::testing::Values(ScreenCase{1920, 1080, false, 624.375f, 312.1875f, 624.375f},
+                      ScreenCase{2048, 1536, true, 720.0f, 360.0f, 832.5f},
+                      ScreenCase{1280, 720, false, 624.375f, 312.1875f, 624.375f}));
 
 class HoCameraTest : public ::testing::Test {
 protected:
@@ -143,7 +142,8 @@ TEST_F(HoCameraTest, AnItemTakenAtAZoomKeepsItsScreenSpotInTheItemCamera) {
 TEST(FdCameraRange, PinchedInTheHalfWidthAndHeightShrink) {
     const float full = FdCamera::SizeFor(1920, 1080);
     EXPECT_FLOAT_EQ(full, 624.375f);
-    const FdCamera::Range leftFull = FdCamera::RangeFor(FdCamera::CameraDirection::LEFT, full, full);
+    const FdCamera::Range leftFull =
+        FdCamera::RangeFor(FdCamera::CameraDirection::LEFT, full, full);
     EXPECT_FLOAT_EQ(leftFull.minX, -1665.0f);
     EXPECT_FLOAT_EQ(leftFull.maxX, -555.0f);
     const FdCamera::Range rightFull =

@@ -65,7 +65,8 @@ inline bool FetchLocation(testsupport::TestGame& game, const std::string& locati
     engine::Subscription bad = events->OnAssetBundleDownloadError.Subscribe(
         [&](const std::string& id) { failed = failed || id == locationId; });
     bundles->Get(locationId, location->hoLocation.GetVersionCount(), Config::GAME_SCENE_ID);
-    return Until(game, [&] { return done || failed; }, 4000, "the bundle of " + locationId) &&
+    return Until(
+               game, [&] { return done || failed; }, 4000, "the bundle of " + locationId) &&
            done;
 }
 
@@ -76,8 +77,8 @@ inline void SetLaunchState(const std::string& locationId) {
     const Sector* sector = content->GetSectorForLocation(GameManager::MapId, locationId);
     GameManager::LocationId = locationId;
     GameManager::SectorId = sector != nullptr ? sector->id : std::string();
-    const Location* location = content->GetLocation(GameManager::MapId, GameManager::SectorId,
-                                                    locationId);
+    const Location* location =
+        content->GetLocation(GameManager::MapId, GameManager::SectorId, locationId);
     const int32_t versions = location != nullptr ? location->hoLocation.GetVersionCount() : 1;
     int32_t stars = 0;
     if (PlayerManager* player = GameManager::PlayerManager.Get()) {

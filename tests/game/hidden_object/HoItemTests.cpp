@@ -115,8 +115,9 @@ TEST_F(HoItemTest, AnItemWithoutACatchPictureKeepsItsOwn) {
 TEST_F(HoItemTest, WithoutAHudPictureTheTakeEndsInPlaceAndTheSlotRefills) {
     ASSERT_TRUE(FetchLocation(*game, "lucys_trunk"));
     SetLaunchState("lucys_trunk");
-    auto& layers = GameManager::ContentManager->layers[ContentManager::LayersKey(
-        "lucys_trunk", GameManager::SceneVersion)];
+    auto& layers =
+        GameManager::ContentManager
+            ->layers[ContentManager::LayersKey("lucys_trunk", GameManager::SceneVersion)];
     for (Layer& layer : layers) {
         if (layer.name == "cup") {
             std::erase_if(layer.images, [](const SlotImage& i) {
@@ -138,8 +139,8 @@ TEST_F(HoItemTest, WithoutAHudPictureTheTakeEndsInPlaceAndTheSlotRefills) {
     game->StepSeconds(0.8);
     ASSERT_EQ(takenItems, (std::vector<HoItem*>{cup}));
     EXPECT_FALSE(cup->gameObject()->activeSelf());
-    EXPECT_NEAR(cup->ItemPosition().y, Logic()->HoCamera()->GetPositionFromHOCameraToItemCamera(before).y,
-                1.0f)
+    EXPECT_NEAR(cup->ItemPosition().y,
+                Logic()->HoCamera()->GetPositionFromHOCameraToItemCamera(before).y, 1.0f)
         << "taken where it was";
     game->StepSeconds(0.8);
     EXPECT_EQ(Listed(0), ItemNamed("key"));
@@ -180,8 +181,7 @@ TEST_F(HoItemTest, AHintShinesOnceAndMovesOnToTheNextHintedItem) {
 TEST(HoItemPath, ThePopKeepsTheScreenSizeAndTheFlightBendsAsAuthored) {
     EXPECT_FLOAT_EQ(HoItem::PopScale(1.0f), 1.15f);
     EXPECT_FLOAT_EQ(HoItem::PopScale(0.5f), 2.0f + 0.075f);
-    const engine::BezierPath path =
-        HoItem::FlightPath({0, 0, 5}, {-1000, -500, 5}, {200, 200, 0});
+    const engine::BezierPath path = HoItem::FlightPath({0, 0, 5}, {-1000, -500, 5}, {200, 200, 0});
     ASSERT_EQ(path.points().size(), 4u);
     // Authored start, then the bend nearer the end, then the one nearer the start.
     EXPECT_EQ(path.points()[1], (engine::Vec3{-100, 50, 5}));

@@ -104,8 +104,8 @@ TEST(HoWordSlotLabels, DashesFollowTheNamesLengthAndSkipBlanks) {
         size_t hiddenEachSecond;
     };
     const std::vector<Case> cases = {
-        {"O", 0, 0}, {"Ü", 0, 0}, {"Cup", 1, 1}, {"Ring", 2, 1}, {"Teapots", 2, 2},
-        {"Old Lamps", 3, 2}, {"Bär", 1, 1},
+        {"O", 0, 0},       {"Ü", 0, 0},         {"Cup", 1, 1}, {"Ring", 2, 1},
+        {"Teapots", 2, 2}, {"Old Lamps", 3, 2}, {"Bär", 1, 1},
     };
     engine::Random random(11);
     for (const Case& c : cases) {
@@ -115,8 +115,8 @@ TEST(HoWordSlotLabels, DashesFollowTheNamesLengthAndSkipBlanks) {
                 c.name, HoWordSlot::LettersReplacedOnce(length), random));
             EXPECT_EQ(Count(once, U'-'), c.dashesOnce) << c.name;
             EXPECT_EQ(Count(once, U' '), Count(engine::Utf8::Decode(c.name), U' ')) << c.name;
-            const std::u32string hidden = engine::Utf8::Decode(HoWordSlot::ReplaceLetters(
-                c.name, HoWordSlot::LettersHidden(length), random));
+            const std::u32string hidden = engine::Utf8::Decode(
+                HoWordSlot::ReplaceLetters(c.name, HoWordSlot::LettersHidden(length), random));
             EXPECT_EQ(Count(hidden, U'-'), c.hiddenEachSecond) << c.name;
         }
     }
