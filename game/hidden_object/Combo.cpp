@@ -61,7 +61,9 @@ void Combo::Update() {
 void Combo::IncreaseBonus() {
     currentBonus = std::min(currentBonus + 1, Config::MAX_COMBO);
     if (engine::Text* text = bonusText.Get()) {
-        text->SetText("x" + std::to_string(currentBonus));
+        std::string label = "x";
+        label += std::to_string(currentBonus);
+        text->SetText(label);
     }
     timeAcc = Config::COMBO_TIME;
     if (currentBonus > 1) {

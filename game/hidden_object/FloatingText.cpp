@@ -37,7 +37,9 @@ void FloatingText::SetAlpha(float a) {
 
 void FloatingText::SetNumber(int32_t n) {
     if (engine::Text* t = label.Get()) {
-        t->SetText((_showPlus ? "+" : "") + std::to_string(n));
+        std::string label = _showPlus ? "+" : "";
+        label += std::to_string(n);
+        t->SetText(label);
     }
 }
 

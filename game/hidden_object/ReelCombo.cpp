@@ -201,7 +201,9 @@ void ReelCombo::IncreaseBonus() {
         ShowAnimatedText(step);
         if (_stepComboReward > 0 && step == 0) {
             if (engine::Text* value = _reelRewardValueText.Get()) {
-                value->SetText("+" + std::to_string(_reelRewardValue));
+                std::string label = "+";
+                label += std::to_string(_reelRewardValue);
+                value->SetText(label);
             }
             const int32_t winner = WinningPicture();
             if (engine::Animator* animator = _reelAnimator.Get()) {
@@ -219,7 +221,9 @@ void ReelCombo::IncreaseBonus() {
         bar->SetColor(ColourFor(_currentBonus));
     }
     if (engine::Text* bonus = _comboValueText.Get()) {
-        bonus->SetText("x" + std::to_string(_currentBonus));
+        std::string label = "x";
+        label += std::to_string(_currentBonus);
+        bonus->SetText(label);
     }
     _timeAcc = WINDOW_SECONDS;
     if (_currentBonus > 1) {

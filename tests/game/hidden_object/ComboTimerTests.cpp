@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <fstream>
 
 // The feedback of a play on the game's clock: the combo reel, the timer, the
@@ -79,7 +81,7 @@ TEST_F(ComboTimerTest, QuickFindsRaiseTheBonusToNineWithTheBarsColour) {
         bonuses.push_back(reel->CurrentBonus());
         EXPECT_EQ(reel->_progressBarImage->color(),
                   reel->_comboColors[static_cast<size_t>(reel->CurrentBonus())]);
-        EXPECT_EQ(reel->_comboValueText->text(), "x" + std::to_string(reel->CurrentBonus()));
+        EXPECT_EQ(reel->_comboValueText->text(), fmt::format("x{}", reel->CurrentBonus()));
     }
     EXPECT_EQ(bonuses, (std::vector<int32_t>{2, 3, 4, 5, 6, 7, 8, 9, 9, 9}));
     EXPECT_TRUE(reel->IsShown());
@@ -111,7 +113,7 @@ TEST_F(ComboTimerTest, TheStartedReelPaysEveryFewRaisesAndReportsItsUse) {
             EXPECT_EQ(reel->_reelRewardValueText->text(), "+10");
             EXPECT_EQ(reel->_animatedComboText->text(), "Reward!");
         } else {
-            EXPECT_EQ(reel->_animatedComboText->text(), "Bonus " + std::to_string(raise % 5));
+            EXPECT_EQ(reel->_animatedComboText->text(), fmt::format("Bonus {}", raise % 5));
         }
     }
     EXPECT_EQ(paidAt, (std::vector<int>{5, 10}));

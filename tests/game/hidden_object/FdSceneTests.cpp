@@ -3,6 +3,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/hidden_object/FdCamera.h"
+#include "game/hidden_object/Flashlight.h"
+#include "game/hidden_object/Material.h"
+#include "game/hidden_object/SpriteMaterial.h"
 #include "tests/game/hidden_object/HoHarness.h"
 
 #include <gtest/gtest.h>
@@ -200,6 +203,34 @@ TEST_F(FdSceneTest, BothCamerasFollowOneDragTheMirroredOneTheOtherWay) {
     EXPECT_LT(leftMoved, -1.0f);
     EXPECT_GT(rightMoved, 1.0f);
     EXPECT_NEAR(leftMoved, -rightMoved, 0.01f);
+}
+
+TEST_F(FdSceneTest, TheFlashlightFollowsOneFingerAndFliesToAHintedItem) {
+    Flashlight* light = Logic()->FlashLight();
+    light->gameObject()->SetActive(true);
+    engine::Camera* main = Logic()->HoCamera()->HOCamera();
+    const engine::Vec2 start{600, 500};
+    game->TouchDown(start);
+    game->StepFrames(1);
+    const engine::Vec2 end{900, 650};
+    game->TouchMove(end);
+    game->StepFrames(1);
+    const engine::Vec3 lit = light->transform()->position();
+    EXPECT_NEAR(lit.x, main->ScreenToWorldPoint(end).x, 0.5f);
+    EXPECT_NEAR(lit.y, main->ScreenToWorldPoint(end).y, 0.5f);
+    EXPECT_FLOAT_EQ(lit.z, Flashlight::LIGHT_Z_POSITION);
+    game->TouchUp(end);
+    game->StepFrames(1);
+
+    HoItem* cup = ItemNamed("cup");
+    light->MoveToItem(cup);
+    EXPECT_EQ(HoItem::CurrentShinyItem.Get(), nullptr) << "the hint waits for the light";
+    game->StepSeconds(2.0);
+    EXPECT_FLOAT_EQ(light->transform()->position().x, cup->ItemPosition().x);
+    EXPECT_FLOAT_EQ(light->transform()->position().y, cup->ItemPosition().y);
+    EXPECT_FLOAT_EQ(light->transform()->position().z, Flashlight::LIGHT_Z_POSITION);
+    EXPECT_EQ(HoItem::CurrentShinyItem.Get(), cup);
+    EXPECT_EQ(SpriteMaterial::Of(cup->gameObject())->shader, Material::ShinyShader);
 }
 
 }  // namespace
