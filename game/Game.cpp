@@ -12,6 +12,7 @@
 #include "game/map/MapScene.h"
 #include "game/save/PCSettings.h"
 #include "game/services/SimpleGameServerManager.h"
+#include "game/story/CutsceneScene.h"
 #include "game/ui/WindowManager.h"
 
 namespace game {
@@ -36,6 +37,7 @@ void Boot(engine::Engine& engine, const GameSettings& settings) {
     RegisterIntroScene(scenes);
     RegisterGameScenes(scenes);
     RegisterMapScene(scenes);
+    RegisterCutsceneScene(scenes);
     // The intro comes first when it is built; else the loader scene.
     for (int first : {0, 1}) {
         if (scenes.HasScene(first)) {
