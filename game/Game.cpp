@@ -13,6 +13,7 @@
 #include "game/map/MapScene.h"
 #include "game/save/PCSettings.h"
 #include "game/services/SimpleGameServerManager.h"
+#include "game/story/CutsceneScene.h"
 #include "game/ui/WindowManager.h"
 
 namespace game {
@@ -38,6 +39,7 @@ void Boot(engine::Engine& engine, const GameSettings& settings) {
     RegisterGameScenes(scenes);
     RegisterMapScene(scenes);
     RegisterHOScene(scenes);
+    RegisterCutsceneScene(scenes);
     // The intro comes first when it is built; else the loader scene.
     for (int first : {0, 1}) {
         if (scenes.HasScene(first)) {

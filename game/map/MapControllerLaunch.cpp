@@ -20,6 +20,7 @@
 #include "game/core/TimeManager.h"
 #include "game/loader/SceneLoader.h"
 #include "game/save/PlayerManager.h"
+#include "game/story/CutsceneLoader.h"
 #include "game/ui/UIController.h"
 #include "game/ui/WindowManager.h"
 
@@ -168,9 +169,14 @@ void MapController::DownloadLocation() {
             GameManager::LogEmptySlot("UIController", "LoadPuzzleContent.DownloadResource");
             return;
         case SceneType::Cutscene:
-            // CutsceneLoader.LoadResources(locationToDownload), through the map's UI, once
-            // cutscenes are built.
-            GameManager::LogEmptySlot("UIController", "CutsceneLoader.LoadResources");
+            // The story's loader fetches its videos, then its bundle; a new call starts its
+            // pass over, so a retry or a reconnection never runs two at once.
+            if (UIController* ui = GameManager::UIController.Get();
+                ui != nullptr && ui->cutsceneLoader) {
+                ui->cutsceneLoader->LoadResources(locationToDownload);
+            } else {
+                GameManager::LogEmptySlot("UIController", "CutsceneLoader.LoadResources");
+            }
             return;
         case SceneType::None:
             return;

@@ -14,6 +14,7 @@
 #include "game/map/MapController.h"
 #include "game/map/SectorActionsPanel.h"
 #include "game/map/changing/ChangingWindow.h"
+#include "game/story/CutsceneLoader.h"
 #include "game/tutorial/NewTutorialManager.h"
 #include "game/ui/BaseWindow.h"
 #include "game/ui/ConfirmationWindow.h"
@@ -45,6 +46,9 @@ void PlayUiSound(const char* name) {
 
 void UIController::Awake() {
     GameManager::Register(GameManager::UIController, this);
+    if (!cutsceneLoader) {
+        cutsceneLoader = gameObject()->AddComponent<Cutscene::CutsceneLoader>();
+    }
 }
 
 void UIController::Start() {

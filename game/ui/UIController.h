@@ -19,6 +19,9 @@ namespace game {
 
 class BaseWindow;
 class MapSector;
+namespace Cutscene {
+class CutsceneLoader;
+}
 class MobileBlurBlend;
 class SectorActionsPanel;
 class TopPanelController;
@@ -60,6 +63,9 @@ public:
     engine::Ref<engine::Text> _topLoadingProgressText;
     engine::Ref<engine::GameObject> _returnToGameGiftPanel;
     engine::Ref<engine::GameObject> safePanel;
+    // Downloads a story location's videos and bundle; made with the facade
+    // when the scene builder gives none.
+    engine::Ref<Cutscene::CutsceneLoader> cutsceneLoader;
 
     ::game::TopPanelController* TopPanelController() const;
     engine::Canvas* UiCanvas() const { return uiCanvas.Get(); }

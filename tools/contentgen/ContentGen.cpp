@@ -9,6 +9,8 @@
 #include "tools/contentgen/MapSceneGen.h"
 #include "tools/contentgen/Painter.h"
 #include "tools/contentgen/SoundSynth.h"
+#include "tools/contentgen/StoryArt.h"
+#include "tools/contentgen/StoryContent.h"
 #include "tools/contentgen/VideoEncoder.h"
 
 #include <cairo.h>
@@ -854,6 +856,9 @@ private:
             id + "_picture",
             Backdrop(Str(recipe, "theme", "house"), Str(recipe, "tint", "#c0a080"), false, ""),
             {0.5, 0.5}, {0, 0, 0, 0}, 0.5);
+        if (kind == "cutscene") {
+            StoryArt::AddSprites(atlas, recipe, problems_);
+        }
         Json layers = Json::array();
         layers.push_back(Layer(0, "picture", Json::array({Image(1, id + "_picture", 0, 0)})));
         if (kind == "puzzle") {
@@ -1079,6 +1084,7 @@ ContentGen::Report ContentGen::Run(const Options& options) {
 ContentGen::Report ContentGen::RunSteps(const Options& options) {
     Report report;
     auto sources = ContentSources::Load(options.source, report.problems);
+    StoryContent story = StoryContent::Load(options.source, report.problems);
     if (!report.problems.empty()) {
         return report;
     }
@@ -1099,6 +1105,7 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
         return report;
     }
     report.problems = ContentValidator::Validate(sources, gen.art);
+    story.Validate(sources, gen.art, report.problems);
     if (!report.problems.empty() || options.validateOnly) {
         report.ok = report.problems.empty();
         return report;
@@ -1156,11 +1163,12 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
             report.problems.push_back("dialog video " + Str(v, "name") + ": " + error);
         }
     }
+    StoryContent::WriteVideos(sources, site, report.problems);
 
     // The game's built-in assets.
     const fs::path assets = options.assets;
     for (const char* folder : {"Maps", "ResourceMaterials", "Language", "Credits", "Video",
-                               "Sounds", "Sprites", "MapScene"}) {
+                               "Sounds", "Sprites", "MapScene", "Cutscene"}) {
         RemoveGenerated(assets / folder);
     }
     Json materials;
@@ -1175,6 +1183,7 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
         WriteAtlasFiles(assets / "Sprites", a, report.problems);
     }
     WriteBuiltInSounds(sources, assets / "Sounds", report.problems);
+    story.WriteAssets(assets, report.problems);
     for (const auto& v : sources.videos->value("builtIn", Json::array())) {
         VideoEncoder::Clip clip{Str(v, "title"), Str(v, "color", "#406080"),
                                 v.value("seconds", 2.0)};

@@ -138,20 +138,20 @@ TEST_F(HOSceneBuilderTest, VersionFallsBackToTheStarsThenToTheHighestCachedBelow
 // A two-version location played at two stars builds version 1, and its items
 // and panel pictures are read from that version.
 TEST_F(HOSceneBuilderTest, ALaunchAtMoreStarsThanVersionsBuildsTheLastVersion) {
-    ASSERT_TRUE(FetchLocation(*game, "lucys_trunk"));
-    // Two stars: a total above the second threshold of 2000.
-    GameManager::PlayerManager->AddScore(GameManager::MapId, "sector_46", "lucys_trunk", 2500);
-    SetLaunchState("lucys_trunk");
+    ASSERT_TRUE(FetchLocation(*game, "greenhouse"));
+    // Two stars: a total above the second threshold of 1800; the bundle has two versions.
+    GameManager::PlayerManager->AddScore(GameManager::MapId, "sector_46", "greenhouse", 2000);
+    SetLaunchState("greenhouse");
     ASSERT_EQ(GameManager::SceneVersion, 2);
-    ASSERT_EQ(GameManager::ContentManager->GetAllLayersByScene("lucys_trunk", 2), nullptr);
+    ASSERT_EQ(GameManager::ContentManager->GetAllLayersByScene("greenhouse", 2), nullptr);
     ASSERT_TRUE(LoadPicture(*game));
     EXPECT_EQ(GameManager::SceneVersion, 1);
     ASSERT_FALSE(Builder()->hoItemList.empty());
     const std::vector<Layer>* v1 =
-        GameManager::ContentManager->GetAllLayersByScene("lucys_trunk", 1);
+        GameManager::ContentManager->GetAllLayersByScene("greenhouse", 1);
     for (HoItem* item : Builder()->hoItemList) {
         const SlotImage* screen = GameManager::ContentManager->GetImage(
-            "lucys_trunk", item->Id(), 1, SlotImage::ImageType::Screen);
+            "greenhouse", item->Id(), 1, SlotImage::ImageType::Screen);
         ASSERT_NE(screen, nullptr) << item->Id();
         EXPECT_EQ(item->ItemPosition(), (engine::Vec3{screen->x, screen->y, 0})) << item->Id();
         EXPECT_TRUE(item->itemRenderer->sprite()) << item->Id();

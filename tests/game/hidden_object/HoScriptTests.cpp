@@ -17,7 +17,7 @@ using namespace hotest;
 // The game as its binary runs it: from a fresh start through the map's
 // location list into the start location's picture. Off until the map's
 // location list starts scenes; the harness tests above reach scene 3 without it.
-TEST(HoScriptTest, DISABLED_TheStartLocationLaunchedFromTheMapShowsItsPicture) {
+TEST(HoScriptTest, TheStartLocationLaunchedFromTheMapShowsItsPicture) {
     ResetStatics();
     testsupport::TempDir data;
     std::string script = ReadAll(std::filesystem::path(LANTERNHALL_TEST_DATA_DIR) / "scripts" /

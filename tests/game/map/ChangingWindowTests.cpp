@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 namespace game {
@@ -90,9 +91,12 @@ protected:
 };
 
 TEST_F(ChangingWindowTest, OneRowPerLocationNamedAfterItWithTheSectorsBar) {
-    EXPECT_EQ(list->changingWindowScrollView->Count(), 4);
-    const char* ids[] = {"lucys_trunk", "greenhouse", "henrys_house", "railway_tower_2"};
-    for (int i = 0; i < 4; ++i) {
+    const char* ids[] = {"lucys_trunk", "greenhouse", "henrys_house", "railway_tower_2",
+                         "lamplighter"};
+    ASSERT_EQ(list->changingWindowScrollView->Count(), static_cast<int>(std::size(ids)));
+    for (int i = 0; i < static_cast<int>(std::size(ids)); ++i) {
+        list->changingWindowScrollView->List()->JumpTo(i);
+        game->StepFrames(1);
         ChangingSlot* slot = Row(list, i);
         ASSERT_NE(slot, nullptr) << i;
         EXPECT_EQ(slot->gameObject()->name(), ids[i]);
@@ -251,7 +255,10 @@ TEST_F(ChangingWindowTest, TheListScrollsToTheNewRowWithTheInputPausedMeanwhile)
     EXPECT_TRUE(pausedWhileScrolling);
     EXPECT_FALSE(rows->isScrolling());
     EXPECT_TRUE(Map()->GetCurrentEventSystem()->enabled());
-    EXPECT_FLOAT_EQ(rows->scrollOffset(), rows->maxScrollOffset());
+    // Stopped with the new row in view.
+    EXPECT_GT(rows->scrollOffset(), 0.0f);
+    EXPECT_NE(rows->GetRowView(3), nullptr);
+    EXPECT_LE(rows->firstVisibleIndex(), 3);
 
     // Closed in the middle of its scroll: the input comes back all the same.
     GameManager::WindowManager->RemoveWindow();
