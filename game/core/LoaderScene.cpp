@@ -22,6 +22,7 @@
 #include "game/services/PlovenManager.h"
 #include "game/services/SimpleGameServerManager.h"
 #include "game/services/wrappers/WrappersManager.h"
+#include "game/shop/EnergyManager.h"
 #include "game/shop/PurchasingManager.h"
 #include "game/shop/ShopManager.h"
 #include "game/tools/DebugController.h"
@@ -50,6 +51,7 @@ engine::GameObject* LoaderScene::CreateServicesObject() {
     go->AddComponent<AssetManager>();
     go->AddComponent<LanguageManager>();
     go->AddComponent<WindowManager>();
+    go->AddComponent<EnergyManager>();
     // The built-in sounds are in place before the audio start-up step runs.
     go->AddComponent<AudioManager>()->LoadBuiltInSounds();
     go->AddComponent<GameNotificationManager>();

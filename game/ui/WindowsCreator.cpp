@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "game/localization/LanguageChoiceWindow.h"
+#include "game/map/changing/ChangingWindow.h"
 #include "game/services/NoAdWindow.h"
 #include "game/services/NotificationWindow.h"
 #include "game/services/PlovenVideoAdLoadingWindow.h"
@@ -104,6 +105,8 @@ BaseWindow* TakeWindow(WindowType type, engine::GameObject* go) {
             return go->GetComponent<NotificationWindow>();
         case WindowType::PlovenVideoAdLoadingWindow:
             return go->GetComponent<PlovenVideoAdLoadingWindow>();
+        case WindowType::ChangingWindow:
+            return go->GetComponent<ChangingWindow>();
         default:
             return go->GetComponent<BaseWindow>();
     }
@@ -141,6 +144,7 @@ std::vector<WindowTemplate> WindowsCreator::DefaultTemplates() {
     t[static_cast<size_t>(WindowType::NotificationWindow)] = &NotificationWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::PlovenVideoAdLoadingWindow)] =
         &PlovenVideoAdLoadingWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::ChangingWindow)] = &ChangingWindow::BuildTemplate;
     return t;
 }
 
