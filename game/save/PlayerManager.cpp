@@ -161,9 +161,14 @@ void PlayerManager::AddResource(Config::Resources resource, int32_t value,
                                 const std::string& sectorId, bool dispatchEvents, bool saveData,
                                 bool animateTopPanel) {
     if (resource == Config::Resources::ENERGY) {
-        // Permanent energy (ShopManager.saveData.pernamentEnergy) stops every energy
-        // change once the shop is built; infinite energy stops every spend.
-        GameManager::LogEmptySlot("ShopManager", "saveData.pernamentEnergy");
+        // Permanent energy stops every energy change; infinite energy every spend.
+        if (const ShopManager* shop = GameManager::ShopManager.Get()) {
+            if (shop->SaveData().pernamentEnergy) {
+                return;
+            }
+        } else {
+            GameManager::LogEmptySlot("ShopManager", "saveData.pernamentEnergy");
+        }
         if (value < 0) {
             if (const EnergyManager* energy = GameManager::EnergyManager.Get()) {
                 if (energy->InfinityEnergy()) {

@@ -13,6 +13,7 @@
 #include "game/save/PlayerManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/OrvoManager.h"
+#include "game/shop/ShopManager.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -40,8 +41,11 @@ int32_t ToTimerSeconds(int64_t seconds) {
         std::clamp<int64_t>(seconds, 0, std::numeric_limits<int32_t>::max()));
 }
 
-// ShopManager.saveData.pernamentEnergy once the shop is built; nobody owns it before.
+// Permanent energy lives in the shop's record.
 bool OwnsPernamentEnergy() {
+    if (const ShopManager* shop = GameManager::ShopManager.Get()) {
+        return shop->SaveData().pernamentEnergy;
+    }
     GameManager::LogEmptySlot("ShopManager", "saveData.pernamentEnergy");
     return false;
 }
@@ -303,8 +307,11 @@ void EnergyManager::ApplyEnergyEffect(StoreBehaviour energyEffect, bool withAnim
             if (AnalyticsReporter* o = Orvo("ReportSpendSpecialCurrency")) {
                 o->ReportSpendSpecialCurrency("infinity_energy");
             }
-            // ShopManager.saveData.pernamentEnergy = true once the shop is built.
-            GameManager::LogEmptySlot("ShopManager", "saveData.pernamentEnergy");
+            if (ShopManager* shop = GameManager::ShopManager.Get()) {
+                shop->SaveData().pernamentEnergy = true;
+            } else {
+                GameManager::LogEmptySlot("ShopManager", "saveData.pernamentEnergy");
+            }
             if (player != nullptr && Energy() < _maxEnergyLimit) {
                 player->SetResource(Config::Resources::ENERGY, _maxEnergyLimit, true, false, false);
             }

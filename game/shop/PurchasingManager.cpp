@@ -10,6 +10,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/save/PlayerManager.h"
+#include "game/shop/EnergyManager.h"
 #include "game/shop/SafeStoreItem.h"
 #include "game/shop/ShopManager.h"
 #include "game/shop/StorePayments.h"
@@ -174,8 +175,10 @@ std::string PurchasingManager::WhyNotGrantable(const IStoreItem& item) {
                 case StoreBehaviour::SINGLE_ENERGY:
                 case StoreBehaviour::DOUBLE_ENERGY:
                 case StoreBehaviour::PERNAMENT_ENERGY:
-                    // EnergyManager.ApplyEnergyEffect(behaviour, true) once energy is built.
-                    return "energy (EnergyManager) is not there";
+                    if (GameManager::EnergyManager.Get() == nullptr) {
+                        return "energy (EnergyManager) is not there";
+                    }
+                    break;
                 case StoreBehaviour::NO_ADS:
                     if (player == nullptr) {
                         return "the player state (PlayerManager) is not there";
@@ -302,8 +305,11 @@ void PurchasingManager::ApplyBehaviours(
             case StoreBehaviour::SINGLE_ENERGY:
             case StoreBehaviour::DOUBLE_ENERGY:
             case StoreBehaviour::PERNAMENT_ENERGY:
-                // EnergyManager.ApplyEnergyEffect(b, true).
-                GameManager::LogEmptySlot("EnergyManager", "ApplyEnergyEffect");
+                if (EnergyManager* energy = GameManager::EnergyManager.Get()) {
+                    energy->ApplyEnergyEffect(b, true);
+                } else {
+                    GameManager::LogEmptySlot("EnergyManager", "ApplyEnergyEffect");
+                }
                 break;
             case StoreBehaviour::NO_ADS:
                 if (PlayerManager* player = GameManager::PlayerManager.Get()) {
