@@ -21,8 +21,8 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 bool IsIdChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '.' || c == '_' || c == '-';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+           c == '_' || c == '-';
 }
 
 bool IsId(std::string_view s) {
@@ -124,8 +124,8 @@ bool LocalStore::ParseCatalogue(std::string_view text, std::vector<StoreProduct>
             ok = IsId(p.id) && p.price >= 0.0 && IsCurrencyCode(p.isoCurrencyCode);
         }
         if (!ok) {
-            error = fmt::format("product row {} needs an id, a price of 0 or more and a currency",
-                                i);
+            error =
+                fmt::format("product row {} needs an id, a price of 0 or more and a currency", i);
             return false;
         }
         p.priceString = FormatPrice(p.price, p.isoCurrencyCode);
@@ -272,8 +272,8 @@ PurchaseResult LocalStore::Report(const Held& h) const {
     if (forgeReceipts_) {
         // Signed by someone else: the same shape, a key the game does not trust.
         auto other = StoreSignature::Generate();
-        r.receipt = Receipt(other ? other->privateKey : std::string(), h.productId,
-                            h.transactionId);
+        r.receipt =
+            Receipt(other ? other->privateKey : std::string(), h.productId, h.transactionId);
     }
     return r;
 }
@@ -421,9 +421,8 @@ void LocalStore::DeliverUnfinished(std::string_view productId, std::string_view 
         deliveries_.emplace_back(productId, transactionId);
         return;
     }
-    queue_->Post([this, p = std::string(productId), t = std::string(transactionId)] {
-        Deliver(p, t);
-    });
+    queue_->Post(
+        [this, p = std::string(productId), t = std::string(transactionId)] { Deliver(p, t); });
 }
 
 void LocalStore::ApprovePending() {

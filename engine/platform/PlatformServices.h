@@ -36,7 +36,7 @@ public:
         std::string storeReceipts = "valid";     // valid | forged
         // Purchases the store holds for the game: "PRODUCT" or "PRODUCT:TRANSACTION".
         std::vector<std::string> storeDeliveries;
-        std::string adOutcome = "rewarded";      // rewarded | skipped | failed
+        std::string adOutcome = "rewarded";  // rewarded | skipped | failed
         bool adsAvailable = true;
         std::string loginOutcome = "logged_in";  // logged_in | cancelled | error
         double adPlaceholderSeconds = 0.0;       // a windowed run shows it for a moment

@@ -60,8 +60,7 @@ std::string RawPublic(EVP_PKEY* key) {
 }  // namespace
 
 std::optional<StoreSignature::KeyPair> StoreSignature::Generate() {
-    std::unique_ptr<EVP_PKEY_CTX, PkeyCtxFree> ctx(
-        EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr));
+    std::unique_ptr<EVP_PKEY_CTX, PkeyCtxFree> ctx(EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr));
     EVP_PKEY* made = nullptr;
     if (!ctx || EVP_PKEY_keygen_init(ctx.get()) != 1 || EVP_PKEY_keygen(ctx.get(), &made) != 1) {
         return std::nullopt;

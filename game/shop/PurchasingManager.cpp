@@ -185,8 +185,7 @@ std::string PurchasingManager::WhyNotGrantable(const IStoreItem& item) {
                     }
                     break;
                 default:
-                    return "an unknown side effect " +
-                           std::to_string(static_cast<int32_t>(b));
+                    return "an unknown side effect " + std::to_string(static_cast<int32_t>(b));
             }
         }
     }

@@ -229,8 +229,8 @@ const ShopItem* ShopManager::GetBestOfferShopItemInCategory(const std::string& m
     float bestRatio = std::numeric_limits<float>::max();
     const ShopItem* best = nullptr;
     for (const ShopItem* item : GetItemsByCategory(mapId, category)) {
-        bool active = std::find(_activePromotionItems.begin(), _activePromotionItems.end(),
-                                item) != _activePromotionItems.end();
+        bool active = std::find(_activePromotionItems.begin(), _activePromotionItems.end(), item) !=
+                      _activePromotionItems.end();
         if (!active) {
             continue;
         }
@@ -265,15 +265,15 @@ void ShopManager::Schedule() {
     TimeManager* timers = GameManager::TimeManager.Get();
     for (const ShopItem* item : _allPromotionItems) {
         bool running = item->startTimestamp <= now && now < item->endTimestamp;
-        bool active = std::find(_activePromotionItems.begin(), _activePromotionItems.end(),
-                                item) != _activePromotionItems.end();
+        bool active = std::find(_activePromotionItems.begin(), _activePromotionItems.end(), item) !=
+                      _activePromotionItems.end();
         if (!running || active) {
             continue;
         }
         _activePromotionItems.push_back(item);
         if (timers != nullptr) {
-            int64_t left = std::min<int64_t>(item->endTimestamp - now,
-                                             std::numeric_limits<int32_t>::max());
+            int64_t left =
+                std::min<int64_t>(item->endTimestamp - now, std::numeric_limits<int32_t>::max());
             timers->AddTimeEvent(item->discountId, static_cast<int32_t>(left));
         } else {
             GameManager::LogEmptySlot("TimeManager", "AddTimeEvent");
@@ -309,8 +309,8 @@ void ShopManager::SetSaveData(ShopData data) {
     // A save from outside may carry any number; the newest ones matter.
     auto& granted = data.grantedTransactions;
     if (granted.size() > ShopData::MAX_GRANTED_TRANSACTIONS) {
-        granted.erase(granted.begin(),
-                      granted.end() - static_cast<std::ptrdiff_t>(ShopData::MAX_GRANTED_TRANSACTIONS));
+        granted.erase(granted.begin(), granted.end() - static_cast<std::ptrdiff_t>(
+                                                           ShopData::MAX_GRANTED_TRANSACTIONS));
     }
     _saveData = std::move(data);
 }

@@ -53,8 +53,7 @@ bool StorePayments::CheckReceipt(const std::string& receipt, const std::string& 
                                  std::string& why) {
     std::optional<nlohmann::json> outer = ParseObject(receipt);
     std::optional<std::string> payloadText = outer ? StringEntry(*outer, "Payload") : std::nullopt;
-    std::optional<nlohmann::json> payload =
-        payloadText ? ParseObject(*payloadText) : std::nullopt;
+    std::optional<nlohmann::json> payload = payloadText ? ParseObject(*payloadText) : std::nullopt;
     std::optional<std::string> json = payload ? StringEntry(*payload, "json") : std::nullopt;
     std::optional<std::string> signature =
         payload ? StringEntry(*payload, "signature") : std::nullopt;
@@ -230,8 +229,8 @@ void StorePayments::ProcessPurchase(const engine::PurchaseResult& purchase) {
 
 void StorePayments::Process(const engine::PurchaseResult& purchase) {
     std::string why;
-    if (!CheckReceipt(purchase.receipt, purchase.product.id, purchase.transactionId,
-                      ReceiptKey(), why)) {
+    if (!CheckReceipt(purchase.receipt, purchase.product.id, purchase.transactionId, ReceiptKey(),
+                      why)) {
         // The receipt itself stays out of the log.
         engine::Log::Warn("store: purchase of \"{}\" (transaction {}) not granted: {}",
                           purchase.product.id, purchase.transactionId, why);

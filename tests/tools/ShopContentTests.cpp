@@ -107,9 +107,9 @@ TEST_P(ShopContentFaults, AreListed) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << j.dump(1);
     auto report = contentgen::ContentGen::Run({dir / "src", dir / "server", dir / "assets", true});
     EXPECT_FALSE(report.ok);
-    bool listed =
-        std::any_of(report.problems.begin(), report.problems.end(),
-                    [&](const std::string& p) { return p.find(fault.expected) != std::string::npos; });
+    bool listed = std::any_of(
+        report.problems.begin(), report.problems.end(),
+        [&](const std::string& p) { return p.find(fault.expected) != std::string::npos; });
     std::string all;
     for (const auto& p : report.problems) {
         all += "  " + p + "\n";

@@ -148,10 +148,10 @@ void ShopContent::Validate(const ContentSources& src, std::vector<std::string>& 
     }
 
     std::map<std::string, int> priced;
-    const Json& rows = prices->is_object() && prices->contains("products") &&
-                               (*prices)["products"].is_array()
-                           ? (*prices)["products"]
-                           : Json::array();
+    const Json& rows =
+        prices->is_object() && prices->contains("products") && (*prices)["products"].is_array()
+            ? (*prices)["products"]
+            : Json::array();
     for (const Json& row : rows) {
         std::string id = Text(row, "id");
         if (++priced[id] == 2) {

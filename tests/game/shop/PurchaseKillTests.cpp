@@ -25,10 +25,10 @@ using R = Config::Resources;
 [[noreturn]] void Child(const std::filesystem::path& folder, const char* seconds) {
     startup_test::ResetStatics();
     app::AppOptions options;
-    app::ParseResult parsed = app::ParseOptions(
-        {"--headless", "--seconds", seconds, "--data-dir", folder.string(), "--store-deliver",
-         "coins_small:kill_1", "--log-level", "off"},
-        options);
+    app::ParseResult parsed =
+        app::ParseOptions({"--headless", "--seconds", seconds, "--data-dir", folder.string(),
+                           "--store-deliver", "coins_small:kill_1", "--log-level", "off"},
+                          options);
     ::_exit(parsed.status == app::ParseResult::Status::Run ? app::RunApp(options) : 9);
 }
 

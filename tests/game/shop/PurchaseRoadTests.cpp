@@ -81,8 +81,7 @@ std::unique_ptr<testsupport::TestGame> BootRoad(const testsupport::TempDir& dir)
 // A receipt in the store's shape, signed with `key`.
 std::string SignedReceipt(const std::string& key, const std::string& product,
                           const std::string& transaction) {
-    std::string text =
-        nlohmann::json({{"orderId", transaction}, {"productId", product}}).dump();
+    std::string text = nlohmann::json({{"orderId", transaction}, {"productId", product}}).dump();
     std::string payload =
         nlohmann::json({{"json", text}, {"signature", engine::StoreSignature::Sign(key, text)}})
             .dump();
@@ -204,14 +203,14 @@ TEST(PurchaseRoad, EachRowGrantsByItsKindAndWhatCannotBeGrantedWaitsWithTheStore
         bool granted;
     };
     const std::vector<Case> cases = {
-        {"p_coins", "t_coins", 1000, 0, true},   // the first item of a shared id keeps it
-        {"p_double", "t_double", 0, 2, true},    // an energy row grants through its effect only
+        {"p_coins", "t_coins", 1000, 0, true},  // the first item of a shared id keeps it
+        {"p_double", "t_double", 0, 2, true},   // an energy row grants through its effect only
         {"p_mixed", "t_mixed", 50, 1, true},
-        {"p_sale", "t_sale", 7, 0, true},        // a discounted item under its sale id
-        {"p_disc", "t_disc", 7, 0, true},        // ... and under its regular id
-        {"p_book", "t_book", 0, 0, false},       // loot books are not there yet
-        {"p_ghost", "t_ghost", 0, 0, false},     // the store sells it, no item of this run does
-        {"safe_small", "t_safe", 0, 0, false},   // the safe's stock needs the safe
+        {"p_sale", "t_sale", 7, 0, true},       // a discounted item under its sale id
+        {"p_disc", "t_disc", 7, 0, true},       // ... and under its regular id
+        {"p_book", "t_book", 0, 0, false},      // loot books are not there yet
+        {"p_ghost", "t_ghost", 0, 0, false},    // the store sells it, no item of this run does
+        {"safe_small", "t_safe", 0, 0, false},  // the safe's stock needs the safe
     };
     for (const Case& c : cases) {
         const int32_t main = Amount(R::MAIN_CURRENCY);
@@ -232,8 +231,8 @@ TEST(PurchaseRoad, EachRowGrantsByItsKindAndWhatCannotBeGrantedWaitsWithTheStore
     EXPECT_TRUE(Holds(StandIn(*game), "t_safe"));
     EXPECT_EQ(waits.lines.size(), 3u);
     std::vector<std::string> grants = SavedGrants(SavedGame(dir.path() / "data"));
-    EXPECT_EQ(grants, (std::vector<std::string>{"t_coins", "t_double", "t_mixed", "t_sale",
-                                                "t_disc"}));
+    EXPECT_EQ(grants,
+              (std::vector<std::string>{"t_coins", "t_double", "t_mixed", "t_sale", "t_disc"}));
 }
 
 TEST(PurchaseRoad, PermanentEnergyBoughtForMoneyIsKeptAndStopsEnergyChanges) {
@@ -258,8 +257,8 @@ TEST(PurchaseRoad, TheProductTableHoldsEachIdOnceForTheFirstItemThatBringsIt) {
         keys.push_back(id);
     }
     // Catalogue order, the sale id before the regular one, then the map's safe.
-    EXPECT_EQ(keys, (std::vector<std::string>{"p_coins", "p_double", "p_mixed", "p_sale",
-                                              "p_disc", "p_book", "p_forever", "safe_small"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"p_coins", "p_double", "p_mixed", "p_sale", "p_disc",
+                                              "p_book", "p_forever", "safe_small"}));
     EXPECT_EQ(table.Find("p_sale"), table.Find("p_disc"));
     const auto* coins = dynamic_cast<const ShopItem*>(table.Find("p_coins"));
     ASSERT_NE(coins, nullptr);
@@ -315,8 +314,8 @@ TEST(PurchaseRoad, ReceiptsMustBeSignedForTheDeliveredProductAndTransaction) {
     };
     const std::vector<Case> cases = {
         {"valid", good, "coins_small", "t1", pair->publicKey, true},
-        {"another key", SignedReceipt(other->privateKey, "coins_small", "t1"), "coins_small",
-         "t1", pair->publicKey, false},
+        {"another key", SignedReceipt(other->privateKey, "coins_small", "t1"), "coins_small", "t1",
+         pair->publicKey, false},
         {"another product", good, "coins_big", "t1", pair->publicKey, false},
         {"another transaction", good, "coins_small", "t2", pair->publicKey, false},
         {"no transaction", SignedReceipt(pair->privateKey, "coins_small", ""), "coins_small", "",
@@ -342,8 +341,8 @@ TEST(PurchaseRoad, ForgedReceiptsGrantConfirmAndRecordNothingAndStayOutOfTheLog)
     testsupport::TempDir dir;
     const auto data = dir.path() / "data";
     std::vector<std::string> log;
-    int sink = engine::Log::AddSink(
-        [&](engine::LogLevel, std::string_view m) { log.emplace_back(m); });
+    int sink =
+        engine::Log::AddSink([&](engine::LogLevel, std::string_view m) { log.emplace_back(m); });
     int32_t coins = 0;
     {
         BootOptions o;

@@ -17,7 +17,7 @@ TEST(ShopCatalogue, RowsAreReadByNameAndBadRowsAreLeftOutWithAContentError) {
         Json row;
     };
     std::vector<Bad> bad = {
-        {"category", Row("cat", 0, 1)},       {"currency", Row("cur", 0, 1)},
+        {"category", Row("cat", 0, 1)},        {"currency", Row("cur", 0, 1)},
         {"bonus currency", Row("bcur", 0, 1)}, {"reward type", Row("type", 0, 1)},
         {"behaviour", Row("beh", 0, 1)},       {"negative", Row("neg", 0, -5)},
         {"no rewards", Row("none", 0, 1)},
@@ -36,8 +36,8 @@ TEST(ShopCatalogue, RowsAreReadByNameAndBadRowsAreLeftOutWithAContentError) {
     Warnings errors("content error");
     Shop shop;
     std::string error;
-    ASSERT_TRUE(ShopManager::ParseCatalogue("\xEF\xBB\xBF" + Json({{"items", items}}).dump(),
-                                            shop, error))
+    ASSERT_TRUE(
+        ShopManager::ParseCatalogue("\xEF\xBB\xBF" + Json({{"items", items}}).dump(), shop, error))
         << error;
     ASSERT_EQ(shop.items.size(), 2u);
     EXPECT_EQ(shop.items[0].id, "coins_small");
@@ -91,8 +91,8 @@ TEST(ShopCatalogue, PaymentItemsNeedEveryStoreIdOfOneKind) {
 TEST(ShopCatalogue, CategoriesAreSortedByOrderKeepingCatalogueOrderForTies) {
     ShopWorld w;
     Json items = Json::array();
-    const std::vector<std::pair<std::string, int>> rows = {
-        {"c", 2}, {"a", 1}, {"b", 1}, {"other", 0}, {"d", -1}, {"e", 1}};
+    const std::vector<std::pair<std::string, int>> rows = {{"c", 2},     {"a", 1},  {"b", 1},
+                                                           {"other", 0}, {"d", -1}, {"e", 1}};
     for (const auto& [id, order] : rows) {
         Json r = Row(id, id == "other" ? 1 : 0, 1);
         r["order"] = order;
@@ -111,8 +111,8 @@ TEST(ShopCatalogue, PromotionsRunFromTheirStartUpToButNotIncludingTheirEnd) {
     int started = 0;
     std::vector<std::string> ended;
     auto s1 = w.shop->OnPromotionStart.Subscribe([&](const ShopItem&) { ++started; });
-    auto s2 = w.shop->OnPromotionEnd.Subscribe(
-        [&](const ShopItem& item) { ended.push_back(item.id); });
+    auto s2 =
+        w.shop->OnPromotionEnd.Subscribe([&](const ShopItem& item) { ended.push_back(item.id); });
     w.ServeShop(Json::array({
         Promoted(Row("at_start", 0, 1), "d_start", kNow, kNow + 100),
         Promoted(Row("at_end", 0, 1), "d_end", kNow - 100, kNow),
@@ -226,8 +226,7 @@ TEST(ShopCatalogue, BestOfferIsTheCheapestUnitAmongActivePromotions) {
     ASSERT_NE(tie, nullptr);
     EXPECT_EQ(tie->id, "tie_a");
     // A category whose promotion has not started has no best offer.
-    EXPECT_EQ(w.shop->GetBestOfferShopItemInCategory("orvo", ShopItem::Category::ENERGY),
-              nullptr);
+    EXPECT_EQ(w.shop->GetBestOfferShopItemInCategory("orvo", ShopItem::Category::ENERGY), nullptr);
 }
 
 TEST(ShopCatalogue, ALoadedRecordLosesItsLegacyListAndKeepsTheNewestGrantedIds) {

@@ -11,8 +11,8 @@ using namespace shoptest;
 using Json = nlohmann::ordered_json;
 
 Json Fixture(const std::string& name) {
-    return Json::parse(startup_test::ReadAll(std::filesystem::path(LANTERNHALL_TEST_DATA_DIR) /
-                                             "save" / name));
+    return Json::parse(
+        startup_test::ReadAll(std::filesystem::path(LANTERNHALL_TEST_DATA_DIR) / "save" / name));
 }
 
 // Saves made before granted transactions were kept read and write back as
@@ -20,9 +20,8 @@ Json Fixture(const std::string& name) {
 TEST(ShopSaveRecord, OlderSavesReadAndWriteBackByteForByte) {
     int checked = 0;
     int complete = 0;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(std::filesystem::path(LANTERNHALL_TEST_DATA_DIR) /
-                                             "save")) {
+    for (const auto& entry : std::filesystem::directory_iterator(
+             std::filesystem::path(LANTERNHALL_TEST_DATA_DIR) / "save")) {
         const std::string name = entry.path().filename().string();
         if (entry.path().extension() != ".json" || name.rfind("deep_nested", 0) == 0) {
             continue;

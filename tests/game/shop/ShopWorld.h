@@ -77,8 +77,8 @@ public:
         game = std::make_unique<testsupport::TestGame>(o);
         engine::PlatformServices::Options po;
         po.dataDir = game->dataDir();
-        platform = std::make_unique<engine::PlatformServices>(game->engine(), game->io().prefs(),
-                                                              po);
+        platform =
+            std::make_unique<engine::PlatformServices>(game->engine(), game->io().prefs(), po);
         Config::SetContentBaseUrl("file://" + server.path().string());
         go = engine::GameObject::Create("GameManager");
         events = go->AddComponent<EventManager>();
@@ -112,8 +112,8 @@ public:
         db->id = mapId;
         Shop s;
         std::string error;
-        ASSERT_TRUE(ShopManager::ParseCatalogue(
-            nlohmann::ordered_json({{"items", items}}).dump(), s, error))
+        ASSERT_TRUE(ShopManager::ParseCatalogue(nlohmann::ordered_json({{"items", items}}).dump(),
+                                                s, error))
             << error;
         db->shop = std::move(s);
         content->OnContentDownloaded(mapId, db);

@@ -17,10 +17,10 @@ using namespace shoptest;
 
 TEST(StoreCommandLine, StoreFlagsTakeTheirWordsAndABadOneExitsWithTwo) {
     app::AppOptions ok;
-    app::ParseResult parsed = app::ParseOptions(
-        {"--store-outcome", "pending", "--store-deliver", "coins_small:t1", "--store-deliver",
-         "coins_big", "--store-receipts", "forged"},
-        ok);
+    app::ParseResult parsed =
+        app::ParseOptions({"--store-outcome", "pending", "--store-deliver", "coins_small:t1",
+                           "--store-deliver", "coins_big", "--store-receipts", "forged"},
+                          ok);
     ASSERT_EQ(parsed.status, app::ParseResult::Status::Run) << parsed.message;
     EXPECT_EQ(ok.storeOutcome, "pending");
     EXPECT_EQ(ok.storeDeliveries, (std::vector<std::string>{"coins_small:t1", "coins_big"}));
