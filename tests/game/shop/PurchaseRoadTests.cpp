@@ -490,5 +490,39 @@ TEST(PurchaseRoad, NoAdsSetsTheFlagAndTellsTheAdsAndAMissingListDoesNothing) {
     GameManager::EventManager->Remove(EventManager::NO_INTERSTITIAL_ADS, nullptr, "test");
 }
 
+TEST(PurchaseRoad, TheBackendListsProductsRestoresAndKnowsABoughtOne) {
+    testsupport::TempDir dir;
+    auto game = BootShop(dir.path() / "data");
+    auto* backend = dynamic_cast<StorePayments*>(&Road().payments());
+    ASSERT_NE(backend, nullptr);
+    std::vector<std::string> ids;
+    for (const IAPProduct& p : backend->GetAllProducts()) {
+        ids.push_back(p.Definition.id);
+    }
+    // Every id of the table the store prices; the unpriced pack and the safe are not among them.
+    EXPECT_EQ(ids.size(), Road().storeItems().size() - 2);
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), "gems_big"), 0);
+    std::optional<IAPProduct> coins = Road().GetProduct("coins_small");
+    ASSERT_TRUE(coins.has_value());
+    EXPECT_EQ(coins->Metadata.localizedPriceString, "$1.99");
+    EXPECT_EQ(coins->Metadata.isoCurrencyCode, "USD");
+    EXPECT_FALSE(backend->IsPurchased(*coins)) << "a listed product is not a purchase";
+
+    std::optional<IAPProduct> bought;
+    auto sub = Road().OnItemPurchaseCompleted.Subscribe([&](const IAPProduct& p) { bought = p; });
+    Road().BuyProduct("coins_small");
+    game->StepFrames(3);
+    ASSERT_TRUE(bought.has_value());
+    EXPECT_TRUE(backend->IsPurchased(*bought));
+
+    std::vector<bool> restored;
+    auto sub2 = Road().OnRestoreTransaction.Subscribe([&](bool ok) { restored.push_back(ok); });
+    backend->RestoreTransactions();
+    StandIn(*game).SetRestoreSucceeds(false);
+    backend->RestoreTransactions();
+    game->StepFrames(3);
+    EXPECT_EQ(restored, (std::vector<bool>{true, false}));
+}
+
 }  // namespace
 }  // namespace game

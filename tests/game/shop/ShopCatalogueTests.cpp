@@ -1,5 +1,6 @@
 #include "tests/game/shop/ShopWorld.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace game {
@@ -235,7 +236,7 @@ TEST(ShopCatalogue, ALoadedRecordLosesItsLegacyListAndKeepsTheNewestGrantedIds) 
     loaded.pernamentEnergy = true;
     loaded.promotions = std::vector<PromotionData>{PromotionData{}};
     for (size_t i = 0; i < ShopData::MAX_GRANTED_TRANSACTIONS + 5; ++i) {
-        loaded.grantedTransactions.push_back("t" + std::to_string(i));
+        loaded.grantedTransactions.push_back(fmt::format("t{}", i));
     }
     w.shop->SetSaveData(loaded);
     const ShopData& kept = w.shop->SaveData();
