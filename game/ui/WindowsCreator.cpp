@@ -8,6 +8,7 @@
 #include "game/services/NotificationWindow.h"
 #include "game/services/PlovenVideoAdLoadingWindow.h"
 #include "game/services/RestorePlayerStateWindow.h"
+#include "game/story/dialog/DialogWindow.h"
 #include "game/tutorial/windows/SkipTutorialWindow.h"
 #include "game/ui/BaseWindow.h"
 #include "game/ui/ConfirmationWindow.h"
@@ -104,6 +105,8 @@ BaseWindow* TakeWindow(WindowType type, engine::GameObject* go) {
             return go->GetComponent<NotificationWindow>();
         case WindowType::PlovenVideoAdLoadingWindow:
             return go->GetComponent<PlovenVideoAdLoadingWindow>();
+        case WindowType::DialogWindow:
+            return go->GetComponent<DialogWindow>();
         default:
             return go->GetComponent<BaseWindow>();
     }
@@ -141,6 +144,7 @@ std::vector<WindowTemplate> WindowsCreator::DefaultTemplates() {
     t[static_cast<size_t>(WindowType::NotificationWindow)] = &NotificationWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::PlovenVideoAdLoadingWindow)] =
         &PlovenVideoAdLoadingWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::DialogWindow)] = &DialogWindow::BuildTemplate;
     return t;
 }
 
@@ -221,6 +225,9 @@ void WindowsCreator::Set(WindowType type, BaseWindow* window) {
 }
 ::game::GameGuideWindow* WindowsCreator::GameGuideWindow() const {
     return As<::game::GameGuideWindow>(Get(WindowType::GameGuideWindow));
+}
+::game::DialogWindow* WindowsCreator::DialogWindow() const {
+    return As<::game::DialogWindow>(Get(WindowType::DialogWindow));
 }
 ::game::ConfirmationWindow* WindowsCreator::ConfirmationWindow() const {
     return As<::game::ConfirmationWindow>(Get(WindowType::ConfirmationWindow));

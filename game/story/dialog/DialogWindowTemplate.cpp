@@ -1,0 +1,79 @@
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/story/dialog/DialogTemplateParts.h"
+#include "game/story/dialog/DialogWindow.h"
+#include "game/tutorial/steps/TutorialStep13Controller.h"
+
+namespace game {
+namespace {
+
+using Parts = DialogTemplateParts;
+
+constexpr engine::Vec2 PORTRAIT_SIZE{440.0f, 660.0f};
+constexpr engine::Vec2 THIRD_PORTRAIT_SIZE{300.0f, 450.0f};
+constexpr engine::Vec2 ITEM_SIZE{250.0f, 250.0f};
+constexpr engine::Vec2 TEXT_PANEL_SIZE{1180.0f, 300.0f};
+constexpr float SIDE_X = 290.0f;
+constexpr float THIRD_X = 330.0f;
+constexpr float CLOUD_Y = 630.0f;
+
+}  // namespace
+
+engine::GameObject* DialogWindow::BuildTemplate(engine::Transform* parent) {
+    engine::RectTransform* root = engine::RectTransform::Create("DialogWindow", parent);
+    root->StretchToParent();
+    auto* window = root->gameObject()->AddComponent<DialogWindow>();
+
+    // Drawn in this order: the third place behind the side portraits, the text
+    // over their feet, the clouds on top.
+    engine::Image* third = Parts::Portrait(root, "Person3", Parts::BOTTOM, {THIRD_X, 290.0f},
+                                           THIRD_PORTRAIT_SIZE);
+    engine::Image* item = Parts::ItemPicture(root, Parts::BOTTOM, {THIRD_X, 360.0f}, ITEM_SIZE);
+    engine::Image* left =
+        Parts::Portrait(root, "Person1", Parts::BOTTOM_LEFT, {SIDE_X, 0.0f}, PORTRAIT_SIZE);
+    engine::Image* right =
+        Parts::Portrait(root, "Person2", Parts::BOTTOM_RIGHT, {-SIDE_X, 0.0f}, PORTRAIT_SIZE);
+
+    engine::Text* text = nullptr;
+    engine::Button* next = nullptr;
+    Parts::TextPanel(root, TEXT_PANEL_SIZE, &text, &next);
+
+    std::vector<engine::Ref<engine::Image>> clouds;
+    std::vector<engine::Ref<engine::Text>> names;
+    struct CloudPlace {
+        const char* name;
+        engine::Vec2 anchor;
+        engine::Vec2 position;
+    };
+    for (const CloudPlace& c : {CloudPlace{"Cloud1", Parts::BOTTOM_LEFT, {SIDE_X, CLOUD_Y}},
+                                CloudPlace{"Cloud2", Parts::BOTTOM_RIGHT, {-SIDE_X, CLOUD_Y}},
+                                CloudPlace{"Cloud3", Parts::BOTTOM, {THIRD_X, 730.0f}}}) {
+        engine::Text* label = nullptr;
+        clouds.emplace_back(Parts::Cloud(root, c.name, c.anchor, c.position, &label));
+        names.emplace_back(label);
+    }
+
+    // The tutorial's spotlight on the advance button, registered when shown.
+    engine::GameObject* step13 = engine::GameObject::Create("TutorialStep13", root);
+    step13->AddComponent<TutorialStep13Controller>();
+    step13->SetActive(false);
+
+    window->dialogText = engine::Ref<engine::Text>(text);
+    window->specialObjectImage = engine::Ref<engine::Image>(item);
+    window->personsImage = {engine::Ref<engine::Image>(left), engine::Ref<engine::Image>(right),
+                            engine::Ref<engine::Image>(third)};
+    window->personNames = std::move(names);
+    window->personsCloud = std::move(clouds);
+    engine::Ref<DialogWindow> self(window);
+    next->SetListener([self] {
+        if (self) {
+            self->Refresh();
+        }
+    });
+    return root->gameObject();
+}
+
+}  // namespace game
