@@ -8,10 +8,12 @@
 #include "game/core/Config.h"
 #include "game/core/GameManager.h"
 #include "game/core/LoaderScene.h"
+#include "game/hidden_object/HOScene.h"
 #include "game/loader/IntroScene.h"
 #include "game/map/MapScene.h"
 #include "game/save/PCSettings.h"
 #include "game/services/SimpleGameServerManager.h"
+#include "game/story/CutsceneScene.h"
 #include "game/ui/WindowManager.h"
 
 namespace game {
@@ -36,6 +38,8 @@ void Boot(engine::Engine& engine, const GameSettings& settings) {
     RegisterIntroScene(scenes);
     RegisterGameScenes(scenes);
     RegisterMapScene(scenes);
+    RegisterHOScene(scenes);
+    RegisterCutsceneScene(scenes);
     // The intro comes first when it is built; else the loader scene.
     for (int first : {0, 1}) {
         if (scenes.HasScene(first)) {

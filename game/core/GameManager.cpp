@@ -11,6 +11,7 @@
 #include "game/save/PlayerManager.h"
 #include "game/services/GameNotificationManager.h"
 #include "game/services/OrvoManager.h"
+#include "game/shop/EnergyManager.h"
 #include "game/tutorial/NewTutorialManager.h"
 
 namespace game {
@@ -66,9 +67,13 @@ void GameManager::Init() {
     LogEmptySlot("DailyNewsManager", "Init");
     // LibraryManager.Init(): starts fetching "Library.json".
     LogEmptySlot("LibraryManager", "Init");
-    // EnergyManager.ComputeEnergy(), then EnergyManager.CheckInfinityEnergyStatus().
-    LogEmptySlot("EnergyManager", "ComputeEnergy");
-    LogEmptySlot("EnergyManager", "CheckInfinityEnergyStatus");
+    if (auto* energy = EnergyManager.Get()) {
+        energy->ComputeEnergy();
+        energy->CheckInfinityEnergyStatus();
+    } else {
+        LogEmptySlot("EnergyManager", "ComputeEnergy");
+        LogEmptySlot("EnergyManager", "CheckInfinityEnergyStatus");
+    }
     // SpecialPromotionsManager.Init(): timer ends and "SpecialPromotions.json".
     LogEmptySlot("SpecialPromotionsManager", "Init");
     // MonetizrManager.Init(): loads the branded-goods item list.

@@ -20,8 +20,11 @@
 #include "game/loader/SceneLoader.h"
 #include "game/map/MapCamera.h"
 #include "game/map/MapSector.h"
+#include "game/map/changing/ChangingSlot.h"
+#include "game/map/changing/ChangingWindow.h"
 #include "game/save/PlayerManager.h"
 #include "game/services/SimpleGameServerManager.h"
+#include "game/shop/EnergyManager.h"
 #include "game/tutorial/NewTutorialManager.h"
 #include "game/ui/UIController.h"
 #include "game/ui/WindowManager.h"
@@ -47,6 +50,8 @@ void MapController::ResetRunState() {
     sectors.clear();
     computeMaxEnergyLimitOneTime = true;
     toBeContinuedWindowShowed = false;
+    ChangingWindow::CanvasSizeX = 0.0f;
+    ChangingSlot::PuzzleAdsCounter.clear();
 }
 
 bool MapController::IsRegistered() const {
@@ -121,8 +126,14 @@ void MapController::Subscribe() {
     events->Add(EventManager::INTERNET_CONNECTION_CHANGED_EVENT, this,
                 &MapController::OnInternetConnectionChanged);
     listening_ = true;
+    subscriptions_.push_back(events->OnAssetBundleDownload.Subscribe(
+        [this](const std::string& id, float p) { OnAssetBundleDownload(id, p); }));
     subscriptions_.push_back(events->OnAssetBundleDownloadError.Subscribe(
-        [this](const std::string&) { DownloadLocation(); }));
+        [this](const std::string& id) { OnAssetBundleDownloadError(id); }));
+    subscriptions_.push_back(events->OnAssetBundleDownloadCompleted.Subscribe(
+        [this](const std::string& id, int32_t index) {
+            OnAssetBundleDownloadCompleted(id, index);
+        }));
     subscriptions_.push_back(
         events->OnMapSectorSelected.Subscribe([this] { OnMapSectorSelected(); }));
     subscriptions_.push_back(
@@ -174,9 +185,16 @@ void MapController::StartUp() {
 
     // PlayerManager.SafeController.Init() once the safe offer is built.
     GameManager::LogEmptySlot("PlayerManager.SafeController", "Init");
-    // EnergyManager.ComputeMaxEnergyLimit(true) on the run's first map start (then
-    // computeMaxEnergyLimitOneTime clears), and EnergyManager.SetExtraEnergyAdCounter().
-    GameManager::LogEmptySlot("EnergyManager", "ComputeMaxEnergyLimit");
+    // The energy maximum with the catch-up since the last save, once per run.
+    if (EnergyManager* energy = GameManager::EnergyManager.Get()) {
+        if (computeMaxEnergyLimitOneTime) {
+            energy->ComputeMaxEnergyLimit(true);
+            computeMaxEnergyLimitOneTime = false;
+        }
+        energy->SetExtraEnergyAdCounter();
+    } else {
+        GameManager::LogEmptySlot("EnergyManager", "ComputeMaxEnergyLimit");
+    }
 
     UnlockNewLocations();
     StartGameServer();
@@ -540,13 +558,6 @@ void MapController::OnInternetConnectionChanged() {
     DownloadLocation();
 }
 
-void MapController::DownloadLocation() {
-    if (locationToDownload.empty() || locationTypeToDownload == SceneType::None) {
-        return;
-    }
-    engine::Log::Debug("map: the download of \"{}\" is not available yet", locationToDownload);
-}
-
 void MapController::ReloadMap() {
     // A second change of language while the map reloads would load it twice.
     if (reloading_) {
@@ -570,7 +581,8 @@ engine::Routine MapController::ReloadMapRoutine() {
         engine::Engine::Get().scenes().LoadSceneAsync(Config::MAP_SCENE_ID);
     while (!load->IsDone()) {
         if (SceneLoader* overlay = sceneLoader.Get()) {
-            overlay->SetLoadingAssetProgress(std::min(1.0f, load->Progress() / 0.9f));
+            overlay->SetLoadingAssetProgress(
+                0.5f + 0.5f * std::clamp(load->Progress() / 0.9f, 0.0f, 1.0f));
         }
         co_await engine::NextFrame();
     }
@@ -586,10 +598,13 @@ void MapController::MakeDropAnimation(Config::Resources resource, int32_t count,
     }
 }
 
-void MapController::MakeDropAnimation(engine::Vec3 finishPos, int32_t count) {
-    if (DropController* drops = dropController.Get()) {
-        drops->MakeLostEnergyAnimation(finishPos, count);
+bool MapController::MakeDropAnimation(engine::Vec3 finishPos, int32_t count) {
+    DropController* drops = dropController.Get();
+    if (drops == nullptr) {
+        return false;
     }
+    drops->MakeLostEnergyAnimation(finishPos, count);
+    return true;
 }
 
 void MapController::MakeBoughtResourceAnimation(engine::Vec3 startPos, Config::Resources resource,

@@ -9,6 +9,7 @@
 #include "game/core/Config.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -16,6 +17,7 @@
 #include <vector>
 
 namespace engine {
+class Button;
 class EventSystem;
 class GameObject;
 class Image;
@@ -57,6 +59,14 @@ public:
     static constexpr double BlurSnapshotTime = 2.0;
     static constexpr double AnnouncementWait = 2.0;
     static constexpr float NeighbourCloudsAlpha = 0.6f;
+    // A dialog video shipped with the app, never downloaded.
+    static constexpr const char* BuiltInDialogVideo = "built_in_dialog_video";
+    static constexpr const char* DialogVideoExtension = ".m4v";
+    static constexpr int32_t HighestStarVersion = 4;
+    // Failed downloads while online before the overlay offers the way back.
+    static constexpr int32_t DownloadFailuresBeforeBack = 3;
+    static constexpr double FirstRetryDelay = 1.0;
+    static constexpr double MaxRetryDelay = 8.0;
 
     // Sectors by id; filled as they start, emptied when the controller goes.
     static inline std::map<std::string, engine::Ref<MapSector>> sectors;
@@ -72,6 +82,8 @@ public:
     engine::Ref<engine::Image> notificationImage;
     engine::Ref<engine::Selector> tapSelect;
     engine::Ref<::game::MapCamera> mapCamera;
+    // On the loading overlay, shown once a launch's downloads keep failing.
+    engine::Ref<engine::Button> backToMapButton;
 
     bool onTargetSector = false;
     std::vector<std::string> buildingSectors;
@@ -94,7 +106,8 @@ public:
                            bool showWithDelay, std::optional<engine::Vec3> finishPos = std::nullopt,
                            bool isWindow = false, bool useMyDropFactor = false,
                            float myDropFactor = 0.0f);
-    void MakeDropAnimation(engine::Vec3 finishPos, int32_t count);
+    // False when the scene has no drop icons to fly.
+    bool MakeDropAnimation(engine::Vec3 finishPos, int32_t count);
     void MakeBoughtResourceAnimation(engine::Vec3 startPos, Config::Resources resource,
                                      int32_t count, bool dispatchEvent);
     void HideIconAfterMonetizrShopOpened();
@@ -162,8 +175,33 @@ public:
                          Config::Resources resource);
     void OnInternetConnectionChanged();
 
-    // Launches.
+    // Launches: the caller has paid and set GameManager.SectorId and LocationId.
+    void LoadHOScene(const std::string& locationId);
+    void LoadCutscene(const std::string& locationId);
+    void LoadPuzzle(const std::string& puzzleId);
+    // After `delay` seconds, the load of that kind.
+    void StartLocation(const std::string& locationId, SceneType kind, double delay);
     void DownloadLocation();
+    void SetCutsceneLoaderProgress(int32_t allSteps);
+    void OnAssetBundleDownload(const std::string& sceneId, float progress);
+    void OnAssetBundleDownloadError(const std::string& sceneId);
+    void OnAssetBundleDownloadCompleted(const std::string& sceneId, int32_t sceneIndex);
+    // The energy the pending launch took, given back if the player leaves it.
+    void SetLaunchEnergyPaid(int32_t energy) { launchEnergyPaid_ = energy; }
+    int32_t LaunchEnergyPaid() const { return launchEnergyPaid_; }
+    int32_t FailedDownloads() const { return failedDownloads_; }
+    // The way out of a launch whose downloads keep failing: the energy back,
+    // then the map afresh.
+    void BackToMap();
+    static SceneType KindOf(const Location& location);
+    // The layout version a hidden-object location plays with that many stars:
+    // 0 with one version, else min(stars, 4), never beyond its last version.
+    static int32_t ChooseSceneVersion(const Location& location, int32_t stars);
+    // Whether this build has the scene a location of that kind plays in.
+    static bool IsSceneBuilt(SceneType kind);
+    // A video to fetch: not empty, not the built-in one, and a safe file name.
+    static bool IsDownloadableDialogVideo(const std::string& videoId);
+    static std::filesystem::path DialogVideoPath(const std::string& videoId);
     // Empties the windows and timers and loads the map afresh behind the overlay.
     void ReloadMap();
 
@@ -203,6 +241,12 @@ private:
     const Sector* ContentSector(const std::string& sectorId) const;
     engine::Routine AnnounceAfterWait(std::string sectorId, std::string locationId);
     engine::Routine ReloadMapRoutine();
+    void Launch(const std::string& id, SceneType kind);
+    engine::Routine FetchDialogVideo(std::string videoId, int32_t sceneIndex);
+    engine::Routine LoadSceneRoutine(int32_t sceneIndex);
+    void SetBar(float progress);
+    void ShowBackToMap(bool visible);
+    void ScheduleRetry();
 
     engine::Ref<engine::EventSystem> currentEventSystem;
     std::vector<engine::Subscription> subscriptions_;
@@ -210,6 +254,12 @@ private:
     bool startedUp_ = false;
     bool listening_ = false;
     bool reloading_ = false;
+    // One download of the pending launch at a time, and one scene load.
+    bool downloading_ = false;
+    bool completionHandled_ = false;
+    int32_t failedDownloads_ = 0;
+    int32_t launchEnergyPaid_ = 0;
+    engine::RoutineHandle retry_;
 };
 
 }  // namespace game

@@ -160,7 +160,19 @@ void MapScene::Build() {
     selector->SetCamera(world.mapCamera);
     selector->selectAgain = true;
     auto* controller = controllerObject->AddComponent<MapController>();
-    controller->sceneLoader = engine::Ref<SceneLoader>(SceneLoader::Create(uiCanvas));
+    SceneLoader* overlay = SceneLoader::Create(uiCanvas);
+    controller->sceneLoader = engine::Ref<SceneLoader>(overlay);
+    // Offered on the overlay when a launch's downloads keep failing.
+    engine::Button* back = WindowLook::PrimaryButton(overlay->transform(), "BackToMapButton",
+                                                     "back_to_map", {0.0f, -220.0f});
+    engine::Ref<MapController> map(controller);
+    back->SetListener([map] {
+        if (MapController* m = map.Get()) {
+            m->BackToMap();
+        }
+    });
+    back->gameObject()->SetActive(false);
+    controller->backToMapButton = engine::Ref<engine::Button>(back);
     controller->mapCamera = mapCamera;
     controller->tapSelect = selector;
     controller->sectorParticle = world.sectorParticle;

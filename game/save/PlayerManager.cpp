@@ -19,6 +19,7 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/services/OrvoManager.h"
 #include "game/services/SimpleGameServerManager.h"
+#include "game/shop/EnergyManager.h"
 #include "game/story/dialog/DialogManager.h"
 #include "game/tutorial/NewTutorialManager.h"
 #include "game/ui/UIController.h"
@@ -161,11 +162,16 @@ void PlayerManager::AddResource(Config::Resources resource, int32_t value,
                                 bool animateTopPanel) {
     if (resource == Config::Resources::ENERGY) {
         // Permanent energy (ShopManager.saveData.pernamentEnergy) stops every energy
-        // change and infinite energy (EnergyManager.infinityEnergy) every spend,
-        // once the shop and energy are built.
+        // change once the shop is built; infinite energy stops every spend.
         GameManager::LogEmptySlot("ShopManager", "saveData.pernamentEnergy");
         if (value < 0) {
-            GameManager::LogEmptySlot("EnergyManager", "infinityEnergy");
+            if (const EnergyManager* energy = GameManager::EnergyManager.Get()) {
+                if (energy->InfinityEnergy()) {
+                    return;
+                }
+            } else {
+                GameManager::LogEmptySlot("EnergyManager", "InfinityEnergy");
+            }
         }
     }
     int32_t amount = 0;

@@ -19,6 +19,9 @@ namespace game {
 
 class BaseWindow;
 class MapSector;
+namespace Cutscene {
+class CutsceneLoader;
+}
 class MobileBlurBlend;
 class SectorActionsPanel;
 class TopPanelController;
@@ -60,6 +63,9 @@ public:
     engine::Ref<engine::Text> _topLoadingProgressText;
     engine::Ref<engine::GameObject> _returnToGameGiftPanel;
     engine::Ref<engine::GameObject> safePanel;
+    // Downloads a story location's videos and bundle; made with the facade
+    // when the scene builder gives none.
+    engine::Ref<Cutscene::CutsceneLoader> cutsceneLoader;
 
     ::game::TopPanelController* TopPanelController() const;
     engine::Canvas* UiCanvas() const { return uiCanvas.Get(); }
@@ -114,6 +120,12 @@ public:
     void ShowNewLocationInfoWindow(const std::string& sectorId, const std::string& locationId);
     // After the delay: the location list, and the sector actions panel active again.
     void ShowChangingWindowWithDelay(float delay);
+    // The windows that sell energy and currency come with the shop; until then
+    // each of these logs that the scene has none and shows nothing.
+    void ShowEnergyWindow();
+    void ShowAdEnergyWindow(std::function<void()> onRewardGranted,
+                            std::function<void()> onRewardGrantedOrvo);
+    void ShowMainShopWindow(int32_t tab, int32_t minValue);
 
     // The sector actions panel and the HUD's buttons.
     void ShowSectorActionsPanel(MapSector* mapSector, bool animate);

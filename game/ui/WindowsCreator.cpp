@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "game/localization/LanguageChoiceWindow.h"
+#include "game/map/changing/ChangingWindow.h"
 #include "game/services/NoAdWindow.h"
 #include "game/services/NotificationWindow.h"
 #include "game/services/PlovenVideoAdLoadingWindow.h"
@@ -105,6 +106,8 @@ BaseWindow* TakeWindow(WindowType type, engine::GameObject* go) {
             return go->GetComponent<NotificationWindow>();
         case WindowType::PlovenVideoAdLoadingWindow:
             return go->GetComponent<PlovenVideoAdLoadingWindow>();
+        case WindowType::ChangingWindow:
+            return go->GetComponent<ChangingWindow>();
         case WindowType::DialogWindow:
             return go->GetComponent<DialogWindow>();
         default:
@@ -144,6 +147,7 @@ std::vector<WindowTemplate> WindowsCreator::DefaultTemplates() {
     t[static_cast<size_t>(WindowType::NotificationWindow)] = &NotificationWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::PlovenVideoAdLoadingWindow)] =
         &PlovenVideoAdLoadingWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::ChangingWindow)] = &ChangingWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::DialogWindow)] = &DialogWindow::BuildTemplate;
     return t;
 }

@@ -250,7 +250,6 @@ TEST(MapSectorsTest, PlaceFlightsOpenWhatTheyAskFor) {
     auto game = BootToMap(data.path(), "map_progress.json");
     {
         // To a location of an owned sector, its list opening after the flight.
-        LogCapture list("ChangingWindow");
         MapController::AnimationData place;
         place.LocationId = "market_square";
         place.DisplayChangingWindow = true;
@@ -260,8 +259,11 @@ TEST(MapSectorsTest, PlaceFlightsOpenWhatTheyAskFor) {
         EXPECT_EQ(
             GameManager::PlayerManager->GetSectorData("orvo", "sector_9")->lastPlayedLocationId,
             "market_square");
+        EXPECT_FALSE(GameManager::UIController->IsWindowStacked(WindowType::ChangingWindow));
         game->StepSeconds(1.0);
-        EXPECT_EQ(list.lines.size(), 1u);
+        EXPECT_TRUE(GameManager::UIController->IsWindowStacked(WindowType::ChangingWindow));
+        EXPECT_EQ(GameManager::SectorId, "sector_9");
+        GameManager::WindowManager->RemoveWindow();
         Map()->Deselect(false);
         game->StepSeconds(1.0);
     }

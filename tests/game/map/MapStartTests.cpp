@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "game/core/GameManager.h"
 #include "game/save/PlayerManager.h"
+#include "game/ui/UIController.h"
 #include "game/ui/WindowManager.h"
 #include "tests/game/map/MapHarness.h"
 
@@ -51,12 +52,9 @@ TEST(MapStartTest, RequestsLeftByTheLastSceneAreActedOnOnce) {
     auto game = BootToMap(data.path(), "map_progress.json");
 
     GameManager::OpenChangingWindowOnLastSector = true;
-    {
-        LogCapture list("ChangingWindow");
-        ReturnToMap(*game);
-        EXPECT_EQ(list.lines.size(), 1u);
-        EXPECT_FALSE(GameManager::OpenChangingWindowOnLastSector);
-    }
+    ReturnToMap(*game);
+    EXPECT_TRUE(GameManager::UIController->IsWindowStacked(WindowType::ChangingWindow));
+    EXPECT_FALSE(GameManager::OpenChangingWindowOnLastSector);
 
     GameManager::OpenChallengeWindow = 0;  // the main challenge
     {
