@@ -16,8 +16,9 @@ using Type = ResourceLoader::LoaderType;
 
 constexpr engine::Color CLOUD_COLOR{1.0f, 1.0f, 0.97f, 1.0f};
 constexpr engine::Color NAME_COLOR{0.35f, 0.18f, 0.10f, 1.0f};
-constexpr engine::Vec2 CLOUD_SIZE{340.0f, 140.0f};
 constexpr engine::Vec2 NEXT_SIZE{130.0f, 110.0f};
+constexpr float NEXT_MARGIN = 30.0f;
+constexpr float TEXT_MARGIN = 40.0f;
 
 }  // namespace
 
@@ -76,15 +77,17 @@ engine::RectTransform* DialogTemplateParts::TextPanel(engine::Transform* parent,
     engine::Image* panel = Box(parent, "TextPanel", BOTTOM, {0.0f, 24.0f}, size);
     panel->SetColor(WindowLook::PANEL_COLOR);
     Dress(panel, static_cast<int>(Type::UI_ELEMENTS), "window_frame", true);
-    engine::Text* line = WindowLook::Label(panel->transform(), "DialogText",
-                                           {-NEXT_SIZE.x * 0.5f, 0.0f},
-                                           {size.x - NEXT_SIZE.x - 110.0f, size.y - 60.0f}, 40);
+    // The text from the left margin up to a gap before the button.
+    const float right = size.x * 0.5f - NEXT_MARGIN - NEXT_SIZE.x - NEXT_MARGIN;
+    const float left = -size.x * 0.5f + TEXT_MARGIN;
+    engine::Text* line =
+        WindowLook::Label(panel->transform(), "DialogText", {(left + right) * 0.5f, 0.0f},
+                          {right - left, size.y - 60.0f}, 40);
     line->alignment = engine::TextAnchor::MiddleLeft;
     *text = line;
 
-    engine::Image* button =
-        Box(panel->transform(), std::string(NEXT_BUTTON_NAME),
-            {1.0f, 0.0f}, {-NEXT_SIZE.x * 0.5f - 30.0f, NEXT_SIZE.y * 0.5f + 26.0f}, NEXT_SIZE);
+    engine::Image* button = Box(panel->transform(), std::string(NEXT_BUTTON_NAME), {1.0f, 0.0f},
+                                {-NEXT_MARGIN, (size.y - NEXT_SIZE.y) * 0.5f}, NEXT_SIZE);
     button->SetColor(WindowLook::PRIMARY_COLOR);
     Dress(button, static_cast<int>(Type::UI_ELEMENTS), "button_green", true);
     *next = button->gameObject()->AddComponent<engine::Button>();

@@ -23,6 +23,7 @@ public:
     static constexpr engine::Vec2 BOTTOM{0.5f, 0.0f};
     static constexpr engine::Vec2 BOTTOM_RIGHT{1.0f, 0.0f};
     static constexpr engine::Vec2 CENTER{0.5f, 0.5f};
+    static constexpr engine::Vec2 CLOUD_SIZE{340.0f, 140.0f};
     // Both windows' advance button.
     static constexpr std::string_view NEXT_BUTTON_NAME = "DialogNextButton";
 

@@ -17,8 +17,10 @@ constexpr engine::Vec2 THIRD_PORTRAIT_SIZE{300.0f, 450.0f};
 constexpr engine::Vec2 ITEM_SIZE{250.0f, 250.0f};
 constexpr engine::Vec2 TEXT_PANEL_SIZE{1180.0f, 300.0f};
 constexpr float SIDE_X = 290.0f;
-constexpr float THIRD_X = 330.0f;
+constexpr float THIRD_X = 0.0f;  // between the two side portraits
 constexpr float CLOUD_Y = 630.0f;
+// Each side\'s cloud over the middle of its portrait.
+constexpr float CLOUD_X = SIDE_X + (PORTRAIT_SIZE.x - Parts::CLOUD_SIZE.x) * 0.5f;
 
 }  // namespace
 
@@ -29,7 +31,7 @@ engine::GameObject* DialogWindow::BuildTemplate(engine::Transform* parent) {
 
     // Drawn in this order: the third place behind the side portraits, the text
     // over their feet, the clouds on top.
-    engine::Image* third = Parts::Portrait(root, "Person3", Parts::BOTTOM, {THIRD_X, 290.0f},
+    engine::Image* third = Parts::Portrait(root, "Person3", Parts::BOTTOM, {THIRD_X, 200.0f},
                                            THIRD_PORTRAIT_SIZE);
     engine::Image* item = Parts::ItemPicture(root, Parts::BOTTOM, {THIRD_X, 360.0f}, ITEM_SIZE);
     engine::Image* left =
@@ -48,9 +50,9 @@ engine::GameObject* DialogWindow::BuildTemplate(engine::Transform* parent) {
         engine::Vec2 anchor;
         engine::Vec2 position;
     };
-    for (const CloudPlace& c : {CloudPlace{"Cloud1", Parts::BOTTOM_LEFT, {SIDE_X, CLOUD_Y}},
-                                CloudPlace{"Cloud2", Parts::BOTTOM_RIGHT, {-SIDE_X, CLOUD_Y}},
-                                CloudPlace{"Cloud3", Parts::BOTTOM, {THIRD_X, 730.0f}}}) {
+    for (const CloudPlace& c : {CloudPlace{"Cloud1", Parts::BOTTOM_LEFT, {CLOUD_X, CLOUD_Y}},
+                                CloudPlace{"Cloud2", Parts::BOTTOM_RIGHT, {-CLOUD_X, CLOUD_Y}},
+                                CloudPlace{"Cloud3", Parts::BOTTOM, {THIRD_X, 640.0f}}}) {
         engine::Text* label = nullptr;
         clouds.emplace_back(Parts::Cloud(root, c.name, c.anchor, c.position, &label));
         names.emplace_back(label);

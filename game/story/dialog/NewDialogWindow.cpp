@@ -6,14 +6,16 @@
 #include "engine/io/DataFolder.h"
 #include "engine/io/IoSystem.h"
 #include "engine/io/NameValidator.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/video/VideoPlayer.h"
 #include "game/content/AssetManager.h"
 #include "game/content/ContentManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/Helper.h"
+#include "game/hidden_object/HOSceneLogic.h"
+#include "game/hidden_object/HoCamera.h"
 #include "game/story/dialog/DialogLineView.h"
 #include "game/story/dialog/DialogManager.h"
 
@@ -185,7 +187,6 @@ void NewDialogWindow::StartBackgroundAnimation() {
         return;
     }
     // A new start: the loops, the cover and the video of an earlier one end here.
-    ++videoRequest_;
     engine::Tweens::Kill(bg->gameObject());
     StopSceneVideo();
     ReleaseClip();
@@ -208,30 +209,30 @@ void NewDialogWindow::StartBackgroundAnimation() {
 
     image->SetSprite(nullptr);
     image->SetColor({0.0f, 0.0f, 0.0f, 1.0f});
-    using Fit = DialogVideoCamera::Fit;
+    using Fit = engine::VideoPlayer::AspectRatio;
     const Fit fit = Helper::IsTablet(true) ? Fit::FitVertically : Fit::FitHorizontally;
-    DialogVideoCamera* camera = SceneCamera();
-    if (camera == nullptr) {
-        engine::Log::Debug("dialog: the scene's camera plays no video, the picture stays");
+    HoCamera* camera = SceneCamera();
+    if (camera == nullptr || camera->_videoPlayer == nullptr) {
+        // Without the scene's video player nothing would ever uncover the picture.
+        engine::Log::Debug("dialog: no scene camera plays the video, the picture stays");
         OnVideoError();
         return;
     }
     engine::Ref<NewDialogWindow> self(this);
-    const uint32_t request = videoRequest_;
-    auto onStart = [self, request] {
-        if (self && self->videoRequest_ == request) {
+    auto onStart = [self] {
+        if (self) {
             self->AnimateBlackBackground();
         }
     };
-    auto onError = [self, request] {
-        if (self && self->videoRequest_ == request) {
+    auto onError = [self] {
+        if (self) {
             self->OnVideoError();
         }
     };
 
     if (ho.dialogVideoId == BuiltInDialogVideo) {
-        dialogVideoClip = DialogVideoClip{std::string(BuiltInDialogVideoPath)};
-        camera->StartVideo(*dialogVideoClip, fit, onStart, onError);
+        dialogVideoClip = std::string(BuiltInDialogVideoPath);
+        camera->StartVideoClip(*dialogVideoClip, fit, onStart, onError);
         return;
     }
     // The id comes from the content server: it becomes a file name only when it is a plain name.
@@ -270,7 +271,6 @@ void NewDialogWindow::AnimateBlackBackground() {
 }
 
 void NewDialogWindow::OnVideoError() {
-    ++videoRequest_;
     StopSceneVideo();
     ReleaseClip();
     engine::Image* image = backgroundImage.Get();
@@ -309,18 +309,25 @@ void NewDialogWindow::StartBackgroundLoops() {
         .SetLoops(-1, engine::LoopType::Yoyo);
 }
 
-DialogVideoCamera* NewDialogWindow::SceneCamera() {
-    engine::Camera* camera = engine::Camera::main();
-    return camera != nullptr ? camera->gameObject()->GetComponent<DialogVideoCamera>() : nullptr;
+HoCamera* NewDialogWindow::SceneCamera() {
+    HOSceneLogic* logic = GameManager::HOSceneLogic.Get();
+    return logic != nullptr ? logic->HoCamera() : nullptr;
 }
 
 void NewDialogWindow::StopSceneVideo() {
-    if (DialogVideoCamera* camera = SceneCamera()) {
+    if (HoCamera* camera = SceneCamera()) {
         camera->StopVideo();
     }
 }
 
 void NewDialogWindow::ReleaseClip() {
+    if (!dialogVideoClip) {
+        return;
+    }
+    // The player keeps the decoded clip until told otherwise.
+    if (HoCamera* camera = SceneCamera(); camera != nullptr && camera->_videoPlayer != nullptr) {
+        camera->_videoPlayer->Release();
+    }
     dialogVideoClip.reset();
 }
 
@@ -346,7 +353,6 @@ void NewDialogWindow::Hide() {
     }
     previousDialog.reset();
     ResetScaler();
-    ++videoRequest_;
     StopSceneVideo();
     ReleaseClip();
     gameObject()->SetActive(false);

@@ -2,11 +2,11 @@
 
 #include "engine/core/Object.h"
 #include "game/content/records/DialogRecords.h"
-#include "game/story/dialog/DialogVideoCamera.h"
 #include "game/ui/BaseWindow.h"
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +19,8 @@ class Transform;
 }  // namespace engine
 
 namespace game {
+
+class HoCamera;
 
 // The hidden-object scene's dialog window: a left and a right portrait that
 // cross-fade when the speaker's expression changes and grow or shrink when the
@@ -64,8 +66,9 @@ public:
     // The line shown before; none after a hide.
     std::optional<Dialog> previousDialog;
     float cachedMatchWidthOrHeight = 0.0f;
-    // The built-in clip while it plays.
-    std::optional<DialogVideoClip> dialogVideoClip;
+    // The built-in clip (its path in the game's assets) while the scene camera
+    // holds it.
+    std::optional<std::string> dialogVideoClip;
 
     // Renders one line with its transitions.
     void Create(const Dialog& dialog);
@@ -107,12 +110,8 @@ private:
     // Fades in the new portrait of a side over its previous-line twin.
     void CrossFade(size_t side);
     engine::GameObject* BackgroundObject() const;
-    // The scene camera's video, when the scene's camera object has one.
-    static DialogVideoCamera* SceneCamera();
-
-    // Changes with every start and stop of the background, so a video callback
-    // of an earlier start is ignored.
-    uint32_t videoRequest_ = 0;
+    // The camera of the hidden-object scene's logic; none outside that scene.
+    static HoCamera* SceneCamera();
 };
 
 }  // namespace game

@@ -15,6 +15,8 @@ constexpr engine::Vec2 PORTRAIT_SIZE{500.0f, 750.0f};
 constexpr engine::Vec2 TEXT_PANEL_SIZE{1000.0f, 290.0f};
 constexpr float SIDE_X = 330.0f;
 constexpr float CLOUD_Y = 690.0f;
+// Each side\'s cloud over the middle of its portrait.
+constexpr float CLOUD_X = SIDE_X + (PORTRAIT_SIZE.x - Parts::CLOUD_SIZE.x) * 0.5f;
 
 }  // namespace
 
@@ -62,8 +64,8 @@ engine::GameObject* NewDialogWindow::BuildTemplate(engine::Transform* parent) {
     // A third speaker has no portrait here: its cloud sits over the text.
     std::vector<engine::Ref<engine::Image>> clouds;
     std::vector<engine::Ref<engine::Text>> names;
-    for (const Place& c : {Place{"Cloud1", Parts::BOTTOM_LEFT, {SIDE_X, CLOUD_Y}},
-                           Place{"Cloud2", Parts::BOTTOM_RIGHT, {-SIDE_X, CLOUD_Y}},
+    for (const Place& c : {Place{"Cloud1", Parts::BOTTOM_LEFT, {CLOUD_X, CLOUD_Y}},
+                           Place{"Cloud2", Parts::BOTTOM_RIGHT, {-CLOUD_X, CLOUD_Y}},
                            Place{"Cloud3", Parts::BOTTOM, {0.0f, 330.0f}}}) {
         engine::Text* label = nullptr;
         clouds.emplace_back(Parts::Cloud(root, c.name, c.anchor, c.position, &label));
