@@ -360,9 +360,9 @@ struct Checker {
         if (name.empty()) {
             return name;
         }
-        const int version =
-            slot < versions.size() && versions[slot].is_number_integer() ? versions[slot].get<int>()
-                                                                         : 3;
+        const int version = slot < versions.size() && versions[slot].is_number_integer()
+                                ? versions[slot].get<int>()
+                                : 3;
         static constexpr std::array<const char*, 3> kEndings = {"_normal", "_smile", "_surprise"};
         if (version >= 0 && version < static_cast<int>(kEndings.size())) {
             name += kEndings[static_cast<size_t>(version)];

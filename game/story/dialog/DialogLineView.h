@@ -36,7 +36,8 @@ public:
     static engine::SpritePtr Portrait(const Dialog& line, int32_t slot);
     // Cloud i shows exactly when slot i + 1 speaks; the speaker's label gets its
     // name and the others keep theirs. A speaker outside 1 to 3 shows no cloud.
-    static void ShowSpeaker(const Dialog& line, const std::vector<engine::Ref<engine::Image>>& clouds,
+    static void ShowSpeaker(const Dialog& line,
+                            const std::vector<engine::Ref<engine::Image>>& clouds,
                             const std::vector<engine::Ref<engine::Text>>& names);
     static void PlayClick();
 

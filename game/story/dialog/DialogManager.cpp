@@ -34,9 +34,8 @@ void DialogManager::Create(const std::string& dialogId, IWindow* dialog, bool is
 }
 
 bool DialogManager::HasDialogs() const {
-    return !dialogs.empty() &&
-           std::find(completedDialogs.begin(), completedDialogs.end(), id) ==
-               completedDialogs.end();
+    return !dialogs.empty() && std::find(completedDialogs.begin(), completedDialogs.end(), id) ==
+                                   completedDialogs.end();
 }
 
 void DialogManager::ChangeContent() {

@@ -3,14 +3,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/story/dialog/DialogTemplateParts.h"
+#include "game/story/dialog/DialogWidgets.h"
 #include "game/story/dialog/DialogWindow.h"
 #include "game/tutorial/steps/TutorialStep13Controller.h"
 
 namespace game {
 namespace {
 
-using Parts = DialogTemplateParts;
+using Widgets = DialogWidgets;
 
 constexpr engine::Vec2 PORTRAIT_SIZE{440.0f, 660.0f};
 constexpr engine::Vec2 THIRD_PORTRAIT_SIZE{300.0f, 450.0f};
@@ -20,7 +20,7 @@ constexpr float SIDE_X = 290.0f;
 constexpr float THIRD_X = 0.0f;  // between the two side portraits
 constexpr float CLOUD_Y = 630.0f;
 // Each side\'s cloud over the middle of its portrait.
-constexpr float CLOUD_X = SIDE_X + (PORTRAIT_SIZE.x - Parts::CLOUD_SIZE.x) * 0.5f;
+constexpr float CLOUD_X = SIDE_X + (PORTRAIT_SIZE.x - Widgets::CLOUD_SIZE.x) * 0.5f;
 
 }  // namespace
 
@@ -31,17 +31,17 @@ engine::GameObject* DialogWindow::BuildTemplate(engine::Transform* parent) {
 
     // Drawn in this order: the third place behind the side portraits, the text
     // over their feet, the clouds on top.
-    engine::Image* third = Parts::Portrait(root, "Person3", Parts::BOTTOM, {THIRD_X, 200.0f},
-                                           THIRD_PORTRAIT_SIZE);
-    engine::Image* item = Parts::ItemPicture(root, Parts::BOTTOM, {THIRD_X, 360.0f}, ITEM_SIZE);
+    engine::Image* third =
+        Widgets::Portrait(root, "Person3", Widgets::BOTTOM, {THIRD_X, 200.0f}, THIRD_PORTRAIT_SIZE);
+    engine::Image* item = Widgets::ItemPicture(root, Widgets::BOTTOM, {THIRD_X, 360.0f}, ITEM_SIZE);
     engine::Image* left =
-        Parts::Portrait(root, "Person1", Parts::BOTTOM_LEFT, {SIDE_X, 0.0f}, PORTRAIT_SIZE);
+        Widgets::Portrait(root, "Person1", Widgets::BOTTOM_LEFT, {SIDE_X, 0.0f}, PORTRAIT_SIZE);
     engine::Image* right =
-        Parts::Portrait(root, "Person2", Parts::BOTTOM_RIGHT, {-SIDE_X, 0.0f}, PORTRAIT_SIZE);
+        Widgets::Portrait(root, "Person2", Widgets::BOTTOM_RIGHT, {-SIDE_X, 0.0f}, PORTRAIT_SIZE);
 
     engine::Text* text = nullptr;
     engine::Button* next = nullptr;
-    Parts::TextPanel(root, TEXT_PANEL_SIZE, &text, &next);
+    Widgets::TextPanel(root, TEXT_PANEL_SIZE, &text, &next);
 
     std::vector<engine::Ref<engine::Image>> clouds;
     std::vector<engine::Ref<engine::Text>> names;
@@ -50,11 +50,11 @@ engine::GameObject* DialogWindow::BuildTemplate(engine::Transform* parent) {
         engine::Vec2 anchor;
         engine::Vec2 position;
     };
-    for (const CloudPlace& c : {CloudPlace{"Cloud1", Parts::BOTTOM_LEFT, {CLOUD_X, CLOUD_Y}},
-                                CloudPlace{"Cloud2", Parts::BOTTOM_RIGHT, {-CLOUD_X, CLOUD_Y}},
-                                CloudPlace{"Cloud3", Parts::BOTTOM, {THIRD_X, 640.0f}}}) {
+    for (const CloudPlace& c : {CloudPlace{"Cloud1", Widgets::BOTTOM_LEFT, {CLOUD_X, CLOUD_Y}},
+                                CloudPlace{"Cloud2", Widgets::BOTTOM_RIGHT, {-CLOUD_X, CLOUD_Y}},
+                                CloudPlace{"Cloud3", Widgets::BOTTOM, {THIRD_X, 640.0f}}}) {
         engine::Text* label = nullptr;
-        clouds.emplace_back(Parts::Cloud(root, c.name, c.anchor, c.position, &label));
+        clouds.emplace_back(Widgets::Cloud(root, c.name, c.anchor, c.position, &label));
         names.emplace_back(label);
     }
 

@@ -150,14 +150,12 @@ void NewDialogWindow::CrossFade(size_t side) {
             side == LEFT ? self->ChangeLeftPersonAlpha(v) : self->ChangeRightPersonAlpha(v);
         }
     });
-    engine::Tweens::Value(this, 0.0f, 1.0f, PersonAlphaAnimTime,
-                          [self, side](float v) {
-                              if (self) {
-                                  side == LEFT ? self->ChangeSecondLeftPersonAlpha(v)
-                                               : self->ChangeSecondRightPersonAlpha(v);
-                              }
-                          })
-        .SetDelay(PersonAlphaDelayTime);
+    engine::Tweens::Value(this, 0.0f, 1.0f, PersonAlphaAnimTime, [self, side](float v) {
+        if (self) {
+            side == LEFT ? self->ChangeSecondLeftPersonAlpha(v)
+                         : self->ChangeSecondRightPersonAlpha(v);
+        }
+    }).SetDelay(PersonAlphaDelayTime);
 }
 
 void NewDialogWindow::Refresh() {
@@ -261,13 +259,11 @@ void NewDialogWindow::AnimateBlackBackground() {
     // On the background, not the window: a line change must not stop the cover
     // half way and leave the video partly hidden.
     engine::Ref<NewDialogWindow> self(this);
-    engine::Tweens::Value(bg, 1.0f, 0.0f, BlackCoverFadeTime,
-                          [self](float v) {
-                              if (self) {
-                                  self->ChangeBgAlpha(v);
-                              }
-                          })
-        .SetDelay(BlackCoverDelay);
+    engine::Tweens::Value(bg, 1.0f, 0.0f, BlackCoverFadeTime, [self](float v) {
+        if (self) {
+            self->ChangeBgAlpha(v);
+        }
+    }).SetDelay(BlackCoverDelay);
 }
 
 void NewDialogWindow::OnVideoError() {

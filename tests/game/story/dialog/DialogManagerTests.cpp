@@ -79,8 +79,7 @@ TEST_F(DialogManagerTest, LinesPlayByOrderAndTheLastTapCompletesTheDialog) {
     events->AddOnce(EventManager::DIALOG_COMPLETED, nullptr, "test", [&] { ++completions; });
     dialogs->Create("dialog_lucy_intro", window, false);
     EXPECT_EQ(TextIds(), (std::vector<std::string>{"dialog_lucy_intro_1", "dialog_lucy_intro_2",
-                                                   "dialog_lucy_intro_3",
-                                                   "dialog_lucy_intro_4"}));
+                                                   "dialog_lucy_intro_3", "dialog_lucy_intro_4"}));
     EXPECT_TRUE(dialogs->HasDialogs());
     for (int line = 1; line <= 4; ++line) {
         EXPECT_EQ(TextOf(window->dialogText), English("dialog_lucy_intro_" + std::to_string(line)));
@@ -209,10 +208,9 @@ TEST_P(DialogContinuationTest, RunsOnceWhoeverRegisteredFirst) {
     EXPECT_EQ(kept, 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Orders, DialogContinuationTest, ::testing::Bool(),
-                         [](const auto& info) {
-                             return info.param ? "KeptListenerFirst" : "ContinuationFirst";
-                         });
+INSTANTIATE_TEST_SUITE_P(Orders, DialogContinuationTest, ::testing::Bool(), [](const auto& info) {
+    return info.param ? "KeptListenerFirst" : "ContinuationFirst";
+});
 
 // The completed list reaches the save and the next run.
 class DialogSaveTest : public ::testing::Test {

@@ -3,7 +3,7 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
-#include "game/story/dialog/DialogTemplateParts.h"
+#include "game/story/dialog/DialogWidgets.h"
 #include "game/story/dialog/DialogWindow.h"
 #include "game/ui/UIController.h"
 #include "game/ui/WindowManager.h"
@@ -79,11 +79,12 @@ protected:
         auto rectOf = [&](std::string_view name) {
             engine::GameObject* go = FindDeep(window, name);
             EXPECT_NE(go, nullptr) << name;
-            return go != nullptr ? dynamic_cast<engine::RectTransform*>(go->transform())->WorldRect()
-                                 : engine::Rect{};
+            return go != nullptr
+                       ? dynamic_cast<engine::RectTransform*>(go->transform())->WorldRect()
+                       : engine::Rect{};
         };
         const engine::Rect text = rectOf("DialogText");
-        const engine::Rect button = rectOf(DialogTemplateParts::NEXT_BUTTON_NAME);
+        const engine::Rect button = rectOf(DialogWidgets::NEXT_BUTTON_NAME);
         const engine::Rect panel = rectOf("TextPanel");
         EXPECT_LE(text.x + text.width, button.x);
         EXPECT_GE(text.x, panel.x);

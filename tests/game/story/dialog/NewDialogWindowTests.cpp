@@ -110,8 +110,9 @@ TEST_F(NewDialogWindowTest, AnExpressionChangeCrossFadesTheSpeaker) {
         float previous;
     };
     double now = 0.0;
-    for (const Moment& m : {Moment{0.1, 0.1f / 0.45f, 1.0f}, Moment{0.3, 0.3f / 0.45f, 1.0f - 0.15f / 0.45f},
-                            Moment{0.45, 1.0f, 1.0f - 0.3f / 0.45f}, Moment{0.7, 1.0f, 0.0f}}) {
+    for (const Moment& m :
+         {Moment{0.1, 0.1f / 0.45f, 1.0f}, Moment{0.3, 0.3f / 0.45f, 1.0f - 0.15f / 0.45f},
+          Moment{0.45, 1.0f, 1.0f - 0.3f / 0.45f}, Moment{0.7, 1.0f, 0.0f}}) {
         game->StepSeconds(m.at - now);
         now = m.at;
         EXPECT_NEAR(Alpha(window->personsImage, RIGHT), m.face, kNear) << m.at;

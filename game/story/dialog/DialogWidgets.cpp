@@ -1,4 +1,4 @@
-#include "game/story/dialog/DialogTemplateParts.h"
+#include "game/story/dialog/DialogWidgets.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -22,16 +22,15 @@ constexpr float TEXT_MARGIN = 40.0f;
 
 }  // namespace
 
-engine::Image* DialogTemplateParts::Box(engine::Transform* parent, std::string name,
-                                        engine::Vec2 anchor, engine::Vec2 position,
-                                        engine::Vec2 size) {
+engine::Image* DialogWidgets::Box(engine::Transform* parent, std::string name, engine::Vec2 anchor,
+                                  engine::Vec2 position, engine::Vec2 size) {
     engine::RectTransform* rt = engine::RectTransform::Create(std::move(name), parent);
     rt->Place(anchor, position, size);
     return rt->gameObject()->AddComponent<engine::Image>();
 }
 
-void DialogTemplateParts::Dress(engine::Image* image, int loaderType, std::string_view sprite,
-                                bool sliced) {
+void DialogWidgets::Dress(engine::Image* image, int loaderType, std::string_view sprite,
+                          bool sliced) {
     const AssetManager* assets = GameManager::AssetManager.Get();
     engine::SpritePtr found =
         assets != nullptr ? assets->GetSprite(static_cast<Type>(loaderType), std::string(sprite))
@@ -46,18 +45,18 @@ void DialogTemplateParts::Dress(engine::Image* image, int loaderType, std::strin
     image->SetColor(engine::Color::White());
 }
 
-engine::Image* DialogTemplateParts::Portrait(engine::Transform* parent, std::string name,
-                                             engine::Vec2 anchor, engine::Vec2 position,
-                                             engine::Vec2 size) {
+engine::Image* DialogWidgets::Portrait(engine::Transform* parent, std::string name,
+                                       engine::Vec2 anchor, engine::Vec2 position,
+                                       engine::Vec2 size) {
     engine::Image* image = Box(parent, std::move(name), anchor, position, size);
     image->raycastTarget = false;
     image->gameObject()->SetActive(false);
     return image;
 }
 
-engine::Image* DialogTemplateParts::Cloud(engine::Transform* parent, std::string name,
-                                          engine::Vec2 anchor, engine::Vec2 position,
-                                          engine::Text** nameLabel) {
+engine::Image* DialogWidgets::Cloud(engine::Transform* parent, std::string name,
+                                    engine::Vec2 anchor, engine::Vec2 position,
+                                    engine::Text** nameLabel) {
     engine::Image* cloud = Box(parent, std::move(name), anchor, position, CLOUD_SIZE);
     cloud->SetColor(CLOUD_COLOR);
     cloud->raycastTarget = false;
@@ -72,8 +71,8 @@ engine::Image* DialogTemplateParts::Cloud(engine::Transform* parent, std::string
     return cloud;
 }
 
-engine::RectTransform* DialogTemplateParts::TextPanel(engine::Transform* parent, engine::Vec2 size,
-                                                      engine::Text** text, engine::Button** next) {
+engine::RectTransform* DialogWidgets::TextPanel(engine::Transform* parent, engine::Vec2 size,
+                                                engine::Text** text, engine::Button** next) {
     engine::Image* panel = Box(parent, "TextPanel", BOTTOM, {0.0f, 24.0f}, size);
     panel->SetColor(WindowLook::PANEL_COLOR);
     Dress(panel, static_cast<int>(Type::UI_ELEMENTS), "window_frame", true);
@@ -98,8 +97,8 @@ engine::RectTransform* DialogTemplateParts::TextPanel(engine::Transform* parent,
     return panel->rectTransform();
 }
 
-engine::Image* DialogTemplateParts::ItemPicture(engine::Transform* parent, engine::Vec2 anchor,
-                                                engine::Vec2 position, engine::Vec2 size) {
+engine::Image* DialogWidgets::ItemPicture(engine::Transform* parent, engine::Vec2 anchor,
+                                          engine::Vec2 position, engine::Vec2 size) {
     engine::Image* item = Box(parent, "SpecialObject", anchor, position, size);
     item->raycastTarget = false;
     item->gameObject()->SetActive(false);

@@ -15,9 +15,9 @@ class Transform;
 
 namespace game {
 
-// The pieces both dialog templates are made of. Positions are offsets from an
-// anchor point of the parent that is also the piece's pivot.
-class DialogTemplateParts {
+// What both dialog templates are built from. Positions are offsets from an
+// anchor point of the parent that is also the widget's pivot.
+class DialogWidgets {
 public:
     static constexpr engine::Vec2 BOTTOM_LEFT{0.0f, 0.0f};
     static constexpr engine::Vec2 BOTTOM{0.5f, 0.0f};
@@ -28,9 +28,8 @@ public:
     static constexpr std::string_view NEXT_BUTTON_NAME = "DialogNextButton";
 
     // A portrait standing on its bottom edge; hidden until a line fills it.
-    static engine::Image* Portrait(engine::Transform* parent, std::string name,
-                                   engine::Vec2 anchor, engine::Vec2 position,
-                                   engine::Vec2 size);
+    static engine::Image* Portrait(engine::Transform* parent, std::string name, engine::Vec2 anchor,
+                                   engine::Vec2 position, engine::Vec2 size);
     // A speech cloud with the speaker's name inside; hidden until its slot speaks.
     static engine::Image* Cloud(engine::Transform* parent, std::string name, engine::Vec2 anchor,
                                 engine::Vec2 position, engine::Text** nameLabel);
