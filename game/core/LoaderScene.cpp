@@ -23,6 +23,7 @@
 #include "game/services/SimpleGameServerManager.h"
 #include "game/services/wrappers/WrappersManager.h"
 #include "game/shop/EnergyManager.h"
+#include "game/story/dialog/DialogManager.h"
 #include "game/tools/DebugController.h"
 #include "game/ui/WindowManager.h"
 // Player state and save.
@@ -50,6 +51,8 @@ engine::GameObject* LoaderScene::CreateServicesObject() {
     go->AddComponent<LanguageManager>();
     go->AddComponent<WindowManager>();
     go->AddComponent<EnergyManager>();
+    // Before the save load, which hands it the completed dialogs.
+    go->AddComponent<DialogManager>();
     // The built-in sounds are in place before the audio start-up step runs.
     go->AddComponent<AudioManager>()->LoadBuiltInSounds();
     go->AddComponent<GameNotificationManager>();
