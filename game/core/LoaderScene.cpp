@@ -25,6 +25,7 @@
 #include "game/shop/EnergyManager.h"
 #include "game/shop/PurchasingManager.h"
 #include "game/shop/ShopManager.h"
+#include "game/story/dialog/DialogManager.h"
 #include "game/tools/DebugController.h"
 #include "game/ui/WindowManager.h"
 // Player state and save.
@@ -52,6 +53,8 @@ engine::GameObject* LoaderScene::CreateServicesObject() {
     go->AddComponent<LanguageManager>();
     go->AddComponent<WindowManager>();
     go->AddComponent<EnergyManager>();
+    // Before the save load, which hands it the completed dialogs.
+    go->AddComponent<DialogManager>();
     // The built-in sounds are in place before the audio start-up step runs.
     go->AddComponent<AudioManager>()->LoadBuiltInSounds();
     go->AddComponent<GameNotificationManager>();

@@ -21,6 +21,7 @@
 #include "game/services/SimpleGameServerManager.h"
 #include "game/shop/EnergyManager.h"
 #include "game/shop/ShopManager.h"
+#include "game/story/dialog/DialogManager.h"
 #include "game/tutorial/NewTutorialManager.h"
 #include "game/ui/UIController.h"
 
@@ -1043,7 +1044,7 @@ game::SaveData PlayerManager::BuildSaveData() {
     // The parts of services that are not built go back as they were loaded. Each
     // service takes over its part once it exists: HintManager.ConvertToData,
     // QuestManager.ConvertToSaveData, CollectionManager.ConvertCollectionToData,
-    // DialogManager.ConvertDialogToData, LootBoxManager.SaveData,
+    // LootBoxManager.SaveData,
     // FlyingObjectManager.ConvertToSaveData, GameEventManager.ConvertToSaveData,
     // EffectsManager.SaveData, SpecialOffersManager.SaveData, MapDecorationManager.SaveData,
     // DailyRewardManager.dailyData, DailyNewsManager.videoSaveData, LibraryManager.saveData,
@@ -1052,7 +1053,12 @@ game::SaveData PlayerManager::BuildSaveData() {
     d.hintsData = kept_.hintsData;
     d.newQuestData = kept_.newQuestData;
     d.collectionData = kept_.collectionData;
-    d.dialogData = kept_.dialogData;
+    if (const DialogManager* dialogs = GameManager::DialogManager.Get()) {
+        d.dialogData = dialogs->ConvertDialogToData();
+    } else {
+        GameManager::LogEmptySlot("DialogManager", "ConvertDialogToData");
+        d.dialogData = kept_.dialogData;
+    }
     d.LootBoxElementData = kept_.LootBoxElementData;
     if (ShopManager* shop = GameManager::ShopManager.Get()) {
         d.shopData = shop->SaveData();
@@ -1242,11 +1248,18 @@ void PlayerManager::LoadFrom(const game::SaveData& data) {
     GameManager::LogEmptySlot("HintManager", "SetData");
     inventoryManager->SetData(data.inventoryData);
     SetResourceData(data.resourceData);
-    // QuestManager.LoadFromSaveData, CollectionManager.SetData(data, false) and
-    // DialogManager.SetData once those are built.
+    // QuestManager.LoadFromSaveData and CollectionManager.SetData(data, false) once
+    // those are built.
     GameManager::LogEmptySlot("QuestManager", "LoadFromSaveData");
     GameManager::LogEmptySlot("CollectionManager", "SetData");
-    GameManager::LogEmptySlot("DialogManager", "SetData");
+    // A save without the list leaves the completed dialogs empty.
+    if (DialogManager* dialogs = GameManager::DialogManager.Get()) {
+        if (data.dialogData) {
+            dialogs->SetData(*data.dialogData);
+        }
+    } else {
+        GameManager::LogEmptySlot("DialogManager", "SetData");
+    }
     SetWatchedCutscenesData(data.watchedCutscenes);
     // The rest in the load's order, each kept as loaded until its service exists:
     // LootBoxManager.LoadData, FlyingObjectManager.LoadData then LoadNotifications,

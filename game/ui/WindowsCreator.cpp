@@ -9,6 +9,7 @@
 #include "game/services/NotificationWindow.h"
 #include "game/services/PlovenVideoAdLoadingWindow.h"
 #include "game/services/RestorePlayerStateWindow.h"
+#include "game/story/dialog/DialogWindow.h"
 #include "game/tutorial/windows/SkipTutorialWindow.h"
 #include "game/ui/BaseWindow.h"
 #include "game/ui/ConfirmationWindow.h"
@@ -107,6 +108,8 @@ BaseWindow* TakeWindow(WindowType type, engine::GameObject* go) {
             return go->GetComponent<PlovenVideoAdLoadingWindow>();
         case WindowType::ChangingWindow:
             return go->GetComponent<ChangingWindow>();
+        case WindowType::DialogWindow:
+            return go->GetComponent<DialogWindow>();
         default:
             return go->GetComponent<BaseWindow>();
     }
@@ -145,6 +148,7 @@ std::vector<WindowTemplate> WindowsCreator::DefaultTemplates() {
     t[static_cast<size_t>(WindowType::PlovenVideoAdLoadingWindow)] =
         &PlovenVideoAdLoadingWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::ChangingWindow)] = &ChangingWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::DialogWindow)] = &DialogWindow::BuildTemplate;
     return t;
 }
 
@@ -225,6 +229,9 @@ void WindowsCreator::Set(WindowType type, BaseWindow* window) {
 }
 ::game::GameGuideWindow* WindowsCreator::GameGuideWindow() const {
     return As<::game::GameGuideWindow>(Get(WindowType::GameGuideWindow));
+}
+::game::DialogWindow* WindowsCreator::DialogWindow() const {
+    return As<::game::DialogWindow>(Get(WindowType::DialogWindow));
 }
 ::game::ConfirmationWindow* WindowsCreator::ConfirmationWindow() const {
     return As<::game::ConfirmationWindow>(Get(WindowType::ConfirmationWindow));

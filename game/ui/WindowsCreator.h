@@ -17,6 +17,7 @@ namespace game {
 
 class BaseWindow;
 class ConfirmationWindow;
+class DialogWindow;
 class ExitWindow;
 class GameSaveErrorPanel;
 class GameGuideWindow;
@@ -50,6 +51,7 @@ public:
     ::game::TopPanelInfoWindow* TopPanelInfoWindow() const;
     ::game::GameGuideWindow* GameGuideWindow() const;
     ::game::ConfirmationWindow* ConfirmationWindow() const;
+    ::game::DialogWindow* DialogWindow() const;
     ::game::GameSaveErrorPanel* GameSaveErrorPanel() const { return saveErrorPanel_.Get(); }
 
     // The templates of the windows that exist, at their entries.

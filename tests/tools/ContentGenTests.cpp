@@ -151,6 +151,9 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"wheel_angles", "orvo/wheelsOfFortune.json",
               [](Json& w) { w[0]["Rewards"][0]["Angle"] = 10; },
               "sector angles add up to 280, not 360"},
+        Fault{
+            "missing_portrait", "orvo/dialogs.json", [](Json& d) { d[0]["persons"][0] = "nobody"; },
+            "dialog \"dialog_lucy_intro\": portrait \"nobody_normal\" is not in atlas \"DIALOG\""},
         Fault{"missing_named_sound", "sounds.json",
               [](Json& s) { FindByName(s["sounds"], "wrong_tap")["name"] = "wrong_tap_2"; },
               "sound \"wrong_tap\" is missing"},

@@ -511,13 +511,7 @@ public:
             dialog.Add(b, std::move(c));
             ++n;
         }
-        for (const char* person : {"lucy", "henry"}) {
-            for (const char* mood : {"", "_smile", "_surprise"}) {
-                Canvas c(256, 384);
-                PaintPerson(c, person, mood);
-                dialog.Add(std::string(person) + mood, std::move(c));
-            }
-        }
+        DialogPortraits(dialog);
         out.push_back(std::move(dialog));
 
         AtlasBuilder ui("UI_ELEMENTS");
@@ -634,10 +628,55 @@ private:
         }
     }
 
-    static void PaintPerson(Canvas& c, const std::string& person, const std::string& mood) {
+    // Every person drawn for the dialogs ("dialogPersons" of the art) in each
+    // expression ("<id>_normal", "_smile", "_surprise") and bare, and the
+    // speaker's cloud.
+    void DialogPortraits(AtlasBuilder& dialog) const {
+        for (const auto& [person, recipe] : Obj(*src_.art, "dialogPersons").items()) {
+            const Rgb coat = Rgb::Hex(Str(recipe, "coat", "#4a6a9a"));
+            const Rgb hair = Rgb::Hex(Str(recipe, "hair", "#5a4030"));
+            for (const char* mood : {"", "_normal", "_smile", "_surprise"}) {
+                Canvas c(256, 384);
+                PaintPerson(c, coat, hair, mood);
+                dialog.Add(person + mood, std::move(c));
+            }
+        }
+        Canvas cloud(340, 140);
+        PaintCloud(cloud);
+        dialog.Add("dialog_cloud", std::move(cloud));
+    }
+
+    // A speech bubble whose tail points down at the speaker.
+    static void PaintCloud(Canvas& c) {
         cairo_t* cr = c.Cr();
-        Rgb coat = person == "lucy" ? Rgb::Hex("#c04a5a") : Rgb::Hex("#4a6a9a");
-        Rgb hair = person == "lucy" ? Rgb::Hex("#d08a3a") : Rgb::Hex("#5a4030");
+        const double w = c.Width();
+        const double h = c.Height() - 30.0;
+        const double r = 40.0;
+        const double x = 6.0;
+        const double y = 6.0;
+        cairo_new_path(cr);
+        cairo_arc(cr, w - x - r, y + r, r, -1.5708, 0);
+        cairo_arc(cr, w - x - r, h - r, r, 0, 1.5708);
+        cairo_line_to(cr, w / 2 + 24, h);
+        cairo_line_to(cr, w / 2, c.Height() - 4.0);
+        cairo_line_to(cr, w / 2 - 24, h);
+        cairo_arc(cr, x + r, h - r, r, 1.5708, 3.1416);
+        cairo_arc(cr, x + r, y + r, r, 3.1416, 4.7124);
+        cairo_close_path(cr);
+        cairo_set_source_rgb(cr, 1.0, 0.99, 0.95);
+        cairo_fill_preserve(cr);
+        cairo_set_line_width(cr, 5);
+        cairo_set_source_rgb(cr, 0.55, 0.32, 0.18);
+        cairo_stroke(cr);
+    }
+
+    static void PaintPerson(Canvas& c, const std::string& person, const std::string& mood) {
+        PaintPerson(c, person == "lucy" ? Rgb::Hex("#c04a5a") : Rgb::Hex("#4a6a9a"),
+                    person == "lucy" ? Rgb::Hex("#d08a3a") : Rgb::Hex("#5a4030"), mood);
+    }
+
+    static void PaintPerson(Canvas& c, const Rgb& coat, const Rgb& hair, const std::string& mood) {
+        cairo_t* cr = c.Cr();
         const double w = c.Width();
         cairo_move_to(cr, w * 0.1, c.Height());
         cairo_curve_to(cr, w * 0.1, c.Height() * 0.55, w * 0.9, c.Height() * 0.55, w * 0.9,

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include <array>
 #include <map>
 #include <string_view>
 
@@ -347,11 +348,53 @@ struct Checker {
         }
     }
 
-    void Features(const Json& map) {
-        for (const auto& d : List(map, "dialogs")) {
-            dialogIds.insert(Text(d, "id"));
-            lockitIds.insert(Text(d, "textId"));
+    // The portrait the dialog windows look up for a slot: the person's id with the
+    // ending of its expression, the bare id without one.
+    static std::string PortraitName(const Json& line, size_t slot) {
+        const Json& persons = List(line, "persons");
+        const Json& versions = List(line, "personVersions");
+        if (slot >= persons.size() || !persons[slot].is_string()) {
+            return {};
         }
+        std::string name = persons[slot].get<std::string>();
+        if (name.empty()) {
+            return name;
+        }
+        const int version = slot < versions.size() && versions[slot].is_number_integer()
+                                ? versions[slot].get<int>()
+                                : 3;
+        static constexpr std::array<const char*, 3> kEndings = {"_normal", "_smile", "_surprise"};
+        if (version >= 0 && version < static_cast<int>(kEndings.size())) {
+            name += kEndings[static_cast<size_t>(version)];
+        }
+        return name;
+    }
+
+    void Dialogs(const Json& map) {
+        for (const auto& d : List(map, "dialogs")) {
+            const std::string id = Text(d, "id");
+            dialogIds.insert(id);
+            lockitIds.insert(Text(d, "textId"));
+            if (art == nullptr) {
+                continue;
+            }
+            for (size_t slot = 0; slot < 3; ++slot) {
+                const std::string portrait = PortraitName(d, slot);
+                if (!portrait.empty() && !HasSprite("DIALOG", portrait)) {
+                    Fail("dialog \"{}\": portrait \"{}\" is not in atlas \"DIALOG\"", id, portrait);
+                }
+            }
+        }
+        // The picture a dialog video falls back to, and the speaker's cloud.
+        for (const char* sprite : {"bg_dialog_2", "dialog_cloud"}) {
+            if (art != nullptr && !HasSprite("DIALOG", sprite)) {
+                Fail("dialog sprite \"{}\" is missing", sprite);
+            }
+        }
+    }
+
+    void Features(const Json& map) {
+        Dialogs(map);
         for (const auto& w : List(map, "wheelsOfFortune")) {
             std::string id = Text(w, "Id");
             wheelIds.insert(id);
