@@ -1,0 +1,46 @@
+#include "engine/platform/DeviceInfo.h"
+#include "engine/platform/PlatformServices.h"
+#include "engine/script/PlayScript.h"
+#include "engine/script/ScriptRunner.h"
+#include "tests/support/StartupHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace game {
+namespace {
+
+using namespace startup_test;
+
+std::string ScriptPath(const char* name) {
+    return std::string(LANTERNHALL_TEST_DATA_DIR) + "/scripts/" + name;
+}
+
+// The first launch's play script on a device whose system language is German.
+TEST(IntroScriptTest, AGermanDeviceSeesTheGermanSubtitlesDuringTheIntro) {
+    ResetStatics();
+    testsupport::TempDir data;
+    engine::PlayScript script;
+    std::string error;
+    ASSERT_TRUE(engine::PlayScript::Load(ScriptPath("intro_subtitles.txt"), script, error))
+        << error;
+    auto game = Boot(LANTERNHALL_DEFAULT_CONTENT_URL, data.path());
+    game->platform()->device().SetLanguageOverride("de");
+    engine::ScriptRunner runner(std::move(script));
+    runner.Attach(game->engine());
+    game->RunUntil(
+        [&] {
+            game->io().http().WaitForActivity(1);
+            return runner.finished();
+        },
+        60 * 20, "the script");
+    EXPECT_TRUE(runner.finished());
+    EXPECT_EQ(runner.exitCode(), 0) << runner.failure();
+    runner.Detach();
+    game.reset();
+    ResetStatics();
+}
+
+}  // namespace
+}  // namespace game
