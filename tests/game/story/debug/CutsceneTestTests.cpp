@@ -32,13 +32,13 @@ protected:
     void TearDown() override {
         game.reset();
         ResetStatics();
-        CutsceneTest::SetVideoUrl("");
         DebugController::SetEnabled(false);
     }
 
     // Opens the video test and steps until it has played or given up.
-    CutsceneTest* RunTest(const std::function<bool(CutsceneTest&)>& done) {
-        game = debugtest::BootToMapWithTools(data.path(), server->Url(""));
+    CutsceneTest* RunTest(const std::function<bool(CutsceneTest&)>& done,
+                          const std::string& videoTestUrl = {}) {
+        game = debugtest::BootToMapWithTools(data.path(), server->Url(""), videoTestUrl);
         engine::GameObject::FindObjectOfType<DebugController>()->TogglePanel();
         game->Step();
         introtest::TapOn(*game, engine::GameObject::Find("CutsceneTestButton"));
@@ -96,9 +96,9 @@ TEST_F(VideoTestTest, TheAddressIsASettingAndAPlayerErrorNamesItsSource) {
     // Elsewhere on the server, bytes that are no video.
     fs::create_directories(root.path() / "server" / "elsewhere");
     WriteAll(root.path() / "server" / "elsewhere" / "clip.m4v", std::string(4096, 'x'));
-    CutsceneTest::SetVideoUrl(server->Url("/elsewhere/clip.m4v"));
     CutsceneTest* test = RunTest(
-        [&](CutsceneTest&) { return log.Has(engine::LogLevel::Error, "Source: CutsceneTest | "); });
+        [&](CutsceneTest&) { return log.Has(engine::LogLevel::Error, "Source: CutsceneTest | "); },
+        server->Url("/elsewhere/clip.m4v"));
     ASSERT_NE(test, nullptr);
     EXPECT_EQ(server->HitCount(kVideoPath), 0);
     EXPECT_EQ(server->HitCount("/elsewhere/clip.m4v"), 1);

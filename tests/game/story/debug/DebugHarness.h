@@ -17,13 +17,15 @@ namespace game::debugtest {
 // map of a first start, where the player declines the tutorial (which holds
 // the top canvas, the debug tools' one, until then).
 inline std::unique_ptr<testsupport::TestGame> BootToMapWithTools(
-    const std::filesystem::path& dataDir, const std::string& contentUrl) {
+    const std::filesystem::path& dataDir, const std::string& contentUrl,
+    const std::string& videoTestUrl = {}) {
     startup_test::ResetStatics();
     testsupport::TestGame::Options o;
     o.boot = true;
     o.contentUrl = contentUrl;
     o.dataDir = dataDir;
     o.debugTools = true;
+    o.videoTestUrl = videoTestUrl;
     auto game = std::make_unique<testsupport::TestGame>(o);
     EXPECT_TRUE(startup_test::RunToMap(*game));
     EXPECT_TRUE(game->RunUntil(
