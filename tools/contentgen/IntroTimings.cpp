@@ -44,9 +44,16 @@ double IntroSeconds(const ContentSources& src) {
 }  // namespace
 
 std::string IntroTimings::FormatTime(int seconds) {
-    std::string out = seconds < 600 ? "0" : "";
-    out += std::to_string(seconds / 60) + ":";
-    out += (seconds % 60 <= 9 ? "0" : "") + std::to_string(seconds % 60);
+    std::string out;
+    if (seconds < 600) {
+        out += '0';
+    }
+    out += std::to_string(seconds / 60);
+    out += ':';
+    if (seconds % 60 <= 9) {
+        out += '0';
+    }
+    out += std::to_string(seconds % 60);
     return out;
 }
 
