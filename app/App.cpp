@@ -113,7 +113,7 @@ int RunApp(const AppOptions& options) {
 
     GameWiring::Options wiring;
     wiring.game = game::GameSettings{options.dataDir, options.contentUrl, options.serverUrl,
-                                     options.offline};
+                                     options.offline, options.videoTestUrl};
     wiring.headless = headless;
     wiring.debugTools = options.debugTools;
     wiring.platform.adPlaceholderSeconds = headless ? 0.0 : 2.0;

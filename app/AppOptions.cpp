@@ -46,6 +46,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args, AppOptions& out) 
         ->default_str("$XDG_DATA_HOME/lanternhall");
     cli.add_option("--content-url", out.contentUrl, "Base address of the content server");
     cli.add_option("--server-url", out.serverUrl, "Address of the game server (off when empty)");
+    cli.add_option("--video-test-url", out.videoTestUrl,
+                   "Address of the debug tools' test video (default: cutscene_1.m4v in the "
+                   "content server's cutscene folder)");
     cli.add_option("--size", size, "Screen size WxH (default 1920x1080)");
     cli.add_flag("--headless", out.headless, "Run without a window at fixed 1/60 s frames");
     cli.add_option("--frames", frames, "Quit after N frames");
@@ -122,6 +125,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args, AppOptions& out) 
     }
     if (!out.audio.empty() && out.audio != "null" && out.audio != "sdl") {
         return fail("--audio: expected null or sdl, got '" + out.audio + "'");
+    }
+    if (!out.videoTestUrl.empty() && out.videoTestUrl.rfind("http://", 0) != 0 &&
+        out.videoTestUrl.rfind("https://", 0) != 0 && out.videoTestUrl.rfind("file://", 0) != 0) {
+        return fail("--video-test-url: expected an http, https or file address, got '" +
+                    out.videoTestUrl + "'");
     }
     engine::PlatformServices::Options store;
     store.storeOutcome = out.storeOutcome;

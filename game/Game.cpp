@@ -14,6 +14,7 @@
 #include "game/save/PCSettings.h"
 #include "game/services/SimpleGameServerManager.h"
 #include "game/story/CutsceneScene.h"
+#include "game/tools/CutsceneTest.h"
 #include "game/ui/WindowManager.h"
 
 namespace game {
@@ -22,6 +23,7 @@ void Boot(engine::Engine& engine, const GameSettings& settings) {
     engine::Log::Info("data folder: {}", settings.dataDir);
     AssetBundleManager::SetDataFolder(settings.dataDir);
     SimpleGameServerManager::SetServerAddress(settings.serverUrl);
+    CutsceneTest::SetVideoUrl(settings.videoTestUrl);
     if (!settings.contentUrl.empty()) {
         Config::SetContentBaseUrl(settings.contentUrl);
     }

@@ -14,6 +14,8 @@ struct GameSettings {
     std::string contentUrl;
     std::string serverUrl;
     bool offline = false;
+    // The debug tools' test video; empty: the one in the content server's cutscene folder.
+    std::string videoTestUrl;
 };
 
 // Registers the game's scenes with the engine and loads the first one.

@@ -9,12 +9,41 @@
 #include "engine/core/SceneManager.h"
 #include "engine/io/IoSystem.h"
 #include "engine/io/Prefs.h"
+#include "engine/io/Resources.h"
+#include "engine/platform/DeviceInfo.h"
+#include "engine/platform/PlatformServices.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/video/VideoPlayer.h"
 #include "game/core/Config.h"
+#include "game/localization/LockitDatabase.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
 
 namespace game {
+namespace {
+
+// The text of a built-in timing file, stored with or without ".json".
+std::optional<std::string> ReadTimingFile(std::string_view languageName) {
+    engine::IoSystem* io = engine::IoSystem::Current();
+    if (io == nullptr) {
+        return std::nullopt;
+    }
+    const std::string base = fmt::format(fmt::runtime(Intro::TimingsResource), languageName);
+    for (const std::string& path : {base, base + ".json"}) {
+        if (io->resources().Exists(path)) {
+            engine::ReadResult read = io->resources().LoadText(path);
+            if (read.ok) {
+                return read.Text();
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
 
 void Intro::Awake() {
     // The desktop has no screen-sleep setting to hold off; the intro's sound starts muted.
@@ -51,6 +80,8 @@ void Intro::Start() {
     }
     endSubscription_ =
         player->loopPointReached.Subscribe([this](engine::VideoPlayer& p) { EndReached(p); });
+    startedSubscription_ =
+        player->started.Subscribe([this](engine::VideoPlayer& p) { OnVideoStarted(p); });
     // Without its clip the intro must not hold the game: straight on to the loader.
     errorSubscription_ =
         player->errorReceived.Subscribe([this](engine::VideoPlayer&, const std::string& error) {
@@ -81,6 +112,9 @@ void Intro::Hide() {
         return;
     }
     hidden_ = true;
+    StopRoutine(timingsRoutine);
+    timingsRoutine = {};
+    startedSubscription_.Reset();
     if (engine::Image* button = buttonCloseImage.Get()) {
         button->gameObject()->SetActive(false);
     }
@@ -90,6 +124,96 @@ void Intro::Hide() {
         player->Stop();
     }
     engine::Engine::Get().scenes().LoadSceneAsync(Config::MAIN_SCENE_ID);
+}
+
+void Intro::OnVideoStarted(engine::VideoPlayer&) {
+    // Chosen once: a replay from the start must not stack a second routine.
+    startedSubscription_.Reset();
+    std::optional<VideoTimings> timings = LoadTimings(DeviceLanguageName());
+    if (!timings) {
+        return;
+    }
+    timingsRoutine = StartRoutine(StartTimings(std::move(*timings)));
+}
+
+std::string Intro::DeviceLanguageName() {
+    engine::PlatformServices* platform = engine::PlatformServices::Current();
+    std::string name = platform != nullptr ? platform->device().SystemLanguageName() : "Unknown";
+    return name == "Unknown" ? std::string(FallbackLanguage) : name;
+}
+
+std::optional<VideoTimings> Intro::LoadTimings(std::string_view languageName) {
+    std::string error;
+    std::optional<LockitDatabase> lockits = LockitDatabase::LoadBuiltIn(&error);
+    if (!lockits) {
+        engine::Log::Warn("intro: no subtitles, the lockits do not read: {}", error);
+        return std::nullopt;
+    }
+    const bool served =
+        std::any_of(lockits->db.begin(), lockits->db.end(),
+                    [&](const LanguageRecord& r) { return r.languageExportName == languageName; });
+    if (!served) {
+        engine::Log::Debug("intro: no subtitles for {}", languageName);
+        return std::nullopt;
+    }
+    std::optional<std::string> text = ReadTimingFile(languageName);
+    if (!text) {
+        text = ReadTimingFile(FallbackLanguage);
+    }
+    if (!text) {
+        engine::Log::Debug("intro: no subtitle file for {} nor {}", languageName, FallbackLanguage);
+        return std::nullopt;
+    }
+    std::optional<VideoTimings> timings = VideoTimings::FromJson(*text, &error);
+    if (!timings) {
+        engine::Log::Warn("intro: the subtitles of {} do not read: {}", languageName, error);
+    }
+    return timings;
+}
+
+engine::Routine Intro::StartTimings(VideoTimings timings) {
+    for (int t = 0;; ++t) {
+        const std::string now = GetFormattedTime(t);
+        // Hidden before shown, so an entry may begin at the second the previous one ends.
+        for (const VideoTimingData& entry : timings.Timings) {
+            if (entry.End == now) {
+                SetSubtitle(nullptr);
+                break;
+            }
+        }
+        for (const VideoTimingData& entry : timings.Timings) {
+            if (entry.Begin == now) {
+                SetSubtitle(&entry.Text);
+                break;
+            }
+        }
+        co_await engine::Wait(1.0);
+    }
+}
+
+void Intro::SetSubtitle(const std::string* text) {
+    engine::Text* label = languageText.Get();
+    if (label == nullptr) {
+        return;
+    }
+    if (text != nullptr) {
+        label->SetText(*text);
+    }
+    label->gameObject()->SetActive(text != nullptr);
+}
+
+std::string Intro::GetFormattedTime(int timeInSeconds) {
+    std::string out;
+    if (timeInSeconds < 600) {
+        out += '0';
+    }
+    out += std::to_string(timeInSeconds / 60);
+    out += ':';
+    if (timeInSeconds % 60 <= 9) {
+        out += '0';
+    }
+    out += std::to_string(timeInSeconds % 60);
+    return out;
 }
 
 }  // namespace game

@@ -5,7 +5,6 @@
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -15,6 +14,7 @@
 #include "game/core/Config.h"
 #include "game/loader/Intro.h"
 #include "game/loader/LoaderWidgets.h"
+#include "game/ui/UiCanvas.h"
 
 namespace game {
 
@@ -27,8 +27,9 @@ void IntroScene::Build() {
     cameraObject->AddComponent<engine::Camera>();
     cameraObject->SetTag("MainCamera");
 
-    engine::RectTransform* canvas = engine::RectTransform::Create("IntroCanvas");
-    canvas->gameObject()->AddComponent<engine::Canvas>();
+    // Laid out at the reference size and scaled, so the skip button and the
+    // subtitles stay on screen at every size.
+    engine::RectTransform* canvas = UiCanvas::Create("IntroCanvas", 0);
     engine::RectTransform* backdrop = LoaderWidgets::FullScreen(canvas, "IntroBackdrop");
     backdrop->gameObject()->AddComponent<engine::Image>()->SetColor({0.0f, 0.0f, 0.0f, 1.0f});
     engine::RectTransform* videoRt = LoaderWidgets::FullScreen(canvas, "IntroVideo");

@@ -11,6 +11,7 @@
 #include "game/map/MapSceneRecord.h"
 #include "game/map/MapWorld.h"
 #include "game/map/SectorActionsPanel.h"
+#include "game/tools/CutsceneDubug.h"
 #include "game/tools/DebugController.h"
 #include "game/tools/DebugLoad.h"
 #include "game/tools/DebugLogger.h"
@@ -47,7 +48,8 @@ engine::RectTransform* CanvasObject(const char* name, int order) {
 }
 
 // The debug tools of the map: the resource panel (D key), next to it the
-// puzzle load by id (shown with the panel), and the on-screen log.
+// puzzle load by id and the story launch by id (shown with the panel), and
+// the on-screen log.
 void BuildDebugTools(engine::Transform* topCanvas) {
     auto* controller = DebugController::BuildTemplate(topCanvas)->GetComponent<DebugController>();
     engine::GameObject* panel = controller->debugResourcePanel.Get();
@@ -70,6 +72,8 @@ void BuildDebugTools(engine::Transform* topCanvas) {
     auto* load = loadBox->gameObject()->AddComponent<DebugLoad>();
     load->loadBuddon = engine::Ref<engine::Button>(button);
     load->levelId = engine::Ref<engine::Text>(id);
+    // Below it: a story location started by id, and the video download test.
+    CutsceneDubug::BuildTemplate(panel->transform(), topCanvas);
 
     engine::RectTransform* logRt = engine::RectTransform::Create("DebugLogger", topCanvas);
     logRt->SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});

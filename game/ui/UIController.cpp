@@ -19,6 +19,7 @@
 #include "game/ui/BaseWindow.h"
 #include "game/ui/ConfirmationWindow.h"
 #include "game/ui/GameSaveErrorPanel.h"
+#include "game/ui/MapIntro.h"
 #include "game/ui/MobileBlurBlend.h"
 #include "game/ui/TopPanelController.h"
 #include "game/ui/TopPanelInfoWindow.h"
@@ -48,6 +49,9 @@ void UIController::Awake() {
     GameManager::Register(GameManager::UIController, this);
     if (!cutsceneLoader) {
         cutsceneLoader = gameObject()->AddComponent<Cutscene::CutsceneLoader>();
+    }
+    if (!MapIntro) {
+        MapIntro = ::game::MapIntro::BuildTemplate();
     }
 }
 

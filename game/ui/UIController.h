@@ -18,6 +18,7 @@ class Text;
 namespace game {
 
 class BaseWindow;
+class MapIntro;
 class MapSector;
 namespace Cutscene {
 class CutsceneLoader;
@@ -66,6 +67,9 @@ public:
     // Downloads a story location's videos and bundle; made with the facade
     // when the scene builder gives none.
     engine::Ref<Cutscene::CutsceneLoader> cutsceneLoader;
+    // The intro replayed over the map (settings window); made with the facade
+    // when the scene builder gives none.
+    engine::Ref<::game::MapIntro> MapIntro;
 
     ::game::TopPanelController* TopPanelController() const;
     engine::Canvas* UiCanvas() const { return uiCanvas.Get(); }

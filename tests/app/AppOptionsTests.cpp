@@ -21,6 +21,7 @@ TEST(AppOptionsTest, BadFlagsExitTwoWithAOneLineReason) {
         {{"--size", "10x10"}, "--size"},
         {{"--log-level", "loud"}, "--log-level"},
         {{"--video", "opengl"}, "--video"},
+        {{"--video-test-url", "ftp://host/clip.m4v"}, "--video-test-url"},
         {{"--no-such-flag"}, ""},
     };
     for (const auto& c : cases) {
@@ -37,7 +38,8 @@ TEST(AppOptionsTest, GoodFlagsAreRead) {
     app::AppOptions options;
     app::ParseResult r = app::ParseOptions(
         {"--headless", "--frames", "120", "--size", "1280x720", "--data-dir", "/tmp/x",
-         "--content-url", "http://127.0.0.1:8080", "--offline", "--log-level", "debug"},
+         "--content-url", "http://127.0.0.1:8080", "--offline", "--log-level", "debug",
+         "--video-test-url", "http://127.0.0.1:8080/clip.m4v"},
         options);
     ASSERT_EQ(r.status, app::ParseResult::Status::Run) << r.message;
     EXPECT_TRUE(options.headless);
@@ -48,6 +50,7 @@ TEST(AppOptionsTest, GoodFlagsAreRead) {
     EXPECT_EQ(options.contentUrl, "http://127.0.0.1:8080");
     EXPECT_TRUE(options.offline);
     EXPECT_EQ(options.logLevel, "debug");
+    EXPECT_EQ(options.videoTestUrl, "http://127.0.0.1:8080/clip.m4v");
 }
 
 TEST(AppOptionsTest, DefaultsAndHelp) {

@@ -69,7 +69,8 @@ TestGame::TestGame(Options options) : options_(std::move(options)) {
     if (options_.boot) {
         app::GameWiring::Options wiring;
         wiring.game = game::GameSettings{dataDir_.string(), options_.contentUrl,
-                                         options_.serverUrl, options_.offline};
+                                         options_.serverUrl, options_.offline,
+                                         options_.videoTestUrl};
         wiring.headless = true;
         wiring.debugTools = options_.debugTools;
         wiring.platform = options_.platform;

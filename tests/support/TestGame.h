@@ -38,6 +38,7 @@ public:
         bool boot = false;
         std::string contentUrl;
         std::string serverUrl;
+        std::string videoTestUrl;
         bool debugTools = false;
         // Outcomes of the outside services' stand-ins when booted.
         engine::PlatformServices::Options platform;

@@ -6,6 +6,7 @@
 #include "tools/contentgen/AtlasBuilder.h"
 #include "tools/contentgen/ContentSources.h"
 #include "tools/contentgen/ContentValidator.h"
+#include "tools/contentgen/IntroTimings.h"
 #include "tools/contentgen/MapSceneGen.h"
 #include "tools/contentgen/Painter.h"
 #include "tools/contentgen/ShopContent.h"
@@ -1126,6 +1127,7 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
     Report report;
     auto sources = ContentSources::Load(options.source, report.problems);
     StoryContent story = StoryContent::Load(options.source, report.problems);
+    const IntroTimings timings = IntroTimings::Load(options.source, report.problems);
     ShopContent shop = ShopContent::Load(options.source, report.problems);
     if (!report.problems.empty()) {
         return report;
@@ -1148,6 +1150,7 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
     }
     report.problems = ContentValidator::Validate(sources, gen.art);
     story.Validate(sources, gen.art, report.problems);
+    timings.Validate(sources, report.problems);
     shop.Validate(sources, report.problems);
     if (!report.problems.empty() || options.validateOnly) {
         report.ok = report.problems.empty();
@@ -1228,6 +1231,7 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
     Write(assets / "Maps" / "Map_0_Orvo.json", sources.map->dump(1), report.problems);
     Write(assets / MapSceneGen::RECORD_PATH, mapScene.dump(1), report.problems);
     Write(assets / "Language" / "Lockits.json", LockitDatabase(sources).dump(1), report.problems);
+    timings.WriteAssets(assets, report.problems);
     Write(assets / "Credits" / "Credits.json", sources.credits->dump(1), report.problems);
     Write(assets / ShopContent::PRODUCTS_ASSET, shop.ProductsText(), report.problems);
     for (const auto& a : builtIn) {

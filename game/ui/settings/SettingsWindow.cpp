@@ -22,6 +22,7 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/services/OrvoManager.h"
 #include "game/services/SimpleGameServerManager.h"
+#include "game/ui/MapIntro.h"
 #include "game/ui/UIController.h"
 #include "game/ui/WindowHelpers.h"
 #include "game/ui/WindowLook.h"
@@ -281,9 +282,12 @@ void SettingsWindow::ShowNotifications() {
 
 void SettingsWindow::PlayIntro() {
     WindowHelpers::PlaySound("button_click");
-    // The intro replay over the map comes with the story scenes:
-    // UIController.MapIntro.Show().
-    Missing("map intro");
+    UIController* ui = WindowHelpers::Ui();
+    if (::game::MapIntro* intro = ui != nullptr ? ui->MapIntro.Get() : nullptr) {
+        intro->Show();
+    } else {
+        Missing("map intro");
+    }
 }
 
 void SettingsWindow::ShowRestorePlayerStateWindow() {

@@ -1,0 +1,78 @@
+#include "app/App.h"
+#include "app/AppOptions.h"
+#include "engine/io/FileUtil.h"
+#include "engine/io/Png.h"
+#include "engine/platform/DeviceInfo.h"
+#include "engine/platform/PlatformServices.h"
+#include "engine/script/PlayScript.h"
+#include "engine/script/ScriptRunner.h"
+#include "tests/support/StartupHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace game {
+namespace {
+
+using namespace startup_test;
+
+std::string ScriptPath(const char* name) {
+    return std::string(LANTERNHALL_TEST_DATA_DIR) + "/scripts/" + name;
+}
+
+// The first launch's play script on a device whose system language is German.
+TEST(IntroScriptTest, AGermanDeviceSeesTheGermanSubtitlesDuringTheIntro) {
+    ResetStatics();
+    testsupport::TempDir data;
+    engine::PlayScript script;
+    std::string error;
+    ASSERT_TRUE(engine::PlayScript::Load(ScriptPath("intro_subtitles.txt"), script, error))
+        << error;
+    auto game = Boot(LANTERNHALL_DEFAULT_CONTENT_URL, data.path());
+    game->platform()->device().SetLanguageOverride("de");
+    engine::ScriptRunner runner(std::move(script));
+    runner.Attach(game->engine());
+    game->RunUntil(
+        [&] {
+            game->io().http().WaitForActivity(1);
+            return runner.finished();
+        },
+        60 * 20, "the script");
+    EXPECT_TRUE(runner.finished());
+    EXPECT_EQ(runner.exitCode(), 0) << runner.failure();
+    runner.Detach();
+    game.reset();
+    ResetStatics();
+}
+
+// The game as its binary runs it: the map, the settings window, the intro
+// replayed over the map, its screenshot, and the cross that closes it.
+TEST(IntroScriptTest, TheSettingsReplayTheIntroOverTheMapUntilItsCrossIsTapped) {
+    ResetStatics();
+    testsupport::TempDir data;
+    std::string script = ReadAll(ScriptPath("map_intro.txt"));
+    const std::filesystem::path shot = data.path() / "map_intro.png";
+    const std::string relative = "screenshot map_intro.png";
+    ASSERT_NE(script.find(relative), std::string::npos);
+    script.replace(script.find(relative), relative.size(), "screenshot " + shot.string());
+    const std::filesystem::path scriptFile = data.path() / "map_intro.txt";
+    WriteAll(scriptFile, script);
+
+    app::AppOptions options;
+    app::ParseResult parsed = app::ParseOptions(
+        {"--headless", "--size", "1280x720", "--data-dir", (data.path() / "game").string(),
+         "--script", scriptFile.string(), "--log-level", "warn"},
+        options);
+    ASSERT_EQ(parsed.status, app::ParseResult::Status::Run) << parsed.message;
+    EXPECT_EQ(app::RunApp(options), 0);
+
+    engine::ReadResult png = engine::FileUtil::ReadBytes(shot);
+    ASSERT_TRUE(png.ok) << shot;
+    EXPECT_TRUE(engine::Png::Decode(png.bytes).has_value());
+    ResetStatics();
+}
+
+}  // namespace
+}  // namespace game
