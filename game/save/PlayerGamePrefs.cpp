@@ -1,9 +1,11 @@
 #include "game/save/PlayerGamePrefs.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/AtomicFile.h"
 #include "engine/io/FileUtil.h"
 #include "engine/io/RecordFile.h"
 #include "game/core/Common.h"
+#include "game/save/SaveCbor.h"
 #include "game/save/SaveFile.h"
 #include "game/save/SaveJson.h"
 
@@ -35,6 +37,7 @@ void PlayerGamePrefs::Load() {
                 data.NotificationsData = NotificationsData{};
             }
             _data = std::move(data);
+            written_ = engine::RecordFile::Encode(Magic(), file.formatVersion, file.payload);
             return;
         }
         file.message = "payload is not a settings record";
@@ -50,11 +53,19 @@ void PlayerGamePrefs::Load() {
 }
 
 engine::IoResult PlayerGamePrefs::Save() {
-    std::vector<std::uint8_t> cbor = SaveJson::Json::to_cbor(SaveJson::ToJson(_data));
-    engine::IoResult r = engine::RecordFile::Write(_path, Magic(), FORMAT_VERSION, cbor);
-    if (!r) {
-        engine::Log::Warn("settings file not written: {}", r.error);
+    engine::Bytes file =
+        engine::RecordFile::Encode(Magic(), FORMAT_VERSION, SaveCbor::Encode(_data, 256));
+    // Every save ends here; a durable write of the same bytes again is pure cost.
+    if (file == written_ && engine::FileUtil::Exists(_path)) {
+        return engine::IoResult::Ok();
     }
+    engine::IoResult r = engine::AtomicFile::Write(_path, file);
+    if (!r) {
+        written_.clear();
+        engine::Log::Warn("settings file not written: {}", r.error);
+        return r;
+    }
+    written_ = std::move(file);
     return r;
 }
 

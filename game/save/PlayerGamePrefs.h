@@ -20,6 +20,7 @@ public:
     // Reads the file; a missing one is created with the defaults at once, a
     // damaged one is kept aside and replaced by the defaults.
     void Load();
+    // Writes the file when its bytes differ from what it holds (or it is gone).
     // Failures are logged only: the next save writes the file again.
     engine::IoResult Save();
 
@@ -29,6 +30,8 @@ public:
 private:
     PlayerGamePrefsData _data;
     std::filesystem::path _path;
+    // The file as last read or written; empty when unknown.
+    engine::Bytes written_;
 };
 
 }  // namespace game

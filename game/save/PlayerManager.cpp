@@ -1058,12 +1058,17 @@ void PlayerManager::SaveData() {
     if (disableSave || !IsInited()) {
         return;
     }
+    SimpleGameServerManager* server = GameManager::SimpleGameServerManager.Get();
+    // The JSON copy costs about as much as the write; it is made only for an upload.
+    const bool upload = server != nullptr && SimpleGameServerManager::IsEnabled();
     std::string json;
     std::string error;
     bool ok = false;
     try {
         game::SaveData data = BuildSaveData();
-        json = SaveFile::ToJsonText(data);
+        if (upload) {
+            json = SaveFile::ToJsonText(data);
+        }
         ok = WriteRecord(data, error);
     } catch (const std::exception& e) {
         error = e.what();
@@ -1073,12 +1078,10 @@ void PlayerManager::SaveData() {
         engine::Log::Error("save failed, the previous save is kept: {}", error);
         ShowSaveErrorMessage();
     }
-    if (!json.empty()) {
-        if (SimpleGameServerManager* server = GameManager::SimpleGameServerManager.Get()) {
-            server->SavePlayerState(json);
-        } else {
-            GameManager::LogEmptySlot("SimpleGameServerManager", "SavePlayerState");
-        }
+    if (server == nullptr) {
+        GameManager::LogEmptySlot("SimpleGameServerManager", "SavePlayerState");
+    } else if (!json.empty()) {
+        server->SavePlayerState(json);
     }
     if (playerGamePrefs) {
         playerGamePrefs->Save();

@@ -4,6 +4,7 @@
 #include "engine/io/AtomicFile.h"
 #include "engine/io/FileUtil.h"
 #include "engine/io/RecordFile.h"
+#include "game/save/SaveCbor.h"
 #include "game/save/SaveJson.h"
 
 #include <fmt/format.h>
@@ -82,7 +83,10 @@ bool SaveFile::FromRestoredJsonText(std::string_view text, SaveData& out, std::s
 }
 
 engine::Bytes SaveFile::Encode(const SaveData& data) {
-    std::vector<std::uint8_t> cbor = SaveJson::Json::to_cbor(SaveJson::ToJson(data));
+    return Seal(SaveCbor::Encode(data, 64 * 1024));
+}
+
+engine::Bytes SaveFile::Seal(engine::ByteView cbor) {
     return engine::RecordFile::Encode(Magic(), FORMAT_VERSION, cbor);
 }
 
@@ -125,7 +129,9 @@ SaveFile::ReadResult SaveFile::Read(const std::filesystem::path& path) {
 
 engine::IoResult SaveFile::Write(const std::filesystem::path& path,
                                  const std::filesystem::path& tempPath, engine::ByteView bytes) {
-    if (engine::IoResult r = engine::AtomicFile::Write(tempPath, bytes); !r) {
+    // The temporary file is one by its name, so it is written under that name:
+    // one file sync and one folder sync, as for any durable write.
+    if (engine::IoResult r = engine::AtomicFile::WriteInPlace(tempPath, bytes); !r) {
         return r;
     }
     if (!engine::FileUtil::Exists(tempPath)) {

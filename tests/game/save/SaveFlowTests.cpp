@@ -167,6 +167,35 @@ TEST(SaveFlow, SavesReplaceTheFileAndLeaveNoTemporaryFile) {
     EXPECT_EQ(run.player->GetResource(R::WOOD), 12);
 }
 
+// A save costs one durable write: the save through its temporary file, synced
+// once and renamed once. The settings file is written again only when it changed
+// or went missing.
+TEST(SaveFlow, EverySaveIsOneDurableWriteAndTheSettingsOnlyWhenChanged) {
+    GameRun run;
+    run.player->SetIsTutorialCompleted(true);
+    auto save = [&] {
+        engine::AtomicFile::SyncCounts before = engine::AtomicFile::Syncs();
+        run.player->SaveData();
+        engine::AtomicFile::SyncCounts after = engine::AtomicFile::Syncs();
+        return std::pair{after.files - before.files, after.folders - before.folders};
+    };
+    const std::filesystem::path settingsPath = run.dataDir() / "PlayerPrefs.dat";
+    engine::ReadResult settingsBefore = engine::FileUtil::ReadBytes(settingsPath);
+    EXPECT_EQ(save(), (std::pair<uint64_t, uint64_t>{1, 1}));
+    EXPECT_EQ(engine::FileUtil::ReadBytes(settingsPath).bytes, settingsBefore.bytes);
+
+    run.player->GetPlayerGamePrefs()->Data().SfxVolume = 0.75f;
+    EXPECT_EQ(save(), (std::pair<uint64_t, uint64_t>{2, 2}));
+    EXPECT_EQ(save(), (std::pair<uint64_t, uint64_t>{1, 1}));
+
+    engine::FileUtil::Remove(settingsPath);
+    EXPECT_EQ(save(), (std::pair<uint64_t, uint64_t>{2, 2}));
+    PlayerGamePrefs settings(run.dataDir());
+    settings.Load();
+    EXPECT_FLOAT_EQ(settings.Data().SfxVolume, 0.75f);
+    EXPECT_EQ(ReadSave(run.savePath()).playerInfo->isTutorialCompleted, true);
+}
+
 TEST(SaveFlow, AddResourceEventsAndSaveFlag) {
     GameRun run;
     std::vector<std::string> seen;
