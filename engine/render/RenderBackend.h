@@ -17,6 +17,9 @@ public:
     virtual ~RenderBackend() = default;
 
     virtual std::string_view name() const = 0;
+    // False for a backend that shows nothing: the renderer then builds no draw
+    // lists for it, only what a frame works out besides them.
+    virtual bool draws() const { return true; }
     virtual void Submit(const RenderFrame& frame) = 0;
     // The last submitted frame as RGBA8 (rows top to bottom); false when the
     // backend draws nothing.

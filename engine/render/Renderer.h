@@ -36,11 +36,15 @@ public:
     const std::vector<ScreenLayer*>& screenLayers() const { return screenLayers_; }
 
     // Builds and submits a frame now (the Render hook calls it once a frame).
+    // For a backend that draws nothing no frame is built: the screen layers
+    // only work out what they need besides drawing (layout).
     void RenderNow();
     // Builds a frame without submitting it.
     RenderFrame BuildFrame() const;
 
-    const RenderFrame& lastFrame() const { return last_; }
+    // The last frame; for a backend that draws nothing it is built on this
+    // call, from the scene as it is now.
+    const RenderFrame& lastFrame() const;
     // The last frame's pass drawn by the camera or screen layer object of that name.
     const RenderPass* FindPass(std::string_view name) const;
 
@@ -53,7 +57,8 @@ private:
     Engine& engine_;
     std::unique_ptr<RenderBackend> backend_;
     std::vector<ScreenLayer*> screenLayers_;
-    RenderFrame last_;
+    mutable RenderFrame last_;
+    mutable bool lastStale_ = false;
     Subscription renderHook_;
     Renderer* previous_ = nullptr;
 };

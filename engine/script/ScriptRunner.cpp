@@ -56,7 +56,7 @@ bool ScreenCenter(const RectTransform* rt, Vec2& out) {
 
 // What a tap at the object's centre would reach; null off the canvases.
 GameObject* TopAtCenter(GameObject* go) {
-    auto* rt = dynamic_cast<RectTransform*>(go->transform());
+    auto* rt = RectTransform::Of(go->transform());
     Vec2 centre;
     if (rt == nullptr || !ScreenCenter(rt, centre)) {
         return nullptr;
@@ -317,7 +317,7 @@ bool ScriptRunner::Run() {
                 return false;
             }
             Vec2 centre;
-            ScreenCenter(dynamic_cast<RectTransform*>(found[0]->transform()), centre);
+            ScreenCenter(RectTransform::Of(found[0]->transform()), centre);
             tapPoint_ = centre;
             PushPointer(InputEvent::Type::PointerDown, centre);
             phase_ = 1;

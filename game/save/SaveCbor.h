@@ -3,9 +3,11 @@
 #include "engine/io/IoResult.h"
 #include "game/save/records/RecordField.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -31,16 +33,53 @@ class SaveCbor {
     };
 
 public:
+    // A growing output buffer.
+    class Writer {
+    public:
+        // `reuse` lends its storage (a buffer an earlier writer gave out), so a
+        // writer that runs often neither allocates nor clears it again.
+        explicit Writer(size_t reserve = 4096, engine::Bytes reuse = {})
+            : buffer_(std::move(reuse)) {
+            if (buffer_.size() < reserve) {
+                buffer_.resize(reserve);
+            }
+        }
+        void Byte(uint8_t b) { *Grow(1) = b; }
+        void Raw(const void* data, size_t size) {
+            if (size > 0) {
+                std::memcpy(Grow(size), data, size);
+            }
+        }
+        // Room for n bytes at the end, to be filled by the caller.
+        [[gnu::always_inline]] uint8_t* Grow(size_t n) {
+            if (size_ + n > buffer_.size()) [[unlikely]] {
+                buffer_.resize(std::max(buffer_.size() * 2, size_ + n));
+            }
+            uint8_t* p = buffer_.data() + size_;
+            size_ += n;
+            return p;
+        }
+        size_t size() const { return size_; }
+        engine::Bytes Take() {
+            buffer_.resize(size_);
+            size_ = 0;
+            return std::move(buffer_);
+        }
+
+    private:
+        engine::Bytes buffer_;
+        size_t size_ = 0;
+    };
+
     template <typename T>
     static engine::Bytes Encode(const T& value, size_t reserve = 4096) {
-        engine::Bytes out;
-        out.reserve(reserve);
+        Writer out(reserve);
         Append(out, value);
-        return out;
+        return out.Take();
     }
 
     template <typename T>
-    static void Append(engine::Bytes& out, const T& v) {
+    static void Append(Writer& out, const T& v) {
         if constexpr (IsRecord<T>) {
             constexpr size_t count = std::tuple_size_v<decltype(T::Fields())>;
             if constexpr (HasExtra<T>) {
@@ -48,7 +87,7 @@ public:
                     Extra extra = ExtraEntries(v.extra, FieldNames<T>());
                     Head(out, kMap, count + extra.count);
                     AppendFields(out, v);
-                    out.insert(out.end(), extra.bytes.begin(), extra.bytes.end());
+                    out.Raw(extra.bytes.data(), extra.bytes.size());
                     return;
                 }
             }
@@ -58,7 +97,7 @@ public:
             if (v) {
                 Append(out, *v);
             } else {
-                out.push_back(kNull);
+                out.Byte(kNull);
             }
         } else if constexpr (IsVector<T>::value) {
             Head(out, kArray, v.size());
@@ -66,13 +105,13 @@ public:
                 Append(out, e);
             }
         } else if constexpr (std::is_same_v<T, bool>) {
-            out.push_back(v ? kTrue : kFalse);
+            out.Byte(v ? kTrue : kFalse);
         } else if constexpr (std::is_enum_v<T>) {
             Append(out, static_cast<std::underlying_type_t<T>>(v));
         } else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>) {
             Integer(out, static_cast<int64_t>(v));
         } else if constexpr (std::is_integral_v<T>) {
-            Unsigned(out, static_cast<uint64_t>(v));
+            Head(out, kUnsigned, static_cast<uint64_t>(v));
         } else if constexpr (std::is_floating_point_v<T>) {
             Float(out, static_cast<double>(v));
         } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
@@ -82,31 +121,37 @@ public:
         }
     }
 
+    // The head of a list of `count` entries; the caller appends them.
+    static void BeginList(Writer& out, size_t count) { Head(out, kArray, count); }
+
     // A record whose fields the caller writes one by one from where they live,
-    // in the order of `names` (a record type's field names); the unknown keys of
-    // `extra` follow on End.
+    // all of them in the order of `names` (a record type's FieldNames); the
+    // unknown keys of `extra` follow on End.
     class RecordWriter {
     public:
-        RecordWriter(engine::Bytes& out, std::span<const std::string_view> names,
-                     const RawJson& extra);
+        RecordWriter(Writer& out, std::span<const std::string_view> names, const RawJson& extra);
         template <typename V>
         void Field(std::string_view name, const V& value) {
-            SaveCbor::Text(out_, name);
+            Key(name);
             SaveCbor::Append(out_, value);
         }
-        void End();
+        // The key of the next field; the caller appends its value.
+        void Key(std::string_view name);
+        // False when the fields written were not the record's, each in its place.
+        bool End();
 
     private:
-        engine::Bytes& out_;
+        Writer& out_;
+        std::span<const std::string_view> names_;
         Extra extra_;
+        size_t written_ = 0;
+        bool inOrder_ = true;
     };
 
     template <typename T>
     static constexpr auto FieldNames() {
         return std::apply(
-            [](const auto&... f) {
-                return std::array<std::string_view, sizeof...(f)>{f.name...};
-            },
+            [](const auto&... f) { return std::array<std::string_view, sizeof...(f)>{f.name...}; },
             T::Fields());
     }
 
@@ -121,9 +166,13 @@ private:
     static constexpr uint8_t kNull = 0xF6;
 
     template <typename T>
-    static constexpr bool IsRecord = requires { T::Fields(); };
+    static constexpr bool IsRecord = requires {
+        T::Fields();
+    };
     template <typename T>
-    static constexpr bool HasExtra = requires(T t) { t.extra.text; };
+    static constexpr bool HasExtra = requires(T t) {
+        t.extra.text;
+    };
     template <typename T>
     struct IsOptional : std::false_type {};
     template <typename T>
@@ -134,19 +183,40 @@ private:
     struct IsVector<std::vector<T, A>> : std::true_type {};
 
     template <typename T>
-    static void AppendFields(engine::Bytes& out, const T& v) {
+    static void AppendFields(Writer& out, const T& v) {
         std::apply(
-            [&](const auto&... f) {
-                ((Text(out, f.name), Append(out, v.*(f.member))), ...);
-            },
+            [&](const auto&... f) { ((Text(out, f.name), Append(out, v.*(f.member))), ...); },
             T::Fields());
     }
 
-    static void Head(engine::Bytes& out, uint8_t major, uint64_t n);
-    static void Integer(engine::Bytes& out, int64_t v);
-    static void Unsigned(engine::Bytes& out, uint64_t v) { Head(out, kUnsigned, v); }
-    static void Text(engine::Bytes& out, std::string_view text);
-    static void Float(engine::Bytes& out, double v);
+    // Most heads carry their count in the first byte; longer ones go the long way.
+    static void Head(Writer& out, uint8_t major, uint64_t n) {
+        if (n <= 0x17) [[likely]] {
+            out.Byte(static_cast<uint8_t>(major | n));
+        } else {
+            LongHead(out, major, n);
+        }
+    }
+    static void LongHead(Writer& out, uint8_t major, uint64_t n);
+    static void Integer(Writer& out, int64_t v) {
+        if (v >= 0) {
+            Head(out, kUnsigned, static_cast<uint64_t>(v));
+        } else {
+            // -1 - v cannot overflow for any negative v.
+            Head(out, kNegative, static_cast<uint64_t>(-1 - v));
+        }
+    }
+    static void Text(Writer& out, std::string_view text) {
+        if (text.size() <= 0x17) [[likely]] {
+            uint8_t* p = out.Grow(1 + text.size());
+            p[0] = static_cast<uint8_t>(kText | text.size());
+            std::memcpy(p + 1, text.data(), text.size());
+            return;
+        }
+        LongHead(out, kText, text.size());
+        out.Raw(text.data(), text.size());
+    }
+    static void Float(Writer& out, double v);
     // The keys of `extra` that are not among `known`, as CBOR key and value pairs
     // in their order; nothing for text that is not a JSON object.
     static Extra ExtraEntries(const RawJson& extra, std::span<const std::string_view> known);

@@ -83,11 +83,22 @@ bool SaveFile::FromRestoredJsonText(std::string_view text, SaveData& out, std::s
 }
 
 engine::Bytes SaveFile::Encode(const SaveData& data) {
-    return Seal(SaveCbor::Encode(data, 64 * 1024));
+    SaveCbor::Writer out(64 * 1024);
+    const uint8_t header[HEADER_SIZE] = {};
+    out.Raw(header, sizeof header);
+    SaveCbor::Append(out, data);
+    engine::Bytes file = out.Take();
+    SealInPlace(file);
+    return file;
 }
 
 engine::Bytes SaveFile::Seal(engine::ByteView cbor) {
     return engine::RecordFile::Encode(Magic(), FORMAT_VERSION, cbor);
+}
+
+void SaveFile::SealInPlace(engine::Bytes& file) {
+    static_assert(HEADER_SIZE == engine::RecordFile::kHeaderSize);
+    engine::RecordFile::SealInPlace(file, Magic(), FORMAT_VERSION);
 }
 
 SaveFile::ReadResult SaveFile::Decode(engine::ByteView file) {

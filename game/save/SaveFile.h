@@ -44,6 +44,10 @@ public:
     static engine::Bytes Encode(const SaveData& data);
     // The file around a record already in CBOR.
     static engine::Bytes Seal(engine::ByteView cbor);
+    // The same for a buffer whose first HEADER_SIZE bytes were left for the
+    // header and whose rest is the CBOR: filled in without a copy.
+    static void SealInPlace(engine::Bytes& file);
+    static constexpr size_t HEADER_SIZE = 16;
     static ReadResult Decode(engine::ByteView file);
     static ReadResult Read(const std::filesystem::path& path);
 
