@@ -8,36 +8,15 @@
 #include "game/core/Config.h"
 #include "game/core/GameManager.h"
 #include "game/core/LoaderScene.h"
+#include "game/hidden_object/HOScene.h"
 #include "game/loader/IntroScene.h"
-#include "game/map/MapController.h"
 #include "game/map/MapScene.h"
 #include "game/save/PCSettings.h"
 #include "game/services/SimpleGameServerManager.h"
+#include "game/story/CutsceneScene.h"
 #include "game/ui/WindowManager.h"
 
 namespace game {
-
-namespace {
-
-// The map reaches the game-server client through its slot.
-void WireStartUp() {
-    MapController::links.isGameServerInitialised = [] {
-        SimpleGameServerManager* s = GameManager::SimpleGameServerManager.Get();
-        return s != nullptr && s->Inited();
-    };
-    MapController::links.initGameServer = [] {
-        if (SimpleGameServerManager* s = GameManager::SimpleGameServerManager.Get()) {
-            s->Init();
-        }
-    };
-    MapController::links.registerOrLogin = [] {
-        if (SimpleGameServerManager* s = GameManager::SimpleGameServerManager.Get()) {
-            s->RegisterOrLogin();
-        }
-    };
-}
-
-}  // namespace
 
 void Boot(engine::Engine& engine, const GameSettings& settings) {
     engine::Log::Info("data folder: {}", settings.dataDir);
@@ -56,10 +35,11 @@ void Boot(engine::Engine& engine, const GameSettings& settings) {
         PCSettings::Init(io->prefs());
     }
     auto& scenes = engine.scenes();
-    WireStartUp();
     RegisterIntroScene(scenes);
     RegisterGameScenes(scenes);
     RegisterMapScene(scenes);
+    RegisterHOScene(scenes);
+    RegisterCutsceneScene(scenes);
     // The intro comes first when it is built; else the loader scene.
     for (int first : {0, 1}) {
         if (scenes.HasScene(first)) {

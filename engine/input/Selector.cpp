@@ -64,6 +64,13 @@ void Selector::Select(Selectable* target, int finger) {
     if (target == previous) {
         if (target != nullptr) {
             target->finger_ = finger;
+            if (selectAgain) {
+                Ref<Selectable> again = target;
+                target->selected.Dispatch(target);
+                if (again && current() == again.Get()) {
+                    selected.Dispatch(again.Get());
+                }
+            }
         }
         return;
     }

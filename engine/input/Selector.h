@@ -21,6 +21,9 @@ public:
     bool deselectOnEmpty = true;
     // The lift of the selecting finger clears the selection.
     bool deselectOnUp = false;
+    // Selecting what is already selected raises the select signals again
+    // (a second tap on the same object is a tap like the first).
+    bool selectAgain = false;
 
     // Camera for hit tests; the main camera when none is set.
     void SetCamera(Camera* camera) { camera_ = camera; }

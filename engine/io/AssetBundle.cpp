@@ -5,13 +5,13 @@
 #include <fmt/format.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace engine {
 
 namespace {
-
-constexpr zip_uint64_t kMaxAssetBytes = 512ull * 1024 * 1024;
 
 void SetError(std::string* error, std::string message) {
     if (error != nullptr) {
@@ -32,34 +32,80 @@ bool IsFolderEntry(const char* name) {
     return !n.empty() && n.back() == '/';
 }
 
-// Reads one entry fully; libzip checks its CRC at the end.
-std::optional<Bytes> ReadEntry(zip_t* archive, zip_uint64_t index, std::string* error) {
-    zip_stat_t st;
+// The claims of the central directory, checked before anything is inflated.
+bool StatEntry(zip_t* archive, zip_uint64_t index, zip_stat_t& st, std::string* error) {
     zip_stat_init(&st);
     if (zip_stat_index(archive, index, 0, &st) != 0 || (st.valid & ZIP_STAT_SIZE) == 0) {
         SetError(error, fmt::format("cannot stat entry {}: {}", index,
                                     zip_error_strerror(zip_get_error(archive))));
-        return std::nullopt;
+        return false;
     }
-    if (st.size > kMaxAssetBytes) {
+    if (st.size > AssetBundle::kMaxEntryBytes) {
         SetError(error, fmt::format("entry {} is too large: {} bytes", index, st.size));
-        return std::nullopt;
+        return false;
     }
+    if (st.size > AssetBundle::kRatioFloorBytes && (st.valid & ZIP_STAT_COMP_SIZE) != 0 &&
+        st.size / std::max<zip_uint64_t>(st.comp_size, 1) > AssetBundle::kMaxRatio) {
+        SetError(error, fmt::format("entry {} inflates {} bytes to {}: refused", index,
+                                    st.comp_size, st.size));
+        return false;
+    }
+    return true;
+}
+
+// Inflates one entry piece by piece; `sink` gets each piece. libzip checks the
+// CRC at the end. More bytes than the entry claims, or than the limit, stop it.
+template <typename Sink>
+bool InflateEntry(zip_t* archive, zip_uint64_t index, const zip_stat_t& st, Sink&& sink,
+                  std::string* error) {
     zip_file_t* file = zip_fopen_index(archive, index, 0);
     if (file == nullptr) {
         SetError(error, fmt::format("cannot open entry {}: {}", index,
                                     zip_error_strerror(zip_get_error(archive))));
+        return false;
+    }
+    std::uint8_t piece[64 * 1024];
+    zip_uint64_t total = 0;
+    bool ok = true;
+    for (;;) {
+        zip_int64_t got = zip_fread(file, piece, sizeof(piece));
+        if (got < 0) {
+            SetError(error, fmt::format("cannot read entry {}: {}", index,
+                                        zip_error_strerror(zip_file_get_error(file))));
+            ok = false;
+            break;
+        }
+        if (got == 0) {
+            break;
+        }
+        total += static_cast<zip_uint64_t>(got);
+        if (total > st.size || total > AssetBundle::kMaxEntryBytes) {
+            SetError(error,
+                     fmt::format("entry {} inflates past its {} bytes: refused", index, st.size));
+            ok = false;
+            break;
+        }
+        sink(piece, static_cast<size_t>(got));
+    }
+    zip_fclose(file);
+    if (ok && total != st.size) {
+        SetError(error, fmt::format("entry {} ended after {} of {} bytes", index, total, st.size));
+        ok = false;
+    }
+    return ok;
+}
+
+std::optional<Bytes> ReadEntry(zip_t* archive, zip_uint64_t index, std::string* error) {
+    zip_stat_t st;
+    if (!StatEntry(archive, index, st, error)) {
         return std::nullopt;
     }
-    Bytes out(static_cast<size_t>(st.size));
-    zip_int64_t got = out.empty() ? 0 : zip_fread(file, out.data(), out.size());
-    // A further read must report the end: this is where a bad CRC shows up.
-    std::uint8_t extra = 0;
-    zip_int64_t tail = zip_fread(file, &extra, 1);
-    std::string fileError = zip_error_strerror(zip_file_get_error(file));
-    zip_fclose(file);
-    if (got < 0 || static_cast<zip_uint64_t>(got) != st.size || tail != 0) {
-        SetError(error, fmt::format("cannot read entry {}: {}", index, fileError));
+    Bytes out;
+    out.reserve(static_cast<size_t>(st.size));
+    bool ok = InflateEntry(
+        archive, index, st,
+        [&](const std::uint8_t* data, size_t n) { out.insert(out.end(), data, data + n); }, error);
+    if (!ok) {
         return std::nullopt;
     }
     return out;
@@ -67,16 +113,36 @@ std::optional<Bytes> ReadEntry(zip_t* archive, zip_uint64_t index, std::string* 
 
 bool CheckAll(zip_t* archive, std::string* error) {
     zip_int64_t count = zip_get_num_entries(archive, 0);
+    zip_uint64_t total = 0;
+    std::vector<zip_stat_t> stats;
+    stats.reserve(static_cast<size_t>(std::max<zip_int64_t>(count, 0)));
+    // The claimed sizes first: a bomb is refused before a byte is inflated.
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* name = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
         if (name == nullptr) {
             SetError(error, fmt::format("entry {} has no name", i));
             return false;
         }
+        zip_stat_t st;
+        if (!StatEntry(archive, static_cast<zip_uint64_t>(i), st, error)) {
+            return false;
+        }
+        total += st.size;
+        if (total > AssetBundle::kMaxTotalBytes) {
+            SetError(error, fmt::format("the entries inflate to more than {} bytes: refused",
+                                        AssetBundle::kMaxTotalBytes));
+            return false;
+        }
+        stats.push_back(st);
+    }
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* name = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
         if (IsFolderEntry(name)) {
             continue;
         }
-        if (!ReadEntry(archive, static_cast<zip_uint64_t>(i), error)) {
+        if (!InflateEntry(
+                archive, static_cast<zip_uint64_t>(i), stats[static_cast<size_t>(i)],
+                [](const std::uint8_t*, size_t) {}, error)) {
             return false;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "engine/io/IoResult.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -15,6 +16,14 @@ namespace engine {
 // taken from it is an owned copy, so it survives Unload().
 class AssetBundle {
 public:
+    // What an archive may inflate to. Far above any real bundle, low enough that
+    // a crafted one (a few MB inflating to hundreds) is refused before it is
+    // cached or loaded. The ratio applies to entries above the floor only.
+    static constexpr std::uint64_t kMaxEntryBytes = 64ull * 1024 * 1024;
+    static constexpr std::uint64_t kMaxTotalBytes = 256ull * 1024 * 1024;
+    static constexpr std::uint64_t kMaxRatio = 100;
+    static constexpr std::uint64_t kRatioFloorBytes = 1024ull * 1024;
+
     ~AssetBundle();
     AssetBundle(const AssetBundle&) = delete;
     AssetBundle& operator=(const AssetBundle&) = delete;
@@ -24,6 +33,8 @@ public:
     static std::shared_ptr<AssetBundle> Open(const std::filesystem::path& path,
                                              std::string* error = nullptr, std::string name = {});
     // The same check without keeping the archive: used before caching a download.
+    // Every entry is inflated (in small pieces, nothing kept) to check its CRC and
+    // the size limits above; the sizes the archive claims are not trusted.
     static bool IsValidArchive(ByteView bytes, std::string* error = nullptr);
 
     const std::string& Name() const { return name_; }

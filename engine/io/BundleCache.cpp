@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 #include <system_error>
 
 namespace engine {
@@ -37,6 +38,39 @@ bool IsFileOfBundle(std::string_view file, std::string_view name, bool* isTemp) 
     return tail.empty() ||
            tail.substr(0, AtomicFile::kTempMarker.size()) == AtomicFile::kTempMarker;
 }
+
+std::string KeyOf(std::string_view name, std::int32_t version) {
+    return fmt::format("{}_{}", name, version);
+}
+
+bool IsHttpUrl(const std::string& url) {
+    auto starts = [&](std::string_view prefix) {
+        return url.size() >= prefix.size() &&
+               std::equal(prefix.begin(), prefix.end(), url.begin(), [](char a, char b) {
+                   return a == std::tolower(static_cast<unsigned char>(b));
+               });
+    };
+    return starts("http://") || starts("https://");
+}
+
+// The first byte of a "Content-Range: bytes START-END/TOTAL" answer, or -1.
+std::int64_t RangeStart(const std::string& contentRange) {
+    std::string_view v(contentRange);
+    constexpr std::string_view kUnit = "bytes ";
+    if (v.substr(0, kUnit.size()) != kUnit) {
+        return -1;
+    }
+    v.remove_prefix(kUnit.size());
+    std::int64_t start = 0;
+    size_t digits = 0;
+    while (digits < v.size() && v[digits] >= '0' && v[digits] <= '9' && digits < 18) {
+        start = start * 10 + (v[digits] - '0');
+        ++digits;
+    }
+    return digits > 0 && digits < v.size() && v[digits] == '-' ? start : -1;
+}
+
+constexpr size_t kMaxPartials = 4;
 
 }  // namespace
 
@@ -71,11 +105,39 @@ bool BundleCache::IsCached(std::string_view name, std::int32_t version) const {
     return file && FileUtil::Exists(*file);
 }
 
+std::uint64_t BundleCache::PartialBytes(std::string_view name, std::int32_t version) const {
+    std::string key = KeyOf(name, version);
+    for (const Partial& p : partials_) {
+        if (p.key == key) {
+            return p.bytes.size();
+        }
+    }
+    return 0;
+}
+
+void BundleCache::DropPartial(const std::string& key) {
+    std::erase_if(partials_, [&](const Partial& p) { return p.key == key; });
+}
+
+BundleCache::Partial* BundleCache::FindPartial(const std::string& key) {
+    for (Partial& p : partials_) {
+        if (p.key == key) {
+            return &p;
+        }
+    }
+    return nullptr;
+}
+
 int BundleCache::ClearAll(std::string_view name) {
     if (!NameValidator::IsSafeName(name)) {
         Log::Warn("bundle cache: refused to clear unsafe name \"{}\"", name);
         return 0;
     }
+    std::string prefix = std::string(name) + "_";
+    std::erase_if(partials_, [&](const Partial& p) {
+        return p.key.size() > prefix.size() && p.key.compare(0, prefix.size(), prefix) == 0 &&
+               AllDigits(std::string_view(p.key).substr(prefix.size()));
+    });
     int removed = 0;
     std::error_code ec;
     std::vector<std::filesystem::path> doomed;
@@ -113,6 +175,11 @@ void BundleCache::Step() {
             const HttpRequest& download = *request->download_;
             if (download.IsDone()) {
                 OnDownloaded(request, download);
+            } else if (request->resumedFrom_ > 0 && download.ExpectedBytes() > 0) {
+                double have = static_cast<double>(request->resumedFrom_ + download.BytesReceived());
+                double all = static_cast<double>(request->resumedFrom_) +
+                             static_cast<double>(download.ExpectedBytes());
+                request->SetProgress(static_cast<float>(std::min(have / all, 1.0)) * 0.99f);
             } else {
                 request->SetProgress(download.Progress() * 0.99f);
             }
@@ -138,29 +205,110 @@ void BundleCache::Step() {
             Log::Warn("bundle cache: dropping unreadable {}: {}", file->string(), error);
             FileUtil::Remove(*file);
         }
-        request->download_ = http_.Get(request->Url());
+        StartDownload(request);
     }
     std::erase_if(pending_, [](const auto& r) { return r->IsDone(); });
+}
+
+void BundleCache::StartDownload(const std::shared_ptr<BundleRequest>& request) {
+    HttpOptions options = options_;
+    request->resumedFrom_ = 0;
+    Partial* partial = FindPartial(KeyOf(request->Name(), request->Version()));
+    if (partial != nullptr && partial->url == request->Url() && !partial->bytes.empty()) {
+        // Only the rest; If-Range makes the server send it whole if it changed since.
+        options.headers.push_back(fmt::format("Range: bytes={}-", partial->bytes.size()));
+        if (!partial->validator.empty()) {
+            options.headers.push_back("If-Range: " + partial->validator);
+        }
+        // Ranges count bytes as sent: a compressed answer could not be joined.
+        options.headers.push_back("Accept-Encoding: identity");
+        request->resumedFrom_ = partial->bytes.size();
+        Log::Info("bundle cache: resuming {} version {} after {} bytes", request->Name(),
+                  request->Version(), partial->bytes.size());
+    }
+    request->download_ = http_.Get(request->Url(), std::move(options));
+}
+
+void BundleCache::KeepPartial(const BundleRequest& request, const HttpRequest& download) {
+    const std::string key = KeyOf(request.Name(), request.Version());
+    const int status = download.StatusCode();
+    // Only a transfer cut off part way, over HTTP, in the bytes as sent.
+    if (!download.IsNetworkError() || !IsHttpUrl(request.Url()) ||
+        !download.ResponseHeader("Content-Encoding").empty() || (status != 200 && status != 206)) {
+        DropPartial(key);
+        return;
+    }
+    if (download.Body().empty()) {
+        return;  // nothing new: what is kept stays
+    }
+    std::string validator = download.ResponseHeader("ETag");
+    if (validator.rfind("W/", 0) == 0) {
+        validator.clear();  // weak tags may not be used for ranges
+    }
+    if (validator.empty()) {
+        validator = download.ResponseHeader("Last-Modified");
+    }
+    Partial* existing = FindPartial(key);
+    if (status == 206) {
+        bool joins = existing != nullptr && request.resumedFrom_ > 0 &&
+                     RangeStart(download.ResponseHeader("Content-Range")) ==
+                         static_cast<std::int64_t>(existing->bytes.size());
+        if (!joins) {
+            DropPartial(key);  // a piece that does not join: start over next time
+            return;
+        }
+        existing->bytes.insert(existing->bytes.end(), download.Body().begin(),
+                               download.Body().end());
+        if (!validator.empty()) {
+            existing->validator = validator;
+        }
+        return;
+    }
+    DropPartial(key);
+    if (partials_.size() >= kMaxPartials) {
+        partials_.erase(partials_.begin());
+    }
+    partials_.push_back({key, request.Url(), validator, download.Body()});
 }
 
 void BundleCache::OnDownloaded(const std::shared_ptr<BundleRequest>& request,
                                const HttpRequest& download) {
     request->status_ = download.StatusCode();
     if (!download.Ok()) {
+        KeepPartial(*request, download);
         request->Fail(download.Error(),
                       fmt::format("download of {} failed: {} ({})", request->Url(),
                                   HttpErrorName(download.Error()), download.ErrorMessage()));
         return;
     }
+    // A range answer continues the bytes kept from the cut-off download; any other
+    // answer is the whole bundle.
+    const std::string key = KeyOf(request->Name(), request->Version());
+    Bytes joined;
+    const Bytes* body = &download.Body();
+    if (Partial* partial = FindPartial(key); partial != nullptr && request->resumedFrom_ > 0) {
+        if (download.StatusCode() == 206) {
+            if (RangeStart(download.ResponseHeader("Content-Range")) !=
+                static_cast<std::int64_t>(partial->bytes.size())) {
+                DropPartial(key);
+                request->Fail(HttpError::None, "the server resumed at another offset");
+                return;
+            }
+            joined = std::move(partial->bytes);
+            joined.insert(joined.end(), download.Body().begin(), download.Body().end());
+            body = &joined;
+        }
+        DropPartial(key);
+    }
     std::string error;
-    if (!AssetBundle::IsValidArchive(download.Body(), &error)) {
+    if (!AssetBundle::IsValidArchive(*body, &error)) {
         Log::Warn("bundle cache: {} version {} from {} is damaged: {}", request->Name(),
                   request->Version(), request->Url(), error);
         request->Fail(HttpError::None, "downloaded bundle is damaged: " + error);
         return;
     }
     auto file = FileOf(request->Name(), request->Version());
-    IoResult written = AtomicFile::Write(*file, download.Body());
+    IoResult written = AtomicFile::Write(*file, *body);
     if (!written) {
         request->Fail(HttpError::WriteFailed, written.error);
         return;

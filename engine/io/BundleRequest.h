@@ -47,6 +47,8 @@ private:
     int status_ = 0;
     std::string error_;
     std::shared_ptr<HttpRequest> download_;
+    // Bytes kept from an earlier, cut-off download that this one continues.
+    std::uint64_t resumedFrom_ = 0;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include <system_error>
+#include <vector>
 
 namespace engine {
 
@@ -52,6 +53,46 @@ IoResult DataFolder::Write(std::string_view relative, ByteView bytes) const {
         return IoResult::Fail(fmt::format("refused path \"{}\"", relative));
     }
     return AtomicFile::Write(*path, bytes);
+}
+
+namespace {
+
+// "<name>.tmp-" and the six characters mkstemp put in place of "XXXXXX".
+bool IsLeftoverTemporary(const std::string& file) {
+    size_t at = file.rfind(AtomicFile::kTempMarker);
+    return at != std::string::npos && at > 0 &&
+           file.size() == at + AtomicFile::kTempMarker.size() + 6;
+}
+
+}  // namespace
+
+int DataFolder::RemoveLeftoverTemporaryFiles() const {
+    int removed = 0;
+    std::error_code ec;
+    std::vector<std::filesystem::path> doomed;
+    auto options = std::filesystem::directory_options::skip_permission_denied;
+    for (auto it = std::filesystem::recursive_directory_iterator(root_, options, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        // Links are not followed: the sweep stays inside the data folder.
+        if (it->is_symlink(ec)) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        if (it->is_regular_file(ec) && IsLeftoverTemporary(it->path().filename().string())) {
+            doomed.push_back(it->path());
+        }
+    }
+    for (const auto& path : doomed) {
+        if (IoResult r = FileUtil::Remove(path); r) {
+            ++removed;
+        } else {
+            Log::Warn("data folder: {}", r.error);
+        }
+    }
+    if (removed > 0) {
+        Log::Info("data folder: removed {} temporary files of interrupted writes", removed);
+    }
+    return removed;
 }
 
 IoResult DataFolder::Remove(std::string_view relative) const {

@@ -29,6 +29,11 @@ public:
     }
     IoResult Remove(std::string_view relative) const;
 
+    // Removes the temporary files of writes that a crash or a kill interrupted
+    // (the atomic writer's "<name>.tmp-XXXXXX"), in the folder and the folders
+    // below it; returns how many went. Call at start, before anything writes.
+    int RemoveLeftoverTemporaryFiles() const;
+
 private:
     std::filesystem::path root_;
 };

@@ -30,6 +30,20 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
+// Keeps the header lines of the last answer: a new status line (a redirect, a
+// 100 Continue) starts the block again.
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+    auto* lines = static_cast<std::vector<std::string>*>(user);
+    size_t n = size * count;
+    std::string line(data, n);
+    if (line.rfind("HTTP/", 0) == 0) {
+        lines->clear();
+    } else if (line.find(':') != std::string::npos) {
+        lines->push_back(std::move(line));
+    }
+    return n;
+}
+
 bool IsFileUrl(const std::string& url) {
     return url.size() >= 7 &&
            (url.compare(0, 7, "file://") == 0 || url.compare(0, 7, "FILE://") == 0);
@@ -159,6 +173,8 @@ std::shared_ptr<HttpRequest> Http::Start(std::shared_ptr<HttpRequest> request) {
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, ToMs(r.options_.connectTimeoutSeconds));
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, ToMs(r.options_.totalTimeoutSeconds));
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &r.responseHeaders_);
 
     curl_slist* headers = nullptr;
     for (const std::string& h : r.options_.headers) {
@@ -186,6 +202,8 @@ std::shared_ptr<HttpRequest> Http::Start(std::shared_ptr<HttpRequest> request) {
     r.easy_ = easy;
     r.headerList_ = headers;
     r.owner_ = this;
+    r.lastActivity_ = std::chrono::steady_clock::now();
+    r.seenBytes_ = 0;
     impl_->running.push_back(request);
     return request;
 }
@@ -222,6 +240,10 @@ void Http::Step() {
     if (offline) {
         auto running = impl_->running;
         for (auto& request : running) {
+            // The status of an answer cut off part way, so its bytes can be resumed.
+            long status = 0;
+            curl_easy_getinfo(static_cast<CURL*>(request->easy_), CURLINFO_RESPONSE_CODE, &status);
+            request->status_ = static_cast<int>(status);
             Release(*request);
             outcomes.push_back({request, HttpError::Offline, "went offline"});
         }
@@ -275,7 +297,9 @@ void Http::Step() {
         }
     }
 
-    for (auto& request : impl_->running) {
+    const auto now = std::chrono::steady_clock::now();
+    auto running = impl_->running;
+    for (auto& request : running) {
         auto* easy = static_cast<CURL*>(request->easy_);
         curl_off_t length = -1;
         curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
@@ -285,6 +309,22 @@ void Http::Step() {
             float p = static_cast<float>(static_cast<double>(request->received_) /
                                          static_cast<double>(length));
             request->SetProgress(std::clamp(p, 0.0f, 0.99f));
+        }
+        // Stall timeout: nothing arrived (header or body) for that long. A slow
+        // transfer that keeps moving goes on however long it takes.
+        std::uint64_t seen = request->received_ + request->responseHeaders_.size();
+        if (seen != request->seenBytes_) {
+            request->seenBytes_ = seen;
+            request->lastActivity_ = now;
+        } else if (double stall = request->options_.stallTimeoutSeconds;
+                   stall > 0.0 &&
+                   std::chrono::duration<double>(now - request->lastActivity_).count() > stall) {
+            long status = 0;
+            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+            request->status_ = static_cast<int>(status);
+            Release(*request);
+            outcomes.push_back(
+                {request, HttpError::Timeout, fmt::format("nothing received for {} s", stall)});
         }
     }
 

@@ -2,6 +2,8 @@
 
 #include "engine/io/Http.h"
 
+#include <cctype>
+
 namespace engine {
 
 const char* HttpErrorName(HttpError error) {
@@ -37,6 +39,30 @@ HttpRequest::HttpRequest(Method method, std::string url, HttpOptions options)
 
 // Http keeps running requests alive, so by now the transfer is already released.
 HttpRequest::~HttpRequest() = default;
+
+std::string HttpRequest::ResponseHeader(std::string_view name) const {
+    auto lower = [](char c) {
+        return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    };
+    for (const std::string& line : responseHeaders_) {
+        size_t colon = line.find(':');
+        if (colon != name.size()) {
+            continue;
+        }
+        bool same = true;
+        for (size_t i = 0; i < colon && same; ++i) {
+            same = lower(line[i]) == lower(name[i]);
+        }
+        if (!same) {
+            continue;
+        }
+        size_t start = line.find_first_not_of(" \t", colon + 1);
+        size_t end = line.find_last_not_of(" \t\r\n");
+        return start == std::string::npos || end < start ? std::string()
+                                                         : line.substr(start, end - start + 1);
+    }
+    return {};
+}
 
 bool HttpRequest::IsNetworkError() const {
     switch (error_) {

@@ -4,9 +4,11 @@
 #include "engine/io/IoResult.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -18,7 +20,7 @@ enum class HttpError {
     // Network errors: no complete answer arrived.
     Offline,        // Reachability is off; nothing was sent
     ConnectFailed,  // host not found or connection refused
-    Timeout,        // connect or total timeout hit
+    Timeout,        // connect, stall or total timeout hit
     Dropped,        // connection closed or reset before an answer
     Truncated,      // the body ended before its announced length
     Network,        // any other transfer failure
@@ -34,7 +36,11 @@ const char* HttpErrorName(HttpError error);
 
 struct HttpOptions {
     double connectTimeoutSeconds = 10.0;
-    double totalTimeoutSeconds = 60.0;
+    // A transfer that receives nothing for this long fails with Timeout. A slow
+    // but moving one goes on: a large bundle over a poor link may need minutes.
+    double stallTimeoutSeconds = 30.0;
+    // 0: no limit on the whole transfer (the stall timeout guards it).
+    double totalTimeoutSeconds = 0.0;
     std::vector<std::string> headers;  // "Name: value"
 };
 
@@ -68,6 +74,9 @@ public:
     // Announced size of the body, -1 while unknown.
     std::int64_t ExpectedBytes() const { return expected_; }
     const std::filesystem::path& TargetFile() const { return target_; }
+    // A header of the final answer (after redirects), matched without regard to
+    // case; empty when it was not sent.
+    std::string ResponseHeader(std::string_view name) const;
 
     // Stops the transfer and finishes with HttpError::Cancelled; nothing when done.
     void Cancel();
@@ -88,10 +97,14 @@ private:
     std::string errorMessage_;
     int status_ = 0;
     Bytes body_;
+    // "name: value" lines of the last answer's header block.
+    std::vector<std::string> responseHeaders_;
     std::uint64_t received_ = 0;
     std::int64_t expected_ = -1;
 
     // Transfer state owned by Http while the request runs.
+    std::chrono::steady_clock::time_point lastActivity_{};
+    std::uint64_t seenBytes_ = 0;
     Http* owner_ = nullptr;
     void* easy_ = nullptr;
     void* headerList_ = nullptr;

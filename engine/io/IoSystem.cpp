@@ -34,6 +34,8 @@ IoSystem::IoSystem(Engine& engine, const std::filesystem::path& dataDir,
       reachability_(std::make_unique<Reachability>()),
       http_(std::make_unique<Http>(reachability_.get())),
       bundles_(std::make_unique<BundleCache>(dataDir, *http_)) {
+    // Leftovers of writes a kill interrupted would pile up run after run.
+    data_->RemoveLeftoverTemporaryFiles();
     previous_ = g_current;
     g_current = this;
     settleHook_ = engine.Hook(FramePhase::Settle).Subscribe([this, &engine] {

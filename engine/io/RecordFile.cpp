@@ -118,7 +118,7 @@ RecordFile::ReadResult RecordFile::Read(const std::filesystem::path& path, const
     engine::ReadResult file = FileUtil::ReadBytes(path);
     if (!file.ok) {
         ReadResult r;
-        r.status = file.missing ? Status::Missing : Status::Corrupt;
+        r.status = file.missing ? Status::Missing : Status::Unreadable;
         r.message = file.error;
         return r;
     }

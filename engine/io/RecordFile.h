@@ -20,7 +20,9 @@ class RecordFile {
 public:
     using Magic = std::array<char, 4>;
 
-    enum class Status { Ok, Missing, Corrupt };
+    // Unreadable: the file is there but could not be read (no permission, an I/O
+    // error, a folder in its place); unlike Corrupt it says nothing of its bytes.
+    enum class Status { Ok, Missing, Corrupt, Unreadable };
 
     struct ReadResult {
         Status status = Status::Missing;

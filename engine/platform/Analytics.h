@@ -18,6 +18,10 @@ public:
     virtual void LogEvent(std::string_view name, const EventParams& params = {}) = 0;
     virtual void SetUserId(std::string_view userId) = 0;
     virtual void SetUserProperty(std::string_view name, std::string_view value) = 0;
+    // While collection is off, events are dropped.
+    virtual void SetAnalyticsCollectionEnabled(bool enabled) = 0;
+    // A session ends after this long in the background.
+    virtual void SetSessionTimeoutDuration(double seconds) = 0;
 };
 
 }  // namespace engine

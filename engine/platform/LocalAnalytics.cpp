@@ -17,7 +17,7 @@ void LocalAnalytics::Initialize(std::function<void(bool ready)> done) {
 }
 
 void LocalAnalytics::LogEvent(std::string_view name, const EventParams& params) {
-    if (!ready_) {
+    if (!ready_ || !collection_) {
         ++dropped_;
         return;
     }
@@ -38,6 +38,22 @@ void LocalAnalytics::SetUserProperty(std::string_view name, std::string_view val
     if (ready_) {
         log_->Append(service_, "set_user_property",
                      {{"name", std::string(name)}, {"value", std::string(value)}},
+                     Time::wallClock().NowUnixMs());
+    }
+}
+
+void LocalAnalytics::SetAnalyticsCollectionEnabled(bool enabled) {
+    collection_ = enabled;
+    if (ready_) {
+        log_->Append(service_, "set_analytics_collection_enabled", {{"value", enabled}},
+                     Time::wallClock().NowUnixMs());
+    }
+}
+
+void LocalAnalytics::SetSessionTimeoutDuration(double seconds) {
+    sessionTimeout_ = seconds;
+    if (ready_) {
+        log_->Append(service_, "set_session_timeout", {{"seconds", seconds}},
                      Time::wallClock().NowUnixMs());
     }
 }

@@ -62,7 +62,7 @@ PlatformServices::PlatformServices(Engine& engine, Prefs& prefs, Options o)
     LocalStore::ParseOutcome(o.storeOutcome, p);
     store_->SetDefaultOutcome(p);
 
-    ads_ = std::make_unique<LocalRewardedAds>(*queue_);
+    ads_ = std::make_unique<LocalRewardedAds>(*queue_, log_.get());
     LocalRewardedAds::Outcome a = LocalRewardedAds::Outcome::ShownAndRewarded;
     LocalRewardedAds::ParseOutcome(o.adOutcome, a);
     ads_->SetOutcome(a);

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -11,6 +12,16 @@ namespace engine {
 class RewardedAds {
 public:
     virtual ~RewardedAds() = default;
+
+    // Start-up settings, made before and around Init.
+    virtual void SetConsent(bool consent) = 0;
+    virtual void SetMetaData(std::string_view key, std::string_view value) = 0;
+    virtual void Init(std::string_view appKey, const std::vector<std::string>& adUnits) = 0;
+    // With tracking on, no video is offered while the network is unreachable.
+    virtual void ShouldTrackNetworkState(bool track) = 0;
+    // Development builds: the mediation adapters log, and the integration is checked.
+    virtual void SetAdaptersDebug(bool enabled) = 0;
+    virtual void ValidateIntegration() = 0;
 
     virtual bool IsRewardedVideoAvailable() const = 0;
     // Without a video available only showFailed follows.

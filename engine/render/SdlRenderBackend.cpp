@@ -12,6 +12,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace engine {
 
@@ -207,10 +208,90 @@ struct SdlRenderBackend::Impl {
                            cmd.indices.data(), count);
     }
 
+    // One quad drawn as a rectangle copy.
+    struct RectCopy {
+        SDL_Rect src;
+        SDL_FRect dst;
+        SDL_RendererFlip flip;
+        SDL_Color color;
+    };
+
+    // The copy that draws the quad at `v` as its two triangles would; nothing
+    // for a quad that is turned, empty, or coloured differently at its corners.
+    static std::optional<RectCopy> AsCopy(const SDL_Vertex* v, int texW, int texH) {
+        auto near = [](float a, float b, float eps) { return std::fabs(a - b) <= eps; };
+        float x0 = v[0].position.x, x1 = v[0].position.x;
+        float y0 = v[0].position.y, y1 = v[0].position.y;
+        for (int i = 1; i < 4; ++i) {
+            x0 = std::min(x0, v[i].position.x);
+            x1 = std::max(x1, v[i].position.x);
+            y0 = std::min(y0, v[i].position.y);
+            y1 = std::max(y1, v[i].position.y);
+        }
+        if (x1 - x0 < 0.5f || y1 - y0 < 0.5f) {
+            return std::nullopt;
+        }
+        float uLeft = -1, uRight = -1, vTop = -1, vBottom = -1;
+        for (int i = 0; i < 4; ++i) {
+            const SDL_Vertex& p = v[i];
+            if (p.color.r != v[0].color.r || p.color.g != v[0].color.g ||
+                p.color.b != v[0].color.b || p.color.a != v[0].color.a) {
+                return std::nullopt;
+            }
+            bool left = near(p.position.x, x0, 0.01f);
+            bool top = near(p.position.y, y0, 0.01f);
+            if (!left && !near(p.position.x, x1, 0.01f)) {
+                return std::nullopt;
+            }
+            if (!top && !near(p.position.y, y1, 0.01f)) {
+                return std::nullopt;
+            }
+            float& u = left ? uLeft : uRight;
+            float& t = top ? vTop : vBottom;
+            if ((u >= 0 && !near(u, p.tex_coord.x, 1e-5f)) ||
+                (t >= 0 && !near(t, p.tex_coord.y, 1e-5f))) {
+                return std::nullopt;
+            }
+            u = p.tex_coord.x;
+            t = p.tex_coord.y;
+        }
+        if (uLeft < 0 || uRight < 0 || vTop < 0 || vBottom < 0) {
+            return std::nullopt;
+        }
+        RectCopy c;
+        float su = std::min(uLeft, uRight) * texW;
+        float sv = std::min(vTop, vBottom) * texH;
+        c.src = {static_cast<int>(std::lround(su)), static_cast<int>(std::lround(sv)),
+                 static_cast<int>(std::lround(std::fabs(uRight - uLeft) * texW)),
+                 static_cast<int>(std::lround(std::fabs(vBottom - vTop) * texH))};
+        if (c.src.w <= 0 || c.src.h <= 0) {
+            return std::nullopt;
+        }
+        // Edges snap to whole pixels, each the same way for the quads on
+        // either side, so the slices of a 9-sliced image leave no seams
+        // when the screen scales them.
+        const float left = std::round(x0), right = std::round(x1);
+        const float top = std::round(y0), bottom = std::round(y1);
+        c.dst = {left, top, right - left, bottom - top};
+        int flip = SDL_FLIP_NONE;
+        if (uLeft > uRight) {
+            flip |= SDL_FLIP_HORIZONTAL;
+        }
+        if (vTop > vBottom) {
+            flip |= SDL_FLIP_VERTICAL;
+        }
+        c.flip = static_cast<SDL_RendererFlip>(flip);
+        c.color = v[0].color;
+        return c;
+    }
+
     // Axis-aligned textured quads go through SDL_RenderCopy: the software
     // rasterizer's triangle path warps textures stretched far beyond their
     // size (a video frame on a full screen), and a copy is cheaper anyway.
-    // Returns false, drawing nothing, unless every quad of the command qualifies.
+    // A quad that does not qualify (a turned sprite) takes the triangle path
+    // on its own, so it does not send the rest of its batch there. Quads are
+    // drawn in their order. Returns false, drawing nothing, unless the
+    // command is made of separate quads.
     bool DrawAsRectCopies(SDL_Texture* tex, const std::vector<int>& indices) {
         size_t quads = vertices.size() / 4;
         if (quads == 0 || vertices.size() % 4 != 0 || indices.size() != quads * 6) {
@@ -221,88 +302,34 @@ struct SdlRenderBackend::Impl {
         if (SDL_QueryTexture(tex, nullptr, nullptr, &texW, &texH) != 0) {
             return false;
         }
-        struct Copy {
-            SDL_Rect src;
-            SDL_FRect dst;
-            SDL_RendererFlip flip;
-            SDL_Color color;
-        };
-        std::vector<Copy> copies;
-        copies.reserve(quads);
-        auto near = [](float a, float b, float eps) { return std::fabs(a - b) <= eps; };
         for (size_t q = 0; q < quads; ++q) {
-            const SDL_Vertex* v = &vertices[q * 4];
             for (size_t k = 0; k < 6; ++k) {
                 int idx = indices[q * 6 + k];
                 if (idx < static_cast<int>(q * 4) || idx >= static_cast<int>(q * 4 + 4)) {
                     return false;
                 }
             }
-            float x0 = v[0].position.x, x1 = v[0].position.x;
-            float y0 = v[0].position.y, y1 = v[0].position.y;
-            for (int i = 1; i < 4; ++i) {
-                x0 = std::min(x0, v[i].position.x);
-                x1 = std::max(x1, v[i].position.x);
-                y0 = std::min(y0, v[i].position.y);
-                y1 = std::max(y1, v[i].position.y);
-            }
-            if (x1 - x0 < 0.5f || y1 - y0 < 0.5f) {
-                return false;
-            }
-            float uLeft = -1, uRight = -1, vTop = -1, vBottom = -1;
-            for (int i = 0; i < 4; ++i) {
-                const SDL_Vertex& p = v[i];
-                if (p.color.r != v[0].color.r || p.color.g != v[0].color.g ||
-                    p.color.b != v[0].color.b || p.color.a != v[0].color.a) {
-                    return false;
-                }
-                bool left = near(p.position.x, x0, 0.01f);
-                bool top = near(p.position.y, y0, 0.01f);
-                if (!left && !near(p.position.x, x1, 0.01f)) {
-                    return false;
-                }
-                if (!top && !near(p.position.y, y1, 0.01f)) {
-                    return false;
-                }
-                float& u = left ? uLeft : uRight;
-                float& t = top ? vTop : vBottom;
-                if ((u >= 0 && !near(u, p.tex_coord.x, 1e-5f)) ||
-                    (t >= 0 && !near(t, p.tex_coord.y, 1e-5f))) {
-                    return false;
-                }
-                u = p.tex_coord.x;
-                t = p.tex_coord.y;
-            }
-            if (uLeft < 0 || uRight < 0 || vTop < 0 || vBottom < 0) {
-                return false;
-            }
-            Copy c;
-            float su = std::min(uLeft, uRight) * texW;
-            float sv = std::min(vTop, vBottom) * texH;
-            c.src = {static_cast<int>(std::lround(su)), static_cast<int>(std::lround(sv)),
-                     static_cast<int>(std::lround(std::fabs(uRight - uLeft) * texW)),
-                     static_cast<int>(std::lround(std::fabs(vBottom - vTop) * texH))};
-            if (c.src.w <= 0 || c.src.h <= 0) {
-                return false;
-            }
-            c.dst = {x0, y0, x1 - x0, y1 - y0};
-            int flip = SDL_FLIP_NONE;
-            if (uLeft > uRight) {
-                flip |= SDL_FLIP_HORIZONTAL;
-            }
-            if (vTop > vBottom) {
-                flip |= SDL_FLIP_VERTICAL;
-            }
-            c.flip = static_cast<SDL_RendererFlip>(flip);
-            c.color = v[0].color;
-            copies.push_back(c);
         }
-        for (const Copy& c : copies) {
-            SDL_SetTextureColorMod(tex, c.color.r, c.color.g, c.color.b);
-            SDL_SetTextureAlphaMod(tex, c.color.a);
-            SDL_RenderCopyExF(renderer, tex, &c.src, &c.dst, 0.0, nullptr, c.flip);
+        for (size_t q = 0; q < quads; ++q) {
+            std::optional<RectCopy> c = AsCopy(&vertices[q * 4], texW, texH);
+            if (!c) {
+                // Geometry draws take their colour from the vertices alone.
+                SDL_SetTextureColorMod(tex, 255, 255, 255);
+                SDL_SetTextureAlphaMod(tex, 255);
+                int local[6];
+                for (size_t k = 0; k < 6; ++k) {
+                    local[k] = indices[q * 6 + k] - static_cast<int>(q * 4);
+                }
+                SDL_RenderGeometry(renderer, tex, &vertices[q * 4], 4, local, 6);
+                continue;
+            }
+            if (c->dst.w <= 0.0f || c->dst.h <= 0.0f) {
+                continue;
+            }
+            SDL_SetTextureColorMod(tex, c->color.r, c->color.g, c->color.b);
+            SDL_SetTextureAlphaMod(tex, c->color.a);
+            SDL_RenderCopyExF(renderer, tex, &c->src, &c->dst, 0.0, nullptr, c->flip);
         }
-        // Geometry draws take their colour from the vertices alone.
         SDL_SetTextureColorMod(tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex, 255);
         return true;

@@ -4,7 +4,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Collider2D.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -54,11 +56,18 @@ bool ScreenCenter(const RectTransform* rt, Vec2& out) {
     return true;
 }
 
-// What a tap at the object's centre would reach; null off the canvases.
+bool OnScreen(Vec2 p) {
+    const Engine& engine = Engine::Get();
+    return p.x >= 0.0f && p.y >= 0.0f && p.x < static_cast<float>(engine.screenWidth()) &&
+           p.y < static_cast<float>(engine.screenHeight());
+}
+
+// What a tap at the object's centre would reach; null off the canvases and off
+// the screen (a panel slid out of view is not there for the player).
 GameObject* TopAtCenter(GameObject* go) {
     auto* rt = RectTransform::Of(go->transform());
     Vec2 centre;
-    if (rt == nullptr || !ScreenCenter(rt, centre)) {
+    if (rt == nullptr || !ScreenCenter(rt, centre) || !OnScreen(centre)) {
         return nullptr;
     }
     return EventSystem::RaycastTop(centre);
@@ -78,6 +87,95 @@ std::string DescribeBlocked(GameObject* go) {
 
 bool Shows(const Text* t, const std::string& text) {
     return t->text() == text || t->displayedText() == text;
+}
+
+// A screen point where a tap reaches the collider: inside it, in the viewport of
+// a camera that draws it, with no other collider above it and no UI over it.
+// Points nearer the collider's centre are tried first.
+bool TapPointOn(const Collider2D& collider, const GameObject* owner, Vec2& out) {
+    constexpr int kSteps = 8;
+    Rect box = collider.bounds();
+    Vec2 centre{box.x + box.width * 0.5f, box.y + box.height * 0.5f};
+    std::vector<Vec2> points;
+    points.push_back(centre);
+    for (int i = 0; i <= kSteps; ++i) {
+        for (int j = 0; j <= kSteps; ++j) {
+            points.push_back({box.x + box.width * static_cast<float>(i) / kSteps,
+                              box.y + box.height * static_cast<float>(j) / kSteps});
+        }
+    }
+    std::stable_sort(points.begin(), points.end(),
+                     [&](Vec2 a, Vec2 b) { return (a - centre).Length() < (b - centre).Length(); });
+    std::vector<Camera*> cameras = Camera::allCameras();
+    // The camera drawn last is the one the player sees on top.
+    std::reverse(cameras.begin(), cameras.end());
+    const int layer = collider.gameObject()->layer();
+    for (Vec2 p : points) {
+        if (!collider.OverlapPoint(p)) {
+            continue;
+        }
+        for (Camera* cam : cameras) {
+            if (!cam->Culls(layer)) {
+                continue;
+            }
+            Vec2 screen = cam->WorldToScreenPoint(p);
+            if (!cam->ScreenPointInViewport(screen) || EventSystem::IsPointOverUI(screen)) {
+                continue;
+            }
+            Collider2D* top = Collider2D::OverlapPoint(*cam, screen);
+            if (top == nullptr || !top->transform()->IsChildOf(owner->transform())) {
+                continue;
+            }
+            out = screen;
+            return true;
+        }
+    }
+    return false;
+}
+
+struct WorldTarget {
+    GameObject* object;
+    Vec2 screen;
+};
+
+// World objects (not UI) named text: the outermost active one of each branch
+// that has a hittable collider on it or below it.
+std::vector<WorldTarget> FindWorldTappable(const std::string& text,
+                                           std::vector<std::string>* blocked) {
+    std::vector<GameObject*> named;
+    for (Transform* t : GameObject::FindObjectsOfType<Transform>()) {
+        GameObject* go = t->gameObject();
+        if (go->name() == text && dynamic_cast<RectTransform*>(t) == nullptr) {
+            named.push_back(go);
+        }
+    }
+    std::vector<WorldTarget> out;
+    for (GameObject* go : named) {
+        bool inner = std::any_of(named.begin(), named.end(), [go](GameObject* other) {
+            return other != go && go->transform()->IsChildOf(other->transform());
+        });
+        if (inner) {
+            continue;
+        }
+        bool hittable = false;
+        bool found = false;
+        for (Collider2D* c : go->GetComponentsInChildren<Collider2D>()) {
+            if (!c->IsHittable()) {
+                continue;
+            }
+            hittable = true;
+            Vec2 screen;
+            if (TapPointOn(*c, go, screen)) {
+                out.push_back({go, screen});
+                found = true;
+                break;
+            }
+        }
+        if (hittable && !found && blocked != nullptr) {
+            blocked->push_back(PathOf(go));
+        }
+    }
+    return out;
 }
 
 void PushPointer(InputEvent::Type type, Vec2 pos) {
@@ -296,7 +394,11 @@ bool ScriptRunner::Run() {
         if (phase_ == 0) {
             std::vector<std::string> blocked;
             std::vector<GameObject*> found = FindTappable(step.text, &blocked);
-            if (found.size() != 1) {
+            std::vector<WorldTarget> world = FindWorldTappable(step.text, &blocked);
+            if (found.size() + world.size() != 1) {
+                for (const WorldTarget& w : world) {
+                    found.push_back(w.object);
+                }
                 std::string list;
                 if (found.empty()) {
                     list = "no visible object named or labelled \"" + step.text + "\"";
@@ -317,7 +419,11 @@ bool ScriptRunner::Run() {
                 return false;
             }
             Vec2 centre;
-            ScreenCenter(RectTransform::Of(found[0]->transform()), centre);
+            if (!world.empty()) {
+                centre = world.front().screen;
+            } else {
+                ScreenCenter(RectTransform::Of(found[0]->transform()), centre);
+            }
             tapPoint_ = centre;
             PushPointer(InputEvent::Type::PointerDown, centre);
             phase_ = 1;

@@ -2,6 +2,8 @@
 
 #include "engine/io/JsonUtil.h"
 
+#include <cmath>
+
 namespace engine {
 
 namespace {
@@ -82,6 +84,97 @@ Color TemplateFields::GetColor(std::string_view key, Color fallback) const {
             Num(*v, 3, 1.0f)};
 }
 
+std::vector<float> TemplateFields::GetFloatList(std::string_view key) const {
+    std::vector<float> out;
+    const Json* v = Field(json_, key);
+    if (v && v->is_array()) {
+        for (const auto& item : *v) {
+            if (item.is_number()) {
+                out.push_back(item.get<float>());
+            }
+        }
+    }
+    return out;
+}
+
+std::vector<Vec2> TemplateFields::GetVec2List(std::string_view key) const {
+    std::vector<Vec2> out;
+    const Json* v = Field(json_, key);
+    if (v && v->is_array()) {
+        for (const auto& item : *v) {
+            if (item.is_array()) {
+                out.push_back({Num(item, 0, 0.0f), Num(item, 1, 0.0f)});
+            }
+        }
+    }
+    return out;
+}
+
+EaseType TemplateFields::GetEase(std::string_view key, EaseType fallback) const {
+    const Json* v = Field(json_, key);
+    if (!v) {
+        return fallback;
+    }
+    if (v->is_string()) {
+        if (auto ease = Ease::FromName(v->get<std::string>())) {
+            return *ease;
+        }
+    }
+    Fail("field \"" + std::string(key) + "\" names no ease: " + v->dump());
+    return fallback;
+}
+
+AnimationCurve TemplateFields::GetCurve(std::string_view key,
+                                        const AnimationCurve& fallback) const {
+    const Json* v = Field(json_, key);
+    if (!v) {
+        return fallback;
+    }
+    const Json* keys = v;
+    bool linear = false;
+    if (v->is_object()) {
+        keys = JsonUtil::Find(*v, "keys");
+        linear = JsonUtil::Get<bool>(*v, "linear", false);
+    }
+    if (keys == nullptr || !keys->is_array() || keys->empty()) {
+        Fail("curve \"" + std::string(key) + "\" has no keys");
+        return fallback;
+    }
+    AnimationCurve curve;
+    for (const auto& k : *keys) {
+        Keyframe key0;
+        if (k.is_array() && k.size() >= 2 && k[0].is_number() && k[1].is_number()) {
+            key0.time = k[0].get<float>();
+            key0.value = k[1].get<float>();
+            key0.inTangent = Num(k, 2, 0.0f);
+            key0.outTangent = Num(k, 3, 0.0f);
+        } else if (k.is_object()) {
+            key0.time = JsonUtil::Get<float>(k, "time", 0.0f);
+            key0.value = JsonUtil::Get<float>(k, "value", 0.0f);
+            key0.inTangent = JsonUtil::Get<float>(k, "inTangent", 0.0f);
+            key0.outTangent = JsonUtil::Get<float>(k, "outTangent", 0.0f);
+        } else {
+            Fail("curve \"" + std::string(key) +
+                 "\": a key is neither [time, value] nor an object");
+            return fallback;
+        }
+        if (!std::isfinite(key0.time) || !std::isfinite(key0.value)) {
+            Fail("curve \"" + std::string(key) + "\": a key is not finite");
+            return fallback;
+        }
+        curve.AddKey(key0);
+    }
+    if (linear) {
+        curve.SetLinearTangents();
+    }
+    return curve;
+}
+
+std::string TemplateFields::GetJsonText(std::string_view key) const {
+    const Json* v = Field(json_, key);
+    return v ? v->dump() : std::string();
+}
+
 GameObject* TemplateFields::GetObject(std::string_view key) const {
     const Json* v = Field(json_, key);
     if (!v || !v->is_object()) {
@@ -117,6 +210,34 @@ std::string TemplateFields::GetAssetName(std::string_view key) const {
         return {};
     }
     return JsonUtil::Get<std::string>(*v, "asset", std::string());
+}
+
+void TemplateFields::ForEachEntry(std::string_view key,
+                                  const std::function<void(const TemplateFields&)>& fn) const {
+    const Json* v = Field(json_, key);
+    if (!v || !v->is_array()) {
+        return;
+    }
+    for (const auto& item : *v) {
+        if (!item.is_object()) {
+            Fail("field \"" + std::string(key) + "\": an entry is not an object");
+            return;
+        }
+        TemplateFields entry(&item, objects_, assets_);
+        fn(entry);
+        if (entry.failed()) {
+            Fail(entry.error());
+            return;
+        }
+    }
+}
+
+std::string TemplateFields::GetAssetNameOrString(std::string_view key) const {
+    const Json* v = Field(json_, key);
+    if (v && v->is_string()) {
+        return v->get<std::string>();
+    }
+    return GetAssetName(key);
 }
 
 std::any TemplateFields::ResolveAsset(const std::string& name) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/anim/AnimationCurve.h"
+#include "engine/anim/Ease.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 
@@ -32,6 +34,17 @@ public:
     Vec2 GetVec2(std::string_view key, Vec2 fallback = {}) const;
     Vec3 GetVec3(std::string_view key, Vec3 fallback = {}) const;
     Color GetColor(std::string_view key, Color fallback = Color::White()) const;
+    std::vector<float> GetFloatList(std::string_view key) const;
+    // [[x, y], ...].
+    std::vector<Vec2> GetVec2List(std::string_view key) const;
+    // An ease by name ("linear", "outBack", ...); a name that is no ease is a failure.
+    EaseType GetEase(std::string_view key, EaseType fallback = EaseType::Linear) const;
+    // Keys as [[time, value], [time, value, inTangent, outTangent], ...] or
+    // {"keys": [...], "linear": true} (tangents along each segment); a malformed
+    // curve is a failure.
+    AnimationCurve GetCurve(std::string_view key, const AnimationCurve& fallback) const;
+    // The field's JSON as text (for values that carry their own format); empty when missing.
+    std::string GetJsonText(std::string_view key) const;
 
     // {"ref": "path/from/root"}: an object of the same instance ("" is the root).
     GameObject* GetObject(std::string_view key) const;
@@ -41,14 +54,34 @@ public:
         return go != nullptr ? go->GetComponent<T>() : nullptr;
     }
     std::vector<GameObject*> GetObjectList(std::string_view key) const;
+    // The component of each listed object; an object without one gives null.
+    template <typename T>
+    std::vector<T*> GetComponentList(std::string_view key) const {
+        std::vector<T*> out;
+        for (GameObject* go : GetObjectList(key)) {
+            out.push_back(go != nullptr ? go->GetComponent<T>() : nullptr);
+        }
+        return out;
+    }
+
+    // Calls fn with the fields of each object of a list field ([{...}, ...]);
+    // a failure inside an entry is this field set's failure.
+    void ForEachEntry(std::string_view key,
+                      const std::function<void(const TemplateFields&)>& fn) const;
 
     // {"asset": "name"}.
     std::string GetAssetName(std::string_view key) const;
+    // {"asset": "name"} or a plain "name".
+    std::string GetAssetNameOrString(std::string_view key) const;
     // The asset through the instantiation's resolver; empty (and a failure
     // recorded) when the name is not known or has another type.
     template <typename T>
     std::shared_ptr<T> GetAsset(std::string_view key) const {
-        std::string name = GetAssetName(key);
+        return GetNamedAsset<T>(GetAssetName(key), key);
+    }
+    // An asset by name through the resolver (empty name: none, no failure).
+    template <typename T>
+    std::shared_ptr<T> GetNamedAsset(const std::string& name, std::string_view key) const {
         if (name.empty()) {
             return nullptr;
         }

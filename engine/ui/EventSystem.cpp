@@ -63,6 +63,10 @@ void EventSystem::OnEnable() {
 
 void EventSystem::OnDisable() {
     // Presses in flight are dropped: no click may fire from a press made before the switch-off.
+    if (processing_) {
+        dropPointers_ = true;
+        return;
+    }
     pointers_.clear();
 }
 
@@ -212,7 +216,11 @@ void EventSystem::Process() {
     Canvas::ForceUpdateCanvases();
     const std::vector<Touch> touches = Input::touches();  // copy: handlers may load scenes
     std::vector<int> seen;
+    processing_ = true;
     for (const Touch& t : touches) {
+        if (dropPointers_) {
+            break;  // switched off by a handler: the other fingers press nothing
+        }
         seen.push_back(t.fingerId);
         bool fresh = pointers_.find(t.fingerId) == pointers_.end();
         Pointer& p = pointers_[t.fingerId];
@@ -235,6 +243,12 @@ void EventSystem::Process() {
         if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
             Up(p, t.phase == TouchPhase::Canceled);
         }
+    }
+    processing_ = false;
+    if (dropPointers_) {
+        dropPointers_ = false;
+        pointers_.clear();
+        return;
     }
     for (auto it = pointers_.begin(); it != pointers_.end();) {
         bool live = std::find(seen.begin(), seen.end(), it->first) != seen.end();

@@ -108,6 +108,10 @@ private:
     void Up(Pointer& p, bool canceled);
 
     std::map<int, Pointer> pointers_;
+    // A handler may switch the input off while its pointer is being processed:
+    // the pointers then go once the processing is over.
+    bool processing_ = false;
+    bool dropPointers_ = false;
     Ref<GameObject> selected_;
     Subscription hook_;
 };

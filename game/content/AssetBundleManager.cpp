@@ -1,11 +1,11 @@
 #include "game/content/AssetBundleManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/io/AssetBundle.h"
 #include "engine/io/BundleCache.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/Http.h"
-#include "engine/io/DataFolder.h"
 #include "engine/io/IoSystem.h"
 #include "engine/io/JsonUtil.h"
 #include "engine/io/NameValidator.h"
@@ -19,6 +19,8 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace game {
@@ -32,6 +34,27 @@ std::filesystem::path& DataFolderStorage() {
 
 const char* RequestErrorText(const engine::HttpRequest& request) {
     return engine::HttpErrorName(request.Error());
+}
+
+// A whole number in [min, max]; a float, a text or anything outside is refused
+// instead of being read as the record's default.
+bool WholeInRange(const nlohmann::json& v, int64_t min, int64_t max) {
+    if (v.is_number_unsigned()) {
+        uint64_t u = v.get<uint64_t>();
+        return u <= static_cast<uint64_t>(max) && (min <= 0 || u >= static_cast<uint64_t>(min));
+    }
+    if (v.is_number_integer()) {
+        int64_t i = v.get<int64_t>();
+        return i >= min && i <= max;
+    }
+    return false;
+}
+
+bool Refuse(std::string* error, std::string why) {
+    if (error != nullptr) {
+        *error = std::move(why);
+    }
+    return false;
 }
 
 }  // namespace
@@ -88,13 +111,90 @@ void AssetBundleManager::Update() {
     }
 }
 
+bool AssetBundleManager::ReadVersionList(std::string_view text, AssetBundleVersion& out,
+                                         std::string* error) {
+    auto parsed = engine::JsonUtil::Parse(text);
+    if (!parsed.ok || !parsed.value.is_object()) {
+        return Refuse(error, parsed.ok ? "not a JSON object" : parsed.error);
+    }
+    const nlohmann::json& j = parsed.value;
+    if (const auto* max = engine::JsonUtil::Find(j, "maxUpgrades");
+        max != nullptr && !WholeInRange(*max, 0, MAX_MAP_BUNDLES)) {
+        return Refuse(error, "maxUpgrades " + max->dump() + " is out of range 0.." +
+                                 std::to_string(MAX_MAP_BUNDLES));
+    }
+    if (const auto* list = engine::JsonUtil::FindArray(j, "versions")) {
+        for (const auto& record : *list) {
+            const auto* version = engine::JsonUtil::Find(record, "assetBundleVersion");
+            if (version != nullptr &&
+                !WholeInRange(*version, 0, std::numeric_limits<int32_t>::max())) {
+                return Refuse(error, "a bundle version " + version->dump() + " is out of range");
+            }
+        }
+    }
+    AssetBundleVersion list;
+    if (!ReadRecord(text, list, error)) {
+        return false;
+    }
+    out = std::move(list);
+    return true;
+}
+
+bool AssetBundleManager::ReadContentData(std::string_view text, ContentData& out,
+                                         std::string* error) {
+    auto parsed = engine::JsonUtil::Parse(text);
+    if (!parsed.ok || !parsed.value.is_object()) {
+        return Refuse(error, parsed.ok ? "not a JSON object" : parsed.error);
+    }
+    // The cache keys bundles by a 32-bit signed version.
+    if (const auto* version = engine::JsonUtil::Find(parsed.value, "version");
+        version != nullptr && !WholeInRange(*version, 0, std::numeric_limits<int32_t>::max())) {
+        return Refuse(error, "content version " + version->dump() + " is out of range");
+    }
+    ContentData data;
+    if (!ReadRecord(text, data, error)) {
+        return false;
+    }
+    out = data;
+    return true;
+}
+
+double AssetBundleManager::RetryDelay() const {
+    if (failureStreak_ <= 0) {
+        return 0.0;
+    }
+    int doublings = std::min(failureStreak_ - 1, 30);
+    return std::min(RETRY_MAX_DELAY, RETRY_FIRST_DELAY * std::ldexp(1.0, doublings));
+}
+
+double AssetBundleManager::RemainingRetryWait() const {
+    if (failureStreak_ <= 0) {
+        return 0.0;
+    }
+    double since = engine::Time::unscaledTime() - lastFailureAt_;
+    return std::max(0.0, RetryDelay() - since);
+}
+
+void AssetBundleManager::NoteFailure() {
+    if (failureStreak_ < std::numeric_limits<int32_t>::max()) {
+        ++failureStreak_;
+    }
+    lastFailureAt_ = engine::Time::unscaledTime();
+    engine::Log::Info("bundles: {} failed requests in a row; the next waits {:.0f} s",
+                      failureStreak_, RetryDelay());
+}
+
+void AssetBundleManager::NoteSuccess() {
+    failureStreak_ = 0;
+}
+
 void AssetBundleManager::ReadLocalCopies() {
     engine::DataFolder folder(DataFolder());
     if (folder.Exists(VersionFileName)) {
         AssetBundleVersion list;
         engine::ReadResult read = folder.Read(VersionFileName);
         std::string error;
-        if (read.ok && ReadRecord(read.Text(), list, &error)) {
+        if (read.ok && ReadVersionList(read.Text(), list, &error)) {
             cachedAssetBundleVersion = std::move(list);
         } else {
             engine::Log::Warn("bundles: local \"{}\" unreadable, treated as absent {}",
@@ -105,7 +205,7 @@ void AssetBundleManager::ReadLocalCopies() {
         ContentData data;
         engine::ReadResult read = folder.Read(ContentVersionFileName);
         std::string error;
-        if (read.ok && ReadRecord(read.Text(), data, &error)) {
+        if (read.ok && ReadContentData(read.Text(), data, &error)) {
             cachedContentData = data;
         } else {
             engine::Log::Warn("bundles: local \"{}\" unreadable, treated as absent {}",
@@ -142,6 +242,7 @@ int32_t AssetBundleManager::GetAssetBundleVersion(const std::string& name) const
 
 void AssetBundleManager::RaiseError(const std::string& id) {
     engine::Log::Warn("bundles: download of \"{}\" failed", id);
+    NoteFailure();
     if (EventManager* events = GameManager::EventManager.Get()) {
         events->DispatchAssetBundleDownloadError(id);
     }
@@ -251,6 +352,9 @@ void AssetBundleManager::LoadContentFromDisc() {
 engine::Routine AssetBundleManager::GetAssetBundleContent(std::string mapId) {
     co_await engine::Until([this] { return cache_->IsReady(); });
     if (!contentData) {
+        if (double wait = RemainingRetryWait(); wait > 0.0) {
+            co_await engine::WaitRealtime(wait);
+        }
         std::shared_ptr<engine::HttpRequest> request = http_->Get(ContentVersionUrl());
         co_await request;
         if (!request->Ok()) {
@@ -262,12 +366,13 @@ engine::Routine AssetBundleManager::GetAssetBundleContent(std::string mapId) {
         std::string text(engine::JsonUtil::StripBom(request->BodyText()));
         ContentData fetched;
         std::string error;
-        if (!ReadRecord(text, fetched, &error)) {
+        if (!ReadContentData(text, fetched, &error)) {
             engine::Log::Warn("bundles: \"{}\" does not parse: {}", ContentDataFileName, error);
             RaiseError(std::string(ContentDataFileName));
             co_return;
         }
         contentData = fetched;
+        NoteSuccess();
         if (auto written = engine::DataFolder(DataFolder()).Write(ContentVersionFileName, text);
             !written) {
             engine::Log::Warn("bundles: could not keep \"{}\": {}", ContentVersionFileName,
@@ -287,6 +392,11 @@ engine::Routine AssetBundleManager::GetAssetBundleContent(std::string mapId) {
         RaiseError(mapId);
         co_return;
     }
+    if (!cache_->IsCached(contentName, static_cast<int32_t>(contentData->version))) {
+        if (double wait = RemainingRetryWait(); wait > 0.0) {
+            co_await engine::WaitRealtime(wait);
+        }
+    }
     auto request = cache_->Request(contentName, static_cast<int32_t>(contentData->version),
                                    BundleUrl(contentName));
     co_await request;
@@ -302,6 +412,9 @@ engine::Routine AssetBundleManager::GetAssetBundleContent(std::string mapId) {
         engine::Log::Warn("bundles: content asset \"{}\" missing or unreadable {}", mapId, error);
         RaiseError(mapId);
         co_return;
+    }
+    if (!request->FromCache()) {
+        NoteSuccess();
     }
     contentBundle_ = request->Bundle();
     RaiseContent(content);
@@ -323,19 +436,28 @@ engine::Routine AssetBundleManager::GetAssetBundle(std::string sceneId, int32_t 
     }
     if (!assetBundleVersion) {
         if (versionListRequest_ == nullptr) {
+            if (double wait = RemainingRetryWait(); wait > 0.0) {
+                co_await engine::WaitRealtime(wait);
+            }
+        }
+        // Another routine may have asked, or even got the list, while this one waited.
+        if (!assetBundleVersion && versionListRequest_ == nullptr) {
             versionListRequest_ = http_->Get(VersionListUrl());
         }
         std::shared_ptr<engine::HttpRequest> request = versionListRequest_;
-        co_await request;
+        if (request != nullptr) {
+            co_await request;
+        }
         // The first routine to wake reads the answer; the others find the list or the failure.
-        if (versionListRequest_ == request) {
+        if (request != nullptr && versionListRequest_ == request) {
             versionListRequest_.reset();
             if (request->Ok()) {
                 std::string text(engine::JsonUtil::StripBom(request->BodyText()));
                 AssetBundleVersion fetched;
                 std::string error;
-                if (ReadRecord(text, fetched, &error)) {
+                if (ReadVersionList(text, fetched, &error)) {
                     assetBundleVersion = std::move(fetched);
+                    NoteSuccess();
                     if (auto written =
                             engine::DataFolder(DataFolder()).Write(VersionFileName, text);
                         !written) {
@@ -355,6 +477,11 @@ engine::Routine AssetBundleManager::GetAssetBundle(std::string sceneId, int32_t 
         }
     }
     ClearIfChanged(sceneId);
+    if (!cache_->IsCached(sceneId, GetAssetBundleVersion(sceneId))) {
+        if (double wait = RemainingRetryWait(); wait > 0.0) {
+            co_await engine::WaitRealtime(wait);
+        }
+    }
     auto request = cache_->Request(sceneId, GetAssetBundleVersion(sceneId), BundleUrl(sceneId));
     while (!request->IsDone()) {
         RaiseProgress(sceneId, request->Progress());
@@ -364,6 +491,9 @@ engine::Routine AssetBundleManager::GetAssetBundle(std::string sceneId, int32_t 
         engine::Log::Warn("bundles: \"{}\" {}", sceneId, request->ErrorMessage());
         RaiseError(sceneId);
         co_return;
+    }
+    if (!request->FromCache()) {
+        NoteSuccess();
     }
     std::shared_ptr<engine::AssetBundle> bundle = request->Bundle();
     ContentManager* content = GameManager::ContentManager.Get();
@@ -446,6 +576,11 @@ engine::Routine AssetBundleManager::GetFlyingObjectsBundle(bool checkCache,
             ClearIfChanged(name);
         }
     }
+    if (!cache_->IsCached(name, GetAssetBundleVersion(name))) {
+        if (double wait = RemainingRetryWait(); wait > 0.0) {
+            co_await engine::WaitRealtime(wait);
+        }
+    }
     auto request = cache_->Request(name, GetAssetBundleVersion(name), BundleUrl(name));
     while (!request->IsDone()) {
         if (dispatchStandardEvents || dispatchProgress) {
@@ -458,10 +593,16 @@ engine::Routine AssetBundleManager::GetFlyingObjectsBundle(bool checkCache,
         engine::Log::Warn("bundles: \"{}\" {}", name, request->ErrorMessage());
         if (dispatchStandardEvents) {
             RaiseError(name);
-        } else if (events != nullptr) {
-            events->Dispatch(EventManager::FLYING_OBJECTS_NOT_LOADED);
+        } else {
+            NoteFailure();
+            if (events != nullptr) {
+                events->Dispatch(EventManager::FLYING_OBJECTS_NOT_LOADED);
+            }
         }
         co_return;
+    }
+    if (!request->FromCache()) {
+        NoteSuccess();
     }
     flyingObjectsAssetBundle = request->Bundle();
     if (dispatchStandardEvents) {
@@ -517,17 +658,26 @@ engine::Routine AssetBundleManager::GetPersonBundle(std::string bundleName, bool
     if (checkCache) {
         ClearIfChanged(bundleName);
     }
+    if (!cache_->IsCached(bundleName, GetAssetBundleVersion(bundleName))) {
+        if (double wait = RemainingRetryWait(); wait > 0.0) {
+            co_await engine::WaitRealtime(wait);
+        }
+    }
     auto request =
         cache_->Request(bundleName, GetAssetBundleVersion(bundleName), BundleUrl(bundleName));
     co_await request;
     personLoading_ = false;
     events = GameManager::EventManager.Get();
     if (!request->Ok()) {
+        NoteFailure();
         engine::Log::Warn("bundles: \"{}\" {}", bundleName, request->ErrorMessage());
         if (events != nullptr) {
             events->Dispatch(EventManager::LIBRARY_PERSON_NOT_LOADED);
         }
         co_return;
+    }
+    if (!request->FromCache()) {
+        NoteSuccess();
     }
     libraryPersonAssetBundle = request->Bundle();
     if (events != nullptr) {

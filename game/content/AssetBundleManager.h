@@ -39,6 +39,12 @@ public:
     static constexpr std::string_view CONTENT_MAP_ID = "Map_0";
     static constexpr std::string_view BUILT_IN_CONTENT = "Map_0_Orvo";
     static constexpr std::string_view LIBRARY_BUNDLE_PREFIX = "library_";
+    // A version list naming more map bundles than this is refused as damaged.
+    static constexpr int32_t MAX_MAP_BUNDLES = 1000;
+    // After a failed request the next one waits, doubling per failure in a row
+    // from the first delay up to the cap; a success ends the run of failures.
+    static constexpr double RETRY_FIRST_DELAY = 1.0;
+    static constexpr double RETRY_MAX_DELAY = 32.0;
 
     // Where the local copies and the bundle cache live; set before the
     // service wakes (the app passes its data folder).
@@ -83,6 +89,18 @@ public:
     std::optional<std::string> GetLibraryText(const std::string& assetId) const;
     std::shared_ptr<engine::SpriteAtlas> GetLibraryAtlas(const std::string& assetId) const;
 
+    // The two version files, refused (false with the reason) when a number in
+    // them is out of range or not a whole number, rather than read as 0.
+    static bool ReadVersionList(std::string_view text, AssetBundleVersion& out,
+                                std::string* error = nullptr);
+    static bool ReadContentData(std::string_view text, ContentData& out,
+                                std::string* error = nullptr);
+
+    // Failed requests in a row, and how long the next request to the server waits.
+    int32_t ConsecutiveFailures() const { return failureStreak_; }
+    double RetryDelay() const;
+    double RemainingRetryWait() const;
+
     // Server addresses.
     static std::string VersionListUrl();
     static std::string ContentVersionUrl();
@@ -118,6 +136,8 @@ private:
     void RaiseProgress(const std::string& id, float progress);
     void RaiseCompleted(const std::string& id, int32_t sceneIndex);
     void RaiseContent(const std::shared_ptr<MapDatabase>& content);
+    void NoteFailure();
+    void NoteSuccess();
 
     std::unique_ptr<engine::Http> ownedHttp_;
     std::unique_ptr<engine::BundleCache> ownedCache_;
@@ -130,6 +150,8 @@ private:
     // Scene bundles whose stale cached copies were dropped in this run: the copy
     // fetched since is the current one and must not be dropped again.
     std::set<std::string> clearedThisRun_;
+    int32_t failureStreak_ = 0;
+    double lastFailureAt_ = 0.0;
 };
 
 }  // namespace game

@@ -9,7 +9,9 @@
 #include "game/core/EventManager.h"
 #include "game/localization/LanguageManager.h"
 #include "game/save/PlayerManager.h"
+#include "game/services/GameNotificationManager.h"
 #include "game/services/OrvoManager.h"
+#include "game/shop/EnergyManager.h"
 #include "game/tutorial/NewTutorialManager.h"
 
 namespace game {
@@ -50,10 +52,13 @@ void GameManager::Init() {
     } else {
         LogEmptySlot("AudioManager", "Init");
     }
+    if (auto* notifications = GameNotificationManager.Get()) {
+        notifications->Init();
+    } else {
+        LogEmptySlot("GameNotificationManager", "Init");
+    }
     // The services below are not built yet; each step names the call its
     // service takes once it is.
-    // GameNotificationManager.Init(): does nothing.
-    LogEmptySlot("GameNotificationManager", "Init");
     // ShopManager.Init(): starts fetching "Shop.json".
     LogEmptySlot("ShopManager", "Init");
     // SpecialOffersManager.Init(): starts fetching "SpecialOffers_Orvo.json".
@@ -62,9 +67,13 @@ void GameManager::Init() {
     LogEmptySlot("DailyNewsManager", "Init");
     // LibraryManager.Init(): starts fetching "Library.json".
     LogEmptySlot("LibraryManager", "Init");
-    // EnergyManager.ComputeEnergy(), then EnergyManager.CheckInfinityEnergyStatus().
-    LogEmptySlot("EnergyManager", "ComputeEnergy");
-    LogEmptySlot("EnergyManager", "CheckInfinityEnergyStatus");
+    if (auto* energy = EnergyManager.Get()) {
+        energy->ComputeEnergy();
+        energy->CheckInfinityEnergyStatus();
+    } else {
+        LogEmptySlot("EnergyManager", "ComputeEnergy");
+        LogEmptySlot("EnergyManager", "CheckInfinityEnergyStatus");
+    }
     // SpecialPromotionsManager.Init(): timer ends and "SpecialPromotions.json".
     LogEmptySlot("SpecialPromotionsManager", "Init");
     // MonetizrManager.Init(): loads the branded-goods item list.

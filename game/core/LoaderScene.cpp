@@ -17,8 +17,12 @@
 #include "game/loader/LoaderSceneUi.h"
 #include "game/localization/LanguageManager.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/services/GameNotificationManager.h"
 #include "game/services/OrvoManager.h"
+#include "game/services/PlovenManager.h"
 #include "game/services/SimpleGameServerManager.h"
+#include "game/services/wrappers/WrappersManager.h"
+#include "game/shop/EnergyManager.h"
 #include "game/tools/DebugController.h"
 #include "game/ui/WindowManager.h"
 // Player state and save.
@@ -45,11 +49,16 @@ engine::GameObject* LoaderScene::CreateServicesObject() {
     go->AddComponent<AssetManager>();
     go->AddComponent<LanguageManager>();
     go->AddComponent<WindowManager>();
+    go->AddComponent<EnergyManager>();
     // The built-in sounds are in place before the audio start-up step runs.
     go->AddComponent<AudioManager>()->LoadBuiltInSounds();
+    go->AddComponent<GameNotificationManager>();
     go->AddComponent<SimpleGameServerManager>();
     go->AddComponent<AnalyticsManager>();
     go->AddComponent<OrvoManager>();
+    // The second publisher's manager is never started here; it only takes its slot.
+    go->AddComponent<PlovenManager>();
+    go->AddComponent<WrappersManager>();
     engine::DontDestroyOnLoad(go);
     return go;
 }

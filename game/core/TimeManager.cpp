@@ -2,10 +2,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "game/core/Common.h"
 #include "game/content/ContentManager.h"
+#include "game/core/Common.h"
 #include "game/core/GameManager.h"
 #include "game/save/PlayerManager.h"
+#include "game/shop/EnergyManager.h"
 #include "game/tutorial/NewTutorialManager.h"
 
 #include <algorithm>
@@ -201,9 +202,14 @@ void TimeManager::HandleApplicationPause(bool paused) {
             int64_t awayMs = std::max<int64_t>(0, clock.NowUnixMs() - *lostFocusTime_);
             int64_t away = awayMs / 1000;
             lostFocusTime_.reset();
-            // EnergyManager.UpdateEnergy(away) brings the energy and "EnergyRefill"
-            // up to date once energy is built.
-            GameManager::LogEmptySlot("EnergyManager", "UpdateEnergy");
+            // The energy catches up itself and re-arms "EnergyRefill", which the
+            // shift below leaves alone.
+            if (EnergyManager* energy = GameManager::EnergyManager.Get()) {
+                energy->UpdateEnergy(static_cast<int32_t>(
+                    std::min<int64_t>(away, std::numeric_limits<int32_t>::max())));
+            } else {
+                GameManager::LogEmptySlot("EnergyManager", "UpdateEnergy");
+            }
             for (auto& t : timeEvents_) {
                 if (t.Id == ENERGY_REFILL_ID) {
                     continue;

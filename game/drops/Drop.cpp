@@ -12,6 +12,8 @@
 #include "game/content/ContentManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
+#include "game/map/MapCamera.h"
+#include "game/map/MapController.h"
 
 namespace game {
 namespace {
@@ -83,10 +85,13 @@ void Drop::SetData(Config::Resources resource, engine::Vec3 startPos, engine::Ve
     finishPoint = finishPos;
     ShowResource(resource, 1.0f);
     if (!isWindow) {
-        // A map point goes through MapCamera.GetPositionFromMapCameraToUICamera,
-        // on the map controller's object, once the map's cameras are built; until
-        // then the point is used as it is.
-        engine::Log::Debug("drop: no map camera yet, map point used as it is");
+        // A point of the map world becomes a point of the interface.
+        MapController* map = GameManager::MapController.Get();
+        if (::game::MapCamera* camera = map != nullptr ? map->MapCamera() : nullptr) {
+            startPos = camera->GetPositionFromMapCameraToUICamera(startPos);
+        } else {
+            GameManager::LogEmptySlot("MapController", "GetPositionFromMapCameraToUICamera");
+        }
     }
     engine::Random& random = engine::Random::Global();
     const engine::Vec3 start{startPos.x, startPos.y, kZ};

@@ -26,11 +26,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace game {
 namespace {
 
 constexpr std::string_view kOfflineLockit = "offline";
+constexpr std::string_view kUnreachableLockit = "content_server_unreachable";
+
+std::string Lockit(std::string_view id) {
+    LanguageManager* language = GameManager::LanguageManager.Get();
+    return language != nullptr ? language->GetLockit(std::string(id)) : std::string(id);
+}
 
 engine::Prefs* CurrentPrefs() {
     engine::IoSystem* io = engine::IoSystem::Current();
@@ -104,6 +111,16 @@ void GameLoader::Start() {
     if (engine::GameObject* group = loader.Get()) {
         group->SetActive(false);
     }
+    if (engine::Text* unreachable = unreachableText.Get()) {
+        unreachable->gameObject()->SetActive(false);
+    }
+    // Nothing is loaded over a save that could not be read: going on would start
+    // a game that can never be saved, or one that replaces the player's.
+    if (PlayerManager* player = GameManager::PlayerManager.Get();
+        player != nullptr && player->IsSaveUnreadable()) {
+        ShowSaveProblem();
+        return;
+    }
     if (enablePostIntro) {
         PlayPostIntro();
     } else {
@@ -116,6 +133,7 @@ void GameLoader::Update() {
     // this the offline view would wait for one that never comes.
     if (phase_ == Phase::Offline && GameManager::IsInternetConnection()) {
         Restart();
+        UpdateUnreachableText();
     }
 }
 
@@ -134,6 +152,39 @@ void GameLoader::OnDestroy() {
     preparedSubscription_.Reset();
     endSubscription_.Reset();
     errorSubscription_.Reset();
+}
+
+void GameLoader::ShowSaveProblem() {
+    phase_ = Phase::SaveProblem;
+    if (engine::GameObject* panel = loaderPanel.Get()) {
+        panel->SetActive(true);
+    }
+    if (engine::GameObject* popup = saveProblemPopup.Get()) {
+        popup->SetActive(true);
+    } else {
+        // No popup in this scene: the log is all there is, and the game still stops.
+        engine::Log::Error("loader: the save cannot be read; quitting");
+        QuitGame();
+    }
+}
+
+void GameLoader::QuitGame() {
+    if (engine::Engine* engine = engine::Engine::Current()) {
+        engine->Quit();
+    }
+}
+
+void GameLoader::UpdateUnreachableText() {
+    engine::Text* unreachable = unreachableText.Get();
+    if (unreachable == nullptr) {
+        return;
+    }
+    bool show = failedAttempts_ >= UnreachableAfterFailures && phase_ != Phase::Offline &&
+                GameManager::IsInternetConnection();
+    if (show) {
+        unreachable->SetText(Lockit(kUnreachableLockit));
+    }
+    unreachable->gameObject()->SetActive(show);
 }
 
 void GameLoader::AfterPostIntro() {
@@ -294,6 +345,12 @@ void GameLoader::OnContentDownloaded(const std::string&, const std::shared_ptr<M
     if (phase_ != Phase::Content) {
         return;
     }
+    // Content from the cache says nothing of the server; a clean run of requests does.
+    AssetBundleManager* bundles = GameManager::AssetBundleManager.Get();
+    if (bundles != nullptr && bundles->ConsecutiveFailures() == 0) {
+        failedAttempts_ = 0;
+        UpdateUnreachableText();
+    }
     RequestMapBundle();
 }
 
@@ -331,6 +388,8 @@ void GameLoader::OnAssetBundleDownloadCompleted(const std::string& id, int32_t) 
     }
     requestInFlight_ = false;
     requestedBundle_.clear();
+    failedAttempts_ = 0;
+    UpdateUnreachableText();
     ++currentMapUpgrade;
     AssetBundleManager* bundles = GameManager::AssetBundleManager.Get();
     int32_t maxUpgrades = bundles != nullptr ? bundles->GetMaxUpgrades() : 0;
@@ -354,8 +413,12 @@ void GameLoader::OnAssetBundleDownloadError(const std::string& id) {
     engine::Log::Info("loader: \"{}\" failed, starting over", id);
     requestInFlight_ = false;
     requestedBundle_.clear();
+    if (failedAttempts_ < std::numeric_limits<int32_t>::max()) {
+        ++failedAttempts_;
+    }
     phase_ = Phase::Idle;
     Restart();
+    UpdateUnreachableText();
 }
 
 void GameLoader::OnInternetConnectionChanged() {
@@ -366,7 +429,9 @@ void GameLoader::Restart() {
     switch (phase_) {
         case Phase::PostIntro:
         case Phase::MapLoad:
-            // The video's end goes on by itself; the map is on its way.
+        case Phase::SaveProblem:
+            // The video's end goes on by itself; the map is on its way; nothing
+            // loads over an unreadable save.
             return;
         case Phase::Consent:
         case Phase::UpdateCheck:
@@ -414,13 +479,15 @@ void GameLoader::SetOfflineView() {
     if (engine::GameObject* group = loader.Get()) {
         group->SetActive(false);
     }
+    // The offline text says it all while there is no network.
+    if (engine::Text* unreachable = unreachableText.Get()) {
+        unreachable->gameObject()->SetActive(false);
+    }
     engine::Text* offline = offlineText.Get();
     if (offline == nullptr) {
         return;
     }
-    LanguageManager* language = GameManager::LanguageManager.Get();
-    offline->SetText(language != nullptr ? language->GetLockit(kOfflineLockit)
-                                         : std::string(kOfflineLockit));
+    offline->SetText(Lockit(kOfflineLockit));
     offline->gameObject()->SetActive(true);
 }
 

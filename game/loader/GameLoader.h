@@ -40,6 +40,9 @@ public:
     static constexpr double ConsentDelaySeconds = 1.0;
     // A manager that never reports its remote file ready holds the map back no longer.
     static constexpr double ReadyFlagsTimeoutSeconds = 10.0;
+    // Failed attempts in a row after which the player is told that the content
+    // server cannot be reached; the loader keeps trying all the same.
+    static constexpr int32_t UnreachableAfterFailures = 3;
 
     enum class Phase {
         Idle,
@@ -50,6 +53,8 @@ public:
         MapBundle,
         MapLoad,
         Offline,
+        // The save is there but cannot be read: the player is told and the game quits.
+        SaveProblem,
     };
 
     engine::Ref<engine::Image> progressImage;
@@ -60,6 +65,8 @@ public:
     engine::Ref<QuenfoldGDPRPopup> quenfoldGDPRPopup;
     engine::Ref<OrvoGDPRPopup> orvoGDPRPopup;
     engine::Ref<AppUpdateRequiredPopup> appUpdateRequiredPopup;
+    engine::Ref<engine::Text> unreachableText;
+    engine::Ref<engine::GameObject> saveProblemPopup;
     int32_t currentMapUpgrade = 0;
     engine::Ref<engine::VideoPlayer> _introVideoPlayer;
     bool enablePostIntro = true;
@@ -74,6 +81,7 @@ public:
     Phase phase() const { return phase_; }
     // Name of the map bundle asked for and not yet answered; empty when none.
     const std::string& requestedBundle() const { return requestedBundle_; }
+    int32_t failedAttempts() const { return failedAttempts_; }
 
     // Steps of the chain, in order.
     void PlayPostIntro();
@@ -87,6 +95,8 @@ public:
     void SetOfflineView();
     void OnAssetBundleDownloadError(const std::string& id);
     void OnInternetConnectionChanged();
+    // The save problem popup's button.
+    void QuitGame();
 
     // The other edition's consent path: present, connected to nothing.
     void CheckQuenfoldGDPR();
@@ -112,11 +122,14 @@ private:
     void RequestMapBundle();
     void SetOnlineView();
     void AfterPostIntro();
+    void ShowSaveProblem();
+    void UpdateUnreachableText();
 
     Phase phase_ = Phase::Idle;
     // A content or map bundle request is out and its answer is still to come.
     bool requestInFlight_ = false;
     std::string requestedBundle_;
+    int32_t failedAttempts_ = 0;
     engine::Subscription acceptSubscription_;
     engine::Subscription quenfoldAcceptSubscription_;
     engine::Subscription preparedSubscription_;

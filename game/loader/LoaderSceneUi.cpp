@@ -120,6 +120,27 @@ AppUpdateRequiredPopup* UpdatePopup(engine::Transform* parent) {
     return popup;
 }
 
+// Shown instead of loading when the save is there but cannot be read.
+engine::GameObject* SaveProblemPopup(engine::Transform* parent, GameLoader* loader) {
+    engine::RectTransform* panel = PopupPanel(parent, "SaveProblemPopup");
+    Localize(PopupText(panel, "Message", {0.0f, 110.0f},
+                       "Your saved game could not be opened. The game closes without changing "
+                       "it."),
+             "save_unreadable");
+    engine::Button* quit = LoaderWidgets::TextButton(panel, "QuitButton", "Quit", {0.0f, -200.0f},
+                                                     {400.0f, 110.0f}, kAcceptColor);
+    Localize(quit, "exit_button");
+    engine::Ref<GameLoader> target(loader);
+    quit->onClick.Add([target] {
+        if (GameLoader* loader = target.Get()) {
+            loader->QuitGame();
+        }
+    });
+    engine::GameObject* root = panel->parent()->gameObject();
+    root->SetActive(false);
+    return root;
+}
+
 }  // namespace
 
 GameLoader* LoaderSceneUi::Build() {
@@ -148,6 +169,10 @@ GameLoader* LoaderSceneUi::Build() {
         LoaderWidgets::Label(panel, "OfflineText", {0.0f, -300.0f}, {1600.0f, 120.0f}, 44, "");
 
     offline->gameObject()->SetActive(false);
+    // Where the offline text would be: the two never show together.
+    engine::Text* unreachable = LoaderWidgets::Label(panel, "ServerUnreachableText",
+                                                     {0.0f, -300.0f}, {1600.0f, 120.0f}, 44, "");
+    unreachable->gameObject()->SetActive(false);
     engine::Text* version =
         LoaderWidgets::Label(panel, "GameVersionText", {-760.0f, -500.0f}, {360.0f, 60.0f}, 28, "");
     // Wide enough for "Player Id: " and the server's 32-digit id on one line.
@@ -180,6 +205,8 @@ GameLoader* LoaderSceneUi::Build() {
     loader->orvoGDPRPopup = engine::Ref<OrvoGDPRPopup>(orvo);
     loader->appUpdateRequiredPopup = engine::Ref<AppUpdateRequiredPopup>(update);
     loader->_introVideoPlayer = engine::Ref<engine::VideoPlayer>(player);
+    loader->unreachableText = engine::Ref<engine::Text>(unreachable);
+    loader->saveProblemPopup = engine::Ref<engine::GameObject>(SaveProblemPopup(canvas, loader));
     return loader;
 }
 

@@ -4,12 +4,27 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
+#include "game/audio/AudioManager.h"
+#include "game/audio/Sound.h"
 #include "game/content/AssetManager.h"
+#include "game/content/ContentManager.h"
+#include "game/core/Common.h"
 #include "game/core/Config.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/TimeManager.h"
+#include "game/drops/DropController.h"
 #include "game/loader/SceneLoader.h"
+#include "game/map/MapCamera.h"
+#include "game/map/MapSector.h"
+#include "game/map/changing/ChangingSlot.h"
+#include "game/map/changing/ChangingWindow.h"
+#include "game/save/PlayerManager.h"
+#include "game/services/SimpleGameServerManager.h"
+#include "game/shop/EnergyManager.h"
 #include "game/tutorial/NewTutorialManager.h"
 #include "game/ui/UIController.h"
 #include "game/ui/WindowManager.h"
@@ -17,6 +32,27 @@
 #include <algorithm>
 
 namespace game {
+namespace {
+
+// Challenge types as GameManager.OpenChallengeWindow holds them.
+constexpr int32_t kNoChallenge = 2;
+
+const GameParameters* Params() {
+    ContentManager* content = GameManager::ContentManager.Get();
+    const AdditionalFeature* feature =
+        content != nullptr ? content->GetAdditionalFeature(GameManager::MapId) : nullptr;
+    return feature != nullptr ? &feature->gameParameters : nullptr;
+}
+
+}  // namespace
+
+void MapController::ResetRunState() {
+    sectors.clear();
+    computeMaxEnergyLimitOneTime = true;
+    toBeContinuedWindowShowed = false;
+    ChangingWindow::CanvasSizeX = 0.0f;
+    ChangingSlot::PuzzleAdsCounter.clear();
+}
 
 bool MapController::IsRegistered() const {
     return GameManager::MapController == this;
@@ -25,7 +61,16 @@ bool MapController::IsRegistered() const {
 void MapController::Awake() {
     if (!GameManager::Register(GameManager::MapController, this)) {
         engine::Log::Debug("map: a map controller is alive already, this one stays idle");
+        return;
     }
+    GetCurrentEventSystem();
+}
+
+engine::EventSystem* MapController::GetCurrentEventSystem() {
+    if (!currentEventSystem) {
+        currentEventSystem = engine::GameObject::FindObjectOfType<engine::EventSystem>();
+    }
+    return currentEventSystem.Get();
 }
 
 void MapController::OnEnable() {
@@ -38,71 +83,22 @@ void MapController::OnEnable() {
     }
 }
 
+void MapController::OnDisable() {
+    // FlyingObjectManager.OnBuildingFinish is dropped here once flying objects are built.
+}
+
 void MapController::Start() {
     if (!IsRegistered()) {
         return;
     }
-    if (EventManager* events = GameManager::EventManager.Get()) {
-        events->Add(EventManager::INTERNET_CONNECTION_CHANGED_EVENT, this,
-                    &MapController::OnInternetConnectionChanged);
-        listening_ = true;
-    }
-    if (AssetManager* assets = GameManager::AssetManager.Get()) {
-        assets->InvokeAtlasCallbacks();
-    } else {
-        engine::Log::Debug("map: no asset manager, the map art is not bound");
-    }
-    StartGameServer();
-    WindowManager* windows = GameManager::WindowManager.Get();
-    UIController* ui = GameManager::UIController.Get();
-    if (ui != nullptr && (windows == nullptr || !windows->HasWindows())) {
-        ui->ResetTopPanel();
-    }
-    StartTutorial();
+    StartUp();
     startedUp_ = true;
 }
 
-void MapController::StartGameServer() {
-    if (!GameManager::SimpleGameServerManager) {
-        engine::Log::Debug("map: no game server client, login skipped");
-        return;
+void MapController::Update() {
+    if (startedUp_ && !onTargetSector) {
+        FirstFrame();
     }
-    if (links.isGameServerInitialised && links.isGameServerInitialised()) {
-        return;
-    }
-    if (links.initGameServer) {
-        links.initGameServer();
-    }
-    if (links.registerOrLogin) {
-        links.registerOrLogin();
-    }
-}
-
-void MapController::StartTutorial() {
-    NewTutorialManager* tutorial = GameManager::NewTutorialManager.Get();
-    if (tutorial == nullptr) {
-        engine::Log::Debug("map: no tutorial manager, the tutorial's map start skipped");
-        return;
-    }
-    if (links.initTutorialOnMap) {
-        links.initTutorialOnMap();
-    }
-    if (!tutorial->IsTutorialCompleted("step1")) {
-        if (UIController* ui = GameManager::UIController.Get()) {
-            ui->ShowSkipTutorialWindow();
-        }
-    }
-    auto startIf = [&](const char* done, const char* next) {
-        if (tutorial->IsTutorialCompleted(done) && !tutorial->IsTutorialCompleted(next)) {
-            if (links.startTutorialStep) {
-                links.startTutorialStep(next);
-            } else {
-                engine::Log::Debug("map: tutorial {} is due but has no controller yet", next);
-            }
-        }
-    };
-    startIf("step4", "step5");
-    startIf("step9", "step10");
 }
 
 void MapController::OnDestroy() {
@@ -112,6 +108,439 @@ void MapController::OnDestroy() {
                            &MapController::OnInternetConnectionChanged);
         }
         listening_ = false;
+    }
+    subscriptions_.clear();
+    dropCompleted_.Reset();
+    // The slot reads empty once this controller is destroyed.
+    if (!GameManager::MapController || IsRegistered()) {
+        sectors.clear();
+    }
+}
+
+void MapController::Subscribe() {
+    EventManager* events = GameManager::EventManager.Get();
+    if (events == nullptr) {
+        GameManager::LogEmptySlot("EventManager", "Add");
+        return;
+    }
+    events->Add(EventManager::INTERNET_CONNECTION_CHANGED_EVENT, this,
+                &MapController::OnInternetConnectionChanged);
+    listening_ = true;
+    subscriptions_.push_back(events->OnAssetBundleDownload.Subscribe(
+        [this](const std::string& id, float p) { OnAssetBundleDownload(id, p); }));
+    subscriptions_.push_back(events->OnAssetBundleDownloadError.Subscribe(
+        [this](const std::string& id) { OnAssetBundleDownloadError(id); }));
+    subscriptions_.push_back(events->OnAssetBundleDownloadCompleted.Subscribe(
+        [this](const std::string& id, int32_t index) {
+            OnAssetBundleDownloadCompleted(id, index);
+        }));
+    subscriptions_.push_back(
+        events->OnMapSectorSelected.Subscribe([this] { OnMapSectorSelected(); }));
+    subscriptions_.push_back(
+        events->OnMapSectorDeselected.Subscribe([this] { OnMapSectorDeselected(); }));
+    subscriptions_.push_back(events->OnUpgradeSectorBegin.Subscribe(
+        [this](const std::string& m, const std::string& s) { OnUpgradeSectorBegin(m, s); }));
+    subscriptions_.push_back(events->OnUpgradeSectorFinish.Subscribe(
+        [this](const std::string& m, const std::string& s, bool delay) {
+            OnUpgradeSectorFinish(m, s, delay);
+        }));
+    subscriptions_.push_back(events->OnResourceChanged.Subscribe(
+        [this](Config::Resources r, const std::string& s, bool animate) {
+            OnResourceChange(r, s, animate);
+        }));
+    if (TimeManager* timers = GameManager::TimeManager.Get()) {
+        subscriptions_.push_back(
+            timers->OnTimeEnd.Subscribe([this](const std::string& id) { OnTimeEnd(id); }));
+        subscriptions_.push_back(
+            timers->OnTimeStart.Subscribe([this](const std::string& id) { OnTimeStart(id); }));
+    } else {
+        GameManager::LogEmptySlot("TimeManager", "OnTimeEnd");
+    }
+}
+
+void MapController::StartMapMusic(bool changeMusic) {
+    if (AudioManager* audio = GameManager::AudioManager.Get()) {
+        audio->PlayMapMusic(changeMusic, 0.0f);
+    } else {
+        GameManager::LogEmptySlot("AudioManager", "PlayMapMusic");
+    }
+}
+
+void MapController::StartUp() {
+    Subscribe();
+
+    if (AudioManager* audio = GameManager::AudioManager.Get()) {
+        audio->StopAll(Sound::Type::Music);
+    } else {
+        GameManager::LogEmptySlot("AudioManager", "StopAll");
+    }
+    StartMapMusic(true);
+
+    if (AssetManager* assets = GameManager::AssetManager.Get()) {
+        assets->InvokeAtlasCallbacks();
+    } else {
+        GameManager::LogEmptySlot("AssetManager", "InvokeAtlasCallbacks");
+    }
+    engine::Input::SetMultiTouchEnabled(true);
+
+    // PlayerManager.SafeController.Init() once the safe offer is built.
+    GameManager::LogEmptySlot("PlayerManager.SafeController", "Init");
+    // The energy maximum with the catch-up since the last save, once per run.
+    if (EnergyManager* energy = GameManager::EnergyManager.Get()) {
+        if (computeMaxEnergyLimitOneTime) {
+            energy->ComputeMaxEnergyLimit(true);
+            computeMaxEnergyLimitOneTime = false;
+        }
+        energy->SetExtraEnergyAdCounter();
+    } else {
+        GameManager::LogEmptySlot("EnergyManager", "ComputeMaxEnergyLimit");
+    }
+
+    UnlockNewLocations();
+    StartGameServer();
+
+    UIController* ui = GameManager::UIController.Get();
+    WindowManager* windows = GameManager::WindowManager.Get();
+    if (ui != nullptr && (windows == nullptr || !windows->HasWindows())) {
+        ui->ResetTopPanel();
+    }
+
+    PlayerManager* player = GameManager::PlayerManager.Get();
+    const int32_t stars = player != nullptr ? player->GetAllStars(GameManager::MapId) : 0;
+    PendingRequests(LibraryLockedWindowDue(stars));
+    BrandedGoodsPopups(stars);
+    Promotions(stars);
+
+    if (const GameParameters* params = Params(); params != nullptr && player != nullptr && ui) {
+        if (!player->CheckIfCanShowSpecialBook() &&
+            stars >= params->specialBookAdShopSlotStarsReq) {
+            ui->ShowUnlockSpecialBookWindow();
+        }
+        if (!player->CheckIfCanShowMainAndSpecialCurrencyAdSlot() &&
+            stars >= params->mainAndSpecialCurrencyAdShopSlotStarsReq) {
+            ui->ShowUnlockMainAndSpecialCurrencyWindow();
+        }
+    }
+
+    FillBuildingSectors();
+    SetBuildingUpgradeIcon();
+    // GameEventManager.Init() once game events are built.
+    GameManager::LogEmptySlot("GameEventManager", "Init");
+    // FlyingObjectManager.ResetPaths(), and the flying-object bundle load when one flies.
+    GameManager::LogEmptySlot("FlyingObjectManager", "ResetPaths");
+    ToBeContinuedCheck();
+
+    if (ui != nullptr) {
+        ui->SetInternalShopIconParticleVisibility(CheckIfHangarParticleCanBeVisible() ||
+                                                  CheckIfStatueParticleCanBeVisible() ||
+                                                  CheckIfSectorParticleCanBeVisible());
+        ui->SetNewsletterIconParticleVisibility(false);
+        bool campaign = false;
+        if (player != nullptr && player->GetPlayerGamePrefs() != nullptr) {
+            campaign = player->GetPlayerGamePrefs()->Data().CampaignInvestReward;
+        }
+        ui->SetCampaignIconParticleVisibility(!campaign);
+    }
+    // LibraryManager.OnBuyAnyStory and the library icon check once the library is built.
+    GameManager::LogEmptySlot("LibraryManager", "OnBuyAnyStory");
+
+    // The blurred backdrop takes one snapshot of the map; only its updates are
+    // armed here, since this engine's camera blur draws on screen when on.
+    if (::game::MapCamera* camera = mapCamera.Get()) {
+        if (engine::Camera* main = camera->MainCamera()) {
+            main->blur().updating = true;
+        }
+        engine::Ref<::game::MapCamera> ref(camera);
+        Invoke(BlurSnapshotTime, [ref] {
+            if (::game::MapCamera* c = ref.Get()) {
+                c->OffUpdateBlur();
+            }
+        });
+    }
+
+    if (player != nullptr && ui != nullptr && player->CheckIfCanShowRatingWindow()) {
+        ui->ShowRatingWindow();
+    }
+    StartTutorial();
+    // GameManager.CanCreateNotifications is set here once local notifications are built.
+    GameManager::LogEmptySlot("GameNotificationManager", "CanCreateNotifications");
+    GameEvents();
+    // EffectsManager.GetActiveEffects() for the boost icon, then the special promotion icon.
+    GameManager::LogEmptySlot("EffectsManager", "GetActiveEffects");
+    // QuestManager.Initialize() and CollectionManager.StartPromotion().
+    GameManager::LogEmptySlot("QuestManager", "Initialize");
+    GameManager::LogEmptySlot("CollectionManager", "StartPromotion");
+
+    if (EventManager* events = GameManager::EventManager.Get()) {
+        subscriptions_.push_back(events->OnResourceChanged.Subscribe(
+            [this](Config::Resources r, const std::string&, bool) {
+                if (r == Config::Resources::PRESTIGE) {
+                    ComputeLoopedHoModes();
+                }
+            }));
+    }
+    ComputeLoopedHoModes();
+    // PlayerManager.ReturnToGameGiftController.Init() once return gifts are built.
+    GameManager::LogEmptySlot("PlayerManager.ReturnToGameGiftController", "Init");
+    ReturnGiftAndSafeIcons();
+}
+
+void MapController::StartGameServer() {
+    SimpleGameServerManager* server = GameManager::SimpleGameServerManager.Get();
+    if (server == nullptr) {
+        GameManager::LogEmptySlot("SimpleGameServerManager", "Init");
+        return;
+    }
+    if (server->Inited()) {
+        return;
+    }
+    server->Init();
+    server->RegisterOrLogin();
+}
+
+bool MapController::LibraryLockedWindowDue(int32_t) const {
+    // Due when LibraryManager.Inited, the settings' ShowLibraryLockedWindow is off,
+    // the library's sector is locked and the stars reach libraryLockedStarsRequirement.
+    GameManager::LogEmptySlot("LibraryManager", "Inited");
+    return false;
+}
+
+void MapController::ShowLibraryLockedWindow() {
+    PlayerManager* player = GameManager::PlayerManager.Get();
+    if (player != nullptr && player->GetPlayerGamePrefs() != nullptr) {
+        player->GetPlayerGamePrefs()->Data().ShowLibraryLockedWindow = true;
+    }
+    if (UIController* ui = GameManager::UIController.Get()) {
+        ui->ShowLibraryLockedWindow();
+    }
+    if (player != nullptr && player->GetPlayerGamePrefs() != nullptr) {
+        player->GetPlayerGamePrefs()->Save();
+    }
+}
+
+void MapController::PendingRequests(bool libraryLockedDue) {
+    UIController* ui = GameManager::UIController.Get();
+    if (GameManager::OpenChangingWindowOnLastSector) {
+        GameManager::OpenChangingWindowOnLastSector = false;
+        if (libraryLockedDue) {
+            ShowLibraryLockedWindow();
+        } else if (ui != nullptr) {
+            ui->ShowChangingWindow();
+        } else {
+            GameManager::LogEmptySlot("UIController", "ShowChangingWindow");
+        }
+        return;
+    }
+    if (GameManager::OpenChallengeWindow != kNoChallenge) {
+        Invoke(ChallengeWindowDelay, [] {
+            if (UIController* u = GameManager::UIController.Get()) {
+                // ChallengeWindow.ChallengeType takes GameManager.OpenChallengeWindow
+                // before the push once the challenge window is built.
+                u->Push(WindowType::ChallengeWindow);
+            }
+            GameManager::OpenChallengeWindow = kNoChallenge;
+        });
+        return;
+    }
+    if (libraryLockedDue) {
+        ShowLibraryLockedWindow();
+    }
+}
+
+void MapController::BrandedGoodsPopups(int32_t) {
+    // For each MonetizrManager item the stars reach: the shop's red dot, and its
+    // popup once (preference "<id>popup").
+    GameManager::LogEmptySlot("MonetizrManager", "GetMonetizrItemsCount");
+}
+
+void MapController::HideIconAfterMonetizrShopOpened() {
+    // Marks every branded item the stars reach as seen (preference "<id>"), saves
+    // the store, then hides the red dot; the items come with MonetizrManager.
+    GameManager::LogEmptySlot("MonetizrManager", "GetMonetizrItemsCount");
+    if (UIController* ui = GameManager::UIController.Get()) {
+        ui->SetMonetizrRedNotificationVisibility(false);
+    }
+}
+
+void MapController::Promotions(int32_t stars) {
+    const GameParameters* params = Params();
+    if (params == nullptr) {
+        return;
+    }
+    if (GameManager::ShowPromotions || stars < params->starsNeededToShowPromotionWindow) {
+        DailyRewardCheck();
+        if (GameManager::LocationsPlayedCounter >= params->numberOfScenesToShowPromotionWindow) {
+            GameManager::LocationsPlayedCounter = 0;
+            ShowPromotions();
+        }
+        return;
+    }
+    GameManager::ShowPromotions = true;
+    ShowPromotions();
+}
+
+void MapController::ShowPromotions() {
+    // ShopManager.ActivePromotionItems, ending first first, then the promotion window
+    // once PurchasingManager.IsInitialized(); with none the daily check follows.
+    GameManager::LogEmptySlot("ShopManager", "ActivePromotionItems");
+    Invoke(PromotionDelay, [this] { DailyRewardCheck(); });
+}
+
+void MapController::DailyRewardCheck() {
+    NewTutorialManager* tutorial = GameManager::NewTutorialManager.Get();
+    if (tutorial == nullptr || !tutorial->IsAllCompleted()) {
+        return;
+    }
+    // DailyRewardManager.Init(), the daily icon's particle and its window when due.
+    GameManager::LogEmptySlot("DailyRewardManager", "Init");
+}
+
+void MapController::ToBeContinuedCheck() {
+    ContentManager* content = GameManager::ContentManager.Get();
+    PlayerManager* player = GameManager::PlayerManager.Get();
+    const std::vector<Sector>* list =
+        content != nullptr ? content->GetSectors(GameManager::MapId) : nullptr;
+    if (list == nullptr || player == nullptr) {
+        return;
+    }
+    for (const Sector& sector : *list) {
+        for (const Location& location : sector.locations) {
+            if (!location.isHO) {
+                continue;
+            }
+            const HOLocation& ho = location.hoLocation;
+            for (size_t j = 0; j < ho.lastItem.size() && j < ho.specialObjects.size(); ++j) {
+                if (!ho.lastItem[j]) {
+                    continue;
+                }
+                if (player->Inventory().IsItemInInventory(
+                        GameManager::MapId, sector.id, location.id, ho.specialObjects[j], true) &&
+                    !toBeContinuedWindowShowed) {
+                    toBeContinuedWindowShowed = true;
+                    if (UIController* ui = GameManager::UIController.Get()) {
+                        ui->ShowToBeContinue();
+                    }
+                    return;
+                }
+            }
+        }
+    }
+}
+
+void MapController::StartTutorial() {
+    NewTutorialManager* tutorial = GameManager::NewTutorialManager.Get();
+    if (tutorial == nullptr) {
+        GameManager::LogEmptySlot("NewTutorialManager", "InitOnMap");
+        return;
+    }
+    // NewTutorialManager.InitOnMap() registers the map's step controllers here once
+    // the map's tutorial steps are built.
+    if (!tutorial->IsTutorialCompleted("step1")) {
+        if (UIController* ui = GameManager::UIController.Get()) {
+            ui->ShowSkipTutorialWindow();
+        }
+    }
+    auto due = [&](const char* done, const char* next) {
+        if (tutorial->IsTutorialCompleted(done) && !tutorial->IsTutorialCompleted(next)) {
+            // The step controller's StartStep() runs here once the step is built.
+            engine::Log::Debug("map: tutorial {} is due but has no controller yet", next);
+        }
+    };
+    due("step4", "step5");
+    due("step9", "step10");
+}
+
+void MapController::GameEvents() {
+    NewTutorialManager* tutorial = GameManager::NewTutorialManager.Get();
+    if (tutorial == nullptr || !tutorial->IsAllCompleted()) {
+        return;
+    }
+    // GameEventManager.GetUninitialized(), their window after 1.5 s and the icon of
+    // the first active event.
+    GameManager::LogEmptySlot("GameEventManager", "IsAnyGameEventActive");
+}
+
+void MapController::ReturnGiftAndSafeIcons() {
+    // The gift's due check (once per run, GameManager.CheckReturnToGameGiftStatus)
+    // needs the map's return gifts, which come with ReturnToGameGiftController.
+    UIController* ui = GameManager::UIController.Get();
+    if (ui == nullptr) {
+        return;
+    }
+    ui->SetReturnToGameGiftIconVisibility(GameManager::ReturnToGameGiftStatus);
+    // Without the safe offer the player has no safes: the icon stays hidden.
+    GameManager::LogEmptySlot("PlayerManager.SafeController", "GetSafesCount");
+    ui->SetSafeIconVisibility(false);
+}
+
+void MapController::FirstFrame() {
+    onTargetSector = true;
+    PlayerManager* player = GameManager::PlayerManager.Get();
+    if (player == nullptr) {
+        GameManager::LogEmptySlot("PlayerManager", "GetSuperPlayData");
+        return;
+    }
+    SuperPlayData next = player->GetSuperPlayData(GameManager::MapId);
+    if (::game::MapCamera* camera = mapCamera.Get(); camera != nullptr && !next.sectorId.empty()) {
+        if (MapSector* target = GetSector(next.sectorId)) {
+            camera->GotoSectorWithAnimation(target, {});
+        }
+    }
+    // CloudsController.SetCloudsNeighbors(id, 0.6) for every unlocked sector once
+    // the clouds are built.
+    SetSectorParticleActivity(true);
+}
+
+bool MapController::CheckIfHangarParticleCanBeVisible() const {
+    GameManager::LogEmptySlot("FlyingObjectManager", "GetFlyingObjects");
+    return false;
+}
+
+bool MapController::CheckIfStatueParticleCanBeVisible() const {
+    GameManager::LogEmptySlot("MapDecorationManager", "GetAllMapDecorations");
+    return false;
+}
+
+bool MapController::CheckIfSectorParticleCanBeVisible() const {
+    GameManager::LogEmptySlot("UpgradeManager", "HasNextUpgradeLevel");
+    return false;
+}
+
+void MapController::ComputeLoopedHoModes() {
+    GameManager::LoopedHoModes.clear();
+    ContentManager* content = GameManager::ContentManager.Get();
+    PlayerManager* player = GameManager::PlayerManager.Get();
+    const AdditionalFeature* feature =
+        content != nullptr ? content->GetAdditionalFeature(GameManager::MapId) : nullptr;
+    if (feature == nullptr) {
+        return;
+    }
+    for (HoType::Type mode : feature->GetStartModes()) {
+        GameManager::LoopedHoModes.push_back(static_cast<int32_t>(mode));
+    }
+    for (const HoModeData& entry : feature->hoModes) {
+        const Sector* sector = content->GetSectorForLocation(GameManager::MapId, entry.locationId);
+        if (sector == nullptr) {
+            engine::Log::Error("content: looped mode of \"{}\", a location of no sector",
+                               entry.locationId);
+            continue;
+        }
+        const Location* location = sector->FindLocation(entry.locationId);
+        if (location == nullptr) {
+            continue;
+        }
+        const bool met = RequirementsHold(GameManager::MapId, sector->id, entry.locationId,
+                                          LocationRequirements(*location));
+        const bool unlocked =
+            player != nullptr &&
+            player->IsLocationUnlocked(GameManager::MapId, sector->id, entry.locationId);
+        if (met && !unlocked) {
+            GameManager::CurrentLoopedHoModeIndex = 0;
+        }
+        if (met) {
+            GameManager::LoopedHoModes.insert(GameManager::LoopedHoModes.begin(),
+                                              static_cast<int32_t>(entry.type));
+        }
     }
 }
 
@@ -127,13 +556,6 @@ void MapController::OnInternetConnectionChanged() {
         overlay->SetOnlineView();
     }
     DownloadLocation();
-}
-
-void MapController::DownloadLocation() {
-    if (locationToDownload.empty() || locationTypeToDownload == SceneType::None) {
-        return;
-    }
-    engine::Log::Debug("map: the download of \"{}\" is not available yet", locationToDownload);
 }
 
 void MapController::ReloadMap() {
@@ -159,9 +581,36 @@ engine::Routine MapController::ReloadMapRoutine() {
         engine::Engine::Get().scenes().LoadSceneAsync(Config::MAP_SCENE_ID);
     while (!load->IsDone()) {
         if (SceneLoader* overlay = sceneLoader.Get()) {
-            overlay->SetLoadingAssetProgress(std::min(1.0f, load->Progress() / 0.9f));
+            overlay->SetLoadingAssetProgress(
+                0.5f + 0.5f * std::clamp(load->Progress() / 0.9f, 0.0f, 1.0f));
         }
         co_await engine::NextFrame();
+    }
+}
+
+void MapController::MakeDropAnimation(Config::Resources resource, int32_t count,
+                                      engine::Vec3 startPos, bool showWithDelay,
+                                      std::optional<engine::Vec3> finishPos, bool isWindow,
+                                      bool useMyDropFactor, float myDropFactor) {
+    if (DropController* drops = dropController.Get()) {
+        drops->MakeAnimation(resource, count, startPos, showWithDelay, finishPos, isWindow,
+                             useMyDropFactor, myDropFactor);
+    }
+}
+
+bool MapController::MakeDropAnimation(engine::Vec3 finishPos, int32_t count) {
+    DropController* drops = dropController.Get();
+    if (drops == nullptr) {
+        return false;
+    }
+    drops->MakeLostEnergyAnimation(finishPos, count);
+    return true;
+}
+
+void MapController::MakeBoughtResourceAnimation(engine::Vec3 startPos, Config::Resources resource,
+                                                int32_t count, bool dispatchEvent) {
+    if (DropController* drops = dropController.Get()) {
+        drops->MakeBoughtResourceAnimation(startPos, resource, count, dispatchEvent);
     }
 }
 

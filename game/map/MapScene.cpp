@@ -1,9 +1,16 @@
 #include "game/map/MapScene.h"
 
 #include "engine/ui/EventSystem.h"
+#include "game/content/ResourceLoader.h"
 #include "game/drops/DropController.h"
 #include "game/loader/SceneLoader.h"
+#include "game/map/MapArt.h"
+#include "game/map/MapCamera.h"
 #include "game/map/MapController.h"
+#include "game/map/MapHud.h"
+#include "game/map/MapSceneRecord.h"
+#include "game/map/MapWorld.h"
+#include "game/map/SectorActionsPanel.h"
 #include "game/tools/DebugController.h"
 #include "game/tools/DebugLoad.h"
 #include "game/tools/DebugLogger.h"
@@ -11,9 +18,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/Selector.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/render/SpriteAtlas.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -74,19 +84,29 @@ void BuildDebugTools(engine::Transform* topCanvas) {
     logger->_debugText = engine::Ref<engine::Text>(logText);
 }
 
+// The sector highlights are a sprite list of the scene, looked up by sector id.
+void SectorSprites() {
+    std::shared_ptr<engine::SpriteAtlas> atlas = MapArt::Atlas(MapArt::SECTORS_ATLAS);
+    if (!atlas) {
+        return;
+    }
+    auto* loader = engine::GameObject::Create("SectorSprites")->AddComponent<ResourceLoader>();
+    loader->type = ResourceLoader::LoaderType::SECTORS;
+    for (const std::string& name : atlas->spriteNames()) {
+        loader->spritesList.push_back({name, atlas->GetSprite(name)});
+    }
+}
+
 }  // namespace
 
 void MapScene::Build() {
-    auto* cameraObject = engine::GameObject::Create("MapCamera");
-    auto* camera = cameraObject->AddComponent<engine::Camera>();
-    cameraObject->SetTag("MainCamera");
+    SectorSprites();
+    const MapSceneRecord record = MapSceneRecord::LoadBuiltIn();
+    MapWorld::Parts world = MapWorld::Build(record);
+    engine::Camera* camera = world.mapCamera;
 
     engine::RectTransform* mapCanvas = CanvasObject("MapCanvas", 0);
-    engine::RectTransform* backdropPicture =
-        engine::RectTransform::Create("MapBackdrop", mapCanvas);
-    backdropPicture->StretchToParent();
-    backdropPicture->gameObject()->AddComponent<engine::Image>()->SetColor(
-        {0.45f, 0.68f, 0.42f, 1.0f});
+    MapHud::Parts hud = MapHud::Build(mapCanvas);
 
     engine::RectTransform* uiCanvas = CanvasObject("WindowsCanvas", 10);
     engine::RectTransform* blend = engine::RectTransform::Create("MobileBlurBlend", uiCanvas);
@@ -121,15 +141,43 @@ void MapScene::Build() {
     ui->completeTutorialWindow = engine::Ref<CompleteTutorialWindow>(
         completeTutorial ? completeTutorial->GetComponent<CompleteTutorialWindow>() : nullptr);
     ui->mapCanvas = engine::Ref<engine::GameObject>(mapCanvas->gameObject());
+    ui->bottomPanel = engine::Ref<engine::GameObject>(hud.bottomPanel->gameObject());
+    ui->sectorActionsPanel = hud.sectorActionsPanel;
     ui->uiCanvas =
         engine::Ref<engine::Canvas>(uiCanvas->gameObject()->GetComponent<engine::Canvas>());
     ui->topCanvas =
         engine::Ref<engine::Canvas>(topCanvas->gameObject()->GetComponent<engine::Canvas>());
 
     engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
-    // Clears the previous scene's windows and sets up the bar when it starts.
-    auto* controller = engine::GameObject::Create("MapController")->AddComponent<MapController>();
-    controller->sceneLoader = engine::Ref<SceneLoader>(SceneLoader::Create(uiCanvas));
+    // The controller's object also carries the cameras' owner and the tap selector.
+    engine::GameObject* controllerObject = engine::GameObject::Create("MapController");
+    auto* mapCamera = controllerObject->AddComponent<MapCamera>();
+    mapCamera->_mapCamera = world.mapCamera;
+    mapCamera->_mapUiCamera = world.mapUiCamera;
+    mapCamera->_flyingObjectCamera = world.flyingObjectsCamera;
+    mapCamera->_mapOffset = record.mapOffset;
+    auto* selector = controllerObject->AddComponent<engine::Selector>();
+    selector->SetCamera(world.mapCamera);
+    selector->selectAgain = true;
+    auto* controller = controllerObject->AddComponent<MapController>();
+    SceneLoader* overlay = SceneLoader::Create(uiCanvas);
+    controller->sceneLoader = engine::Ref<SceneLoader>(overlay);
+    // Offered on the overlay when a launch's downloads keep failing.
+    engine::Button* back = WindowLook::PrimaryButton(overlay->transform(), "BackToMapButton",
+                                                     "back_to_map", {0.0f, -220.0f});
+    engine::Ref<MapController> map(controller);
+    back->SetListener([map] {
+        if (MapController* m = map.Get()) {
+            m->BackToMap();
+        }
+    });
+    back->gameObject()->SetActive(false);
+    controller->backToMapButton = engine::Ref<engine::Button>(back);
+    controller->mapCamera = mapCamera;
+    controller->tapSelect = selector;
+    controller->sectorParticle = world.sectorParticle;
+    controller->notificationImage = hud.portNotification;
+    controller->dropController = drops->gameObject()->GetComponent<DropController>();
 }
 
 void RegisterMapScene(engine::SceneManager& scenes) {

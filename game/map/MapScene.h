@@ -6,8 +6,9 @@ class SceneManager;
 
 namespace game {
 
-// Scene 2, the town map: for now its canvases, the window factory, the
-// facade, the top bar and the backdrop over a placeholder map picture.
+// Scene 2, the town map: the town with its sectors and cameras, the HUD and
+// the sector actions panel, the window factory, the facade, the top bar and
+// the backdrop behind windows.
 class MapScene {
 public:
     static void Build();

@@ -22,6 +22,9 @@ int DumpSave(const std::string& dataDir, std::ostream& out, std::ostream& err) {
         case SaveFile::Status::Corrupt:
             err << "save is corrupt: " << r.message << '\n';
             return 1;
+        case SaveFile::Status::Unreadable:
+            err << "save cannot be read: " << r.message << '\n';
+            return 1;
     }
     return 1;
 }

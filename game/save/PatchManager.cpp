@@ -41,10 +41,13 @@ void PatchManager::Init() {
                            player->LastSceneId());
         return;
     }
-    for (int32_t p = player->Patch() + 1; p <= LATEST_PATCH; ++p) {
-        if (p >= 1) {
-            ApplyPatch(p);
-        }
+    // The stored number comes from a file: one below 0 counts as 0 (every
+    // migration runs), one at or past the newest runs none; no arithmetic on it
+    // can overflow.
+    const int32_t stored = player->Patch();
+    const int32_t first = stored < 0 ? 1 : (stored >= LATEST_PATCH ? LATEST_PATCH + 1 : stored + 1);
+    for (int32_t p = first; p <= LATEST_PATCH; ++p) {
+        ApplyPatch(p);
     }
 }
 

@@ -28,8 +28,22 @@ PlayerGamePrefs::PlayerGamePrefs(const std::filesystem::path& folder)
 
 void PlayerGamePrefs::Load() {
     engine::RecordFile::ReadResult file = engine::RecordFile::Read(_path, Magic());
+    _keepFile = false;
+    written_.clear();
+    if (file.status == engine::RecordFile::Status::Unreadable) {
+        // There but not readable (permission, I/O): not damage, so neither moved
+        // aside nor written over; this run uses the defaults.
+        engine::Log::Warn(
+            "settings file {} cannot be read ({}); using defaults and leaving it "
+            "as it is",
+            _path.string(), file.message);
+        _data = PlayerGamePrefsData{};
+        _keepFile = true;
+        return;
+    }
     if (file.Ok()) {
-        SaveJson::Json j = SaveJson::FromCbor(file.payload);
+        std::string why;
+        SaveJson::Json j = SaveJson::FromCbor(file.payload, &why);
         if (!j.is_discarded() && j.is_object()) {
             PlayerGamePrefsData data;
             SaveJson::FromJson(j, data);
@@ -40,7 +54,7 @@ void PlayerGamePrefs::Load() {
             written_ = engine::RecordFile::Encode(Magic(), file.formatVersion, file.payload);
             return;
         }
-        file.message = "payload is not a settings record";
+        file.message = why.empty() ? "payload is not a settings record" : "payload refused: " + why;
         file.status = engine::RecordFile::Status::Corrupt;
     }
     if (file.status == engine::RecordFile::Status::Corrupt) {
@@ -53,6 +67,10 @@ void PlayerGamePrefs::Load() {
 }
 
 engine::IoResult PlayerGamePrefs::Save() {
+    if (_keepFile) {
+        return engine::IoResult::Fail(
+            "the settings file could not be read at start; kept as it is");
+    }
     engine::Bytes file =
         engine::RecordFile::Encode(Magic(), FORMAT_VERSION, SaveCbor::Encode(_data, 256));
     // Every save ends here; a durable write of the same bytes again is pure cost.

@@ -18,7 +18,8 @@ public:
     explicit PlayerGamePrefs(const std::filesystem::path& folder);
 
     // Reads the file; a missing one is created with the defaults at once, a
-    // damaged one is kept aside and replaced by the defaults.
+    // damaged one is kept aside and replaced by the defaults. One that is there
+    // but cannot be read gives the defaults and is never written over in this run.
     void Load();
     // Writes the file when its bytes differ from what it holds (or it is gone).
     // Failures are logged only: the next save writes the file again.
@@ -32,6 +33,7 @@ private:
     std::filesystem::path _path;
     // The file as last read or written; empty when unknown.
     engine::Bytes written_;
+    bool _keepFile = false;
 };
 
 }  // namespace game

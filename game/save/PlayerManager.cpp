@@ -20,11 +20,13 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/services/OrvoManager.h"
 #include "game/services/SimpleGameServerManager.h"
+#include "game/shop/EnergyManager.h"
 #include "game/tutorial/NewTutorialManager.h"
 #include "game/ui/UIController.h"
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <random>
 
 namespace game {
@@ -46,6 +48,13 @@ std::string NowText() {
 
 std::string TextIn(int64_t seconds) {
     return Helper::ToDateTimeText(Common::UTCNowTimestamp() + seconds, Common::Clock());
+}
+
+// Counters read from the save or content may sit at the edge of their type.
+int32_t SaturatingAdd(int32_t a, int32_t b) {
+    int64_t sum = static_cast<int64_t>(a) + b;
+    return static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
 }
 
 std::string RandomDeviceId() {
@@ -128,6 +137,12 @@ void PlayerManager::Init(const std::filesystem::path& dataFolder) {
     }
     saveDataFilePath = folder / std::string(SaveFileName);
     tempSaveDataFilePath = folder / std::string(TempSaveFileName);
+    // A temporary save left by a kill between its write and its rename is never
+    // read: the save file itself is the last complete save.
+    if (engine::FileUtil::Exists(tempSaveDataFilePath)) {
+        engine::Log::Info("removing {} left by an interrupted save", tempSaveDataFilePath.string());
+        engine::FileUtil::Remove(tempSaveDataFilePath);
+    }
     LoadSaveData();
 }
 
@@ -147,11 +162,16 @@ void PlayerManager::AddResource(Config::Resources resource, int32_t value,
                                 bool animateTopPanel) {
     if (resource == Config::Resources::ENERGY) {
         // Permanent energy (ShopManager.saveData.pernamentEnergy) stops every energy
-        // change and infinite energy (EnergyManager.infinityEnergy) every spend,
-        // once the shop and energy are built.
+        // change once the shop is built; infinite energy stops every spend.
         GameManager::LogEmptySlot("ShopManager", "saveData.pernamentEnergy");
         if (value < 0) {
-            GameManager::LogEmptySlot("EnergyManager", "infinityEnergy");
+            if (const EnergyManager* energy = GameManager::EnergyManager.Get()) {
+                if (energy->InfinityEnergy()) {
+                    return;
+                }
+            } else {
+                GameManager::LogEmptySlot("EnergyManager", "InfinityEnergy");
+            }
         }
     }
     int32_t amount = 0;
@@ -561,9 +581,10 @@ bool PlayerManager::IsPlayingSector(const std::string& sectorId) const {
 void PlayerManager::StartUpgradeSector(const std::string& mapId, const std::string& sectorId) {
     SectorData* s = GetSectorData(mapId, sectorId);
     const Sector* content = PlayerContent::GetSector(mapId, sectorId);
-    size_t next = s != nullptr ? static_cast<size_t>(s->upgradeLevel + 1) : 0;
-    if (s == nullptr || content == nullptr || s->upgradeLevel + 1 < 0 ||
-        next >= content->upgrades.size()) {
+    // The level comes from the save: widened before the step so a huge one cannot overflow.
+    const int64_t nextLevel = s != nullptr ? static_cast<int64_t>(s->upgradeLevel) + 1 : 0;
+    const size_t next = static_cast<size_t>(std::max<int64_t>(nextLevel, 0));
+    if (s == nullptr || content == nullptr || nextLevel < 0 || next >= content->upgrades.size()) {
         engine::Log::Error("StartUpgradeSector {}: no unlocked sector with a next level", sectorId);
         return;
     }
@@ -578,7 +599,7 @@ void PlayerManager::FinishUpgradeSector(const std::string& mapId, const std::str
         engine::Log::Error("FinishUpgradeSector {}: sector is locked", sectorId);
         return;
     }
-    s->upgradeLevel += 1;
+    s->upgradeLevel = SaturatingAdd(s->upgradeLevel, 1);
     s->startUpgradeTime.clear();
     s->endUpgradeTime.clear();
     s->speedUpUpgradeCounter = 0;
@@ -590,7 +611,7 @@ void PlayerManager::FinishUpgradeSector(const std::string& mapId, const std::str
 void PlayerManager::ModifySpeedUpUpgradeCounter(const std::string& mapId,
                                                 const std::string& sectorId) {
     if (SectorData* s = GetSectorData(mapId, sectorId)) {
-        s->speedUpUpgradeCounter += 1;
+        s->speedUpUpgradeCounter = SaturatingAdd(s->speedUpUpgradeCounter, 1);
     }
 }
 
@@ -840,13 +861,13 @@ bool PlayerManager::CheckIfCanShowRatingWindow() {
     if (nextStarsRating == 0) {
         nextStarsRating = p->ratingStarsRequirement;
         if (stars >= nextStarsRating) {
-            nextStarsRating = stars + p->ratingStarsInterval;
+            nextStarsRating = SaturatingAdd(stars, p->ratingStarsInterval);
         }
     }
     if (stars < nextStarsRating) {
         return false;
     }
-    nextStarsRating += p->ratingStarsInterval;
+    nextStarsRating = SaturatingAdd(nextStarsRating, p->ratingStarsInterval);
     return true;
 }
 
@@ -1220,6 +1241,21 @@ void PlayerManager::LoadSaveData() {
     // name: it is neither deleted nor written over in this run.
     bool damagedInPlace = false;
     SaveFile::ReadResult read = SaveFile::Read(saveDataFilePath);
+    if (read.status == SaveFile::Status::Unreadable) {
+        // Not damage: the bytes may be fine (another user's file, a failing card).
+        // Moving it aside or starting a new game over it would lose it; this run
+        // writes nothing and the loader tells the player and quits.
+        engine::Log::Error(
+            "save file {} cannot be read ({}); it is left as it is and the "
+            "game stops without saving",
+            saveDataFilePath.string(), read.message);
+        saveUnreadable_ = true;
+        saveProblem_ = read.message;
+        disableSave = true;
+        playerGamePrefs = std::make_unique<PlayerGamePrefs>(saveDataFilePath.parent_path());
+        playerGamePrefs->Load();
+        return;
+    }
     if (read.status == SaveFile::Status::Corrupt) {
         std::filesystem::path aside = SaveFile::MoveAside(saveDataFilePath, Common::Clock());
         damagedInPlace = aside.empty();

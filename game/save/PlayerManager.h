@@ -135,6 +135,11 @@ public:
     void SaveData();
     bool SaveDataFromServer(const std::string& jsonPlayerState);
     bool IsSaveExist() const;
+    // The save is there but could not be opened at start (permission, an I/O
+    // error): nothing was loaded, nothing will be written, and the game must not
+    // go on over it. The reason, for the log and the player.
+    bool IsSaveUnreadable() const { return saveUnreadable_; }
+    const std::string& SaveProblem() const { return saveProblem_; }
     void ShowSaveErrorMessage();
     // The record the next save would write.
     game::SaveData BuildSaveData();
@@ -233,6 +238,8 @@ private:
     std::vector<std::string> watchedCutscenes;
     std::string unlockLocationRequirements;
     bool disableSave = false;
+    bool saveUnreadable_ = false;
+    std::string saveProblem_;
     struct SuperPlayLocationData {
         int32_t prestige = 0;
         Location location;

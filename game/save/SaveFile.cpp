@@ -25,9 +25,10 @@ std::string SaveFile::ToJsonText(const SaveData& data, int indent) {
 }
 
 bool SaveFile::FromJsonText(std::string_view text, SaveData& out, std::string& error) {
-    SaveJson::Json j = SaveJson::Json::parse(engine::JsonUtil::StripBom(text), nullptr, false);
+    std::string why;
+    SaveJson::Json j = SaveJson::FromText(engine::JsonUtil::StripBom(text), &why);
     if (j.is_discarded()) {
-        error = "not JSON";
+        error = "not JSON: " + why;
         return false;
     }
     if (!j.is_object()) {
@@ -41,9 +42,10 @@ bool SaveFile::FromJsonText(std::string_view text, SaveData& out, std::string& e
 }
 
 bool SaveFile::FromRestoredJsonText(std::string_view text, SaveData& out, std::string& error) {
-    SaveJson::Json j = SaveJson::Json::parse(engine::JsonUtil::StripBom(text), nullptr, false);
+    std::string why;
+    SaveJson::Json j = SaveJson::FromText(engine::JsonUtil::StripBom(text), &why);
     if (j.is_discarded()) {
-        error = "not JSON";
+        error = "not JSON: " + why;
         return false;
     }
     if (!j.is_object()) {
@@ -116,10 +118,11 @@ SaveFile::ReadResult SaveFile::Decode(engine::ByteView file) {
             fmt::format("format version {} is newer than {}", raw.formatVersion, FORMAT_VERSION);
         return r;
     }
-    SaveJson::Json j = SaveJson::FromCbor(raw.payload);
+    std::string why;
+    SaveJson::Json j = SaveJson::FromCbor(raw.payload, &why);
     if (j.is_discarded() || !j.is_object()) {
         r.status = Status::Corrupt;
-        r.message = "payload is not a save record";
+        r.message = why.empty() ? "payload is not a save record" : "payload refused: " + why;
         return r;
     }
     SaveJson::FromJson(j, r.data);
@@ -131,7 +134,7 @@ SaveFile::ReadResult SaveFile::Read(const std::filesystem::path& path) {
     engine::ReadResult file = engine::FileUtil::ReadBytes(path);
     if (!file.ok) {
         ReadResult r;
-        r.status = file.missing ? Status::Missing : Status::Corrupt;
+        r.status = file.missing ? Status::Missing : Status::Unreadable;
         r.message = file.error;
         return r;
     }

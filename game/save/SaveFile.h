@@ -22,7 +22,9 @@ public:
     static constexpr std::string_view MAGIC = "LHSV";
     static constexpr uint32_t FORMAT_VERSION = 1;
 
-    enum class Status { Ok, Missing, Corrupt };
+    // Unreadable: the file is there but cannot be opened or read (permission, an
+    // I/O error); its bytes may be fine, so it is never moved aside or replaced.
+    enum class Status { Ok, Missing, Corrupt, Unreadable };
     struct ReadResult {
         Status status = Status::Missing;
         SaveData data;

@@ -1,6 +1,7 @@
 #pragma once
 
 // Include only from .cpp files: it brings in nlohmann/json.
+#include "engine/io/JsonReader.h"
 #include "engine/io/JsonUtil.h"
 #include "game/save/records/RecordField.h"
 
@@ -97,18 +98,26 @@ public:
         }
     }
 
-    // Never throws: damaged bytes give a discarded value.
-    static Json FromCbor(const std::vector<std::uint8_t>& bytes) {
-        try {
-            return Json::from_cbor(bytes, true, false);
-        } catch (const nlohmann::json::exception&) {
+    // Never throws: damaged bytes, or nesting deeper than any record, give a
+    // discarded value (with the reason in `error`).
+    static Json FromCbor(const std::vector<std::uint8_t>& bytes, std::string* error = nullptr) {
+        Json j;
+        if (!engine::JsonReader::ParseCbor(bytes, j, error)) {
             return Json(Json::value_t::discarded);
         }
+        return j;
+    }
+    static Json FromText(std::string_view text, std::string* error = nullptr) {
+        Json j;
+        if (!engine::JsonReader::ParseText(text, j, error)) {
+            return Json(Json::value_t::discarded);
+        }
+        return j;
     }
 
     // Compact text; bytes that are not UTF-8 are replaced rather than thrown on.
     static std::string Dump(const Json& j, int indent = -1) {
-        return j.dump(indent, ' ', false, Json::error_handler_t::replace);
+        return engine::JsonReader::Dump(j, indent);
     }
 
 private:
@@ -166,8 +175,8 @@ private:
         if (extra.empty()) {
             return;
         }
-        Json unknown = Json::parse(extra.text, nullptr, false);
-        if (!unknown.is_object()) {
+        Json unknown = FromText(extra.text);
+        if (unknown.is_discarded() || !unknown.is_object()) {
             return;
         }
         for (auto it = unknown.begin(); it != unknown.end(); ++it) {

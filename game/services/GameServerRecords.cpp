@@ -1,6 +1,7 @@
 #include "game/services/GameServerRecords.h"
 
 #include "engine/io/Base64.h"
+#include "engine/io/JsonReader.h"
 
 #include <nlohmann/json.hpp>
 
@@ -12,9 +13,10 @@ std::string TextOf(const nlohmann::json& obj, const char* key) {
     return it != obj.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
+// Answers of the server go through the same depth-limited reader as saves.
 std::optional<nlohmann::json> ParseObject(std::string_view text) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (!j.is_object()) {
+    nlohmann::json j;
+    if (!engine::JsonReader::ParseText(text, j) || !j.is_object()) {
         return std::nullopt;
     }
     return j;

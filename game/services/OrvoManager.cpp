@@ -70,9 +70,11 @@ void OrvoManager::InitializeAppAnalytics() {
             return;
         }
         engine::LocalAnalytics& app = p->appAnalytics();
+        app.SetAnalyticsCollectionEnabled(true);
         app.SetUserProperty("sign_up_method", "Google");
         app.SetUserId(deviceId);
-        // The session time-out (30 minutes) is the service's own; the stand-in has none.
+        app.SetSessionTimeoutDuration(APP_ANALYTICS_SESSION_TIMEOUT_SECONDS);
+        // Last: the report methods read this flag and then use the service.
         self->_appAnalyticsInitialized.store(true, std::memory_order_release);
     });
 }
@@ -91,8 +93,12 @@ void OrvoManager::InitializeAttribution() {
 
 void OrvoManager::InitializeAdMediation() {
     engine::LocalRewardedAds& ads = Platform()->ads();
-    // Consent, "do_not_sell", the app key and network tracking are the real
-    // service's start-up settings; the stand-in takes none of them.
+    // Consent here is the mediation's own flag, on whatever the player answers
+    // later; the player's answer goes to attribution only (SetGDPR).
+    ads.SetConsent(true);
+    ads.SetMetaData("do_not_sell", "true");
+    ads.Init(BuildKeys().AdMediationAndroidAppKey, {std::string(REWARDED_VIDEO_AD_UNIT)});
+    ads.ShouldTrackNetworkState(true);
     adSubscriptions_.clear();
     engine::Ref<OrvoManager> self(this);
     auto guard = [self](void (OrvoManager::*handler)()) {
@@ -124,6 +130,10 @@ void OrvoManager::InitializeAdMediation() {
             self->RewardedVideoAdShowFailedEvent();
         }
     }));
+    if (IsDevelopmentBuild()) {
+        ads.SetAdaptersDebug(true);
+        ads.ValidateIntegration();
+    }
 }
 
 void OrvoManager::SetGDPR() {

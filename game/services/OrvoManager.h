@@ -46,6 +46,17 @@ public:
     static constexpr int32_t TUTORIAL_FINISHED = -2;
     static constexpr int32_t TUTORIAL_SKIPPED = 0;
 
+    static constexpr double APP_ANALYTICS_SESSION_TIMEOUT_SECONDS = 30.0 * 60.0;
+    static constexpr std::string_view REWARDED_VIDEO_AD_UNIT = "rewarded_video";
+    // The mediation's adapter debugging and integration check run in these builds only.
+    static constexpr bool IsDevelopmentBuild() {
+#ifdef NDEBUG
+        return false;
+#else
+        return true;
+#endif
+    }
+
     void Init();
     // The player's consent: the install-attribution opt-in.
     void SetGDPR();
@@ -53,7 +64,9 @@ public:
     void ShowRewardedAd(std::function<void()> onCompleteCallback,
                         std::function<void()> onIncompleteCallback,
                         std::function<void()> onUnavailableCallback);
-    bool IsSupportedPlatform() const { return true; }
+    bool IsSupportedPlatform() const {
+        return true;
+    }
 
     void ReportEvent(const std::string& eventName, bool reportToAttribution);
     void ReportFlyingObjectSold(const std::string& flyingObjectId);
@@ -85,8 +98,12 @@ public:
     bool AppAnalyticsInitialized() const {
         return _appAnalyticsInitialized.load(std::memory_order_acquire);
     }
-    bool GameAnalyticsInitialized() const { return _gameAnalyticsInitialized; }
-    bool AttributionInitialized() const { return _attributionInitialized; }
+    bool GameAnalyticsInitialized() const {
+        return _gameAnalyticsInitialized;
+    }
+    bool AttributionInitialized() const {
+        return _attributionInitialized;
+    }
     bool HasPendingAd() const {
         return static_cast<bool>(_onAdCompleteCallback) ||
                static_cast<bool>(_onAdIncompleteCallback);

@@ -3,18 +3,15 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "game/core/GameManager.h"
+#include "game/map/MapController.h"
 
 namespace game {
 
 void BaseWindow::SetSectorColliders(bool enabled) {
-    if (!GameManager::MapController) {
-        return;
+    // Outside the map scene there are no sectors to switch.
+    if (MapController* map = GameManager::MapController.Get()) {
+        map->SetColliderEnabledForAllSectors(enabled);
     }
-    if (setSectorCollidersEnabled == nullptr) {
-        engine::Log::Debug("window: map controller has no sector collider switch");
-        return;
-    }
-    setSectorCollidersEnabled(enabled);
 }
 
 void BaseWindow::Show() {

@@ -14,10 +14,6 @@ public:
     void Close() override {}
     void Reload() override {}
 
-    // Switches the map's sector colliders; set by the map controller when it
-    // exists, skipped while unset.
-    static inline void (*setSectorCollidersEnabled)(bool enabled) = nullptr;
-
 private:
     static void SetSectorColliders(bool enabled);
 };

@@ -13,6 +13,7 @@
 #include "game/core/Helper.h"
 #include "game/core/TimeManager.h"
 #include "game/save/PlayerManager.h"
+#include "game/shop/EnergyManager.h"
 #include "game/ui/TopBarElements.h"
 #include "game/ui/UIController.h"
 #include "game/ui/WindowHelpers.h"
@@ -47,21 +48,23 @@ float Fill(int32_t energy) {
 }  // namespace
 
 int32_t EnergyPanel::MaxEnergy() {
-    // EnergyManager.maxEnergyLimit once the energy rules are built.
-    GameManager::LogEmptySlot("EnergyManager", "maxEnergyLimit");
+    if (const EnergyManager* energy = GameManager::EnergyManager.Get()) {
+        return energy->MaxEnergyLimit();
+    }
+    GameManager::LogEmptySlot("EnergyManager", "MaxEnergyLimit");
     const GameParameters* p = MapParameters();
     return p != nullptr ? p->basicEnergyValue : 0;
 }
 
 int32_t EnergyPanel::RefillTime() {
-    // The seconds left of the "EnergyRefill" countdown, which the energy manager runs.
-    GameManager::LogEmptySlot("EnergyManager", "energy refill time");
     const GameParameters* p = MapParameters();
     return p != nullptr ? p->energyRefillTime : 0;
 }
 
 bool EnergyPanel::IsInfinityEnergy() {
-    // EnergyManager.InfinityEnergy().
+    if (const EnergyManager* energy = GameManager::EnergyManager.Get()) {
+        return energy->InfinityEnergy();
+    }
     GameManager::LogEmptySlot("EnergyManager", "InfinityEnergy");
     return false;
 }
@@ -90,6 +93,11 @@ void EnergyPanel::Awake() {
         events->Add(MAX_ENERGY_LIMIT_CHANGED, this, &EnergyPanel::UpdateView);
         namedSubscribed_ = true;
     }
+    if (EnergyManager* energy = GameManager::EnergyManager.Get()) {
+        infinityEnergy_ = energy->OnInfinityEnergyStatusChanged.Subscribe([this] { UpdateView(); });
+    } else {
+        GameManager::LogEmptySlot("EnergyManager", "OnInfinityEnergyStatusChanged");
+    }
     if (TimeManager* time = GameManager::TimeManager.Get()) {
         timeTick_ = time->OnTimeTick.Subscribe(
             [this](const std::string& id, int32_t seconds) { OnTimeTick(id, seconds); });
@@ -103,6 +111,7 @@ void EnergyPanel::OnDestroy() {
     resourceChanged_.Reset();
     timeTick_.Reset();
     pernamentEnergy_.Reset();
+    infinityEnergy_.Reset();
     if (namedSubscribed_) {
         if (EventManager* events = GameManager::EventManager.Get()) {
             events->Remove(MAX_ENERGY_LIMIT_CHANGED, this, &EnergyPanel::UpdateView);
@@ -258,8 +267,9 @@ void EnergyPanel::ShowEnergyWindow() {
         return;
     }
     WindowHelpers::PlaySound("button_click");
-    // The energy shop comes with the shop: UIController.ShowEnergyWindow().
-    GameManager::LogEmptySlot("ShopManager", "UIController.ShowEnergyWindow");
+    if (ui != nullptr) {
+        ui->ShowEnergyWindow();
+    }
 }
 
 }  // namespace game

@@ -40,9 +40,9 @@ public:
     void OnIconTap();
     void ShowEnergyWindow();
 
-    // The energy rules live with the energy manager; while its slot is empty
-    // the current map's parameters give the maximum and the refill period, and
-    // neither timed nor permanent endless energy is on.
+    // The maximum and timed infinite energy come from the energy manager (while
+    // its slot is empty the map's base maximum, and no infinite energy); the
+    // refill period is the current map's.
     static int32_t MaxEnergy();
     static int32_t RefillTime();
     static bool IsInfinityEnergy();
@@ -65,6 +65,7 @@ private:
     engine::Subscription resourceChanged_;
     engine::Subscription timeTick_;
     engine::Subscription pernamentEnergy_;
+    engine::Subscription infinityEnergy_;
     bool namedSubscribed_ = false;
 };
 

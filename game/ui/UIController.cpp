@@ -5,18 +5,24 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
 #include "game/localization/LanguageManager.h"
+#include "game/map/MapController.h"
+#include "game/map/SectorActionsPanel.h"
+#include "game/map/changing/ChangingWindow.h"
+#include "game/story/CutsceneLoader.h"
 #include "game/tutorial/NewTutorialManager.h"
 #include "game/ui/BaseWindow.h"
 #include "game/ui/ConfirmationWindow.h"
+#include "game/ui/GameSaveErrorPanel.h"
 #include "game/ui/MobileBlurBlend.h"
 #include "game/ui/TopPanelController.h"
 #include "game/ui/TopPanelInfoWindow.h"
 #include "game/ui/WindowManager.h"
-#include "game/ui/GameSaveErrorPanel.h"
 #include "game/ui/WindowsCreator.h"
 
 #include <cmath>
@@ -40,10 +46,23 @@ void PlayUiSound(const char* name) {
 
 void UIController::Awake() {
     GameManager::Register(GameManager::UIController, this);
+    if (!cutsceneLoader) {
+        cutsceneLoader = gameObject()->AddComponent<Cutscene::CutsceneLoader>();
+    }
 }
 
 void UIController::Start() {
     GameManager::DisableBackButton = false;
+    // The location list sizes its background to the window canvas once it has its size.
+    Invoke(1.0, [this] {
+        if (ChangingWindow::CanvasSizeX == 0.0f) {
+            if (engine::Canvas* canvas = uiCanvas.Get()) {
+                if (auto* rt = canvas->gameObject()->GetComponent<engine::RectTransform>()) {
+                    ChangingWindow::CanvasSizeX = rt->size().x;
+                }
+            }
+        }
+    });
 }
 
 void UIController::OnEnable() {
@@ -148,6 +167,106 @@ void UIController::CloseCurrentWindow() {
     PlayUiSound("button_close");
     if (WindowManager* windows = GameManager::WindowManager.Get()) {
         windows->RemoveWindow();
+    }
+}
+
+void UIController::ShowSectorUnlockWindow(bool superPlayMode) {
+    // SectorUnlockWindow.SuperPlayMode takes superPlayMode before the push once built.
+    (void)superPlayMode;
+    Push(WindowType::SectorUnlockWindow);
+}
+
+void UIController::ShowSpeedUpUpgradeWindow(const std::string& sectorId) {
+    // SpeedUpUpgradeWindow.mySectorId takes the id before the push once built.
+    (void)sectorId;
+    Push(WindowType::SpeedUpUpgradeWindow);
+}
+
+void UIController::ShowNewLocationInfoWindow(const std::string& sectorId,
+                                             const std::string& locationId) {
+    if (sectorId.empty() || locationId.empty()) {
+        return;
+    }
+    // NewLocationInfoWindow.sectorId and locationId take the ids here once built.
+    if (IsWindowStacked(WindowType::NewLocationInfoWindow)) {
+        return;
+    }
+    Push(WindowType::NewLocationInfoWindow);
+}
+
+void UIController::ShowChangingWindowWithDelay(float delay) {
+    Invoke(delay, [this] {
+        ShowChangingWindow();
+        SetSectorActionPanelActivity(true);
+        // The flight that led here switched the sector taps off for the location
+        // list; when this scene has no list to show, the map gets them back.
+        if (!IsWindowStacked(WindowType::ChangingWindow)) {
+            if (MapController* map = GameManager::MapController.Get()) {
+                map->SetColliderEnabledForAllSectors(true);
+            }
+        }
+    });
+}
+
+void UIController::ShowEnergyWindow() {
+    // ShopWindowsCreator.EnergyWindow, pushed as it is, once the shop windows are built.
+    engine::Log::Debug("ui: the map scene has no EnergyWindow to show");
+}
+
+void UIController::ShowAdEnergyWindow(std::function<void()> onRewardGranted,
+                                      std::function<void()> onRewardGrantedOrvo) {
+    // AdEnergyWindow takes both actions before the push once it is built.
+    (void)onRewardGranted;
+    (void)onRewardGrantedOrvo;
+    Push(WindowType::AdEnergyWindow);
+}
+
+void UIController::ShowMainShopWindow(int32_t tab, int32_t minValue) {
+    // ExternalShopWindow.SetData(tab, minValue) and its push, the shop-visit marks and
+    // the "OpenShop" report, once the shop windows are built.
+    engine::Log::Debug("ui: the map scene has no ExternalShopWindow to show (tab {}, lacking {})",
+                       tab, minValue);
+}
+
+void UIController::ShowSectorActionsPanel(MapSector* mapSector, bool animate) {
+    if (SectorActionsPanel* panel = sectorActionsPanel.Get()) {
+        panel->Show(mapSector, animate);
+    } else {
+        engine::Log::Debug("ui: no sector actions panel in this scene");
+    }
+}
+
+void UIController::HideSectorActionsPanel(bool animate) {
+    if (SectorActionsPanel* panel = sectorActionsPanel.Get()) {
+        panel->Hide(animate);
+    }
+}
+
+void UIController::SetSectorActionPanelActivity(bool isActive) {
+    if (SectorActionsPanel* panel = sectorActionsPanel.Get()) {
+        panel->SetActivity(isActive);
+    }
+}
+
+void UIController::GoToPort(std::function<void()> onAnimationComplete) {
+    MapController* map = GameManager::MapController.Get();
+    if (map == nullptr) {
+        GameManager::LogEmptySlot("MapController", "GoToSectorWithAnimation");
+        return;
+    }
+    map->GoToSectorWithAnimation(map->GetGoodPort(), std::move(onAnimationComplete));
+}
+
+void UIController::ForceGotoPort() {
+    PlayUiSound("button_click");
+    GoToPort({});
+}
+
+void UIController::SuperPlay() {
+    if (MapController* map = GameManager::MapController.Get()) {
+        map->SuperPlay();
+    } else {
+        GameManager::LogEmptySlot("MapController", "SuperPlay");
     }
 }
 

@@ -18,7 +18,12 @@ class Text;
 namespace game {
 
 class BaseWindow;
+class MapSector;
+namespace Cutscene {
+class CutsceneLoader;
+}
 class MobileBlurBlend;
+class SectorActionsPanel;
 class TopPanelController;
 class WindowsCreator;
 
@@ -35,6 +40,7 @@ public:
     // Set by the scene builder before the object wakes.
     engine::Ref<WindowsCreator> windowsCreator;
     engine::Ref<engine::GameObject> bottomPanel;
+    engine::Ref<SectorActionsPanel> sectorActionsPanel;
     engine::Ref<::game::TopPanelController> topPanelController;
     engine::Ref<engine::GameObject> mapCanvas;
     engine::Ref<engine::Canvas> uiCanvas;
@@ -57,6 +63,9 @@ public:
     engine::Ref<engine::Text> _topLoadingProgressText;
     engine::Ref<engine::GameObject> _returnToGameGiftPanel;
     engine::Ref<engine::GameObject> safePanel;
+    // Downloads a story location's videos and bundle; made with the facade
+    // when the scene builder gives none.
+    engine::Ref<Cutscene::CutsceneLoader> cutsceneLoader;
 
     ::game::TopPanelController* TopPanelController() const;
     engine::Canvas* UiCanvas() const { return uiCanvas.Get(); }
@@ -103,6 +112,28 @@ public:
                                 const std::string& confirmLockit, const std::string& cancelLockit);
     void ShowTopPanelInfoWindow(Config::Resources resource);
     void CloseCurrentWindow();
+
+    // The sector windows of the map; each window takes its arguments once it is built.
+    void ShowSectorUnlockWindow(bool superPlayMode);
+    void ShowSpeedUpUpgradeWindow(const std::string& sectorId);
+    // Nothing when either id is empty; pushed only when not stacked already.
+    void ShowNewLocationInfoWindow(const std::string& sectorId, const std::string& locationId);
+    // After the delay: the location list, and the sector actions panel active again.
+    void ShowChangingWindowWithDelay(float delay);
+    // The windows that sell energy and currency come with the shop; until then
+    // each of these logs that the scene has none and shows nothing.
+    void ShowEnergyWindow();
+    void ShowAdEnergyWindow(std::function<void()> onRewardGranted,
+                            std::function<void()> onRewardGrantedOrvo);
+    void ShowMainShopWindow(int32_t tab, int32_t minValue);
+
+    // The sector actions panel and the HUD's buttons.
+    void ShowSectorActionsPanel(MapSector* mapSector, bool animate);
+    void HideSectorActionsPanel(bool animate);
+    void SetSectorActionPanelActivity(bool isActive);
+    void GoToPort(std::function<void()> onAnimationComplete);
+    void ForceGotoPort();
+    void SuperPlay();
 
     void ShowBlend();
     void HideBlend();

@@ -4,14 +4,17 @@
 #include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "game/localization/LanguageChoiceWindow.h"
+#include "game/map/changing/ChangingWindow.h"
 #include "game/services/NoAdWindow.h"
+#include "game/services/NotificationWindow.h"
+#include "game/services/PlovenVideoAdLoadingWindow.h"
 #include "game/services/RestorePlayerStateWindow.h"
 #include "game/tutorial/windows/SkipTutorialWindow.h"
 #include "game/ui/BaseWindow.h"
 #include "game/ui/ConfirmationWindow.h"
 #include "game/ui/ExitWindow.h"
-#include "game/ui/GameSaveErrorPanel.h"
 #include "game/ui/GameGuideWindow.h"
+#include "game/ui/GameSaveErrorPanel.h"
 #include "game/ui/ToBeContinueWindow.h"
 #include "game/ui/TopPanelInfoWindow.h"
 #include "game/ui/settings/CreditsWindow.h"
@@ -98,6 +101,12 @@ BaseWindow* TakeWindow(WindowType type, engine::GameObject* go) {
             return go->GetComponent<CreditsWindow>();
         case WindowType::SkipTutorialWindow:
             return go->GetComponent<SkipTutorialWindow>();
+        case WindowType::NotificationWindow:
+            return go->GetComponent<NotificationWindow>();
+        case WindowType::PlovenVideoAdLoadingWindow:
+            return go->GetComponent<PlovenVideoAdLoadingWindow>();
+        case WindowType::ChangingWindow:
+            return go->GetComponent<ChangingWindow>();
         default:
             return go->GetComponent<BaseWindow>();
     }
@@ -132,6 +141,10 @@ std::vector<WindowTemplate> WindowsCreator::DefaultTemplates() {
         &RestorePlayerStateWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::CreditsWindow)] = &CreditsWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::SkipTutorialWindow)] = &SkipTutorialWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::NotificationWindow)] = &NotificationWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::PlovenVideoAdLoadingWindow)] =
+        &PlovenVideoAdLoadingWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::ChangingWindow)] = &ChangingWindow::BuildTemplate;
     return t;
 }
 

@@ -73,7 +73,7 @@ inline std::unique_ptr<testsupport::TestGame> Boot(const std::string& contentUrl
 
 inline void ResetStatics() {
     GameManager::ResetRunState();
-    MapController::links = {};
+    MapController::ResetRunState();
     engine::VideoPlayer::SetBackend("null");
 }
 

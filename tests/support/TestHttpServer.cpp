@@ -41,6 +41,7 @@ TestHttpServer::TestHttpServer(std::filesystem::path root)
         {
             std::lock_guard lock(mutex_);
             ++hits_[req.path];
+            ranges_[req.path] = req.get_header_value("Range");
             if (req.method == "POST") {
                 posts_[req.path] = req.body;
                 contentTypes_[req.path] = req.get_header_value("Content-Type");
@@ -75,6 +76,69 @@ TestHttpServer::TestHttpServer(std::filesystem::path root)
             res.set_content("not found", "text/plain");
             return;
         }
+        const std::string path = req.path;
+        if (failure == Failure::Trickle) {
+            // The library cuts the provider's output to the asked range itself.
+            auto shared = std::make_shared<std::string>(std::move(body));
+            res.set_content_provider(
+                shared->size(), "application/octet-stream",
+                [this, shared, path](size_t offset, size_t length, httplib::DataSink& sink) {
+                    size_t n = std::min(length, trickleBytes_.load());
+                    auto until = std::chrono::steady_clock::now() +
+                                 std::chrono::duration<double>(trickleSeconds_.load());
+                    while (std::chrono::steady_clock::now() < until && !stopping_) {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                    }
+                    if (stopping_ || !sink.write(shared->data() + offset, n)) {
+                        return false;
+                    }
+                    AddSent(path, n);
+                    return true;
+                });
+            return;
+        }
+        if (failure == Failure::Stall) {
+            auto shared = std::make_shared<std::string>(std::move(body));
+            // Half of what was asked for: of the whole body, or of the rest a range names.
+            auto stop = std::make_shared<size_t>(std::string::npos);
+            res.set_content_provider(
+                shared->size(), "application/octet-stream",
+                [this, shared, stop, path](size_t offset, size_t, httplib::DataSink& sink) {
+                    if (*stop == std::string::npos) {
+                        *stop = offset + (shared->size() - offset) / 2;
+                    }
+                    if (offset < *stop) {
+                        sink.write(shared->data() + offset, *stop - offset);
+                        AddSent(path, *stop - offset);
+                        return true;
+                    }
+                    auto until = std::chrono::steady_clock::now() +
+                                 std::chrono::duration<double>(slowSeconds_.load());
+                    while (std::chrono::steady_clock::now() < until && !stopping_) {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                    }
+                    return false;
+                });
+            return;
+        }
+        if (failure == Failure::IgnoreRange) {
+            // Chunked and 200: the library applies no range to it.
+            res.status = 200;
+            auto shared = std::make_shared<std::string>(std::move(body));
+            res.set_chunked_content_provider(
+                "application/octet-stream",
+                [this, shared, path](size_t offset, httplib::DataSink& sink) {
+                    if (offset >= shared->size()) {
+                        sink.done();
+                        return true;
+                    }
+                    size_t n = std::min<size_t>(16384, shared->size() - offset);
+                    sink.write(shared->data() + offset, n);
+                    AddSent(path, n);
+                    return true;
+                });
+            return;
+        }
         if (failure == Failure::Drop || failure == Failure::Truncate) {
             // Announce the whole body, send less, then give up: the server closes.
             size_t sent = failure == Failure::Drop ? 0 : body.size() / 2;
@@ -82,16 +146,25 @@ TestHttpServer::TestHttpServer(std::filesystem::path root)
             auto shared = std::make_shared<std::string>(std::move(body));
             res.set_content_provider(
                 announced, "application/octet-stream",
-                [shared, sent](size_t offset, size_t, httplib::DataSink& sink) {
+                [this, shared, sent, path](size_t offset, size_t, httplib::DataSink& sink) {
                     if (offset < sent) {
                         sink.write(shared->data() + offset, sent - offset);
+                        AddSent(path, sent - offset);
                         return true;
                     }
                     return false;
                 });
             return;
         }
-        res.status = 200;
+        // The library answers a range itself from the whole body, with 206 as long
+        // as no status is set here.
+        size_t from = 0;
+        if (req.ranges.size() == 1 && req.ranges[0].first >= 0) {
+            from = std::min(body.size(), static_cast<size_t>(req.ranges[0].first));
+        } else {
+            res.status = 200;
+        }
+        AddSent(path, body.size() - from);
         res.set_content(body, "application/octet-stream");
     };
     server.Get(".*", handle);
@@ -140,6 +213,23 @@ TestHttpServer::Failure TestHttpServer::FailureFor(const std::string& path) cons
     std::lock_guard lock(mutex_);
     auto it = failures_.find(path);
     return it == failures_.end() ? Failure::None : it->second;
+}
+
+void TestHttpServer::AddSent(const std::string& path, size_t n) {
+    std::lock_guard lock(mutex_);
+    sent_[path] += n;
+}
+
+std::string TestHttpServer::LastRange(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    auto it = ranges_.find(path);
+    return it == ranges_.end() ? std::string() : it->second;
+}
+
+size_t TestHttpServer::BytesSent(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    auto it = sent_.find(path);
+    return it == sent_.end() ? 0 : it->second;
 }
 
 int TestHttpServer::HitCount(const std::string& path) const {

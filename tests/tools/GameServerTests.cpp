@@ -5,8 +5,11 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <filesystem>
 #include <random>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -42,6 +45,13 @@ protected:
     static std::string Upload(const std::string& state) {
         return json({{"playerState", engine::Base64::Encode(std::string_view(state))}}).dump();
     }
+    // The smallest record the game's restore takes.
+    static std::string CompleteSave(const std::string& playerId = "device-1") {
+        return json({{"playerInfo", {{"playerId", playerId}, {"patch", 4}}},
+                     {"mapData", {{"mapDataList", json::array()}}},
+                     {"resourceData", json::array()}})
+            .dump();
+    }
 
     fs::path dir_;
     std::unique_ptr<devserver::GameServer> server_;
@@ -51,7 +61,7 @@ protected:
 TEST_F(GameServerTest, KeepsTheLastSaveOnDiskAndServesItAsPlainJson) {
     std::string id = Register();
     ASSERT_TRUE(devserver::GameServer::IsValidPlayerId(id)) << id;
-    auto up = client_->Post(("/server/savePlayerState/" + id).c_str(), Upload(R"({"a":1})"),
+    auto up = client_->Post(("/server/savePlayerState/" + id).c_str(), Upload(CompleteSave()),
                             "application/json");
     ASSERT_TRUE(up);
     EXPECT_EQ(up->status, 200);
@@ -70,7 +80,7 @@ TEST_F(GameServerTest, KeepsTheLastSaveOnDiskAndServesItAsPlainJson) {
     auto save = client_->Get(url.substr(prefix.size()).c_str());
     ASSERT_TRUE(save);
     EXPECT_EQ(save->status, 200);
-    EXPECT_EQ(save->body, R"({"a":1})");
+    EXPECT_EQ(save->body, CompleteSave());
     EXPECT_EQ(server_->SaveUploads(id), 1);
 
     // A player without a save gets an empty address.
@@ -91,11 +101,19 @@ TEST_F(GameServerTest, RefusesBadIdsAndUploadsThatAreNotJson) {
         {"/server/savePlayerState/", Upload("{}"), 400},
         {"/server/savePlayerState/" + quote, Upload("{}"), 400},
         {"/server/savePlayerState/" + std::string(32, 'A'), Upload("{}"), 400},
-        {"/server/savePlayerState/" + std::string(32, 'a'), Upload("{}"), 404},
+        {"/server/savePlayerState/" + std::string(32, 'a'), Upload(CompleteSave()), 404},
         {"/server/savePlayerState/" + id, "not json", 400},
         {"/server/savePlayerState/" + id, R"({"playerState":"***"})", 400},
         {"/server/savePlayerState/" + id, Upload("{\"a\":"), 400},
         {"/server/savePlayerState/" + id, Upload("[1]"), 400},
+        // JSON, but not a save the game's restore would take.
+        {"/server/savePlayerState/" + id, Upload(R"({"a":1})"), 400},
+        {"/server/savePlayerState/" + id,
+         Upload(R"({"playerInfo":{"playerId":"x","patch":4},"mapData":{"mapDataList":[]}})"), 400},
+        {"/server/savePlayerState/" + id,
+         Upload(R"({"playerInfo":{"playerId":"","patch":4},"mapData":{"mapDataList":[]},)"
+                R"("resourceData":[]})"),
+         400},
         {"/server/trackEvent/" + id + "/OpenShop", "", 400},
         {"/server/trackEvent/" + id + "/7", "", 400},
         {"/server/addPurchaseCompleted/" + id + "/" + quote, "", 400},
@@ -128,6 +146,188 @@ TEST_F(GameServerTest, CountsEventsAndPurchases) {
     EXPECT_EQ(server_->EventCount(id, 1), 1);
     EXPECT_EQ(server_->EventCount(id, 2), 2);
     EXPECT_EQ(server_->PurchaseCount(id, "com.x.coins_1"), 1);
+}
+
+// Linear complexity of a bit sequence (Berlekamp-Massey over GF(2)): the length
+// of the shortest linear recurrence that produces it. A generator whose output
+// bits are linear in its state (Mersenne Twister, xorshift, an LCG's low bits)
+// stays at or below its state size however long the sequence; random bits stay
+// near half the length.
+int LinearComplexity(const std::vector<uint8_t>& s) {
+    const size_t n = s.size();
+    const size_t words = n / 64 + 2;
+    std::vector<uint64_t> reversed(words, 0);
+    for (size_t j = 0; j < n; ++j) {
+        if (s[n - 1 - j] != 0) {
+            reversed[j / 64] |= 1ull << (j % 64);
+        }
+    }
+    auto xorShifted = [&](std::vector<uint64_t>& c, const std::vector<uint64_t>& b, size_t m) {
+        size_t ws = m / 64;
+        size_t bs = m % 64;
+        for (size_t w = words; w-- > ws;) {
+            uint64_t v = b[w - ws] << bs;
+            if (bs != 0 && w - ws >= 1) {
+                v |= b[w - ws - 1] >> (64 - bs);
+            }
+            c[w] ^= v;
+        }
+    };
+    std::vector<uint64_t> c(words, 0);
+    std::vector<uint64_t> b(words, 0);
+    c[0] = b[0] = 1;
+    size_t length = 0;
+    size_t m = 1;
+    for (size_t k = 0; k < n; ++k) {
+        // Discrepancy: sum of c[i] * s[k - i] for i = 0..length; s[k - i] = reversed[n-1-k+i].
+        const size_t off = n - 1 - k;
+        uint64_t acc = 0;
+        for (size_t w = 0; w * 64 <= length; ++w) {
+            size_t bit = off + 64 * w;
+            size_t q = bit / 64;
+            size_t sh = bit % 64;
+            uint64_t window = q < words ? reversed[q] >> sh : 0;
+            if (sh != 0 && q + 1 < words) {
+                window |= reversed[q + 1] << (64 - sh);
+            }
+            acc ^= c[w] & window;
+        }
+        if (__builtin_parityll(acc) == 0) {
+            ++m;
+        } else if (2 * length <= k) {
+            std::vector<uint64_t> t = c;
+            xorShifted(c, b, m);
+            length = k + 1 - length;
+            b = std::move(t);
+            m = 1;
+        } else {
+            xorShifted(c, b, m);
+            ++m;
+        }
+    }
+    return static_cast<int>(length);
+}
+
+// Bit `bit` of every hex digit of the ids, in order.
+std::vector<uint8_t> DigitBits(const std::vector<std::string>& ids, int bit) {
+    std::vector<uint8_t> out;
+    for (const std::string& id : ids) {
+        for (char ch : id) {
+            int digit = ch <= '9' ? ch - '0' : ch - 'a' + 10;
+            out.push_back(static_cast<uint8_t>((digit >> bit) & 1));
+        }
+    }
+    return out;
+}
+
+TEST_F(GameServerTest, PlayerIdsDoNotFollowFromEarlierOnes) {
+    // Registration hands out valid, distinct ids, also across a restart.
+    std::set<std::string> seen;
+    for (int i = 0; i < 10; ++i) {
+        std::string id = Register();
+        ASSERT_TRUE(devserver::GameServer::IsValidPlayerId(id)) << id;
+        EXPECT_TRUE(seen.insert(id).second) << id;
+    }
+    Start();
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_TRUE(seen.insert(Register()).second);
+    }
+
+    // 1,500 ids in a row: 48,000 digits. Were they drawn from one generator whose
+    // state carries from id to id (the state of a 64-bit Mersenne Twister is
+    // 19,968 bits), every bit column would have a linear complexity of at most
+    // that, and the earlier ids would give the next ones away. Drawn afresh from
+    // the system's source they reach about half the length, 24,000.
+    std::vector<std::string> ids;
+    for (int i = 0; i < 1500; ++i) {
+        ids.push_back(devserver::GameServer::NewPlayerId());
+        ASSERT_TRUE(devserver::GameServer::IsValidPlayerId(ids.back()));
+    }
+    for (int bit = 0; bit < 4; ++bit) {
+        std::vector<uint8_t> bits = DigitBits(ids, bit);
+        EXPECT_GT(LinearComplexity(bits), static_cast<int>(bits.size() / 2) - 64) << "bit " << bit;
+    }
+
+    // The check itself sees through a seeded generator of that kind.
+    std::mt19937_64 seeded(0x1234abcdu);
+    std::vector<std::string> predictable;
+    for (int i = 0; i < 1500; ++i) {
+        std::string id;
+        for (int d = 0; d < 32; ++d) {
+            id.push_back("0123456789abcdef"[seeded() & 15u]);
+        }
+        predictable.push_back(id);
+    }
+    EXPECT_LE(LinearComplexity(DigitBits(predictable, 0)), 19968);
+}
+
+TEST_F(GameServerTest, UploadLimitHoldsForChunkedBodies) {
+    devserver::GameServer::Options o;
+    o.database = dir_ / "small.sqlite";
+    o.maxUploadBytes = 64 * 1024;
+    devserver::GameServer small(o);
+    std::string error;
+    ASSERT_TRUE(small.Start(0, &error)) << error;
+    httplib::Client client("127.0.0.1", small.Port());
+    auto reg = client.Post("/server/register", R"({"platform":"Android"})", "application/json");
+    ASSERT_TRUE(reg);
+    std::string id = json::parse(reg->body)["playerId"];
+
+    // A body sent in chunks, with no length up front, ten times the limit.
+    const std::string body = Upload(CompleteSave() + std::string(640 * 1024, ' '));
+    auto chunked = client.Post(("/server/savePlayerState/" + id).c_str(),
+                               [&](size_t offset, httplib::DataSink& sink) {
+                                   if (offset >= body.size()) {
+                                       sink.done();
+                                       return true;
+                                   }
+                                   size_t n = std::min<size_t>(8192, body.size() - offset);
+                                   return sink.write(body.data() + offset, n);
+                               },
+                               "application/json");
+    // The server answers 413 or closes on the sender part way; either way nothing is kept.
+    if (chunked) {
+        EXPECT_EQ(chunked->status, 413);
+    }
+    EXPECT_FALSE(small.LastSave(id));
+    EXPECT_EQ(small.SaveUploads(id), 0);
+
+    // The same with a length: refused by the length.
+    auto sized = client.Post(("/server/savePlayerState/" + id).c_str(), body, "application/json");
+    if (sized) {
+        EXPECT_EQ(sized->status, 413);
+    }
+    EXPECT_FALSE(small.LastSave(id));
+
+    // Within the limit, chunked or not, it is stored.
+    const std::string fits = Upload(CompleteSave());
+    auto ok = client.Post(("/server/savePlayerState/" + id).c_str(),
+                          [&](size_t offset, httplib::DataSink& sink) {
+                              if (offset >= fits.size()) {
+                                  sink.done();
+                                  return true;
+                              }
+                              return sink.write(fits.data() + offset,
+                                                std::min<size_t>(100, fits.size() - offset));
+                          },
+                          "application/json");
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->status, 200) << ok->body;
+    EXPECT_EQ(small.SaveUploads(id), 1);
+}
+
+TEST_F(GameServerTest, RefusesADeeplyNestedSave) {
+    std::string id = Register();
+    // A complete record carrying 100,000 nested arrays under a key of its own.
+    std::string deep = CompleteSave();
+    deep.pop_back();
+    deep += R"(,"extra":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    auto res =
+        client_->Post(("/server/savePlayerState/" + id).c_str(), Upload(deep), "application/json");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 400);
+    EXPECT_NE(res->body.find("nested"), std::string::npos) << res->body;
+    EXPECT_FALSE(server_->LastSave(id));
 }
 
 }  // namespace

@@ -6,8 +6,11 @@
 #include "tools/contentgen/AtlasBuilder.h"
 #include "tools/contentgen/ContentSources.h"
 #include "tools/contentgen/ContentValidator.h"
+#include "tools/contentgen/MapSceneGen.h"
 #include "tools/contentgen/Painter.h"
 #include "tools/contentgen/SoundSynth.h"
+#include "tools/contentgen/StoryArt.h"
+#include "tools/contentgen/StoryContent.h"
 #include "tools/contentgen/VideoEncoder.h"
 
 #include <cairo.h>
@@ -108,6 +111,43 @@ Canvas Backdrop(const std::string& theme, const std::string& tint, bool dark,
     return c;
 }
 
+// The location list's art: the play buttons (green, blue while energy is
+// cheaper), the reward slots and the padlock of a locked row.
+void AddLocationListSprites(AtlasBuilder& ui) {
+    struct PanelDef {
+        const char* name;
+        const char* color;
+        int w, h;
+        double radius;
+    };
+    for (const auto& p : {PanelDef{"green_button", "#4ea83a", 192, 80, 26},
+                          PanelDef{"blue_button", "#3f86d8", 192, 80, 26},
+                          PanelDef{"basic_item_slot", "#cbb894", 128, 128, 20},
+                          PanelDef{"special_item_slot", "#f0c860", 128, 128, 20}}) {
+        Canvas c(p.w, p.h);
+        Painter::DrawPanel(c, Rgb::Hex(p.color), p.radius);
+        ui.Add(p.name, std::move(c), {0.5, 0.5}, {32, 32, 32, 32});
+    }
+    Canvas lock(96, 96);
+    cairo_t* cr = lock.Cr();
+    cairo_set_line_width(cr, 10);
+    cairo_arc(cr, 48, 40, 18, M_PI, 2 * M_PI);
+    cairo_move_to(cr, 30, 40);
+    cairo_line_to(cr, 30, 50);
+    cairo_move_to(cr, 66, 40);
+    cairo_line_to(cr, 66, 50);
+    cairo_set_source_rgb(cr, 0.55, 0.55, 0.6);
+    cairo_stroke(cr);
+    cairo_rectangle(cr, 18, 48, 60, 40);
+    cairo_set_source_rgb(cr, 0.85, 0.68, 0.25);
+    cairo_fill(cr);
+    cairo_arc(cr, 48, 64, 6, 0, 2 * M_PI);
+    cairo_rectangle(cr, 45, 64, 6, 14);
+    cairo_set_source_rgb(cr, 0.3, 0.2, 0.1);
+    cairo_fill(cr);
+    ui.Add("icon_lock", std::move(lock));
+}
+
 // The top bar's buttons and badges: settings gear, close cross, the shop's
 // plus, the infinity mark of endless energy and the tooltip bubble.
 void AddTopBarSprites(AtlasBuilder& ui) {
@@ -195,6 +235,203 @@ void AddTopBarSprites(AtlasBuilder& ui) {
     cairo_set_line_width(cr, 4);
     cairo_stroke(cr);
     ui.Add("tooltip_bubble", std::move(bubble), {0.5, 0.5}, {32, 32, 32, 32});
+}
+
+// Hidden-object pictures: items stay inside HoVisibleArea.
+constexpr int kHoItemSize = 120;
+constexpr double kHoAreaLeft = HoVisibleArea::left;
+constexpr double kHoAreaRight = HoVisibleArea::right;
+constexpr double kHoAreaBottom = HoVisibleArea::bottom;
+constexpr double kHoAreaTop = HoVisibleArea::top;
+
+// Spots for the items of one layout version: a jittered 7 x 4 grid over the
+// visible area, its cells shuffled per version.
+std::vector<std::pair<double, double>> HoItemSpots(const std::string& id, int version,
+                                                   size_t count) {
+    constexpr int kCols = 7, kRows = 4;
+    std::vector<int> cells(kCols * kRows);
+    std::iota(cells.begin(), cells.end(), 0);
+    std::mt19937 rng(static_cast<unsigned>(std::hash<std::string>{}(id)) +
+                     static_cast<unsigned>(version) * 7919u);
+    std::shuffle(cells.begin(), cells.end(), rng);
+    std::uniform_real_distribution<double> jitter(-0.2, 0.2);
+    const double cw = (kHoAreaRight - kHoAreaLeft) / kCols;
+    const double ch = (kHoAreaTop - kHoAreaBottom) / kRows;
+    std::vector<std::pair<double, double>> spots;
+    for (size_t k = 0; k < count; ++k) {
+        const int c = cells[k % cells.size()];
+        const double x = kHoAreaLeft + cw * ((c % kCols) + 0.5 + jitter(rng));
+        const double y = kHoAreaTop - ch * ((c / kCols) + 0.5 + jitter(rng) * 0.75);
+        spots.emplace_back(std::round(x), std::round(y));
+    }
+    return spots;
+}
+
+// A scenery piece of a picture: its layer and sprite share the name.
+struct HoScenery {
+    std::string name;
+    std::string kind;
+    double x;
+    double y;
+};
+
+std::vector<HoScenery> HoSceneryOf(const std::string& id, const std::string& theme) {
+    const bool outdoor =
+        theme == "fair" || theme == "greenhouse" || theme == "port" || theme == "tower";
+    // Off both axes, so a split picture mirrors them like the rest.
+    return {{id + "_" + (outdoor ? "banner" : "frame"), outdoor ? "banner" : "frame", -620, 420},
+            {id + "_rug", outdoor ? "path" : "rug", 180, -560},
+            {id + "_plant", "plant", 930, -360}};
+}
+
+Canvas PaintHoScenery(const std::string& kind, const Rgb& tint) {
+    if (kind == "frame" || kind == "banner") {
+        Canvas c(300, 220);
+        cairo_t* cr = c.Cr();
+        const Rgb wood = Rgb::Hex("#7a4e2a");
+        if (kind == "frame") {
+            cairo_rectangle(cr, 10, 10, 280, 200);
+            cairo_set_source_rgb(cr, wood.r, wood.g, wood.b);
+            cairo_fill(cr);
+            cairo_rectangle(cr, 32, 32, 236, 156);
+            cairo_pattern_t* sky = cairo_pattern_create_linear(0, 32, 0, 188);
+            cairo_pattern_add_color_stop_rgb(sky, 0, 0.55, 0.75, 0.95);
+            cairo_pattern_add_color_stop_rgb(sky, 1, 0.95, 0.9, 0.75);
+            cairo_set_source(cr, sky);
+            cairo_fill(cr);
+            cairo_pattern_destroy(sky);
+            cairo_move_to(cr, 32, 188);
+            cairo_curve_to(cr, 90, 110, 150, 170, 268, 120);
+            cairo_line_to(cr, 268, 188);
+            cairo_close_path(cr);
+            const Rgb hill = tint.Darker(0.35);
+            cairo_set_source_rgb(cr, hill.r, hill.g, hill.b);
+            cairo_fill(cr);
+        } else {
+            cairo_move_to(cr, 10, 20);
+            for (int i = 0; i < 6; ++i) {
+                cairo_line_to(cr, 30 + i * 48, 40 + (i % 2) * 8);
+            }
+            cairo_set_source_rgb(cr, wood.r, wood.g, wood.b);
+            cairo_set_line_width(cr, 4);
+            cairo_stroke(cr);
+            for (int i = 0; i < 6; ++i) {
+                const Rgb flag = i % 2 ? Rgb::Hex("#e05a4a") : Rgb::Hex("#f0c040");
+                cairo_move_to(cr, 16 + i * 48, 30 + (i % 2) * 4);
+                cairo_line_to(cr, 56 + i * 48, 34 + (i % 2) * 4);
+                cairo_line_to(cr, 36 + i * 48, 110);
+                cairo_close_path(cr);
+                cairo_set_source_rgb(cr, flag.r, flag.g, flag.b);
+                cairo_fill(cr);
+            }
+        }
+        return c;
+    }
+    if (kind == "plant") {
+        Canvas c(200, 280);
+        cairo_t* cr = c.Cr();
+        const Rgb leaf = Rgb::Hex("#4f8a3c");
+        for (int i = 0; i < 7; ++i) {
+            const double a = -2.6 + i * 0.35;
+            cairo_save(cr);
+            cairo_translate(cr, 100, 170);
+            cairo_rotate(cr, a + M_PI / 2);
+            cairo_scale(cr, 1.0, 0.35);
+            cairo_arc(cr, 60, 0, 60, 0, 2 * M_PI);
+            cairo_restore(cr);
+            const Rgb l = leaf.Lighter(0.08 * (i % 3));
+            cairo_set_source_rgb(cr, l.r, l.g, l.b);
+            cairo_fill(cr);
+        }
+        cairo_move_to(cr, 55, 180);
+        cairo_line_to(cr, 145, 180);
+        cairo_line_to(cr, 130, 270);
+        cairo_line_to(cr, 70, 270);
+        cairo_close_path(cr);
+        const Rgb pot = Rgb::Hex("#b8643a");
+        cairo_set_source_rgb(cr, pot.r, pot.g, pot.b);
+        cairo_fill(cr);
+        return c;
+    }
+    // A rug indoors, a flagstone path outdoors.
+    Canvas c(560, 170);
+    cairo_t* cr = c.Cr();
+    cairo_save(cr);
+    cairo_translate(cr, 280, 85);
+    cairo_scale(cr, 270, 78);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+    const Rgb base =
+        kind == "path" ? Rgb::Hex("#a89c88") : tint.Darker(0.45).Mix({0.6, 0.15, 0.15}, 0.4);
+    cairo_set_source_rgb(cr, base.r, base.g, base.b);
+    cairo_fill(cr);
+    for (int ring = 1; ring <= 2; ++ring) {
+        cairo_save(cr);
+        cairo_translate(cr, 280, 85);
+        cairo_scale(cr, 270 - ring * 60, 78 - ring * 22);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(cr);
+        const Rgb band = base.Lighter(0.18 * ring);
+        cairo_set_source_rgb(cr, band.r, band.g, band.b);
+        cairo_set_line_width(cr, 8);
+        cairo_stroke(cr);
+    }
+    return c;
+}
+
+// An item while it is being taken: the item on a warm glow.
+Canvas PaintCaught(const Json& recipe) {
+    Canvas c(kHoItemSize + 24, kHoItemSize + 24);
+    cairo_t* cr = c.Cr();
+    const double m = (kHoItemSize + 24) / 2.0;
+    cairo_pattern_t* glow = cairo_pattern_create_radial(m, m, 4, m, m, m);
+    cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.95, 0.6, 0.9);
+    cairo_pattern_add_color_stop_rgba(glow, 1, 1, 0.85, 0.3, 0.0);
+    cairo_set_source(cr, glow);
+    cairo_paint(cr);
+    cairo_pattern_destroy(glow);
+    Canvas item = DrawnItem(recipe, kHoItemSize);
+    cairo_set_source_surface(cr, item.Surface(), 12, 12);
+    cairo_paint(cr);
+    return c;
+}
+
+// The hidden-object scene's interface art: the item panel's wooden bar and
+// the soft dot of its sparks and ambient effects.
+void AddHiddenObjectUiSprites(AtlasBuilder& ui) {
+    {
+        Canvas c(192, 96);
+        cairo_t* cr = c.Cr();
+        cairo_pattern_t* wood = cairo_pattern_create_linear(0, 0, 0, 96);
+        cairo_pattern_add_color_stop_rgb(wood, 0, 0.52, 0.34, 0.20);
+        cairo_pattern_add_color_stop_rgb(wood, 0.5, 0.42, 0.27, 0.16);
+        cairo_pattern_add_color_stop_rgb(wood, 1, 0.30, 0.19, 0.11);
+        cairo_rectangle(cr, 0, 6, 192, 90);
+        cairo_set_source(cr, wood);
+        cairo_fill(cr);
+        cairo_pattern_destroy(wood);
+        cairo_rectangle(cr, 0, 0, 192, 8);
+        cairo_set_source_rgb(cr, 0.78, 0.58, 0.30);
+        cairo_fill(cr);
+        cairo_set_source_rgba(cr, 0.2, 0.12, 0.06, 0.35);
+        cairo_set_line_width(cr, 2);
+        for (int i = 0; i < 4; ++i) {
+            cairo_move_to(cr, 0, 28 + i * 18);
+            cairo_curve_to(cr, 60, 24 + i * 18, 130, 34 + i * 18, 192, 28 + i * 18);
+            cairo_stroke(cr);
+        }
+        ui.Add("ho_panel", std::move(c), {0.5, 0.5}, {24, 24, 24, 24});
+    }
+    Canvas dot(48, 48);
+    cairo_t* cr = dot.Cr();
+    cairo_pattern_t* glow = cairo_pattern_create_radial(24, 24, 0, 24, 24, 24);
+    cairo_pattern_add_color_stop_rgba(glow, 0, 1, 1, 1, 1);
+    cairo_pattern_add_color_stop_rgba(glow, 0.35, 1, 1, 1, 0.7);
+    cairo_pattern_add_color_stop_rgba(glow, 1, 1, 1, 1, 0);
+    cairo_set_source(cr, glow);
+    cairo_paint(cr);
+    cairo_pattern_destroy(glow);
+    ui.Add("ho_particle", std::move(dot));
 }
 
 class Generator {
@@ -308,7 +545,11 @@ public:
             ui.Add(std::string("icon_") + glyph, std::move(c));
         }
         AddTopBarSprites(ui);
+        AddLocationListSprites(ui);
+        AddHiddenObjectUiSprites(ui);
         out.push_back(std::move(ui));
+
+        out.push_back(LocationPictures());
 
         AtlasBuilder shop("SHOP");
         for (const auto& item : List(Obj(*src_.map, "shop"), "items")) {
@@ -321,6 +562,49 @@ public:
     }
 
 private:
+    // The location list's pictures: "{id}_unlocked" of every hidden-object and
+    // story location, one "minigra_unlocked" for every puzzle.
+    AtlasBuilder LocationPictures() {
+        AtlasBuilder atlas("CHANGING");
+        const Json& hoArt = Obj(*src_.art, "locations");
+        const Json& storyArt = Obj(*src_.art, "cutscenes");
+        for (const auto& sector : List(*src_.map, "sectors")) {
+            for (const auto& loc : List(sector, "locations")) {
+                const std::string id = Str(loc, "id");
+                const Json* recipe = nullptr;
+                if (loc.value("isHO", false) && hoArt.contains(id)) {
+                    recipe = &hoArt[id];
+                } else if (loc.value("isCutscene", false) && storyArt.contains(id)) {
+                    recipe = &storyArt[id];
+                }
+                if (recipe == nullptr) {
+                    continue;
+                }
+                Canvas c(320, 212);
+                Painter::DrawBackdrop(c, Str(*recipe, "theme", "house"),
+                                      Rgb::Hex(Str(*recipe, "tint", "#c0a080")), false);
+                atlas.Add(id + "_unlocked", std::move(c));
+            }
+        }
+        // Every puzzle row shows the same picture: a board of pieces.
+        Canvas puzzle(320, 212);
+        Painter::DrawBackdrop(puzzle, "fair", Rgb::Hex("#d8b070"), false);
+        cairo_t* cr = puzzle.Cr();
+        cairo_set_source_rgba(cr, 0.25, 0.15, 0.08, 0.8);
+        cairo_set_line_width(cr, 4);
+        for (int x = 80; x < 320; x += 80) {
+            cairo_move_to(cr, x, 0);
+            cairo_line_to(cr, x, 212);
+        }
+        for (int y = 71; y < 212; y += 71) {
+            cairo_move_to(cr, 0, y);
+            cairo_line_to(cr, 320, y);
+        }
+        cairo_stroke(cr);
+        atlas.Add("minigra_unlocked", std::move(puzzle));
+        return atlas;
+    }
+
     static const Json& List(const Json& j, const char* key) {
         static const Json kEmpty = Json::array();
         auto it = j.find(key);
@@ -410,10 +694,10 @@ private:
                     problems_.push_back("sector \"" + id + "\": no place on the map in art.json");
                     continue;
                 }
-                Canvas c(320, 280);
+                Canvas c(MapSceneGen::PICTURE_WIDTH, MapSceneGen::PICTURE_HEIGHT);
                 Painter::DrawBuilding(c, Str(place, "style", "house"),
                                       Rgb::Hex(Str(place, "color", "#d0c0a0")), level);
-                atlas.Add(image, std::move(c), {0.5, 0.15});
+                atlas.Add(image, std::move(c), {MapSceneGen::PIVOT_X, MapSceneGen::PIVOT_Y});
                 layers.push_back(Layer(
                     0, id,
                     Json::array({Image(1, image, place.value("x", 0.0), place.value("y", 0.0))})));
@@ -455,13 +739,22 @@ private:
                   const Json& specialArt, bool sepia) {
         BundleData bundle{id, {}};
         AtlasBuilder atlas(id, 1.0);
-        std::string bg = id + "_bg";
-        atlas.Add(bg,
-                  Backdrop(Str(recipe, "theme", "house"), Str(recipe, "tint", "#c0a080"),
-                           ho.value("useFlashLight", false), ""),
-                  {0.5, 0.5}, {0, 0, 0, 0}, 0.5);
-        if (sepia) {
-            // Sepia is applied by the scene; the art stays in colour.
+        auto& sizes = art.spriteSizes[id];
+        auto add = [&](const std::string& name, Canvas c, double ppu = 1.0) {
+            sizes[name] = {c.Width() / ppu, c.Height() / ppu};
+            atlas.Add(name, std::move(c), {0.5, 0.5}, {0, 0, 0, 0}, ppu == 1.0 ? 0.0 : ppu);
+        };
+        // The backdrop's layer is named after its sprite, so the copy of a split
+        // picture finds it by the layer's name.
+        const std::string bg = id + "_bg";
+        add(bg,
+            Backdrop(Str(recipe, "theme", "house"), Str(recipe, "tint", "#c0a080"),
+                     ho.value("useFlashLight", false), ""),
+            0.5);
+        (void)sepia;  // Sepia is applied by the scene; the art stays in colour.
+        std::vector<HoScenery> scenery = HoSceneryOf(id, Str(recipe, "theme", "house"));
+        for (const HoScenery& piece : scenery) {
+            add(piece.name, PaintHoScenery(piece.kind, Rgb::Hex(Str(recipe, "tint", "#c0a080"))));
         }
         std::vector<std::string> items;
         for (const auto& i : List(recipe, "items")) {
@@ -472,8 +765,13 @@ private:
                 problems_.push_back("item \"" + i + "\" of \"" + id + "\": no art in art.json");
                 continue;
             }
-            atlas.Add(i, DrawnItem(itemArt[i], 120));
-            atlas.Add(i + "_hud", DrawnItem(itemArt[i], 128));
+            add(i, DrawnItem(itemArt[i], kHoItemSize));
+            add(i + "_hud", DrawnItem(itemArt[i], 128));
+        }
+        // The first item shows a picture of its own while it is being taken.
+        const std::string caught = !items.empty() && atlas.Has(items.front()) ? items.front() : "";
+        if (!caught.empty()) {
+            add(caught + "_catch", PaintCaught(itemArt[caught]));
         }
         std::vector<std::string> specials;
         for (const auto& s : List(ho, "specialObjects")) {
@@ -489,11 +787,11 @@ private:
             } else {
                 Painter::DrawItem(c, Str(a, "shape", "box"), Rgb::Hex(Str(a, "color", "#a08060")));
             }
-            atlas.Add(sid, std::move(c));
+            add(sid, std::move(c));
             Canvas hud(128, 128);
             Painter::DrawIcon(hud, Str(a, "shape") == "crest" ? "crest" : Str(a, "shape", "box"),
                               Rgb::Hex(Str(a, "color", "#a08060")));
-            atlas.Add(sid + "_hud", std::move(hud));
+            add(sid + "_hud", std::move(hud));
         }
         int versions = 0;
         for (const auto& v : List(ho, "versions")) {
@@ -502,42 +800,44 @@ private:
             }
         }
         auto& layoutItems = art.layoutItems[id];
+        auto& layouts = art.hoLayouts[id];
         for (int v = 0; v < versions; ++v) {
-            // Items sit in a jittered grid; each version shuffles the cells.
-            constexpr int kCols = 7, kRows = 4;
-            std::vector<int> cells(kCols * kRows);
-            std::iota(cells.begin(), cells.end(), 0);
-            std::mt19937 rng(static_cast<unsigned>(std::hash<std::string>{}(id)) +
-                             static_cast<unsigned>(v) * 7919u);
-            std::shuffle(cells.begin(), cells.end(), rng);
-            std::uniform_real_distribution<double> jitter(-0.25, 0.25);
-            Json layers = Json::array();
-            layers.push_back(Layer(0, "background", Json::array({Image(1, bg, 0, 0)})));
+            std::vector<GeneratedArt::LayoutLayer> layers;
+            layers.push_back({0, bg, {{1, bg, 0, 0}}});
+            for (const HoScenery& piece : scenery) {
+                layers.push_back({0, piece.name, {{1, piece.name, piece.x, piece.y}}});
+            }
             std::vector<std::string> names;
-            size_t cell = 0;
-            auto place = [&](const std::string& name) {
-                int c = cells[cell++ % cells.size()];
-                double cw = kSceneWidth * 0.9 / kCols;
-                double ch = kSceneHeight * 0.8 / kRows;
-                double x = -kSceneWidth * 0.45 + cw * ((c % kCols) + 0.5 + jitter(rng));
-                double y = kSceneHeight * 0.4 - ch * ((c / kCols) + 0.5 + jitter(rng));
-                Json images = Json::array({Image(1, name, x, y), Image(2, name + "_hud", 0, 0)});
-                layers.push_back(Layer(1, name, std::move(images)));
-                names.push_back(name);
-            };
             for (const auto& i : items) {
                 if (atlas.Has(i)) {
-                    place(i);
+                    names.push_back(i);
                 }
             }
-            for (const auto& s : specials) {
-                place(s);
+            names.insert(names.end(), specials.begin(), specials.end());
+            std::vector<std::pair<double, double>> spots = HoItemSpots(id, v, names.size());
+            for (size_t k = 0; k < names.size(); ++k) {
+                const std::string& name = names[k];
+                std::vector<GeneratedArt::LayoutImage> images = {
+                    {1, name, spots[k].first, spots[k].second}, {2, name + "_hud", 0, 0}};
+                if (name == caught) {
+                    images.push_back({0, caught + "_catch", spots[k].first, spots[k].second});
+                }
+                layers.push_back({1, name, std::move(images)});
             }
-            layers.push_back(Layer(2, "ambient_anim", Json::array()));
+            layers.push_back({2, "ambient_anim", {}});
+            Json json = Json::array();
+            for (const auto& layer : layers) {
+                Json images = Json::array();
+                for (const auto& image : layer.images) {
+                    images.push_back(Image(image.type, image.name, image.x, image.y));
+                }
+                json.push_back(Layer(layer.type, layer.name, std::move(images)));
+            }
             Json layout;
-            layout["layers"] = std::move(layers);
+            layout["layers"] = std::move(json);
             bundle.Add(id + "_v" + std::to_string(v) + ".json", layout.dump(1));
             layoutItems.push_back(std::move(names));
+            layouts.push_back(std::move(layers));
         }
         AddAtlas(bundle, atlas, problems_, art);
         art.bundles.insert(id);
@@ -556,6 +856,9 @@ private:
             id + "_picture",
             Backdrop(Str(recipe, "theme", "house"), Str(recipe, "tint", "#c0a080"), false, ""),
             {0.5, 0.5}, {0, 0, 0, 0}, 0.5);
+        if (kind == "cutscene") {
+            StoryArt::AddSprites(atlas, recipe, problems_);
+        }
         Json layers = Json::array();
         layers.push_back(Layer(0, "picture", Json::array({Image(1, id + "_picture", 0, 0)})));
         if (kind == "puzzle") {
@@ -781,6 +1084,7 @@ ContentGen::Report ContentGen::Run(const Options& options) {
 ContentGen::Report ContentGen::RunSteps(const Options& options) {
     Report report;
     auto sources = ContentSources::Load(options.source, report.problems);
+    StoryContent story = StoryContent::Load(options.source, report.problems);
     if (!report.problems.empty()) {
         return report;
     }
@@ -791,6 +1095,9 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
     Generator gen(sources, report.problems);
     gen.BuildAll();
     auto builtIn = gen.BuiltInAtlases();
+    builtIn.push_back(MapSceneGen::SectorsAtlas(sources));
+    builtIn.push_back(MapSceneGen::HudAtlas());
+    const Json mapScene = MapSceneGen::Record(sources, report.problems);
     for (const auto& a : builtIn) {
         gen.art.atlasSprites[a.Name()] = a.Names();
     }
@@ -798,6 +1105,7 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
         return report;
     }
     report.problems = ContentValidator::Validate(sources, gen.art);
+    story.Validate(sources, gen.art, report.problems);
     if (!report.problems.empty() || options.validateOnly) {
         report.ok = report.problems.empty();
         return report;
@@ -855,11 +1163,12 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
             report.problems.push_back("dialog video " + Str(v, "name") + ": " + error);
         }
     }
+    StoryContent::WriteVideos(sources, site, report.problems);
 
     // The game's built-in assets.
     const fs::path assets = options.assets;
-    for (const char* folder :
-         {"Maps", "ResourceMaterials", "Language", "Credits", "Video", "Sounds", "Sprites"}) {
+    for (const char* folder : {"Maps", "ResourceMaterials", "Language", "Credits", "Video",
+                               "Sounds", "Sprites", "MapScene", "Cutscene"}) {
         RemoveGenerated(assets / folder);
     }
     Json materials;
@@ -867,12 +1176,14 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
     Write(assets / "ResourceMaterials" / "Resource_Materials_Orvo.json", materials.dump(1),
           report.problems);
     Write(assets / "Maps" / "Map_0_Orvo.json", sources.map->dump(1), report.problems);
+    Write(assets / MapSceneGen::RECORD_PATH, mapScene.dump(1), report.problems);
     Write(assets / "Language" / "Lockits.json", LockitDatabase(sources).dump(1), report.problems);
     Write(assets / "Credits" / "Credits.json", sources.credits->dump(1), report.problems);
     for (const auto& a : builtIn) {
         WriteAtlasFiles(assets / "Sprites", a, report.problems);
     }
     WriteBuiltInSounds(sources, assets / "Sounds", report.problems);
+    story.WriteAssets(assets, report.problems);
     for (const auto& v : sources.videos->value("builtIn", Json::array())) {
         VideoEncoder::Clip clip{Str(v, "title"), Str(v, "color", "#406080"),
                                 v.value("seconds", 2.0)};

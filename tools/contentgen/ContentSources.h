@@ -44,6 +44,17 @@ struct ContentSources {
                                std::vector<std::string>& problems);
 };
 
+// Where a hidden-object picture's items must lie (world units, origin at the
+// picture's centre): what the widest view shows above the item panel, the
+// whole width at 16:9 (height cropped to 1248.75) and a 4:3 tablet's 1920-wide
+// view, less the panel's 170 of 1080 at the bottom.
+struct HoVisibleArea {
+    static constexpr double left = -940;
+    static constexpr double right = 940;
+    static constexpr double bottom = -410;
+    static constexpr double top = 600;
+};
+
 // What the generated art holds, for the checks against the records.
 struct GeneratedArt {
     std::map<std::string, std::set<std::string>> atlasSprites;  // atlas name -> sprite names
@@ -51,6 +62,23 @@ struct GeneratedArt {
     std::map<std::string, std::vector<std::vector<std::string>>> layoutItems;
     std::set<std::string> bundles;
     std::set<std::string> sounds;
+
+    // The hidden-object pictures as laid out, for the checks of what a player sees.
+    struct LayoutImage {
+        int type = 0;
+        std::string name;
+        double x = 0;
+        double y = 0;
+    };
+    struct LayoutLayer {
+        int type = 0;
+        std::string name;
+        std::vector<LayoutImage> images;
+    };
+    // Location id -> per layout version, its layers.
+    std::map<std::string, std::vector<std::vector<LayoutLayer>>> hoLayouts;
+    // Atlas name -> sprite name -> width and height in world units.
+    std::map<std::string, std::map<std::string, std::pair<double, double>>> spriteSizes;
 };
 
 }  // namespace contentgen

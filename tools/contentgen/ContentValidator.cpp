@@ -194,6 +194,10 @@ struct Checker {
         if (art != nullptr && art->bundles.count(id) == 0) {
             Fail("location \"{}\": has no bundle", id);
         }
+        // The location list shows every hidden-object and story location by its picture.
+        if (art != nullptr && kind != "puzzle" && !HasSprite("CHANGING", id + "_unlocked")) {
+            Fail("location \"{}\": no picture \"{}_unlocked\" in CHANGING", id, id);
+        }
         for (const auto& d : List(*rec, "dialogs")) {
             if (d.is_string()) {
                 DialogExists(d.get<std::string>(), "location \"" + id + "\"");
@@ -207,6 +211,10 @@ struct Checker {
     }
 
     void HoLocation(const std::string& id, const Json& ho) {
+        // Texts the scene's panel, reel and mistake screen show by id.
+        for (const char* text : {"#find_differences", "tap_mistake_message_2", "bonus", "reward"}) {
+            lockitIds.insert(text);
+        }
         int versions = VersionCount(ho);
         if (versions == 0) {
             Fail("location \"{}\": has no layout version", id);
@@ -272,6 +280,55 @@ struct Checker {
             if (items < maxItems) {
                 Fail("location \"{}\": version {} has {} items, needs {} (itemCountMax)", id, v,
                      items, maxItems);
+            }
+        }
+        HoPicture(id);
+    }
+
+    // What the player sees of a picture: every sprite a layer names is in the
+    // location's atlas (a scenery layer's own name too, the copy of a split
+    // picture), every item lies inside the visible area and has a panel picture.
+    void HoPicture(const std::string& id) {
+        auto layouts = art->hoLayouts.find(id);
+        if (layouts == art->hoLayouts.end()) {
+            return;
+        }
+        const auto sizes = art->spriteSizes.find(id);
+        for (size_t v = 0; v < layouts->second.size(); ++v) {
+            for (const auto& layer : layouts->second[v]) {
+                if (layer.type == 0 && !HasSprite(id, layer.name)) {
+                    Fail(
+                        "location \"{}\" v{}: scenery \"{}\" has no sprite of its own name "
+                        "for a split picture",
+                        id, v, layer.name);
+                }
+                bool hud = false;
+                for (const auto& image : layer.images) {
+                    if (!HasSprite(id, image.name)) {
+                        Fail("location \"{}\" v{}: sprite \"{}\" of \"{}\" is not in the atlas", id,
+                             v, image.name, layer.name);
+                        continue;
+                    }
+                    hud = hud || image.type == 2;
+                    if (layer.type != 1 || image.type != 1 || sizes == art->spriteSizes.end()) {
+                        continue;
+                    }
+                    auto size = sizes->second.find(image.name);
+                    if (size == sizes->second.end()) {
+                        continue;
+                    }
+                    const double hw = size->second.first / 2, hh = size->second.second / 2;
+                    if (image.x - hw < HoVisibleArea::left || image.x + hw > HoVisibleArea::right ||
+                        image.y - hh < HoVisibleArea::bottom || image.y + hh > HoVisibleArea::top) {
+                        Fail(
+                            "location \"{}\" v{}: item \"{}\" at ({}, {}) lies outside the "
+                            "visible area",
+                            id, v, layer.name, image.x, image.y);
+                    }
+                }
+                if (layer.type == 1 && !hud) {
+                    Fail("location \"{}\" v{}: item \"{}\" has no Hud picture", id, v, layer.name);
+                }
             }
         }
     }
@@ -415,6 +472,28 @@ struct Checker {
         }
     }
 
+    // Art and texts the location list names in code.
+    void LocationList() {
+        for (const char* id :
+             {"start_game", "play_again", "watch_ad", "complete_cutscene", "collect",
+              "rewards_title", "location_finished", "location_completed", "new_mode",
+              "reduce_energy_cost", "back_to_map"}) {
+            lockitIds.insert(id);
+        }
+        if (art == nullptr) {
+            return;
+        }
+        if (!HasSprite("CHANGING", "minigra_unlocked")) {
+            Fail("the puzzle picture \"minigra_unlocked\" is not in CHANGING");
+        }
+        for (const char* sprite : {"green_button", "blue_button", "basic_item_slot",
+                                   "special_item_slot", "icon_lock", "icon_star", "slot"}) {
+            if (!HasSprite("UI_ELEMENTS", sprite)) {
+                Fail("the location list's sprite \"{}\" is not in UI_ELEMENTS", sprite);
+            }
+        }
+    }
+
     void Run() {
         const Json& map = *src.map;
         if (Text(map, "id").empty()) {
@@ -422,6 +501,7 @@ struct Checker {
         }
         Features(map);
         Sectors(map);
+        LocationList();
         Resources();
         Sounds();
         Lockits();

@@ -2,16 +2,22 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/Base64.h"
+#include "game/save/SaveData.h"
+#include "game/save/SaveFile.h"
 
 #include <httplib.h>
 #include <sqlite3.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/random.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <ctime>
+#include <functional>
 #include <mutex>
-#include <random>
 #include <thread>
 #include <vector>
 
@@ -104,18 +110,6 @@ std::string NowText() {
     return buf;
 }
 
-std::string NewPlayerId() {
-    static std::mutex mutex;
-    static std::mt19937_64 rng{std::random_device{}()};
-    std::lock_guard<std::mutex> lock(mutex);
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string id;
-    for (int i = 0; i < 32; ++i) {
-        id.push_back(kHex[rng() & 15u]);
-    }
-    return id;
-}
-
 void Answer(httplib::Response& res, int status, const std::string& playerId,
             const std::string& error) {
     nlohmann::ordered_json j;
@@ -123,6 +117,39 @@ void Answer(httplib::Response& res, int status, const std::string& playerId,
     j["error"] = error;
     res.status = status;
     res.set_content(j.dump(), "application/json; charset=utf-8");
+}
+
+// POST handlers get the body read here, through a limit that holds for every way
+// of sending it: the Content-Length check of the library misses chunked bodies
+// and bodies that end with the connection.
+using BodyHandler =
+    std::function<void(const httplib::Request&, httplib::Response&, const std::string&)>;
+
+void PostWithBody(httplib::Server& server, size_t limit, const std::string& pattern,
+                  BodyHandler handler) {
+    server.Post(pattern, [limit, handler = std::move(handler)](
+                             const httplib::Request& req, httplib::Response& res,
+                             const httplib::ContentReader& reader) {
+        std::string body;
+        bool tooLarge = false;
+        bool read = reader([&](const char* data, size_t length) {
+            if (length > limit - std::min(limit, body.size())) {
+                tooLarge = true;
+                return false;
+            }
+            body.append(data, length);
+            return true;
+        });
+        if (tooLarge || res.status == 413) {
+            Answer(res, 413, "", "the body is larger than " + std::to_string(limit) + " bytes");
+            return;
+        }
+        if (!read) {
+            Answer(res, 400, "", "the body could not be read");
+            return;
+        }
+        handler(req, res, body);
+    });
 }
 
 }  // namespace
@@ -161,139 +188,152 @@ GameServer::GameServer(Options options)
     // Idle keep-alive connections would hold Stop() for the default five seconds.
     server.set_keep_alive_timeout(1);
     Impl* impl = impl_.get();
+    const size_t limit = options_.maxUploadBytes;
 
-    server.Post("/server/register", [impl](const httplib::Request& req, httplib::Response& res) {
-        auto body = nlohmann::json::parse(req.body, nullptr, false);
-        auto platform = body.is_object() ? body.find("platform") : body.end();
-        if (!body.is_object() || platform == body.end() || !platform->is_string()) {
-            Answer(res, 400, "", "the body must be a JSON object with a platform");
-            return;
-        }
-        std::string name = platform->get<std::string>();
-        if (name.empty() || name.size() > 16 || !std::all_of(name.begin(), name.end(), [](char c) {
-                return std::isalpha(static_cast<unsigned char>(c)) != 0;
-            })) {
-            Answer(res, 400, "", "unknown platform");
-            return;
-        }
-        std::string id = NewPlayerId();
-        std::lock_guard<std::mutex> lock(impl->dbMutex);
-        Statement s(impl->db, "INSERT INTO players (id, platform, created_at) VALUES (?1, ?2, ?3)");
-        s.Bind(1, id).Bind(2, name).Bind(3, NowText());
-        if (!s.Run()) {
-            Answer(res, 500, "", "not stored");
-            return;
-        }
-        engine::Log::Info("gameserver: registered a {} player", name);
-        Answer(res, 200, id, "");
-    });
+    PostWithBody(server, limit, "/server/register",
+                 [impl](const httplib::Request&, httplib::Response& res, const std::string& text) {
+                     auto body = nlohmann::json::parse(text, nullptr, false);
+                     auto platform = body.is_object() ? body.find("platform") : body.end();
+                     if (!body.is_object() || platform == body.end() || !platform->is_string()) {
+                         Answer(res, 400, "", "the body must be a JSON object with a platform");
+                         return;
+                     }
+                     std::string name = platform->get<std::string>();
+                     if (name.empty() || name.size() > 16 ||
+                         !std::all_of(name.begin(), name.end(), [](char c) {
+                             return std::isalpha(static_cast<unsigned char>(c)) != 0;
+                         })) {
+                         Answer(res, 400, "", "unknown platform");
+                         return;
+                     }
+                     std::string id = NewPlayerId();
+                     if (id.empty()) {
+                         Answer(res, 500, "", "no player id could be made");
+                         return;
+                     }
+                     std::lock_guard<std::mutex> lock(impl->dbMutex);
+                     Statement s(
+                         impl->db,
+                         "INSERT INTO players (id, platform, created_at) VALUES (?1, ?2, ?3)");
+                     s.Bind(1, id).Bind(2, name).Bind(3, NowText());
+                     if (!s.Run()) {
+                         Answer(res, 500, "", "not stored");
+                         return;
+                     }
+                     engine::Log::Info("gameserver: registered a {} player", name);
+                     Answer(res, 200, id, "");
+                 });
 
-    server.Post(R"(/server/login/([^/]*))",
-                [impl](const httplib::Request& req, httplib::Response& res) {
-                    std::string id = req.matches[1];
-                    if (!IsValidPlayerId(id)) {
-                        Answer(res, 400, "", "bad player id");
-                        return;
-                    }
-                    std::lock_guard<std::mutex> lock(impl->dbMutex);
-                    if (!impl->PlayerExists(id)) {
-                        Answer(res, 404, "", "unknown player");
-                        return;
-                    }
-                    Statement s(impl->db, "UPDATE players SET logins = logins + 1 WHERE id = ?1");
-                    s.Bind(1, id).Run();
-                    Answer(res, 200, id, "");
-                });
+    PostWithBody(server, limit, R"(/server/login/([^/]*))",
+                 [impl](const httplib::Request& req, httplib::Response& res, const std::string&) {
+                     std::string id = req.matches[1];
+                     if (!IsValidPlayerId(id)) {
+                         Answer(res, 400, "", "bad player id");
+                         return;
+                     }
+                     std::lock_guard<std::mutex> lock(impl->dbMutex);
+                     if (!impl->PlayerExists(id)) {
+                         Answer(res, 404, "", "unknown player");
+                         return;
+                     }
+                     Statement s(impl->db, "UPDATE players SET logins = logins + 1 WHERE id = ?1");
+                     s.Bind(1, id).Run();
+                     Answer(res, 200, id, "");
+                 });
 
-    server.Post(R"(/server/savePlayerState/([^/]*))", [impl](const httplib::Request& req,
-                                                             httplib::Response& res) {
-        std::string id = req.matches[1];
-        if (!IsValidPlayerId(id)) {
-            Answer(res, 400, "", "bad player id");
-            return;
-        }
-        auto body = nlohmann::json::parse(req.body, nullptr, false);
-        auto field = body.is_object() ? body.find("playerState") : body.end();
-        if (!body.is_object() || field == body.end() || !field->is_string()) {
-            Answer(res, 400, id, "the body must be a JSON object with a playerState");
-            return;
-        }
-        auto decoded = engine::Base64::Decode(field->get<std::string>());
-        if (!decoded) {
-            Answer(res, 400, id, "playerState is not Base64");
-            return;
-        }
-        std::string state(decoded->begin(), decoded->end());
-        auto parsed = nlohmann::json::parse(state, nullptr, false);
-        if (!parsed.is_object()) {
-            Answer(res, 400, id, "playerState is not a JSON object");
-            return;
-        }
-        std::lock_guard<std::mutex> lock(impl->dbMutex);
-        if (!impl->PlayerExists(id)) {
-            Answer(res, 404, "", "unknown player");
-            return;
-        }
-        Statement s(
-            impl->db,
-            "INSERT INTO saves (player_id, state, saved_at, uploads) VALUES (?1, ?2, ?3, 1) "
-            "ON CONFLICT(player_id) DO UPDATE SET state = excluded.state, "
-            "saved_at = excluded.saved_at, uploads = uploads + 1");
-        s.Bind(1, id).Bind(2, state).Bind(3, NowText());
-        if (!s.Run()) {
-            Answer(res, 500, id, "not stored");
-            return;
-        }
-        Answer(res, 200, id, "");
-    });
+    PostWithBody(
+        server, limit, R"(/server/savePlayerState/([^/]*))",
+        [impl](const httplib::Request& req, httplib::Response& res, const std::string& text) {
+            std::string id = req.matches[1];
+            if (!IsValidPlayerId(id)) {
+                Answer(res, 400, "", "bad player id");
+                return;
+            }
+            auto body = nlohmann::json::parse(text, nullptr, false);
+            auto field = body.is_object() ? body.find("playerState") : body.end();
+            if (!body.is_object() || field == body.end() || !field->is_string()) {
+                Answer(res, 400, id, "the body must be a JSON object with a playerState");
+                return;
+            }
+            auto decoded = engine::Base64::Decode(field->get<std::string>());
+            if (!decoded) {
+                Answer(res, 400, id, "playerState is not Base64");
+                return;
+            }
+            std::string state(decoded->begin(), decoded->end());
+            // The rule the game's restore applies: only a complete save record is kept,
+            // so the save a restore hands back is always one the game takes.
+            game::SaveData record;
+            std::string why;
+            if (!game::SaveFile::FromRestoredJsonText(state, record, why)) {
+                Answer(res, 400, id, "playerState is not a complete save record: " + why);
+                return;
+            }
+            std::lock_guard<std::mutex> lock(impl->dbMutex);
+            if (!impl->PlayerExists(id)) {
+                Answer(res, 404, "", "unknown player");
+                return;
+            }
+            Statement s(
+                impl->db,
+                "INSERT INTO saves (player_id, state, saved_at, uploads) VALUES (?1, ?2, ?3, 1) "
+                "ON CONFLICT(player_id) DO UPDATE SET state = excluded.state, "
+                "saved_at = excluded.saved_at, uploads = uploads + 1");
+            s.Bind(1, id).Bind(2, state).Bind(3, NowText());
+            if (!s.Run()) {
+                Answer(res, 500, id, "not stored");
+                return;
+            }
+            Answer(res, 200, id, "");
+        });
 
-    server.Post(R"(/server/trackEvent/([^/]*)/([^/]*))",
-                [impl](const httplib::Request& req, httplib::Response& res) {
-                    std::string id = req.matches[1];
-                    std::string event = req.matches[2];
-                    if (!IsValidPlayerId(id)) {
-                        Answer(res, 400, "", "bad player id");
-                        return;
-                    }
-                    if (event.size() != 1 || event[0] < '0' || event[0] > '4') {
-                        Answer(res, 400, id, "unknown event");
-                        return;
-                    }
-                    std::lock_guard<std::mutex> lock(impl->dbMutex);
-                    if (!impl->PlayerExists(id)) {
-                        Answer(res, 404, "", "unknown player");
-                        return;
-                    }
-                    Statement s(impl->db,
-                                "INSERT INTO events (player_id, event, count) VALUES (?1, ?2, 1) "
-                                "ON CONFLICT(player_id, event) DO UPDATE SET count = count + 1");
-                    s.Bind(1, id).Bind(2, static_cast<int64_t>(event[0] - '0'));
-                    Answer(res, s.Run() ? 200 : 500, id, "");
-                });
+    PostWithBody(server, limit, R"(/server/trackEvent/([^/]*)/([^/]*))",
+                 [impl](const httplib::Request& req, httplib::Response& res, const std::string&) {
+                     std::string id = req.matches[1];
+                     std::string event = req.matches[2];
+                     if (!IsValidPlayerId(id)) {
+                         Answer(res, 400, "", "bad player id");
+                         return;
+                     }
+                     if (event.size() != 1 || event[0] < '0' || event[0] > '4') {
+                         Answer(res, 400, id, "unknown event");
+                         return;
+                     }
+                     std::lock_guard<std::mutex> lock(impl->dbMutex);
+                     if (!impl->PlayerExists(id)) {
+                         Answer(res, 404, "", "unknown player");
+                         return;
+                     }
+                     Statement s(impl->db,
+                                 "INSERT INTO events (player_id, event, count) VALUES (?1, ?2, 1) "
+                                 "ON CONFLICT(player_id, event) DO UPDATE SET count = count + 1");
+                     s.Bind(1, id).Bind(2, static_cast<int64_t>(event[0] - '0'));
+                     Answer(res, s.Run() ? 200 : 500, id, "");
+                 });
 
-    server.Post(R"(/server/addPurchaseCompleted/([^/]*)/([^/]*))",
-                [impl](const httplib::Request& req, httplib::Response& res) {
-                    std::string id = req.matches[1];
-                    std::string product = req.matches[2];
-                    if (!IsValidPlayerId(id)) {
-                        Answer(res, 400, "", "bad player id");
-                        return;
-                    }
-                    if (!IsValidProductId(product)) {
-                        Answer(res, 400, id, "bad product id");
-                        return;
-                    }
-                    std::lock_guard<std::mutex> lock(impl->dbMutex);
-                    if (!impl->PlayerExists(id)) {
-                        Answer(res, 404, "", "unknown player");
-                        return;
-                    }
-                    Statement s(impl->db,
-                                "INSERT INTO purchases (player_id, product_id, at) "
-                                "VALUES (?1, ?2, ?3)");
-                    s.Bind(1, id).Bind(2, product).Bind(3, NowText());
-                    Answer(res, s.Run() ? 200 : 500, id, "");
-                });
+    PostWithBody(server, limit, R"(/server/addPurchaseCompleted/([^/]*)/([^/]*))",
+                 [impl](const httplib::Request& req, httplib::Response& res, const std::string&) {
+                     std::string id = req.matches[1];
+                     std::string product = req.matches[2];
+                     if (!IsValidPlayerId(id)) {
+                         Answer(res, 400, "", "bad player id");
+                         return;
+                     }
+                     if (!IsValidProductId(product)) {
+                         Answer(res, 400, id, "bad product id");
+                         return;
+                     }
+                     std::lock_guard<std::mutex> lock(impl->dbMutex);
+                     if (!impl->PlayerExists(id)) {
+                         Answer(res, 404, "", "unknown player");
+                         return;
+                     }
+                     Statement s(impl->db,
+                                 "INSERT INTO purchases (player_id, product_id, at) "
+                                 "VALUES (?1, ?2, ?3)");
+                     s.Bind(1, id).Bind(2, product).Bind(3, NowText());
+                     Answer(res, s.Run() ? 200 : 500, id, "");
+                 });
 
     server.Get(R"(/server/getLastSaveDate/([^/]*))",
                [this, impl](const httplib::Request& req, httplib::Response& res) {
@@ -341,6 +381,32 @@ GameServer::GameServer(Options options)
 
 GameServer::~GameServer() {
     Stop();
+}
+
+// The id is the player's only credential: 128 bits from the system's secure
+// source for every registration, no generator state shared between them. Empty
+// when the source fails; the registration then fails rather than use less.
+std::string GameServer::NewPlayerId() {
+    std::uint8_t bytes[16];
+    size_t have = 0;
+    while (have < sizeof(bytes)) {
+        ssize_t n = ::getrandom(bytes + have, sizeof(bytes) - have, 0);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            engine::Log::Error("gameserver: no secure random bytes: {}", std::strerror(errno));
+            return {};
+        }
+        have += static_cast<size_t>(n);
+    }
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string id;
+    for (std::uint8_t b : bytes) {
+        id.push_back(kHex[b >> 4]);
+        id.push_back(kHex[b & 15u]);
+    }
+    return id;
 }
 
 bool GameServer::IsValidPlayerId(std::string_view id) {

@@ -10,8 +10,10 @@ namespace devserver {
 
 // The small game server on 127.0.0.1: registers installs, keeps the last save
 // of each player and counts their events and purchases, in SQLite on disk.
-// Every id from a request is checked against a strict pattern, every upload is
-// checked as JSON before it is stored, and all SQL is parameterized.
+// Every id from a request is checked against a strict pattern, every body is
+// read through the size limit however it is sent, an upload is stored only when
+// it is a complete save record (the game's own rule), and all SQL is
+// parameterized. Player ids are 128 bits from the system's secure source.
 class GameServer {
 public:
     struct Options {
@@ -43,6 +45,9 @@ public:
     static bool IsValidPlayerId(std::string_view id);
     // Store product ids: letters, digits, '.', '_' and '-', 1 to 128 of them.
     static bool IsValidProductId(std::string_view id);
+    // A new player id: 128 bits from the system's secure source, drawn afresh for
+    // each one. Empty when the source fails (the registration then fails).
+    static std::string NewPlayerId();
 
     // What is stored, for tests and tools.
     int PlayerCount();

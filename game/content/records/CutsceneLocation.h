@@ -23,7 +23,12 @@ struct CutsceneLocation {
     std::string eventId;
     std::string cutsceneMusicId;
 
+    // Each query is a new list in content order, without the rows that are not set.
     std::vector<UnlockLocationRequirement> GetUnlockRequirements() const;
+    std::vector<std::string> GetSpecialObjectFromUnlockRequirements() const;
+    std::vector<std::string> GetDialogs() const;
+    std::vector<SceneRequiredResource> GetSceneRequiredResource() const;
+    std::vector<std::string> GetTips() const;
 };
 
 }  // namespace game

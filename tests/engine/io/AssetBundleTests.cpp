@@ -84,4 +84,46 @@ TEST(AssetBundleTest, DamagedArchivesAreRefused) {
     EXPECT_FALSE(AssetBundle::Open(dir / "t.bundle"));
 }
 
+TEST(AssetBundleTest, ArchivesThatInflatePastTheLimitsAreRefused) {
+    // Each a few tens of kB on the wire.
+    const std::pair<const char*, const char*> bombs[] = {
+        {"bomb_entry_too_large.bundle", "too large"},  // one entry of 80 MiB
+        {"bomb_total_too_large.bundle", "inflates"},   // five of 55 MiB
+        {"bomb_ratio.bundle", "inflates"},             // 20 MiB from 20 kB
+        {"bomb_lying_size.bundle", "past its"},        // claims 1 MiB, holds 20
+    };
+    iotest::TempDir dir;
+    for (const auto& [file, reason] : bombs) {
+        SCOPED_TRACE(file);
+        std::string bytes = iotest::ReadRaw(iotest::DataDir() / file);
+        ASSERT_FALSE(bytes.empty());
+        std::string error;
+        EXPECT_FALSE(AssetBundle::IsValidArchive(engine::AsBytes(bytes), &error));
+        EXPECT_NE(error.find(reason), std::string::npos) << error;
+        // Already on disk (an old cache): its assets are refused when loaded too.
+        auto path = dir / file;
+        iotest::WriteRaw(path, bytes);
+        if (auto bundle = AssetBundle::Open(path)) {
+            for (const std::string& name : bundle->AssetNames()) {
+                EXPECT_FALSE(bundle->LoadBytes(name)) << name;
+            }
+        }
+    }
+
+    // Large and barely compressible, as art is: within the limits.
+    engine::Bytes art(3u * 1024u * 1024u);
+    std::uint32_t x = 12345;
+    for (auto& b : art) {
+        x = x * 1664525u + 1013904223u;
+        b = static_cast<std::uint8_t>(x >> 24);
+    }
+    AssetBundleWriter writer;
+    writer.Add("atlas_0.png", art);
+    writer.Add("layout_v0", std::string_view(R"({"layers":[]})"));
+    auto built = writer.Build();
+    ASSERT_TRUE(built);
+    std::string error;
+    EXPECT_TRUE(AssetBundle::IsValidArchive(*built, &error)) << error;
+}
+
 }  // namespace

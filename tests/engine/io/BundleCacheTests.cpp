@@ -34,14 +34,14 @@ protected:
     std::string Url(const std::string& name) { return server.Url("/Android/" + name + ".bundle"); }
     std::string Path(const std::string& name) { return "/Android/" + name + ".bundle"; }
 
-    bool Run(const std::shared_ptr<BundleRequest>& r) {
+    bool Run(const std::shared_ptr<BundleRequest>& r, double seconds = 5.0) {
         return iotest::StepUntil(
             [&] {
                 http.Step();
                 cache.Step();
                 http.WaitForActivity(5);
             },
-            [&] { return r->IsDone(); });
+            [&] { return r->IsDone(); }, seconds);
     }
     std::string Marker(const std::shared_ptr<BundleRequest>& r) {
         auto text = r->Bundle()->LoadText("marker");
@@ -152,6 +152,119 @@ TEST_F(BundleCacheTest, FailedOrDamagedDownloadsAreNeverCached) {
     auto fine = cache.Request("map_0", 1, Url("map_0"));
     ASSERT_TRUE(Run(fine));
     EXPECT_TRUE(fine->Ok());
+}
+
+// A bundle of `bytes` barely compressible bytes, so the wire carries about that many.
+void PublishLarge(const std::filesystem::path& file, size_t bytes) {
+    engine::Bytes art(bytes);
+    std::uint32_t x = 99;
+    for (auto& b : art) {
+        x = x * 1664525u + 1013904223u;
+        b = static_cast<std::uint8_t>(x >> 24);
+    }
+    engine::AssetBundleWriter writer;
+    writer.Add("map_0_v0", std::string_view(R"({"layers":[]})"));
+    writer.Add("art", art);
+    ASSERT_TRUE(writer.Write(file));
+}
+
+TEST_F(BundleCacheTest, CutOffDownloadsResumeWhereTheyStopped) {
+    PublishLarge(serverRoot / "Android/map_0.bundle", 300000);
+    const size_t size = std::filesystem::file_size(serverRoot / "Android/map_0.bundle");
+
+    // The first answer breaks off half way; the next request asks for the rest only.
+    server.SetFailure(Path("map_0"), Failure::Truncate);
+    auto first = cache.Request("map_0", 1, Url("map_0"));
+    ASSERT_TRUE(Run(first));
+    EXPECT_FALSE(first->Ok());
+    EXPECT_EQ(cache.PartialBytes("map_0", 1), size / 2);
+    EXPECT_EQ(server.LastRange(Path("map_0")), "");
+    EXPECT_FALSE(cache.IsCached("map_0", 1));
+
+    server.ClearFailures();
+    auto second = cache.Request("map_0", 1, Url("map_0"));
+    ASSERT_TRUE(Run(second));
+    ASSERT_TRUE(second->Ok()) << second->ErrorMessage();
+    EXPECT_EQ(server.LastRange(Path("map_0")), "bytes=" + std::to_string(size / 2) + "-");
+    EXPECT_EQ(server.BytesSent(Path("map_0")), size) << "each byte crossed the wire once";
+    EXPECT_EQ(iotest::ReadRaw(cache.FileOf("map_0", 1).value()),
+              iotest::ReadRaw(serverRoot / "Android/map_0.bundle"));
+    EXPECT_EQ(cache.PartialBytes("map_0", 1), 0u);
+
+    // A kept piece of another version is never joined to this one.
+    server.SetFailure(Path("map_0"), Failure::Truncate);
+    auto v2 = cache.Request("map_0", 2, Url("map_0"));
+    ASSERT_TRUE(Run(v2));
+    EXPECT_GT(cache.PartialBytes("map_0", 2), 0u);
+    cache.ClearAll("map_0");
+    EXPECT_EQ(cache.PartialBytes("map_0", 2), 0u) << "clearing a bundle forgets its pieces";
+}
+
+TEST_F(BundleCacheTest, ServerWithoutRangesSendsItWholeAndThatIsUsed) {
+    PublishLarge(serverRoot / "Android/map_0.bundle", 200000);
+    server.SetFailure(Path("map_0"), Failure::Truncate);
+    ASSERT_TRUE(Run(cache.Request("map_0", 1, Url("map_0"))));
+    ASSERT_GT(cache.PartialBytes("map_0", 1), 0u);
+
+    server.SetFailure(Path("map_0"), Failure::IgnoreRange);
+    auto whole = cache.Request("map_0", 1, Url("map_0"));
+    ASSERT_TRUE(Run(whole));
+    ASSERT_TRUE(whole->Ok()) << whole->ErrorMessage();
+    EXPECT_FALSE(server.LastRange(Path("map_0")).empty()) << "the rest was asked for";
+    EXPECT_EQ(iotest::ReadRaw(cache.FileOf("map_0", 1).value()),
+              iotest::ReadRaw(serverRoot / "Android/map_0.bundle"))
+        << "the whole answer replaced the kept piece instead of being appended to it";
+}
+
+TEST_F(BundleCacheTest, TricklingLinkDeliversABundleLargerThanTheStallWindow) {
+    PublishLarge(serverRoot / "Android/map_0.bundle", 120000);
+    engine::HttpOptions options;
+    options.stallTimeoutSeconds = 1.0;
+    cache.SetDownloadOptions(options);
+    // About 24 kB/s: five seconds for the bundle, never a second without bytes.
+    server.SetTrickle(2400, 0.1);
+    server.SetFailure(Path("map_0"), Failure::Trickle);
+    auto r = cache.Request("map_0", 1, Url("map_0"));
+    float lastProgress = 0.0f;
+    bool rose = true;
+    ASSERT_TRUE(iotest::StepUntil(
+        [&] {
+            http.Step();
+            cache.Step();
+            http.WaitForActivity(5);
+            rose = rose && r->Progress() >= lastProgress;
+            lastProgress = r->Progress();
+        },
+        [&] { return r->IsDone(); }, 40.0));
+    EXPECT_TRUE(r->Ok()) << r->ErrorMessage();
+    EXPECT_TRUE(rose);
+    EXPECT_EQ(server.HitCount(Path("map_0")), 1) << "one transfer, never started over";
+}
+
+TEST_F(BundleCacheTest, StalledDownloadsGoOnFromTheirPieceEachTime) {
+    PublishLarge(serverRoot / "Android/map_0.bundle", 200000);
+    const size_t size = std::filesystem::file_size(serverRoot / "Android/map_0.bundle");
+    engine::HttpOptions options;
+    options.stallTimeoutSeconds = 1.0;
+    cache.SetDownloadOptions(options);
+    // Every answer sends half of what it was asked for, then stalls.
+    server.SetSlowSeconds(10.0);
+    server.SetFailure(Path("map_0"), Failure::Stall);
+    int tries = 0;
+    while (cache.PartialBytes("map_0", 1) * 100 < size * 85) {
+        ASSERT_LT(tries, 6);
+        auto r = cache.Request("map_0", 1, Url("map_0"));
+        ++tries;
+        ASSERT_TRUE(Run(r, 10.0));
+        ASSERT_FALSE(r->Ok());
+        EXPECT_EQ(r->DownloadError(), engine::HttpError::Timeout) << r->ErrorMessage();
+    }
+    EXPECT_EQ(tries, 3) << "a half, a quarter, an eighth: each try went on from its piece";
+    server.ClearFailures();
+    auto r = cache.Request("map_0", 1, Url("map_0"));
+    ASSERT_TRUE(Run(r));
+    ASSERT_TRUE(r->Ok()) << r->ErrorMessage();
+    EXPECT_EQ(server.BytesSent(Path("map_0")), size) << "no byte was fetched twice";
 }
 
 TEST_F(BundleCacheTest, DamagedCachedFileIsDroppedAndFetchedAgain) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace {
 
 using engine::Http;
@@ -138,6 +140,43 @@ TEST_F(HttpTest, SettleLetsTransfersEndForTheNextStepAndIsBounded) {
     EXPECT_TRUE(http.Settle(5000));
     http.Step();
     EXPECT_EQ(cut->Error(), HttpError::Offline);
+}
+
+TEST_F(HttpTest, SlowButMovingTransfersFinishAndStalledOnesTimeOut) {
+    engine::HttpOptions options;
+    options.stallTimeoutSeconds = 1.0;
+    ASSERT_EQ(options.totalTimeoutSeconds, 0.0) << "no limit on the whole transfer by default";
+
+    // 200 kB at about 40 kB/s: five seconds, five times the stall window.
+    server.SetTrickle(4000, 0.1);
+    server.SetFailure("/big.bin", Failure::Trickle);
+    auto slow = http.Get(server.Url("/big.bin"), options);
+    auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Run(slow, 30.0));
+    double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_TRUE(slow->Ok()) << slow->ErrorMessage();
+    EXPECT_EQ(slow->BodyText(), ReadRaw(root / "big.bin"));
+    EXPECT_GT(took, 2.0 * options.stallTimeoutSeconds);
+
+    // Half the body, then nothing: given up on after the stall window, not at the end.
+    server.SetSlowSeconds(20.0);
+    server.SetFailure("/big.bin", Failure::Stall);
+    auto stalled = http.Get(server.Url("/big.bin"), options);
+    started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Run(stalled, 15.0));
+    took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_EQ(stalled->Error(), HttpError::Timeout) << stalled->ErrorMessage();
+    EXPECT_EQ(stalled->StatusCode(), 200);
+    EXPECT_EQ(stalled->BytesReceived(), 100000u) << "what arrived is kept for a resume";
+    EXPECT_LT(took, 10.0);
+}
+
+TEST_F(HttpTest, ResponseHeadersAreReadWithoutRegardToCase) {
+    auto r = http.Get(server.Url("/hello.txt"));
+    ASSERT_TRUE(Run(r));
+    EXPECT_EQ(r->ResponseHeader("content-type"), "application/octet-stream");
+    EXPECT_EQ(r->ResponseHeader("Content-Length"), "11");
+    EXPECT_EQ(r->ResponseHeader("X-Not-Sent"), "");
 }
 
 TEST_F(HttpTest, ConnectionRefusedIsANetworkError) {

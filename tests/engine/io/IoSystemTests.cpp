@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -30,6 +31,35 @@ TEST(IoSystemTest, PrefsSurviveARestartOfTheGameAndArePausedToDisk) {
     testsupport::TestGame again(options);
     EXPECT_EQ(again.io().prefs().GetInt("IntroOneTimeKey", 0), 1);
     EXPECT_EQ(again.io().prefs().GetString("PlayerLanguageKey", ""), "German");
+}
+
+TEST(IoSystemTest, TemporaryFilesOfInterruptedWritesAreRemovedAtStart) {
+    testsupport::TempDir dir;
+    auto put = [](const std::filesystem::path& p) {
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p) << "x";
+    };
+    // What a kill during the atomic writer's steps leaves, and look-alikes that stay.
+    const std::vector<std::string> leftovers = {
+        "Lanternhall4_Save.dat.tmp-a1B2c3", "TempSave.dat.tmp-zzzzzz", "prefs.json.tmp-000000",
+        "bundles/map_0_3.bundle.tmp-Qw3rty", "News/img.png.tmp-abcdef"};
+    const std::vector<std::string> kept = {"Lanternhall4_Save.dat", "notes.tmp-", "a.tmp-toolong1",
+                                           "News/img.png"};
+    for (const auto& name : leftovers) {
+        put(dir.path() / name);
+    }
+    for (const auto& name : kept) {
+        put(dir.path() / name);
+    }
+    testsupport::TestGame::Options options;
+    options.dataDir = dir.path();
+    testsupport::TestGame game(options);
+    for (const auto& name : leftovers) {
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / name)) << name;
+    }
+    for (const auto& name : kept) {
+        EXPECT_TRUE(std::filesystem::exists(dir.path() / name)) << name;
+    }
 }
 
 TEST(IoSystemTest, OfflineRequestsFailFastThroughTheFrameLoop) {

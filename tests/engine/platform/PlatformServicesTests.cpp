@@ -14,7 +14,9 @@
 #include "tests/support/TestGame.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 
 using namespace engine;
@@ -265,6 +267,40 @@ TEST_F(PlatformFixture, AnalyticsLinesAreAppendedAsValidJson) {
     EXPECT_EQ(lines[4]["service"], "game_analytics");
 }
 
+TEST(JsonLinesLogTest, PastItsLimitTheLogKeepsItsNewestWholeLines) {
+    TempDir dir;
+    const auto file = dir.path() / "analytics.jsonl";
+    // An old run left a long log behind.
+    {
+        std::ofstream old(file, std::ios::binary);
+        for (int i = 0; i < 400; ++i) {
+            old << R"({"event":"old_)" << i << R"("})" << '\n';
+        }
+    }
+    engine::JsonLinesLog log(file, 4096);
+    for (int i = 0; i < 200; ++i) {
+        ASSERT_TRUE(log.Append("app_analytics", "event_" + std::to_string(i), {}, i));
+        ASSERT_LE(std::filesystem::file_size(file), 4096u) << "after line " << i;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    ASSERT_FALSE(lines.empty());
+    // Whole lines only, newest last, oldest ones gone.
+    for (const std::string& line : lines) {
+        EXPECT_TRUE(nlohmann::json::parse(line, nullptr, false).is_object()) << line;
+    }
+    EXPECT_EQ(nlohmann::json::parse(lines.back())["event"], "event_199");
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(),
+                      [](const std::string& l) { return l.find("old_") != std::string::npos; }),
+        0);
+    EXPECT_GT(lines.size(), 10u) << "about half the limit is kept, not nothing";
+    EXPECT_EQ(log.linesWritten(), 200u);
+}
+
 TEST_F(PlatformFixture, AnalyticsThatFailsToStartDropsEvents) {
     LocalAnalytics& app = services->appAnalytics();
     app.SetAvailable(false);
@@ -395,4 +431,78 @@ TEST_F(PlatformFixture, ShareNotificationsDeviceAndQuit) {
 
     services->Quit();
     EXPECT_TRUE(game.engine().quitRequested());
+}
+
+TEST_F(PlatformFixture, AdMediationStartUpSettingsAreKeptAndLoggedWithoutTheKey) {
+    LocalRewardedAds& ads = services->ads();
+    ads.SetConsent(true);
+    ads.SetMetaData("do_not_sell", "true");
+    ads.SetMetaData("do_not_sell", "false");  // a second value replaces the first
+    ads.Init("a1b2c3d4", {"rewarded_video"});
+    ads.ShouldTrackNetworkState(true);
+    ads.SetAdaptersDebug(true);
+    ads.ValidateIntegration();
+
+    EXPECT_TRUE(ads.consent());
+    EXPECT_EQ(ads.metaData("do_not_sell"), "false");
+    EXPECT_EQ(ads.metaData("never_set"), "");
+    EXPECT_TRUE(ads.initialized());
+    EXPECT_EQ(ads.adUnits(), std::vector<std::string>{"rewarded_video"});
+    EXPECT_TRUE(ads.tracksNetworkState());
+    EXPECT_TRUE(ads.adaptersDebug());
+
+    std::vector<std::string> events;
+    for (const auto& line : LogLines()) {
+        EXPECT_EQ(line["service"], "ad_mediation");
+        EXPECT_EQ(line.dump().find("a1b2c3d4"), std::string::npos) << "the app key is logged";
+        events.push_back(line["event"]);
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"set_consent", "set_metadata", "set_metadata",
+                                                "init", "track_network_state", "set_adapters_debug",
+                                                "validate_integration"}));
+    auto lines = LogLines();
+    EXPECT_EQ(lines[1]["params"]["key"], "do_not_sell");
+    EXPECT_EQ(lines[1]["params"]["value"], "true");
+    EXPECT_EQ(lines[3]["params"]["ad_units"], "rewarded_video");
+    EXPECT_EQ(lines[3]["params"]["app_key_set"], true);
+}
+
+TEST_F(PlatformFixture, TrackedNetworkStateTakesTheVideoAwayWhileOffline) {
+    LocalRewardedAds& ads = services->ads();
+    std::vector<std::string> failures;
+    auto sub = ads.showFailed.Subscribe([&](const std::string& why) { failures.push_back(why); });
+    game.SetOnline(false);
+    EXPECT_TRUE(ads.IsRewardedVideoAvailable()) << "untracked: the network is not asked";
+    ads.ShouldTrackNetworkState(true);
+    EXPECT_FALSE(ads.IsRewardedVideoAvailable());
+    ads.ShowRewardedVideo("hint");
+    game.StepFrames(2);
+    EXPECT_EQ(failures, std::vector<std::string>{"no video available"});
+    EXPECT_EQ(ads.videosShown(), 0);
+    game.SetOnline(true);
+    EXPECT_TRUE(ads.IsRewardedVideoAvailable());
+}
+
+TEST_F(PlatformFixture, AnalyticsCollectionAndSessionTimeOut) {
+    LocalAnalytics& app = services->appAnalytics();
+    app.SetSessionTimeoutDuration(1800.0);  // before the service is ready: kept, not logged
+    app.Initialize({});
+    game.Step();
+    EXPECT_DOUBLE_EQ(app.sessionTimeoutSeconds(), 1800.0);
+    app.SetAnalyticsCollectionEnabled(false);
+    app.LogEvent("watch_ad");
+    EXPECT_EQ(app.eventsDropped(), 1) << "collection off drops events";
+    app.SetAnalyticsCollectionEnabled(true);
+    app.SetSessionTimeoutDuration(600.0);
+    app.LogEvent("watch_ad");
+    EXPECT_EQ(app.eventsLogged(), 1);
+
+    std::vector<std::string> events;
+    for (const auto& line : LogLines()) {
+        events.push_back(line["event"]);
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"set_analytics_collection_enabled",
+                                                "set_analytics_collection_enabled",
+                                                "set_session_timeout", "watch_ad"}));
+    EXPECT_EQ(LogLines()[2]["params"]["seconds"], 600.0);
 }

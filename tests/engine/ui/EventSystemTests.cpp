@@ -165,6 +165,29 @@ TEST(EventSystemTest, SwitchedOffSystemDeliversNothingAndDropsPressesInFlight) {
     EXPECT_EQ(replaced, 1);
 }
 
+TEST(EventSystemTest, AClickThatSwitchesTheInputOffEndsThatFramesInput) {
+    testsupport::TestGame game;
+    Ui ui = MakeUi();
+    int clicks = 0;
+    Button* b = MakeButton(ui.canvas->transform(), "Start", {100, 100}, &clicks);
+    int other = 0;
+    MakeButton(ui.canvas->transform(), "Other", {600, 100}, &other);
+    b->onClick.Add([&]() { ui.events->SetEnabled(false); });
+    // Two fingers let go in the same frame: the first click switches the input off.
+    game.TouchDown({150, 150}, 0);
+    game.TouchDown({650, 150}, 1);
+    game.Step();
+    game.TouchUp({150, 150}, 0);
+    game.TouchUp({650, 150}, 1);
+    game.StepFrames(2);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(other, 0);
+    EXPECT_FALSE(ui.events->enabled());
+    ui.events->SetEnabled(true);
+    game.Tap({650, 150});
+    EXPECT_EQ(other, 1);
+}
+
 TEST(EventSystemTest, DragOnAButtonInsideAScrollViewScrollsInsteadOfClicking) {
     testsupport::TestGame game;
     Ui ui = MakeUi();

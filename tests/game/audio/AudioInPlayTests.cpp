@@ -128,10 +128,13 @@ TEST_F(AudioInPlay, MuteCarriesOverToTheNextScenesListener) {
         600, "the reloaded map"));
     game->Step();
     EXPECT_FALSE(MainListener()->enabled());
-    EXPECT_EQ(Backend().CurrentGain(track), 0.0f);
+    // The reloaded map starts the next track of its rotation.
+    const std::string next = audio->mapMusic[static_cast<size_t>(audio->CurrentMapMusic())];
+    EXPECT_NE(next, track);
+    EXPECT_EQ(Backend().CurrentGain(next), 0.0f);
     audio->UnmuteAll();
     game->Step();
-    EXPECT_GT(Backend().CurrentGain(track), 0.0f);
+    EXPECT_GT(Backend().CurrentGain(next), 0.0f);
 }
 
 }  // namespace

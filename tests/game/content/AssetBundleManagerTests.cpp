@@ -1,4 +1,5 @@
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/io/AssetBundleWriter.h"
 #include "engine/io/BundleCache.h"
 #include "engine/io/Http.h"
@@ -300,6 +301,108 @@ TEST_F(AssetBundleManagerTest, EachFailureReportsItsId) {
         EXPECT_TRUE(run.completed.empty());
     }
     server.ClearFailures();
+}
+
+TEST_F(AssetBundleManagerTest, VersionFilesWithNumbersOutOfRangeAreRefused) {
+    // Each read as 0 (or wrapped) would name a bundle version that does not exist,
+    // or billions of map bundles for the loader to count through.
+    struct Case {
+        const char* fixture;
+        bool contentVersion;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"versions_max_upgrades_overflow.json", false, "lucys_trunk"},
+        {"versions_max_upgrades_negative.json", false, "lucys_trunk"},
+        {"versions_max_upgrades_fraction.json", false, "lucys_trunk"},
+        {"versions_bundle_version_overflow.json", false, "lucys_trunk"},
+        {"versions_bundle_version_negative.json", false, "lucys_trunk"},
+        {"content_version_overflow.json", true, "ContentData.json"},
+        {"content_version_negative.json", true, "ContentData.json"},
+        {"content_version_past_int32.json", true, "ContentData.json"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        std::string text = ReadFile(fs::path(LANTERNHALL_TEST_DATA_DIR) / "content" / c.fixture);
+        ASSERT_FALSE(text.empty());
+        std::string error;
+        if (c.contentVersion) {
+            ContentData data;
+            EXPECT_FALSE(AssetBundleManager::ReadContentData(text, data, &error));
+        } else {
+            AssetBundleVersion list;
+            EXPECT_FALSE(AssetBundleManager::ReadVersionList(text, list, &error));
+        }
+        EXPECT_NE(error.find("out of range"), std::string::npos) << error;
+
+        SetUp();
+        testsupport::TempDir fresh;
+        testsupport::TestGame game;
+        GameRun run(fresh.path());
+        if (c.contentVersion) {
+            tree.ContentVersion(text, false);
+            run.bundles->GetContent();
+        } else {
+            tree.Versions(text, false);
+            run.bundles->Get("lucys_trunk", 1, 3);
+        }
+        ASSERT_TRUE(run.Until(game, [&] { return run.Events() > 0; }));
+        EXPECT_EQ(run.errors, std::vector<std::string>{c.expected});
+        EXPECT_EQ(run.bundles->GetMaxUpgrades(), -1);
+        EXPECT_FALSE(run.bundles->contentData.has_value());
+        EXPECT_EQ(server.HitCount(BundlePath("lucys_trunk")), 0);
+        // A local copy of that shape is treated as absent, never as version 0.
+        WriteFile(fresh.path() / (c.contentVersion ? "ContentVersion.json" : "Versions.json"),
+                  text);
+        GameRun again(fresh.path());
+        game.Step();
+        if (c.contentVersion) {
+            EXPECT_FALSE(again.bundles->cachedContentData.has_value());
+        } else {
+            EXPECT_FALSE(again.bundles->cachedAssetBundleVersion.has_value());
+        }
+    }
+}
+
+TEST_F(AssetBundleManagerTest, FailuresInARowWaitLongerEachTimeUpToTheCap) {
+    server.SetFailure(Path("AssetBundleAndroidVersion.json"),
+                      testsupport::TestHttpServer::Failure::Status500);
+    testsupport::TestGame game;
+    GameRun run(data.path());
+    std::vector<double> failedAt;
+    // As the loader does: ask again as soon as the last one failed.
+    for (int i = 0; i < 8; ++i) {
+        size_t before = run.errors.size();
+        run.bundles->Get("lucys_trunk", 1, 3);
+        ASSERT_TRUE(game.RunUntil(
+            [&] {
+                run.bundles->GetHttp()->WaitForActivity(2);
+                return run.errors.size() > before;
+            },
+            20000));
+        failedAt.push_back(engine::Time::unscaledTime());
+    }
+    EXPECT_EQ(run.bundles->ConsecutiveFailures(), 8);
+    const double expected[] = {1, 2, 4, 8, 16, 32, 32};
+    for (size_t i = 1; i < failedAt.size(); ++i) {
+        double gap = failedAt[i] - failedAt[i - 1];
+        EXPECT_GE(gap, expected[i - 1]) << "after failure " << i;
+        EXPECT_LT(gap, expected[i - 1] + 1.0) << "after failure " << i;
+    }
+    // One success ends the run: the next request goes at once.
+    server.ClearFailures();
+    run.bundles->Get("lucys_trunk", 1, 3);
+    ASSERT_TRUE(run.Until(game, [&] { return !run.completed.empty(); }));
+    EXPECT_EQ(run.bundles->ConsecutiveFailures(), 0);
+    EXPECT_EQ(run.bundles->RemainingRetryWait(), 0.0);
+    // A bundle already in the cache never waits, failures or not.
+    server.SetFailure(Path("ContentData.json"), testsupport::TestHttpServer::Failure::Status500);
+    run.bundles->GetContent();
+    ASSERT_TRUE(run.Until(game, [&] { return run.errors.size() > 8; }));
+    run.bundles->Get("lucys_trunk", 1, 3);
+    double asked = engine::Time::unscaledTime();
+    ASSERT_TRUE(run.Until(game, [&] { return run.completed.size() > 1; }));
+    EXPECT_LT(engine::Time::unscaledTime() - asked, 0.5);
 }
 
 TEST_F(AssetBundleManagerTest, FailedVersionListIsFetchedAgainByTheNextRequest) {

@@ -255,10 +255,10 @@ TEST_F(GameManagerTest, TheLoaderSceneStartsEveryBuiltService) {
     auto at = [&](const std::string& step) {
         return std::find(skipped.begin(), skipped.end(), step) - skipped.begin();
     };
-    EXPECT_LT(at("AudioManager.Init"), at("GameNotificationManager.Init"));
-    EXPECT_LT(at("GameNotificationManager.Init"), static_cast<long>(skipped.size()));
+    EXPECT_LT(at("AudioManager.Init"), static_cast<long>(skipped.size()));
     for (const char* ran : {"NewTutorialManager.Init", "PlayerManager.Init",
-                            "ContentManager.Init", "LanguageManager.Init", "OrvoManager.Init"}) {
+                            "ContentManager.Init", "LanguageManager.Init",
+                            "GameNotificationManager.Init", "OrvoManager.Init"}) {
         EXPECT_EQ(std::count(skipped.begin(), skipped.end(), ran), 0) << ran;
     }
 }

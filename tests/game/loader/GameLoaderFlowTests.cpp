@@ -3,6 +3,7 @@
 #include "engine/io/IoSystem.h"
 #include "engine/io/Prefs.h"
 #include "engine/platform/LocalAttribution.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/content/ContentManager.h"
 #include "game/core/EventManager.h"
@@ -14,6 +15,7 @@
 #include "game/loader/OrvoGDPRPopup.h"
 #include "game/localization/LanguageManager.h"
 #include "game/map/MapController.h"
+#include "game/save/PlayerManager.h"
 #include "tests/support/StartupHarness.h"
 #include "tests/support/TestHttpServer.h"
 
@@ -287,6 +289,98 @@ TEST_F(StartupFlowTest, FirstStartOverRealHttpReachesTheMap) {
     EXPECT_EQ(fills.back(), 1.0f);
     for (const char* name : {"content", "map_0", "map_1", "map_2"}) {
         EXPECT_EQ(http.HitCount(BundlePath(name)), 1) << name;
+    }
+}
+
+bool UnreachableShown() {
+    GameLoader* loader = Loader();
+    return loader != nullptr && loader->unreachableText &&
+           loader->unreachableText->gameObject()->activeInHierarchy();
+}
+
+TEST_F(StartupFlowTest, ContentServerThatKeepsFailingIsNamedWhileTheLoaderKeepsTrying) {
+    auto tree = server.path() / "tree";
+    CopyServer(tree, 3);
+    testsupport::TestHttpServer http(tree);
+    ASSERT_TRUE(http.IsRunning());
+    const std::string versions = "/lanternhall/Platforms/AssetBundleAndroidVersion.json";
+    http.SetFailure(versions, testsupport::TestHttpServer::Failure::Status500);
+    Start(http.Url(""));
+    AcceptConsent();
+    ASSERT_TRUE(Until(*game, UnreachableShown, 6000, "the unreachable text"));
+    EXPECT_GE(Loader()->failedAttempts(), GameLoader::UnreachableAfterFailures);
+    EXPECT_EQ(Loader()->unreachableText->text(),
+              GameManager::LanguageManager->GetLockit("content_server_unreachable"));
+    EXPECT_TRUE(GameManager::LanguageManager->HasLockit("content_server_unreachable"));
+    EXPECT_FALSE(OfflineShown());
+
+    // Still trying, each time a little later: not once a second.
+    const int hits = http.HitCount(versions);
+    game->StepSeconds(30.0);
+    const int more = http.HitCount(versions) - hits;
+    EXPECT_GE(more, 1) << "it keeps trying";
+    EXPECT_LE(more, 4) << "with the delay doubling from the third failure on";
+    EXPECT_TRUE(UnreachableShown());
+
+    // Going offline shows the offline text instead; the server back, the map loads.
+    game->SetOnline(false);
+    ASSERT_TRUE(Until(*game, OfflineShown, 600, "the offline view"));
+    EXPECT_FALSE(UnreachableShown());
+    http.ClearFailures();
+    game->SetOnline(true);
+    ASSERT_TRUE(Until(
+        *game, [] { return Loader()->phase() == GameLoader::Phase::MapLoad; }, 8000,
+        "the map load"));
+    EXPECT_FALSE(UnreachableShown());
+    EXPECT_EQ(Loader()->failedAttempts(), 0);
+    RunToMap();
+}
+
+TEST_F(StartupFlowTest, UnreadableSaveStopsTheStartWithAMessageAndQuits) {
+    auto tree = server.path() / "tree";
+    CopyServer(tree, 3);
+    // A folder where the save should be: it cannot be read as a file (see the save tests).
+    const auto save = data.path() / std::string(PlayerManager::SaveFileName);
+    std::filesystem::create_directories(save);
+    Start("file://" + tree.string());
+    ASSERT_TRUE(Until(
+        *game,
+        [] { return Loader() != nullptr && Loader()->phase() == GameLoader::Phase::SaveProblem; },
+        2000, "the save problem"));
+    engine::GameObject* popup = Loader()->saveProblemPopup.Get();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->activeInHierarchy());
+    engine::Text* message = nullptr;
+    for (auto* t : popup->GetComponentsInChildren<engine::Text>(true)) {
+        if (t->gameObject()->name() == "Message") {
+            message = t;
+        }
+    }
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->text(), GameManager::LanguageManager->GetLockit("save_unreadable"));
+
+    // Nothing loads behind it, whatever the network does.
+    game->StepSeconds(3.0);
+    GameManager::EventManager->Dispatch(EventManager::INTERNET_CONNECTION_CHANGED_EVENT);
+    game->StepSeconds(2.0);
+    EXPECT_FALSE(PopupShown());
+    EXPECT_FALSE(GameManager::ContentManager->contentLoaded);
+    EXPECT_FALSE(game->engine().quitRequested()) << "the player reads it first";
+
+    engine::Button* quit = nullptr;
+    for (auto* b : popup->GetComponentsInChildren<engine::Button>(true)) {
+        if (b->gameObject()->name() == "QuitButton") {
+            quit = b;
+        }
+    }
+    ASSERT_NE(quit, nullptr);
+    quit->onClick.Dispatch();
+    EXPECT_TRUE(game->engine().quitRequested());
+    game->Step();
+    EXPECT_TRUE(std::filesystem::is_directory(save));
+    EXPECT_TRUE(std::filesystem::is_empty(save));
+    for (const auto& e : std::filesystem::directory_iterator(data.path())) {
+        EXPECT_EQ(e.path().filename().string().find(".corrupt-"), std::string::npos);
     }
 }
 

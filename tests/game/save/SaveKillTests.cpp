@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <random>
 #include <thread>
 
@@ -90,6 +91,39 @@ TEST(SaveKill, KilledMidSaveTheNextStartIsNeverBehind) {
         ASSERT_TRUE(r.data.playerInfo->isTutorialCompleted);
     }
     EXPECT_GT(lastCompleted, 2500);
+
+    // The kills leave temporary files behind (and one planted where a save's
+    // rename was cut off); the next start clears them all and keeps the save.
+    std::ofstream(folder / "TempSave.dat") << "cut off";
+    std::ofstream(folder / "Lanternhall4_Save.dat.tmp-Zz9Yx8") << "cut off";
+    const std::string before =
+        engine::FileUtil::ReadBytes(folder / std::string(PlayerManager::SaveFileName)).Text();
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        GameManager::ResetRunState();
+        testsupport::TestGame::Options o;
+        o.dataDir = folder;
+        auto* game = new testsupport::TestGame(o);
+        (void)game;
+        auto* go = engine::GameObject::Create("GameManager");
+        go->AddComponent<EventManager>();
+        go->AddComponent<PlayerManager>()->Init(folder);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::vector<std::string> temporary;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder)) {
+        std::string name = e.path().filename().string();
+        if (name.find(".tmp-") != std::string::npos || name == "TempSave.dat") {
+            temporary.push_back(name);
+        }
+    }
+    EXPECT_TRUE(temporary.empty()) << temporary.size() << " left, the first " << temporary[0];
+    SaveFile::ReadResult r = SaveFile::Read(folder / std::string(PlayerManager::SaveFileName));
+    ASSERT_TRUE(r.Ok()) << r.message;
 }
 
 }  // namespace

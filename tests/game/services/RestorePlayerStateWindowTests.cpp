@@ -186,12 +186,18 @@ TEST_F(RestoreTest, RefusesOrDropsEveryAnswerItCannotTrust) {
         {"not a save", R"({"url":")" + fake.Url("/save.json") + R"("})", 200, "[1,2", true},
         {"another object", url, 200, R"({"foo":1})", true},
         {"no player record", url, 200, without([](auto& j) { j.erase("playerInfo"); }), true},
-        {"no player id", url, 200,
-         without([](auto& j) { j["playerInfo"]["playerId"] = ""; }), true},
-        {"no migration number", url, 200,
-         without([](auto& j) { j["playerInfo"].erase("patch"); }), true},
+        {"no player id", url, 200, without([](auto& j) { j["playerInfo"]["playerId"] = ""; }),
+         true},
+        {"no migration number", url, 200, without([](auto& j) { j["playerInfo"].erase("patch"); }),
+         true},
         {"no map progress", url, 200, without([](auto& j) { j["mapData"] = nullptr; }), true},
         {"no resources", url, 200, without([](auto& j) { j.erase("resourceData"); }), true},
+        // A complete record carrying 100,000 nested arrays.
+        {"nested past any record", url, 200,
+         engine::FileUtil::ReadBytes(std::filesystem::path(LANTERNHALL_TEST_DATA_DIR) / "save" /
+                                     "deep_nested_restore.json")
+             .Text(),
+         true},
     };
     for (const Case& c : cases) {
         fake.lastSaveAnswer = c.lastSaveAnswer;

@@ -280,10 +280,19 @@ TEST_F(BackKeyTest, IgnoredOverTheDialogAndWhileDisabled) {
 }
 
 TEST_F(BackKeyTest, EmptyTemplateEntriesLeaveOnlyThatWindowEmpty) {
-    EXPECT_EQ(creator->Get(WindowType::PlovenVideoAdLoadingWindow), nullptr);
-    EXPECT_NE(creator->GameGuideWindow(), nullptr);
-    EXPECT_NE(creator->ConfirmationWindow(), nullptr);
-    EXPECT_NE(creator->Get(WindowType::SettingsWindow), nullptr);
+    auto* other = engine::RectTransform::Create("OtherWindows")
+                      ->gameObject()
+                      ->AddComponent<WindowsCreator>();
+    other->windows = WindowsCreator::DefaultTemplates();
+    ASSERT_TRUE(other->windows[static_cast<size_t>(WindowType::PlovenVideoAdLoadingWindow)]);
+    other->windows[static_cast<size_t>(WindowType::PlovenVideoAdLoadingWindow)] = {};
+    other->Create();
+    EXPECT_EQ(other->Get(WindowType::PlovenVideoAdLoadingWindow), nullptr);
+    EXPECT_NE(other->GameGuideWindow(), nullptr);
+    EXPECT_NE(other->ConfirmationWindow(), nullptr);
+    EXPECT_NE(other->Get(WindowType::SettingsWindow), nullptr);
+    EXPECT_NE(other->Get(WindowType::NotificationWindow), nullptr);
+    ui->windowsCreator = engine::Ref<WindowsCreator>(other);
     ui->Push(WindowType::PlovenVideoAdLoadingWindow);  // no template: logged, nothing pushed
     EXPECT_FALSE(stack->HasWindows());
 }

@@ -1,0 +1,206 @@
+#include "game/hidden_object/HOSceneObjects.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/input/CameraPan.h"
+#include "engine/input/CameraZoom.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DarkOverlay.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/VideoSurface.h"
+#include "engine/video/VideoPlayer.h"
+#include "game/content/AssetManager.h"
+#include "game/core/Config.h"
+#include "game/core/GameManager.h"
+#include "game/hidden_object/AmbientEffects.h"
+#include "game/hidden_object/FdCamera.h"
+#include "game/hidden_object/Flashlight.h"
+#include "game/hidden_object/FloatingText.h"
+#include "game/hidden_object/FloatingTextController.h"
+#include "game/hidden_object/HOMistakeScreen.h"
+#include "game/hidden_object/HOSceneBuilder.h"
+#include "game/hidden_object/HOSceneLogic.h"
+#include "game/hidden_object/HoCamera.h"
+#include "game/hidden_object/HoHudTemplate.h"
+#include "game/hidden_object/HoObjectCounter.h"
+#include "game/hidden_object/HoPanel.h"
+#include "game/hidden_object/HoTapSelect.h"
+#include "game/hidden_object/HoTimer.h"
+#include "game/hidden_object/ItemCameraLayer.h"
+#include "game/hidden_object/Material.h"
+#include "game/hidden_object/PostprocessController.h"
+#include "game/hidden_object/ReelCombo.h"
+#include "game/hidden_object/SepiaPostprocess.h"
+#include "game/ui/MobileBlurBlend.h"
+#include "game/ui/UiCanvas.h"
+
+#include <string>
+
+namespace game {
+
+namespace {
+
+using engine::Camera;
+using engine::GameObject;
+
+constexpr float kCameraZ = -10.0f;
+const engine::Color kBackground = engine::Color::FromRgba8(30, 24, 20);
+
+Camera* MakeCamera(const char* name, float depth, uint32_t mask, bool clear) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->SetPosition({0.0f, 0.0f, kCameraZ});
+    auto* camera = go->AddComponent<Camera>();
+    camera->SetDepth(depth);
+    camera->SetCullingMask(mask);
+    camera->SetClearFlags(clear ? engine::CameraClearFlags::SolidColor
+                                : engine::CameraClearFlags::Nothing);
+    camera->SetBackgroundColor(kBackground);
+    camera->SetOrthographicSize(HoCamera::SizeFor(0, 0));
+    return camera;
+}
+
+FdCamera* MakeFdCamera(const char* name, FdCamera::CameraDirection side, Camera* ui) {
+    const bool left = side == FdCamera::CameraDirection::LEFT;
+    Camera* camera = MakeCamera(
+        name, 1.0f,
+        Camera::LayerBit(left ? Config::LEFT_FD_CAMERA_LAYER : Config::RIGHT_FD_CAMERA_LAYER),
+        true);
+    camera->SetRect({left ? 0.0f : 0.5f, 0.0f, 0.5f, 1.0f});
+    camera->SetEnabled(false);
+    auto* fd = camera->gameObject()->AddComponent<FdCamera>();
+    fd->direction = side;
+    fd->uiCamera = engine::Ref<Camera>(ui);
+    return fd;
+}
+
+engine::RectTransform* Canvas(const char* name, int order) {
+    return UiCanvas::Create(name, order);
+}
+
+}  // namespace
+
+HOSceneObjects::Parts HOSceneObjects::Build() {
+    Parts parts;
+
+    // The picture's main camera: pinch, pan, the start effect, the dialog video.
+    const uint32_t pictureMask =
+        ~(Camera::LayerBit(Config::LEFT_FD_CAMERA_LAYER) |
+          Camera::LayerBit(Config::RIGHT_FD_CAMERA_LAYER) | Camera::LayerBit(ITEM_LAYER));
+    parts.mainCamera = MakeCamera("MainCamera", 0.0f, pictureMask, true);
+    GameObject* main = parts.mainCamera->gameObject();
+    main->SetTag("MainCamera");
+    main->AddComponent<engine::CameraPan>();
+    main->AddComponent<engine::CameraZoom>();
+    main->AddComponent<engine::VideoPlayer>();
+    auto* sepia = main->AddComponent<SepiaPostprocess>();
+    sepia->SetEnabled(false);
+    auto* postprocess = main->AddComponent<PostprocessController>();
+    postprocess->_sepiaPostprocess = sepia;
+
+    // Taken items are drawn over the interface by the item camera.
+    parts.itemCamera = MakeCamera("ItemCamera", 2.0f, 0, false);
+    auto* itemLayer = parts.itemCamera->gameObject()->AddComponent<ItemCameraLayer>();
+    itemLayer->cullingMask = Camera::LayerBit(ITEM_LAYER);
+    itemLayer->sortOrder = ITEM_CAMERA_ORDER;
+    parts.uiCamera = MakeCamera("UICamera", 3.0f, 0, false);
+
+    parts.hoCamera = main->AddComponent<HoCamera>();
+    parts.hoCamera->uiCamera = engine::Ref<Camera>(parts.uiCamera);
+    parts.hoCamera->itemCamera = engine::Ref<Camera>(parts.itemCamera);
+
+    parts.fdLeftCamera =
+        MakeFdCamera("FdLeftCamera", FdCamera::CameraDirection::LEFT, parts.uiCamera);
+    parts.fdRightCamera =
+        MakeFdCamera("FdRightCamera", FdCamera::CameraDirection::RIGHT, parts.uiCamera);
+
+    // A dark picture is lit only around the light.
+    GameObject* light = GameObject::Create("Flashlight");
+    light->transform()->SetPosition({0.0f, 0.0f, Flashlight::LIGHT_Z_POSITION});
+    auto* darkness = light->AddComponent<engine::DarkOverlay>();
+    darkness->SetRadius(230.0f);
+    darkness->SetSortingOrder(AmbientEffects::SORTING_ORDER + 50);
+    parts.flashlight = light->AddComponent<Flashlight>();
+    light->SetActive(false);
+
+    GameObject* builderObject = GameObject::Create("HOSceneBuilder");
+    parts.builder = builderObject->AddComponent<HOSceneBuilder>();
+    parts.builder->itemTemplate = &HOSceneBuilder::BuildItemTemplate;
+    parts.builder->lightMaterial = Material::Load("Materials/LightMaterial");
+    for (const AmbientEffects::Entry& e : AmbientEffects::Table()) {
+        parts.builder->particleTemplates[std::string(e.field)] =
+            AmbientEffects::TemplateFor(e.field);
+    }
+
+    GameObject* floating = GameObject::Create("FloatingTextController");
+    parts.floatingTexts = floating->AddComponent<FloatingTextController>();
+    parts.floatingTexts->floatingTextTemplate = &FloatingText::BuildTemplate;
+
+    parts.hudCanvas = Canvas("HUDCanvas", HUD_ORDER);
+    parts.panel = HoHudTemplate::BuildPanel(parts.hudCanvas);
+    parts.reel = HoHudTemplate::BuildReel(parts.hudCanvas);
+    parts.timer = HoHudTemplate::BuildTimer(parts.hudCanvas);
+    parts.counter = HoHudTemplate::BuildCounter(parts.hudCanvas);
+    parts.multiplierBadge = HoHudTemplate::BuildMultiplierBadge(parts.hudCanvas);
+
+    // The reel's spark: particles drawn by the item camera over the bar.
+    GameObject* spark = GameObject::Create("ReelSpark");
+    spark->SetLayer(ITEM_LAYER);
+    auto* sparkParticles = spark->AddComponent<engine::ParticleSystem>();
+    if (AssetManager* assets = GameManager::AssetManager.Get()) {
+        sparkParticles->sprite =
+            assets->GetSprite(ResourceLoader::LoaderType::UI_ELEMENTS, "ho_particle");
+    }
+    sparkParticles->rate = 25.0f;
+    sparkParticles->lifetime = 0.6f;
+    sparkParticles->speed = 60.0f;
+    sparkParticles->startSize = 14.0f;
+    sparkParticles->endSize = 4.0f;
+    sparkParticles->startColor = {1.0f, 0.9f, 0.5f, 1.0f};
+    sparkParticles->endColor = {1.0f, 0.6f, 0.2f, 0.0f};
+    sparkParticles->blend = engine::BlendMode::Additive;
+    sparkParticles->playOnAwake = false;
+    parts.reel->_particle = engine::Ref<engine::ParticleSystem>(sparkParticles);
+
+    parts.foregroundCanvas = Canvas("ForegroundCanvas", FOREGROUND_ORDER);
+    engine::RectTransform::Create("Foreground", parts.foregroundCanvas)->StretchToParent();
+
+    parts.windowsCanvas = Canvas("WindowsCanvas", WINDOWS_ORDER);
+    // Dialog videos play behind the windows.
+    engine::RectTransform* video =
+        engine::RectTransform::Create("VideoSurface", parts.windowsCanvas);
+    video->StretchToParent();
+    auto* videoImage = video->gameObject()->AddComponent<engine::Image>();
+    videoImage->raycastTarget = false;
+    auto* surface = video->gameObject()->AddComponent<engine::VideoSurface>();
+    surface->player = engine::Ref<engine::VideoPlayer>(main->GetComponent<engine::VideoPlayer>());
+    engine::RectTransform* blend =
+        engine::RectTransform::Create("MobileBlurBlend", parts.windowsCanvas);
+    blend->StretchToParent();
+    blend->gameObject()->AddComponent<engine::Image>()->SetColor({0.0f, 0.0f, 0.0f, 0.55f});
+    auto* blur = blend->gameObject()->AddComponent<MobileBlurBlend>();
+    blur->blurCamera = engine::Ref<Camera>(parts.mainCamera);
+    blend->gameObject()->SetActive(false);
+    parts.mistakeScreen = HoHudTemplate::BuildMistakeScreen(parts.windowsCanvas);
+
+    GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+
+    GameObject* logicObject = GameObject::Create("HOSceneLogic");
+    parts.logic = logicObject->AddComponent<HOSceneLogic>();
+    logicObject->AddComponent<HoTapSelect>();
+    parts.logic->hoPanel = engine::Ref<HoPanel>(parts.panel);
+    parts.logic->hoCamera = engine::Ref<HoCamera>(parts.hoCamera);
+    parts.logic->_reelCombo = engine::Ref<ReelCombo>(parts.reel);
+    parts.logic->_hoTimer = engine::Ref<HoTimer>(parts.timer);
+    parts.logic->hoObjectCounter = engine::Ref<HoObjectCounter>(parts.counter);
+    parts.logic->fdLeftCamera = engine::Ref<FdCamera>(parts.fdLeftCamera);
+    parts.logic->fdRightCamera = engine::Ref<FdCamera>(parts.fdRightCamera);
+    parts.logic->flashLight = engine::Ref<Flashlight>(parts.flashlight);
+    parts.logic->floatingTextController = engine::Ref<FloatingTextController>(parts.floatingTexts);
+    parts.fdLeftCamera->hoSceneLogic = engine::Ref<HOSceneLogic>(parts.logic);
+    parts.fdRightCamera->hoSceneLogic = engine::Ref<HOSceneLogic>(parts.logic);
+    return parts;
+}
+
+}  // namespace game

@@ -1,0 +1,208 @@
+#include "game/map/MapHud.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameManager.h"
+#include "game/localization/LockitBehaviour.h"
+#include "game/map/MapArt.h"
+#include "game/map/SectorActionsPanel.h"
+#include "game/ui/UIController.h"
+
+#include <string>
+
+namespace game {
+namespace {
+
+using engine::Color;
+using engine::RectTransform;
+using engine::Vec2;
+
+constexpr Color kLabel{1.0f, 0.98f, 0.92f, 1.0f};
+constexpr Color kDarkText{0.30f, 0.18f, 0.08f, 1.0f};
+
+engine::SpritePtr Art(const char* name) {
+    return MapArt::Sprite(MapArt::HUD_ATLAS, name);
+}
+
+engine::Image* Picture(engine::Transform* parent, const char* name, const char* sprite, Vec2 anchor,
+                       Vec2 position, Vec2 size, bool sliced = false) {
+    RectTransform* rt = RectTransform::Create(name, parent);
+    rt->Place(anchor, position, size);
+    auto* image = rt->gameObject()->AddComponent<engine::Image>();
+    image->SetSprite(Art(sprite));
+    if (sliced) {
+        image->SetType(engine::Image::Type::Sliced);
+    }
+    return image;
+}
+
+engine::Text* Label(engine::Transform* parent, const char* name, Vec2 anchor, Vec2 position,
+                    Vec2 size, int fontSize, Color color, const char* lockit = nullptr) {
+    RectTransform* rt = RectTransform::Create(name, parent);
+    rt->Place(anchor, position, size);
+    auto* text = rt->gameObject()->AddComponent<engine::Text>();
+    text->SetFontSize(fontSize);
+    text->SetBold(true);
+    text->SetColor(color);
+    text->alignment = engine::TextAnchor::MiddleCenter;
+    text->raycastTarget = false;
+    if (lockit != nullptr) {
+        auto* l = rt->gameObject()->AddComponent<LockitBehaviour>();
+        l->lockitId = lockit;
+        l->Refresh();
+    }
+    return text;
+}
+
+// A wide button with an icon on its left and a label.
+engine::Button* WideButton(engine::Transform* parent, const char* name, const char* face,
+                           const char* icon, const char* lockit, Vec2 size) {
+    engine::Image* image = Picture(parent, name, face, {0.5f, 0.5f}, {}, size, true);
+    auto* button = image->gameObject()->AddComponent<engine::Button>();
+    Picture(image->transform(), "Icon", icon, {0.0f, 0.5f}, {22.0f, 4.0f}, {72.0f, 72.0f});
+    Label(image->transform(), "Label", {0.5f, 0.5f}, {36.0f, 4.0f}, {size.x - 110.0f, size.y}, 40,
+          kLabel, lockit);
+    return button;
+}
+
+// A round button with an icon.
+engine::Button* RoundButton(engine::Transform* parent, const char* name, const char* face,
+                            const char* icon, Vec2 anchor, Vec2 position, float size) {
+    engine::Image* image = Picture(parent, name, face, anchor, position, {size, size});
+    auto* button = image->gameObject()->AddComponent<engine::Button>();
+    Picture(image->transform(), "Icon", icon, {0.5f, 0.5f}, {0.0f, 4.0f},
+            {size * 0.56f, size * 0.56f})
+        ->raycastTarget = false;
+    return button;
+}
+
+RectTransform* Panel(engine::Transform* parent, const char* name, Vec2 anchor, Vec2 position,
+                     Vec2 size) {
+    RectTransform* rt = RectTransform::Create(name, parent);
+    rt->Place(anchor, position, size);
+    return rt;
+}
+
+void OnUi(engine::Button* button, void (UIController::*call)()) {
+    button->SetListener([call] {
+        if (UIController* ui = GameManager::UIController.Get()) {
+            (ui->*call)();
+        } else {
+            GameManager::LogEmptySlot("UIController", "HUD button");
+        }
+    });
+}
+
+}  // namespace
+
+MapHud::Parts MapHud::Build(engine::Transform* canvas) {
+    engine::AwakeBatch batch;
+    Parts parts;
+
+    parts.bottomPanel = Panel(canvas, "BottomPanel", {0.5f, 0.0f}, {0.0f, 28.0f}, {420.0f, 130.0f});
+    engine::Button* play = WideButton(parts.bottomPanel, "SuperPlayButton", "hud_button_green",
+                                      "icon_play", "play", {380.0f, 120.0f});
+    OnUi(play, &UIController::SuperPlay);
+
+    parts.leftPanel = Panel(canvas, "LeftPanel", {0.0f, 0.0f}, {28.0f, 28.0f}, {170.0f, 170.0f});
+    engine::Button* port = RoundButton(parts.leftPanel, "GoToPortButton", "hud_round_blue",
+                                       "icon_anchor", {0.5f, 0.5f}, {}, 150.0f);
+    OnUi(port, &UIController::ForceGotoPort);
+    parts.portNotification = Picture(port->transform(), "Notification", "hud_red_dot", {1.0f, 1.0f},
+                                     {-6.0f, -6.0f}, {46.0f, 46.0f});
+    parts.portNotification->raycastTarget = false;
+    parts.portNotification->gameObject()->SetActive(false);
+
+    // Holds the shop's buttons once the shop is built; it slides with the others.
+    parts.rightPanel = Panel(canvas, "RightPanel", {1.0f, 0.0f}, {-28.0f, 28.0f}, {170.0f, 170.0f});
+
+    parts.sectorActionsPanel = BuildSectorActionsPanel(canvas, parts);
+    return parts;
+}
+
+SectorActionsPanel* MapHud::BuildSectorActionsPanel(engine::Transform* canvas, const Parts& hud) {
+    RectTransform* root = Panel(canvas, "SectorActionsPanel", {0.5f, 0.0f}, {0.0f, 16.0f},
+                                {860.0f, SectorActionsPanel::UpgradeHeight + 40.0f});
+    engine::Image* content = Picture(root, "Content", "hud_plate", {0.5f, 0.0f}, {},
+                                     {820.0f, SectorActionsPanel::MainHeight}, true);
+    content->raycastTarget = true;
+    RectTransform* contentRt = content->rectTransform();
+
+    engine::Image* ribbon = Picture(contentRt, "NameRibbon", "hud_ribbon", {0.5f, 1.0f},
+                                    {0.0f, 26.0f}, {560.0f, 86.0f}, true);
+    ribbon->raycastTarget = false;
+    engine::Text* name = Label(ribbon->transform(), "SectorName", {0.5f, 0.5f}, {0.0f, 6.0f},
+                               {520.0f, 70.0f}, 42, kLabel);
+
+    RectTransform* buttons =
+        Panel(contentRt, "ButtonsPanel", {0.5f, 0.0f}, {0.0f, 28.0f}, {760.0f, 104.0f});
+    auto* row = buttons->gameObject()->AddComponent<engine::HorizontalLayoutGroup>();
+    row->spacing = 36.0f;
+    row->childAlignment = engine::TextAnchor::MiddleCenter;
+    const Vec2 buttonSize{300.0f, 100.0f};
+    engine::Button* playButton =
+        WideButton(buttons, "PlayButton", "hud_button_green", "icon_play", "play", buttonSize);
+    engine::Button* upgradeButton = WideButton(buttons, "UpgradeButton", "hud_button_blue",
+                                               "icon_hammer", "upgrade", buttonSize);
+    const Vec2 speedUpSize{390.0f, 100.0f};
+    engine::Button* speedUp = WideButton(buttons, "SpeedUpButton", "hud_button_orange",
+                                         "icon_clock", "speed_up", speedUpSize);
+    // The speed-up button's two looks and the currency it is paid in, at its right end.
+    engine::Transform* speedT = speedUp->transform();
+    engine::Text* title = speedT->Find("Label")->gameObject()->GetComponent<engine::Text>();
+    title->rectTransform()->Place({0.5f, 0.5f}, {4.0f, 4.0f}, {210.0f, 90.0f});
+    title->SetFontSize(34);
+    engine::Image* icon = speedT->Find("Icon")->gameObject()->GetComponent<engine::Image>();
+    engine::Text* premiumTitle = Label(speedT, "PremiumLabel", {0.5f, 0.5f}, {4.0f, 4.0f},
+                                       {210.0f, 90.0f}, 34, kLabel, "speed_up");
+    engine::Image* premiumIcon =
+        Picture(speedT, "PremiumIcon", "icon_clock", {0.0f, 0.5f}, {22.0f, 4.0f}, {72.0f, 72.0f});
+    engine::Image* currency =
+        Picture(speedT, "Currency", "icon_gem", {1.0f, 0.5f}, {-14.0f, 4.0f}, {54.0f, 54.0f});
+    premiumTitle->gameObject()->SetActive(false);
+    premiumIcon->gameObject()->SetActive(false);
+
+    engine::Button* close = RoundButton(contentRt, "CloseButton", "hud_round_red", "icon_close",
+                                        {1.0f, 1.0f}, {24.0f, 24.0f}, 86.0f);
+
+    engine::Image* prestige = Picture(contentRt, "PrestigePanel", "hud_badge", {0.0f, 1.0f},
+                                      {40.0f, -20.0f}, {210.0f, 76.0f}, true);
+    Picture(prestige->transform(), "Icon", "icon_prestige", {0.0f, 0.5f}, {10.0f, 0.0f},
+            {60.0f, 60.0f});
+    engine::Text* prestigeValue = Label(prestige->transform(), "Value", {0.5f, 0.5f}, {30.0f, 0.0f},
+                                        {130.0f, 64.0f}, 38, kDarkText);
+    prestige->gameObject()->SetActive(false);
+
+    engine::Text* noGraphics = Label(contentRt, "NoSectorGraphicText", {0.5f, 0.0f},
+                                     {0.0f, 28.0f + SectorActionsPanel::OffsetNoGraphicText},
+                                     {740.0f, 100.0f}, 34, kDarkText);
+    noGraphics->gameObject()->SetActive(false);
+
+    auto* panel = root->gameObject()->AddComponent<SectorActionsPanel>();
+    panel->sectorNameText = name;
+    panel->playButton = playButton;
+    panel->upgradeButton = upgradeButton;
+    panel->speedUpButton = speedUp;
+    panel->closeButton = close;
+    panel->speedUpCurrencyImage = currency;
+    panel->titleText = title;
+    panel->iconImage = icon;
+    panel->premiumTitleText = premiumTitle;
+    panel->premiumIconImage = premiumIcon;
+    panel->noSectorGraphicText = noGraphics;
+    panel->contentImageRectTransform = contentRt;
+    panel->buttonsPanel = buttons;
+    panel->prestigePanel = prestige->gameObject();
+    panel->prestigeValue = prestigeValue;
+    panel->bottomPanelRectTransform = hud.bottomPanel;
+    panel->leftPanelRectTransform = hud.leftPanel;
+    panel->rightPanelRectTransform = hud.rightPanel;
+    return panel;
+}
+
+}  // namespace game

@@ -1,0 +1,34 @@
+#pragma once
+
+namespace engine {
+class GameObject;
+class Image;
+class RectTransform;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+class SectorActionsPanel;
+
+// The map's own interface over the town: the bottom panel with the play
+// button that leads to the next location, the left panel with the go-to-port
+// button and its red dot, the right panel, and the sector actions panel that
+// replaces them while a sector is selected.
+class MapHud {
+public:
+    struct Parts {
+        engine::RectTransform* bottomPanel = nullptr;
+        engine::RectTransform* leftPanel = nullptr;
+        engine::RectTransform* rightPanel = nullptr;
+        engine::Image* portNotification = nullptr;
+        SectorActionsPanel* sectorActionsPanel = nullptr;
+    };
+
+    static Parts Build(engine::Transform* canvas);
+
+private:
+    static SectorActionsPanel* BuildSectorActionsPanel(engine::Transform* canvas, const Parts& hud);
+};
+
+}  // namespace game

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "game/services/wrappers/IAuthenticate.h"
+
+#include <functional>
+#include <vector>
+
+namespace game {
+
+// Defined with the achievements; the wrappers only pass them on.
+class Achievement;
+class AchievementStat;
+
+// The platform's achievement and statistics services.
+class IAchievements : public virtual IAuthenticate {
+public:
+    using AchievementsCallback = std::function<void(IAchievements*)>;
+
+    virtual const AchievementsCallback& OnAchievementsReady() const = 0;
+    virtual void SetOnAchievementsReady(AchievementsCallback callback) = 0;
+    virtual bool AchievementsReady() const = 0;
+    virtual void UpdateStat(const AchievementStat& stat) = 0;
+    virtual void UpdateStats(const std::vector<AchievementStat>& stats) = 0;
+    virtual void UpdateAchievements(const std::vector<Achievement>& achievements) = 0;
+    virtual void UpdateAchievement(const Achievement& achievement) = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/core/Object.h"
+#include "engine/render/Camera.h"
+#include "game/story/Action.h"
+
+namespace game::Cutscene {
+
+// Disables a camera and completes at once.
+class DisableCameraAction : public Action {
+public:
+    engine::Ref<engine::Camera> _camera;
+
+    void Execute() override;
+};
+
+}  // namespace game::Cutscene

@@ -1,0 +1,130 @@
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/core/GameObject.h"
+#include "game/core/GameManager.h"
+#include "game/save/PlayerManager.h"
+#include "game/ui/UIController.h"
+#include "game/ui/WindowManager.h"
+#include "tests/game/map/MapHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace game {
+namespace {
+
+using namespace maptest;
+
+// Loads the map afresh, as every return from another scene does.
+void ReturnToMap(testsupport::TestGame& game) {
+    MapController* old = Map();
+    old->ReloadMap();
+    ASSERT_TRUE(Until(
+        game, [&] { return Map() != nullptr && Map() != old && Map()->startedUp(); }, 600,
+        "the map again"));
+}
+
+TEST(MapStartTest, TheMapStartsItsMusicAndReloadsOnceForALanguage) {
+    testsupport::TempDir data;
+    auto game = BootToMap(data.path());
+    EXPECT_GE(MapMusicStarts(), 1);
+    // A fresh game asks for the tutorial's skip window, and for nothing else.
+    ASSERT_EQ(GameManager::WindowManager->Count(), 1u);
+    EXPECT_NE(GameManager::WindowManager->GetLastWindowName().find("SkipTutorial"),
+              std::string::npos);
+
+    MapController* first = Map();
+    engine::AudioSystem::Current().nullBackend()->ClearLog();
+    first->ReloadMap();
+    first->ReloadMap();
+    EXPECT_EQ(GameManager::WindowManager->Count(), 0u);
+    ASSERT_TRUE(Until(
+        *game, [&] { return Map() != nullptr && Map() != first && Map()->startedUp(); }, 600,
+        "the reloaded map"));
+    EXPECT_EQ(engine::GameObject::FindObjectsOfType<MapController>().size(), 1u);
+    EXPECT_EQ(GameManager::WindowManager->Count(), 1u);
+    EXPECT_EQ(MapMusicStarts(), 1);
+    game.reset();
+    ResetStatics();
+}
+
+TEST(MapStartTest, RequestsLeftByTheLastSceneAreActedOnOnce) {
+    testsupport::TempDir data;
+    auto game = BootToMap(data.path(), "map_progress.json");
+
+    GameManager::OpenChangingWindowOnLastSector = true;
+    ReturnToMap(*game);
+    EXPECT_TRUE(GameManager::UIController->IsWindowStacked(WindowType::ChangingWindow));
+    EXPECT_FALSE(GameManager::OpenChangingWindowOnLastSector);
+
+    GameManager::OpenChallengeWindow = 0;  // the main challenge
+    {
+        LogCapture challenge("ChallengeWindow");
+        ReturnToMap(*game);
+        game->StepSeconds(0.8);
+        EXPECT_TRUE(challenge.lines.empty());
+        EXPECT_EQ(GameManager::OpenChallengeWindow, 0);
+        game->StepSeconds(0.4);
+        EXPECT_EQ(challenge.lines.size(), 1u);
+        EXPECT_EQ(GameManager::OpenChallengeWindow, 2);
+        ReturnToMap(*game);
+        game->StepSeconds(1.5);
+        EXPECT_EQ(challenge.lines.size(), 1u);
+    }
+    game.reset();
+    ResetStatics();
+}
+
+TEST(MapStartTest, PromotionsShowOncePerRunOrAfterEnoughScenes) {
+    testsupport::TempDir data;
+    auto game = BootToMap(data.path(), "map_progress.json");
+    // Too few stars for the promotions (they wait for 6); 4 scenes played reach the count.
+    PlayerManager* player = GameManager::PlayerManager.Get();
+    ASSERT_LT(player->GetAllStars("orvo"), 6);
+    EXPECT_FALSE(GameManager::ShowPromotions);
+    GameManager::LocationsPlayedCounter = 4;
+    ReturnToMap(*game);
+    EXPECT_EQ(GameManager::LocationsPlayedCounter, 0);
+    EXPECT_FALSE(GameManager::ShowPromotions);
+
+    // Five stars in the trunk and two in the greenhouse.
+    player->AddScore("orvo", "sector_46", "lucys_trunk", 7000);
+    player->AddScore("orvo", "sector_46", "greenhouse", 2000);
+    ASSERT_GE(player->GetAllStars("orvo"), 6);
+    GameManager::LocationsPlayedCounter = 2;
+    ReturnToMap(*game);
+    EXPECT_TRUE(GameManager::ShowPromotions);
+    EXPECT_EQ(GameManager::LocationsPlayedCounter, 2);
+    // The once-per-run flag is spent; the scene count alone brings them back.
+    GameManager::LocationsPlayedCounter = 3;
+    ReturnToMap(*game);
+    EXPECT_EQ(GameManager::LocationsPlayedCounter, 3);
+    game.reset();
+    ResetStatics();
+}
+
+TEST(MapStartTest, LoopedModesPutTheModesOfReachedLocationsFirst) {
+    testsupport::TempDir data;
+    auto game = BootToMap(data.path(), "map_progress.json");
+    PlayerManager* player = GameManager::PlayerManager.Get();
+    // The start modes WORDS, IMAGES, SHAPES, ANAGRAM; 12 prestige reach neither
+    // "henrys_house" (25) nor "summer_fair" (10 and the railway story).
+    EXPECT_EQ(GameManager::LoopedHoModes, (std::vector<int32_t>{0, 1, 2, 3}));
+
+    GameManager::CurrentLoopedHoModeIndex = 5;
+    player->AddResource(Config::Resources::PRESTIGE, 18);  // 30
+    EXPECT_EQ(GameManager::LoopedHoModes, (std::vector<int32_t>{8, 0, 1, 2, 3}));
+    EXPECT_EQ(GameManager::CurrentLoopedHoModeIndex, 0);
+
+    player->AddWatchedCutscene("railway_tower_2");
+    player->AddResource(Config::Resources::PRESTIGE, 1);
+    EXPECT_EQ(GameManager::LoopedHoModes, (std::vector<int32_t>{13, 8, 0, 1, 2, 3}));
+    // Another resource leaves the rotation alone.
+    GameManager::LoopedHoModes.clear();
+    player->AddResource(Config::Resources::MAIN_CURRENCY, 5);
+    EXPECT_TRUE(GameManager::LoopedHoModes.empty());
+    game.reset();
+    ResetStatics();
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,97 @@
+#include "tools/contentgen/ContentSources.h"
+#include "tools/contentgen/MapSceneGen.h"
+#include "tools/contentgen/Painter.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
+#include <set>
+
+namespace {
+
+using contentgen::MapSceneGen;
+using Point = std::array<double, 2>;
+
+bool Inside(const std::vector<Point>& poly, Point p) {
+    bool in = false;
+    for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+        const Point& a = poly[i];
+        const Point& b = poly[j];
+        if ((a[1] > p[1]) != (b[1] > p[1]) &&
+            p[0] < (b[0] - a[0]) * (p[1] - a[1]) / (b[1] - a[1]) + a[0]) {
+            in = !in;
+        }
+    }
+    return in;
+}
+
+TEST(MapSceneGen, TheOutlineHugsTheOpaquePixelsWithYUpFromThePivot) {
+    // A square panel, its rim opaque from pixel 1 to 119 across and 1 to 139 down (y down).
+    contentgen::Canvas c(120, 140);
+    contentgen::Painter::DrawPanel(c, contentgen::Rgb::Hex("#806040"), 0.0);
+    std::vector<Point> outline = MapSceneGen::Outline(c, 0.5, 0.25);
+    ASSERT_GE(outline.size(), 4u);
+    double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+    for (const Point& p : outline) {
+        minX = std::min(minX, p[0]);
+        maxX = std::max(maxX, p[0]);
+        minY = std::min(minY, p[1]);
+        maxY = std::max(maxY, p[1]);
+    }
+    // Across: 1..119 around the centre 60. Up from the pivot, 35 above the bottom:
+    // the lowest row ends 34 below it, the highest starts 104 above it.
+    EXPECT_DOUBLE_EQ(minX, -59.0);
+    EXPECT_DOUBLE_EQ(maxX, 59.0);
+    EXPECT_DOUBLE_EQ(minY, -34.0);
+    EXPECT_DOUBLE_EQ(maxY, 104.0);
+    EXPECT_TRUE(Inside(outline, {0, 90}));
+    EXPECT_FALSE(Inside(outline, {0, -40}));
+}
+
+TEST(MapSceneGen, EverySectorOfTheSampleMapHasItsTapAreaAndAnchors) {
+    std::vector<std::string> problems;
+    contentgen::ContentSources src =
+        contentgen::ContentSources::Load(LANTERNHALL_CONTENT_SOURCE_DIR, problems);
+    ASSERT_TRUE(problems.empty());
+    nlohmann::ordered_json record = MapSceneGen::Record(src, problems);
+    EXPECT_TRUE(problems.empty());
+    std::set<std::string> ids;
+    for (const auto& s : (*src.map)["sectors"]) {
+        ids.insert(s["id"].get<std::string>());
+    }
+    ASSERT_EQ(record["sectors"].size(), ids.size());
+    for (const auto& s : record["sectors"]) {
+        const std::string id = s["id"];
+        EXPECT_EQ(ids.count(id), 1u) << id;
+        std::vector<Point> outline;
+        for (const auto& p : s["outline"]) {
+            outline.push_back({p[0].get<double>(), p[1].get<double>()});
+        }
+        ASSERT_GE(outline.size(), 3u) << id;
+        // Inside the picture, around the ground it stands on and the body above.
+        for (const Point& p : outline) {
+            EXPECT_GE(p[0], -MapSceneGen::PICTURE_WIDTH * 0.5) << id;
+            EXPECT_LE(p[0], MapSceneGen::PICTURE_WIDTH * 0.5) << id;
+            EXPECT_GE(p[1], -MapSceneGen::PICTURE_HEIGHT * MapSceneGen::PIVOT_Y) << id;
+            EXPECT_LE(p[1], MapSceneGen::PICTURE_HEIGHT * (1 - MapSceneGen::PIVOT_Y)) << id;
+        }
+        EXPECT_TRUE(Inside(outline, {0, 60})) << id;
+        std::set<int> kinds;
+        double upgradeY = 0, unlockY = 0;
+        for (const auto& t : s["tooltipsData"]) {
+            kinds.insert(t["Type"].get<int>());
+            if (t["Type"] == 1) {
+                upgradeY = t["position"][1];
+            } else if (t["Type"] == 2) {
+                unlockY = t["position"][1];
+            }
+        }
+        EXPECT_EQ(kinds, (std::set<int>{0, 1, 2})) << id;
+        EXPECT_GT(upgradeY, unlockY) << id;
+        EXPECT_EQ(s["nightObjects"].size(), 2u) << id;
+    }
+}
+
+}  // namespace

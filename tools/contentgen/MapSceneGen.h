@@ -1,0 +1,39 @@
+#pragma once
+
+#include "tools/contentgen/AtlasBuilder.h"
+#include "tools/contentgen/ContentSources.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace contentgen {
+
+// The map scene's share of the built-in assets: the record a scene file would
+// hold (the map's offset; per sector its tooltip anchors, night decorations,
+// lights and the outline of its picture as the tap area), the sectors' raised
+// highlights with the map's small effects, and the HUD art.
+class MapSceneGen {
+public:
+    static constexpr const char* RECORD_PATH = "MapScene/MapScene.json";
+    // A sector's picture at every level: its size in pixels (one pixel a map
+    // unit) and its pivot, low on the building's ground.
+    static constexpr int PICTURE_WIDTH = 320;
+    static constexpr int PICTURE_HEIGHT = 280;
+    static constexpr double PIVOT_X = 0.5;
+    static constexpr double PIVOT_Y = 0.15;
+
+    static nlohmann::ordered_json Record(const ContentSources& src,
+                                         std::vector<std::string>& problems);
+    static AtlasBuilder SectorsAtlas(const ContentSources& src);
+    static AtlasBuilder HudAtlas();
+
+    // Outline (convex, counter-clockwise) of the opaque pixels of a sector picture
+    // drawn at its size, in map units from the sprite's pivot.
+    static std::vector<std::array<double, 2>> Outline(const Canvas& picture, double pivotX,
+                                                      double pivotY);
+};
+
+}  // namespace contentgen
