@@ -105,6 +105,10 @@ int RunApp(const AppOptions& options) {
         backend = engine::RenderBackend::Create("null", options.width, options.height);
     }
     engine::Renderer renderer(engine, std::move(backend));
+    if (headless && video == "software" && !options.script.empty() && options.screenshot.empty()) {
+        // A script reads pixels only at its screenshots; it asks for those frames.
+        renderer.SetDrawOnDemand(true);
+    }
     engine::SdlEventPump pump;
     // --- end rendering ---
 

@@ -227,11 +227,17 @@ void Renderer::RenderNow() {
             layer->PrepareScreen();
         }
         lastStale_ = true;
+        drawNext_ = false;
+        lastDrawn_ = false;
         return;
     }
     last_ = BuildFrame();
     lastStale_ = false;
-    backend_->Submit(last_);
+    lastDrawn_ = !onDemand_ || drawNext_ || backend_->NeedsDrawing(last_);
+    drawNext_ = false;
+    if (lastDrawn_) {
+        backend_->Submit(last_);
+    }
 }
 
 const RenderFrame& Renderer::lastFrame() const {
@@ -252,7 +258,12 @@ const RenderPass* Renderer::FindPass(std::string_view name) const {
 }
 
 bool Renderer::SaveScreenshot(const std::string& path, std::string* error) {
-    if (backend_->framesSubmitted() == 0) {
+    if (onDemand_ && !lastDrawn_ && backend_->draws()) {
+        Log::Warn("screenshot {}: frame {} was not drawn; drawing the scene as it is now", path,
+                  engine_.time().frameCount);
+        DrawNextFrame();
+        RenderNow();
+    } else if (backend_->framesSubmitted() == 0) {
         RenderNow();
     }
     bool ok = backend_->SaveScreenshot(path, error);

@@ -220,6 +220,7 @@ void ScriptRunner::SetScreenshotHook(std::function<bool(const std::string&, std:
 
 void ScriptRunner::Attach(Engine& engine) {
     hook_ = engine.Hook(FramePhase::FrameEnd).Subscribe([this]() { Tick(); });
+    AskForScreenshotFrame();
 }
 
 void ScriptRunner::Detach() {
@@ -324,6 +325,13 @@ void ScriptRunner::Tick() {
     if (finished_) {
         return;
     }
+    RunSteps();
+    if (!finished_) {
+        AskForScreenshotFrame();
+    }
+}
+
+void ScriptRunner::RunSteps() {
     // Steps that queue input end the tick so the next frame sees it.
     while (!finished_ && index_ < script_.steps.size()) {
         if (!Run()) {
@@ -333,6 +341,39 @@ void ScriptRunner::Tick() {
     if (!finished_) {
         Finish();
     }
+}
+
+void ScriptRunner::AskForScreenshotFrame() const {
+    Renderer* r = Renderer::Current();
+    if (r != nullptr && MayScreenshotNextTick()) {
+        r->DrawNextFrame();
+    }
+}
+
+bool ScriptRunner::MayScreenshotNextTick() const {
+    // Walks the steps the next tick can reach, taking every expectation as met.
+    int phase = phase_;
+    int counter = counter_;
+    for (size_t i = index_; i < script_.steps.size(); ++i) {
+        const ScriptStep& step = script_.steps[i];
+        const std::string& v = step.verb;
+        if (v == "wait" || v == "frames") {
+            int left = counter;
+            if (phase == 0) {
+                left = v == "wait" ? FramesFor(step.numbers[0]) : static_cast<int>(step.numbers[0]);
+            }
+            if (left > 0) {
+                return false;
+            }
+        } else if (v == "screenshot") {
+            return true;
+        } else if (v != "expect-scene" && v != "expect-text") {
+            return false;  // input steps and quit end the tick
+        }
+        phase = 0;
+        counter = 0;
+    }
+    return false;
 }
 
 void ScriptRunner::Next() {

@@ -2,6 +2,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/Renderer.h"
 #include "engine/script/PlayScript.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/ui/Button.h"
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -186,6 +189,39 @@ TEST(ScriptRunnerTest, WaitCountsFramesEvenWhenTheGameIsPaused) {
     game.StepFrames(2);
     EXPECT_TRUE(runner.finished());
     Time::SetTimeScale(1.0);
+}
+
+// Drawing on demand, the frames a script's screenshots read are drawn, after
+// waits, expectations, taps and one another, and no other frame is.
+TEST(ScriptRunnerTest, ScreenshotsReadFramesDrawnOnDemand) {
+    testsupport::TestGame game(testsupport::TestGame::WithScenes(RegisterFixture));
+    std::string error;
+    Renderer renderer(game.engine(), RenderBackend::Create("software", 1920, 1080, "t", &error));
+    ASSERT_TRUE(renderer.backend().draws()) << error;
+    renderer.SetDrawOnDemand(true);
+    game.LoadScene(0);
+    PlayScript script;
+    ASSERT_TRUE(
+        PlayScript::Parse("screenshot a\nwait 0.2\nscreenshot b\nexpect-text Waiting\n"
+                          "screenshot c\ntap-name Play\nscreenshot d\nframes 3\n"
+                          "expect-text Started\nscreenshot e\nscreenshot f\nwait 0.1\n"
+                          "quit\n",
+                          "shots", script, error))
+        << error;
+    ScriptRunner runner(std::move(script));
+    std::vector<uint64_t> frames;
+    runner.SetScreenshotHook([&](const std::string& name, std::string*) {
+        EXPECT_TRUE(renderer.lastFrameDrawn()) << "screenshot " << name;
+        frames.push_back(game.engine().time().frameCount);
+        return true;
+    });
+    runner.Attach(game.engine());
+    EXPECT_TRUE(game.RunUntil([&]() { return runner.finished(); }, 600, "script end"));
+    EXPECT_EQ(runner.exitCode(), 0) << runner.failure();
+    ASSERT_EQ(frames.size(), 6u);
+    EXPECT_EQ(frames[1], frames[2]);
+    EXPECT_EQ(frames[4], frames[5]);
+    EXPECT_EQ(renderer.backend().framesSubmitted(), 4u);
 }
 
 TEST(PlayScriptTest, BadLinesAreReportedWithTheirNumber) {
