@@ -1092,7 +1092,21 @@ engine::Bytes PlayerManager::EncodeSave() {
     }
     root.Field("hintData", std::vector<HintData>{});
     root.Field("hintsData", kept_.hintsData);
-    root.Field("inventoryData", inventoryManager->ConvertToData());
+    root.Key("inventoryData");
+    {
+        // ConvertToData's list, written where the records live.
+        const auto& inventories = inventoryManager->Records();
+        size_t count = 0;
+        for (const auto& entry : inventories) {
+            count += entry.second.size();
+        }
+        SaveCbor::BeginList(out, count);
+        for (const auto& entry : inventories) {
+            for (const InventoryData& record : entry.second) {
+                SaveCbor::Append(out, record);
+            }
+        }
+    }
     root.Field("resourceData", ConvertResourcesToData());
     root.Field("questData", kept_.questData);
     root.Field("newQuestData", kept_.newQuestData);

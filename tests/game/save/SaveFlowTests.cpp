@@ -222,6 +222,10 @@ TEST(SaveFlow, TheSaveWrittenInPlaceIsTheRecordItWouldBuild) {
         run.player->AddResource(R::WOOD, 3);
         run.player->UnlockSector("orvo", "sector_31");
         run.player->AddWatchedCutscene("story_1");
+        // Records of two maps, one of them new, keep their order map by map.
+        run.player->Inventory().AddToInventory("orvo", "sector_46", "location_1", "key");
+        run.player->Inventory().AddToInventory("arden", "sector_1", "location_9", "crest");
+        run.player->Inventory().AddToInventory("orvo", "sector_46", "location_2", "lamp");
         EXPECT_EQ(run.player->EncodeSave(), SaveFile::Encode(run.player->BuildSaveData()));
         run.player->SaveData();
         EXPECT_EQ(engine::FileUtil::ReadBytes(run.savePath()).bytes, run.player->EncodeSave());
