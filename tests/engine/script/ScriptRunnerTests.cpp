@@ -1,5 +1,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderBackend.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -194,33 +196,43 @@ TEST(ScriptRunnerTest, WaitCountsFramesEvenWhenTheGameIsPaused) {
 // Drawing on demand, the frames a script's screenshots read are drawn, after
 // waits, expectations, taps and one another, and no other frame is.
 TEST(ScriptRunnerTest, ScreenshotsReadFramesDrawnOnDemand) {
-    testsupport::TestGame game(testsupport::TestGame::WithScenes(RegisterFixture));
+    testsupport::TestGame::Options small = testsupport::TestGame::WithScenes(RegisterFixture);
+    small.width = 480;
+    small.height = 270;
+    testsupport::TestGame game(small);
     std::string error;
-    Renderer renderer(game.engine(), RenderBackend::Create("software", 1920, 1080, "t", &error));
+    Renderer renderer(game.engine(), RenderBackend::Create("software", 480, 270, "t", &error));
     ASSERT_TRUE(renderer.backend().draws()) << error;
     renderer.SetDrawOnDemand(true);
     game.LoadScene(0);
-    PlayScript script;
-    ASSERT_TRUE(
-        PlayScript::Parse("screenshot a\nwait 0.2\nscreenshot b\nexpect-text Waiting\n"
-                          "screenshot c\ntap-name Play\nscreenshot d\nframes 3\n"
-                          "expect-text Started\nscreenshot e\nscreenshot f\nwait 0.1\n"
-                          "quit\n",
-                          "shots", script, error))
-        << error;
-    ScriptRunner runner(std::move(script));
-    std::vector<uint64_t> frames;
-    runner.SetScreenshotHook([&](const std::string& name, std::string*) {
-        EXPECT_TRUE(renderer.lastFrameDrawn()) << "screenshot " << name;
-        frames.push_back(game.engine().time().frameCount);
-        return true;
+    int late = 0;
+    int sink = Log::AddSink([&](LogLevel level, std::string_view text) {
+        late += level == LogLevel::Warn && text.find("was not drawn") != text.npos;
     });
+    const std::string dir = game.dataDir().string() + "/";
+    std::string text;
+    for (const char* line :
+         {"screenshot a", "wait 0.2", "screenshot b", "expect-text Waiting", "screenshot c",
+          "tap-name Play", "screenshot d", "frames 3", "expect-text Started", "screenshot e",
+          "screenshot f", "wait 0.1", "quit"}) {
+        std::string step = line;
+        if (step.rfind("screenshot ", 0) == 0) {
+            step = "screenshot " + dir + step.substr(11) + ".png";
+        }
+        text += step + "\n";
+    }
+    PlayScript script;
+    ASSERT_TRUE(PlayScript::Parse(text, "shots", script, error)) << error;
+    ScriptRunner runner(std::move(script));
     runner.Attach(game.engine());
     EXPECT_TRUE(game.RunUntil([&]() { return runner.finished(); }, 600, "script end"));
+    Log::RemoveSink(sink);
     EXPECT_EQ(runner.exitCode(), 0) << runner.failure();
-    ASSERT_EQ(frames.size(), 6u);
-    EXPECT_EQ(frames[1], frames[2]);
-    EXPECT_EQ(frames[4], frames[5]);
+    for (const char* name : {"a", "b", "c", "d", "e", "f"}) {
+        EXPECT_TRUE(std::filesystem::exists(dir + name + ".png")) << name;
+    }
+    EXPECT_EQ(late, 0) << "a screenshot found its frame not drawn";
+    // b and c, e and f read one frame each; a screenshot drawn late would add one.
     EXPECT_EQ(renderer.backend().framesSubmitted(), 4u);
 }
 
