@@ -27,6 +27,9 @@ namespace app {
 namespace {
 
 constexpr double kFixedStep = 1.0 / 60.0;
+// A headless frame waits at most this long for work in flight (transfers), so a
+// stalled server slows a run down instead of stopping it.
+constexpr double kHeadlessWorkWaitSeconds = 5.0;
 
 bool HasDisplay() {
     const char* x = std::getenv("DISPLAY");
@@ -67,6 +70,11 @@ int RunApp(const AppOptions& options) {
     config.screenHeight = options.height;
     config.wallClock = std::make_shared<engine::SystemWallClock>();
     engine::Engine engine(config);
+    if (headless) {
+        // Fixed frames run as fast as the machine can; game time must not run
+        // ahead of the downloads it waits for.
+        engine.SetWorkWait(kHeadlessWorkWaitSeconds);
+    }
     engine::IoSystem io(engine, options.dataDir, engine::IoSystem::DefaultAssetDir());
     io.reachability().SetReachable(!options.offline);
 
@@ -97,6 +105,10 @@ int RunApp(const AppOptions& options) {
         backend = engine::RenderBackend::Create("null", options.width, options.height);
     }
     engine::Renderer renderer(engine, std::move(backend));
+    if (headless && video == "software" && !options.script.empty() && options.screenshot.empty()) {
+        // A script reads pixels only at its screenshots; it asks for those frames.
+        renderer.SetDrawOnDemand(true);
+    }
     engine::SdlEventPump pump;
     // --- end rendering ---
 

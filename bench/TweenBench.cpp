@@ -1,3 +1,5 @@
+#include "bench/BenchRatio.h"
+
 #include "engine/anim/TweenManager.h"
 #include "engine/anim/Tweens.h"
 #include "engine/core/Engine.h"
@@ -29,3 +31,7 @@ static void BM_Step2000Tweens(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_Step2000Tweens)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    return bench::RunWithRatios(argc, argv, {});
+}

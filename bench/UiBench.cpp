@@ -1,5 +1,8 @@
 // Cost of one window-heavy UI frame: a scroll list of 60 rows (label, icon,
-// button each) over 200 sprites, drawn through the null and the software backend.
+// button each) over 200 sprites: headless, as the draw list a drawing backend
+// gets, with the list scrolling, and drawn into the software surface.
+#include "bench/BenchRatio.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/RenderBackend.h"
@@ -92,7 +95,9 @@ void BuildUi(const SpritePtr& sprite) {
     }
 }
 
-void UiFrame(benchmark::State& state, const char* backendName) {
+// Builds the window, then times `frame` per iteration.
+template <typename Frame>
+void UiRun(benchmark::State& state, const char* backendName, Frame frame) {
     EngineConfig config;
     config.screenWidth = 1920;
     config.screenHeight = 1080;
@@ -107,23 +112,65 @@ void UiFrame(benchmark::State& state, const char* backendName) {
         BuildUi(MakeSprite());
         engine.Step(1.0 / 60.0);  // first frame rasterizes the glyphs
         for (auto _ : state) {
-            engine.Step(1.0 / 60.0);
+            frame(engine, renderer);
         }
-        state.counters["commands"] = static_cast<double>(
-            renderer.lastFrame().passes.empty() ? 0
-                                                : renderer.lastFrame().passes.back().list.size());
+        const RenderFrame& last = renderer.lastFrame();
+        state.counters["commands"] =
+            static_cast<double>(last.passes.empty() ? 0 : last.passes.back().list.size());
         engine.scenes().UnloadAll();
     }
 }
 
-void BM_UiFrameNull(benchmark::State& state) {
-    UiFrame(state, "null");
-}
-void BM_UiFrameSoftware(benchmark::State& state) {
-    UiFrame(state, "software");
+void Step(Engine& engine, Renderer&) {
+    engine.Step(1.0 / 60.0);
 }
 
-BENCHMARK(BM_UiFrameNull)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UiFrameSoftware)->Unit(benchmark::kMillisecond);
+// A headless frame: layout and input, no draw list.
+void BM_UiFrameNull(benchmark::State& state) {
+    UiRun(state, "null", Step);
+}
+
+// The draw list a drawing backend is handed for the frame.
+void BM_UiDrawList(benchmark::State& state) {
+    UiRun(state, "null", [](Engine& engine, Renderer& renderer) {
+        engine.Step(1.0 / 60.0);
+        benchmark::DoNotOptimize(renderer.BuildFrame());
+    });
+}
+
+// The whole frame drawn into the software surface.
+void BM_UiFrameSoftware(benchmark::State& state) {
+    UiRun(state, "software", Step);
+}
+
+// The list scrolls every frame: its rows move, nothing in them changes.
+void BM_UiFrameScrolling(benchmark::State& state) {
+    int frame = 0;
+    UiRun(state, "null", [&frame](Engine& engine, Renderer& renderer) {
+        for (ScrollRect* scroll : GameObject::FindObjectsOfType<ScrollRect>()) {
+            scroll->content->SetAnchoredPosition({0, static_cast<float>(frame % 600)});
+        }
+        ++frame;
+        engine.Step(1.0 / 60.0);
+        benchmark::DoNotOptimize(renderer.BuildFrame());
+    });
+}
+
+BENCHMARK(BM_UiFrameNull)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UiDrawList)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UiFrameScrolling)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UiFrameSoftware)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    // A window-heavy UI frame may take at most a millisecond of the 16.7 ms frame.
+    // The software surface's own rasterizing (SDL's, a full screen a frame) is
+    // shown beside them but is not the UI's to keep within it.
+    using bench::Ratio;
+    return bench::RunWithRatios(
+        argc, argv,
+        {Ratio::ToBudget("ui_frame_null_vs_1ms", "BM_UiFrameNull", 1e6, 1.0),
+         Ratio::ToBudget("ui_draw_list_vs_1ms", "BM_UiDrawList", 1e6, 1.0),
+         Ratio::ToBudget("ui_frame_scrolling_vs_1ms", "BM_UiFrameScrolling", 1e6, 1.0)});
+}

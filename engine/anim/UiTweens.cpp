@@ -130,12 +130,12 @@ void UiTweens::RegisterAnimationProperties() {
     Register<Image>("fillAmount", [](Image& img, float v) { img.SetFillAmount(v); });
     Register<CanvasGroup>("canvasAlpha", [](CanvasGroup& g, float v) { g.alpha = v; });
     AnimationClip::RegisterProperty("anchoredPosition.x", [](GameObject& go, float v) {
-        if (auto* t = dynamic_cast<RectTransform*>(go.transform())) {
+        if (auto* t = RectTransform::Of(go.transform())) {
             t->SetAnchoredPosition({v, t->anchoredPosition().y});
         }
     });
     AnimationClip::RegisterProperty("anchoredPosition.y", [](GameObject& go, float v) {
-        if (auto* t = dynamic_cast<RectTransform*>(go.transform())) {
+        if (auto* t = RectTransform::Of(go.transform())) {
             t->SetAnchoredPosition({t->anchoredPosition().x, v});
         }
     });

@@ -43,6 +43,7 @@ void Component::SetEnabled(bool enabled) {
         return;
     }
     enabled_ = enabled;
+    NoteStructureChange();
     if (IsDestroyed() || gameObject_ == nullptr || !gameObject_->activeInHierarchy() ||
         pendingAwake_) {
         return;

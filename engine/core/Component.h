@@ -44,8 +44,10 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base versions do nothing: the first call tells the engine so, and the
+    // component is not called again (most components have no per-frame work).
+    virtual void Update() { updates_ = false; }
+    virtual void LateUpdate() { lateUpdates_ = false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -62,6 +64,8 @@ private:
     bool started_ = false;
     bool pendingAwake_ = false;  // created inside a deferred batch (scene build)
     bool destroyCalled_ = false;
+    bool updates_ = true;      // false once the base Update ran
+    bool lateUpdates_ = true;  // false once the base LateUpdate ran
 };
 
 }  // namespace engine

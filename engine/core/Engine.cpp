@@ -31,6 +31,8 @@ Engine::~Engine() {
     FlushDestroys();
     routines_.Clear();
     components_.clear();
+    updaters_.clear();
+    lateUpdaters_.clear();
     pendingAwake_.clear();
     pendingStart_.clear();
     objects_.clear();
@@ -63,25 +65,40 @@ void Engine::SetScreenSize(int width, int height) {
 }
 
 void Engine::Step(double unscaledDeltaSeconds) {
+    if (workWait_ > 0) {
+        Hook(FramePhase::Settle).Dispatch();
+    }
     inFrame_ = true;
     time_.BeginFrame(unscaledDeltaSeconds);
     input_.BeginFrame(time_.unscaledTime + time_.realtimeOffset);
     Hook(FramePhase::Input).Dispatch();
 
     RunStarts();
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->isActiveAndEnabled()) {
+    // Creation order, as over all components; those without per-frame work
+    // leave the lists after their first (empty) call.
+    bool idle = false;
+    for (size_t i = 0; i < updaters_.size(); ++i) {
+        Component* c = updaters_[i];
+        if (c->updates_ && c->started_ && c->isActiveAndEnabled()) {
             c->Update();
+            idle = idle || !c->updates_;
         }
+    }
+    if (idle) {
+        std::erase_if(updaters_, [](Component* c) { return !c->updates_; });
     }
     routines_.Tick(false);
     Hook(FramePhase::AfterRoutines).Dispatch();
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->isActiveAndEnabled()) {
+    idle = false;
+    for (size_t i = 0; i < lateUpdaters_.size(); ++i) {
+        Component* c = lateUpdaters_[i];
+        if (c->lateUpdates_ && c->started_ && c->isActiveAndEnabled()) {
             c->LateUpdate();
+            idle = idle || !c->lateUpdates_;
         }
+    }
+    if (idle) {
+        std::erase_if(lateUpdaters_, [](Component* c) { return !c->lateUpdates_; });
     }
     Hook(FramePhase::Render).Dispatch();
     routines_.Tick(true);
@@ -92,6 +109,12 @@ void Engine::Step(double unscaledDeltaSeconds) {
 }
 
 void Engine::RunStarts() {
+    // Nothing became startable since the last pass: no component was added,
+    // awoken or enabled, and nothing was activated.
+    if (!startsPending_) {
+        return;
+    }
+    startsPending_ = false;
     // Components made by a Start join the list and start in this same pass.
     std::vector<Component*> waiting;
     for (size_t i = 0; i < pendingStart_.size(); ++i) {
@@ -117,7 +140,10 @@ GameObject* Engine::AddObject(std::unique_ptr<GameObject> go) {
 
 void Engine::OnComponentAttached(Component* comp) {
     components_.push_back(comp);
+    updaters_.push_back(comp);
+    lateUpdaters_.push_back(comp);
     pendingStart_.push_back(comp);
+    startsPending_ = true;
     if (awakeBatchDepth_ > 0) {
         comp->pendingAwake_ = true;
         pendingAwake_.push_back(comp);
@@ -132,6 +158,7 @@ void Engine::RunAwakeAndEnable(Component* comp) {
     if (comp->IsDestroyed()) {
         return;
     }
+    startsPending_ = true;
     if (!comp->awoken_) {
         comp->awoken_ = true;
         comp->Awake();
@@ -167,6 +194,7 @@ void Engine::UpdateActivation(GameObject* go) {
         return;
     }
     go->activeInHierarchy_ = now;
+    NoteStructureChange();
     // Snapshot: callbacks may add components.
     std::vector<Component*> comps;
     for (auto& c : go->components_) {
@@ -198,6 +226,7 @@ void Engine::MarkForDestroy(GameObject* go) {
     if (go->IsDestroyed()) {
         return;
     }
+    NoteStructureChange();
     go->VisitTree(true, [this](const GameObject& node) {
         auto& n = const_cast<GameObject&>(node);
         for (auto& c : n.components_) {
@@ -214,6 +243,7 @@ void Engine::MarkForDestroy(GameObject* go) {
     });
     for (GameObject* n : nodes) {
         n->MarkDestroyed();
+        n->ForgetLookups();
     }
     destroyQueue_.push_back(go);
 }
@@ -229,6 +259,8 @@ void Engine::MarkForDestroy(Component* comp) {
     }
     routines_.StopAll(comp);
     comp->MarkDestroyed();
+    comp->gameObject_->ForgetLookups();
+    NoteStructureChange();
     componentDestroyQueue_.push_back(comp);
 }
 
@@ -251,12 +283,15 @@ void Engine::FlushDestroys() {
             routines_.Collect();
             std::unordered_set<Component*> dead(comps.begin(), comps.end());
             std::erase_if(components_, [&](Component* c) { return dead.count(c) != 0; });
+            std::erase_if(updaters_, [&](Component* c) { return dead.count(c) != 0; });
+            std::erase_if(lateUpdaters_, [&](Component* c) { return dead.count(c) != 0; });
             std::erase_if(pendingAwake_, [&](Component* c) { return dead.count(c) != 0; });
             std::erase_if(pendingStart_, [&](Component* c) { return dead.count(c) != 0; });
             for (Component* c : comps) {
-                auto& list = c->gameObject_->components_;
-                std::erase_if(list,
+                GameObject* owner = c->gameObject_;
+                std::erase_if(owner->components_,
                               [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
+                owner->ForgetLookups();
             }
         }
         std::vector<GameObject*> gos = std::move(destroyQueue_);
@@ -311,6 +346,7 @@ void Engine::FreeObject(GameObject* root, bool callbacks) {
     routines_.Collect();
 
     root->transform_->DetachFromParent();
+    NoteStructureChange();
     std::unordered_set<Component*> deadComps;
     std::unordered_set<GameObject*> deadObjects(nodes.begin(), nodes.end());
     for (GameObject* n : nodes) {
@@ -319,6 +355,8 @@ void Engine::FreeObject(GameObject* root, bool callbacks) {
         }
     }
     std::erase_if(components_, [&](Component* c) { return deadComps.count(c) != 0; });
+    std::erase_if(updaters_, [&](Component* c) { return deadComps.count(c) != 0; });
+    std::erase_if(lateUpdaters_, [&](Component* c) { return deadComps.count(c) != 0; });
     std::erase_if(pendingAwake_, [&](Component* c) { return deadComps.count(c) != 0; });
     std::erase_if(pendingStart_, [&](Component* c) { return deadComps.count(c) != 0; });
     std::erase_if(componentDestroyQueue_, [&](Component* c) { return deadComps.count(c) != 0; });

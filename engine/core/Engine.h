@@ -17,6 +17,7 @@ class GameObject;
 
 // Points in the frame where other engine layers hook their per-frame work.
 enum class FramePhase {
+    Settle,         // before anything else, only while work waits are on (SetWorkWait)
     Input,          // after input events are applied: HTTP, UI event system, gestures
     AfterRoutines,  // tweens, animators
     Render,
@@ -60,6 +61,13 @@ public:
     void NoteWallClockJump(double seconds) { time_.realtimeOffset += seconds > 0 ? seconds : 0; }
 
     Signal<>& Hook(FramePhase phase) { return hooks_[static_cast<size_t>(phase)]; }
+
+    // Headless runs: at the start of every frame the layers wait (each up to
+    // this many seconds of real time) for the work the game is waiting on, such
+    // as HTTP transfers, so a run sees the same scene at the same frame on a
+    // fast machine, a loaded one, over the network and from files. 0 is off.
+    void SetWorkWait(double seconds) { workWait_ = seconds > 0 ? seconds : 0; }
+    double workWait() const { return workWait_; }
 
     // App lifecycle. On the desktop minimising pauses, restoring resumes,
     // losing focus is only a focus event, and closing pauses then quits.
@@ -115,12 +123,17 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order
+    // Creation order too, less those whose Update or LateUpdate is the empty base one.
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
     std::vector<Component*> pendingAwake_;
     std::vector<Component*> pendingStart_;  // not started yet, so Start needs no scan of all
+    bool startsPending_ = false;  // something may have become startable since the last pass
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     bool componentsDirty_ = false;
 
+    double workWait_ = 0.0;
     int awakeBatchDepth_ = 0;
     bool inFrame_ = false;
     bool paused_ = false;

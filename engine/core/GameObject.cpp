@@ -9,6 +9,18 @@
 
 namespace engine {
 
+namespace {
+uint64_t g_structureRevision = 1;
+}
+
+uint64_t StructureRevision() {
+    return g_structureRevision;
+}
+
+void NoteStructureChange() {
+    ++g_structureRevision;
+}
+
 GameObject::GameObject(std::string name) : Object(std::move(name)) {}
 
 GameObject::~GameObject() = default;
@@ -23,6 +35,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     go->components_.push_back(std::move(t));
     go->scene_ = engine.scenes().TargetScene();
     go->scene_->roots_.push_back(go);
+    NoteStructureChange();
     if (parent != nullptr && !parent->IsDestroyed()) {
         go->transform_->SetParent(parent, false);
     }
@@ -33,6 +46,8 @@ void GameObject::Attach(std::unique_ptr<Component> comp) {
     Component* raw = comp.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(comp));
+    ForgetLookups();
+    NoteStructureChange();
     Engine::Get().OnComponentAttached(raw);
 }
 
@@ -56,6 +71,8 @@ void GameObject::SwapTransform(std::unique_ptr<Transform> t) {
     transform_ = t.get();
     old->parent_ = nullptr;
     components_[0] = std::move(t);
+    ForgetLookups();
+    NoteStructureChange();
     transform_->Touch();
 }
 
@@ -150,6 +167,7 @@ void DontDestroyOnLoad(GameObject* object) {
         std::erase(from->roots_, root);
     }
     ddol->roots_.push_back(root);
+    NoteStructureChange();
     root->VisitTree(true, [&](const GameObject& go) {
         const_cast<GameObject&>(go).scene_ = ddol;
         return true;

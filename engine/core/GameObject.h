@@ -17,6 +17,11 @@ class Scene;
 class GameObject;
 void DontDestroyOnLoad(GameObject* object);
 
+// Bumped by every change of which objects and components exist where, and of
+// which are active or enabled; a cache of what lies under a node compares it.
+uint64_t StructureRevision();
+void NoteStructureChange();
+
 // A node of a scene's object tree. Owns its components; the first one is
 // always its Transform (or a subclass such as a UI RectTransform).
 class GameObject final : public Object {
@@ -60,20 +65,34 @@ public:
         return raw;
     }
 
+    // Lookups by type are remembered per object (found or not) until its
+    // components change: the frame's walks ask the same questions every frame.
     template <typename T>
     T* GetComponent() const {
+        const void* key = TypeKey<T>();
+        for (const CachedLookup& e : lookups_) {
+            if (e.key == key) {
+                return static_cast<T*>(const_cast<void*>(e.found));
+            }
+        }
+        T* found = nullptr;
         for (const auto& c : components_) {
             if (!c->IsDestroyed()) {
                 if (auto* t = dynamic_cast<T*>(c.get())) {
-                    return t;
+                    found = t;
+                    break;
                 }
             }
         }
-        return nullptr;
+        lookups_.push_back({key, found});
+        return found;
     }
     template <typename T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
+        if (GetComponent<T>() == nullptr) {
+            return out;
+        }
         for (const auto& c : components_) {
             if (!c->IsDestroyed()) {
                 if (auto* t = dynamic_cast<T*>(c.get())) {
@@ -97,8 +116,7 @@ public:
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
         VisitTree(includeInactive, [&](const GameObject& go) {
-            auto part = go.GetComponents<T>();
-            out.insert(out.end(), part.begin(), part.end());
+            go.AppendComponents(out);
             return true;
         });
         return out;
@@ -134,8 +152,7 @@ public:
     static std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
         std::vector<T*> out;
         VisitAll(includeInactive, [&](const GameObject& go) {
-            auto part = go.GetComponents<T>();
-            out.insert(out.end(), part.begin(), part.end());
+            go.AppendComponents(out);
             return true;
         });
         return out;
@@ -170,11 +187,37 @@ private:
     static void VisitAll(bool includeInactive, Fn&& fn);
     static std::vector<GameObject*> LoadedRoots();
 
+    struct CachedLookup {
+        const void* key;
+        const void* found;
+    };
+    template <typename T>
+    static const void* TypeKey() {
+        static const char key = 0;
+        return &key;
+    }
+    template <typename T>
+    void AppendComponents(std::vector<T*>& out) const {
+        if (GetComponent<T>() == nullptr) {
+            return;
+        }
+        for (const auto& c : components_) {
+            if (!c->IsDestroyed()) {
+                if (auto* t = dynamic_cast<T*>(c.get())) {
+                    out.push_back(t);
+                }
+            }
+        }
+    }
+    // The components changed (added, destroyed, swapped): lookups start over.
+    void ForgetLookups() const { lookups_.clear(); }
+
     void Attach(std::unique_ptr<Component> comp);
     void SwapTransform(std::unique_ptr<Transform> t);
     void RefreshActive();
 
     std::vector<std::unique_ptr<Component>> components_;
+    mutable std::vector<CachedLookup> lookups_;
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
     std::string tag_ = "Untagged";

@@ -113,6 +113,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
             localPosition_ = worldPos;
         }
     }
+    NoteStructureChange();
     Touch();
     OnTransformParentChanged();
     Engine::Get().UpdateActivation(go);
@@ -152,22 +153,32 @@ void Transform::SetSiblingIndex(int index) {
     } else if (gameObject() != nullptr && gameObject()->scene() != nullptr) {
         MoveWithin(gameObject()->scene()->roots_, gameObject(), index);
     }
+    NoteStructureChange();
     Touch();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
 
 void Transform::SetLocalPosition(Vec3 p) {
+    if (p == localPosition_) {
+        return;
+    }
     localPosition_ = p;
     Touch();
 }
 
 void Transform::SetLocalRotation(float degrees) {
+    if (degrees == localRotation_) {
+        return;
+    }
     localRotation_ = degrees;
     Touch();
 }
 
 void Transform::SetLocalScale(Vec3 s) {
+    if (s == localScale_) {
+        return;
+    }
     localScale_ = s;
     Touch();
 }

@@ -52,6 +52,8 @@ public:
 
     // Bumped on every change of this transform or one above it, so caches can check it.
     uint64_t version() const;
+    // A UI RectTransform; lets hot paths tell without a dynamic_cast.
+    bool isRect() const { return isRect_; }
 
 protected:
     virtual void OnTransformChanged() {}
@@ -71,6 +73,9 @@ private:
     float localRotation_ = 0.0f;
     Vec3 localScale_{1.0f, 1.0f, 1.0f};
     uint64_t localVersion_ = 0;
+
+protected:
+    bool isRect_ = false;
 };
 
 }  // namespace engine

@@ -18,6 +18,7 @@ namespace engine {
 namespace {
 
 AtomicFile::Step g_injected = AtomicFile::Step::None;
+AtomicFile::SyncCounts g_syncs;
 
 bool Injected(AtomicFile::Step step) {
     return g_injected == step;
@@ -64,6 +65,12 @@ IoResult WriteAll(int fd, ByteView bytes) {
     return IoResult::Ok();
 }
 
+// Every sync goes through here, so the counts see a dropped one.
+int Sync(int fd, uint64_t& count) {
+    ++count;
+    return ::fsync(fd);
+}
+
 // The new name is only durable once the folder entry is on disk too.
 IoResult SyncFolder(const std::filesystem::path& folder, const std::filesystem::path& path) {
     int dirFd = Injected(AtomicFile::Step::SyncFolder)
@@ -75,7 +82,7 @@ IoResult SyncFolder(const std::filesystem::path& folder, const std::filesystem::
                         ErrnoText(Injected(AtomicFile::Step::SyncFolder) ? EIO : errno)));
     }
     FdCloser dirCloser(dirFd);
-    if (::fsync(dirFd) != 0) {
+    if (Sync(dirFd, g_syncs.folders) != 0) {
         return IoResult::Fail(
             fmt::format("written {} but folder sync failed: {}", path.string(), ErrnoText(errno)));
     }
@@ -91,6 +98,10 @@ std::filesystem::path FolderOf(const std::filesystem::path& path) {
 
 void AtomicFile::InjectFailure(Step step) {
     g_injected = step;
+}
+
+AtomicFile::SyncCounts AtomicFile::Syncs() {
+    return g_syncs;
 }
 
 IoResult AtomicFile::Write(const std::filesystem::path& path, ByteView bytes) {
@@ -124,7 +135,7 @@ IoResult AtomicFile::Write(const std::filesystem::path& path, ByteView bytes) {
     if (IoResult r = WriteAll(fd, bytes); !r) {
         return fail(r.error);
     }
-    if (Injected(Step::Sync) || ::fsync(fd) != 0) {
+    if (Injected(Step::Sync) || Sync(fd, g_syncs.files) != 0) {
         return fail("fsync failed: " + ErrnoText(Injected(Step::Sync) ? EIO : errno));
     }
     if (closer.Close() != 0) {
@@ -135,6 +146,39 @@ IoResult AtomicFile::Write(const std::filesystem::path& path, ByteView bytes) {
     }
 
     return SyncFolder(folder, path);
+}
+
+IoResult AtomicFile::WriteInPlace(const std::filesystem::path& path, ByteView bytes) {
+    std::filesystem::path folder = FolderOf(path);
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        return IoResult::Fail(
+            fmt::format("cannot create folder {}: {}", folder.string(), ec.message()));
+    }
+    int fd = Injected(Step::Create) ? -1
+                                    : ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
+                                             0644);
+    if (fd < 0) {
+        int err = Injected(Step::Create) ? EIO : errno;
+        return IoResult::Fail(fmt::format("cannot create {}: {}", path.string(), ErrnoText(err)));
+    }
+    FdCloser closer(fd);
+    auto fail = [&](std::string message) {
+        closer.Close();
+        ::unlink(path.c_str());
+        return IoResult::Fail(fmt::format("writing {}: {}", path.string(), message));
+    };
+    if (IoResult r = WriteAll(fd, bytes); !r) {
+        return fail(r.error);
+    }
+    if (Injected(Step::Sync) || Sync(fd, g_syncs.files) != 0) {
+        return fail("fsync failed: " + ErrnoText(Injected(Step::Sync) ? EIO : errno));
+    }
+    if (closer.Close() != 0) {
+        return fail("close failed: " + ErrnoText(errno));
+    }
+    return IoResult::Ok();
 }
 
 IoResult AtomicFile::Replace(const std::filesystem::path& from, const std::filesystem::path& to) {

@@ -2,6 +2,7 @@
 
 #include "engine/io/IoResult.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 
@@ -20,6 +21,15 @@ public:
         return Write(path, AsBytes(text));
     }
 
+    // Creates or truncates `path` itself, writes it and syncs it: for a file that is
+    // a temporary one by its name (a save's "TempSave.dat"), moved into place with
+    // Replace afterwards. A failure removes the unfinished file. Creates missing
+    // parent folders.
+    static IoResult WriteInPlace(const std::filesystem::path& path, ByteView bytes);
+    static IoResult WriteInPlace(const std::filesystem::path& path, std::string_view text) {
+        return WriteInPlace(path, AsBytes(text));
+    }
+
     // Renames `from` over `to` in one step, then syncs the folder of `to` so the
     // new name is durable; for a file written elsewhere first (a save through its
     // temporary file). On failure `to` is as it was.
@@ -28,6 +38,14 @@ public:
     // Test hook: the next writes and replaces fail at `step` as if the system call had failed.
     // Step::None turns it off. Main thread only.
     static void InjectFailure(Step step);
+
+    // Syncs that reached the system since the process started, so a test can see
+    // that a write is durable and not only renamed.
+    struct SyncCounts {
+        uint64_t files = 0;
+        uint64_t folders = 0;
+    };
+    static SyncCounts Syncs();
 
     // Suffix of the temporary files, so folders can sweep leftovers of a crash.
     static constexpr std::string_view kTempMarker = ".tmp-";

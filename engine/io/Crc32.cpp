@@ -1,33 +1,25 @@
 #include "engine/io/Crc32.h"
 
-#include <array>
+#include <zlib.h>
+
+#include <algorithm>
+#include <limits>
 
 namespace engine {
 
-namespace {
-
-constexpr std::array<std::uint32_t, 256> MakeTable() {
-    std::array<std::uint32_t, 256> table{};
-    for (std::uint32_t i = 0; i < 256; ++i) {
-        std::uint32_t c = i;
-        for (int k = 0; k < 8; ++k) {
-            c = (c & 1u) ? (0xEDB88320u ^ (c >> 1)) : (c >> 1);
-        }
-        table[i] = c;
-    }
-    return table;
-}
-
-constexpr std::array<std::uint32_t, 256> kTable = MakeTable();
-
-}  // namespace
-
 std::uint32_t Crc32::Update(std::uint32_t crc, ByteView bytes) {
-    std::uint32_t c = crc ^ 0xFFFFFFFFu;
-    for (std::uint8_t b : bytes) {
-        c = kTable[(c ^ b) & 0xFFu] ^ (c >> 8);
+    // zlib's is the same CRC and several times faster than a table walk; every
+    // save is checked once written and once read.
+    uLong c = crc;
+    const std::uint8_t* p = bytes.data();
+    size_t n = bytes.size();
+    while (n > 0) {
+        auto chunk = static_cast<uInt>(std::min<size_t>(n, std::numeric_limits<uInt>::max()));
+        c = crc32(c, p, chunk);
+        p += chunk;
+        n -= chunk;
     }
-    return c ^ 0xFFFFFFFFu;
+    return static_cast<std::uint32_t>(c);
 }
 
 }  // namespace engine

@@ -358,6 +358,29 @@ void Http::WaitForActivity(int timeoutMs) {
     curl_multi_poll(impl_->multi, nullptr, 0, std::max(0, timeoutMs), nullptr);
 }
 
+bool Http::Settle(int timeoutMs) {
+    bool offline = impl_->reachability != nullptr && !impl_->reachability->IsReachable();
+    if (impl_->multi == nullptr || impl_->running.empty() || offline) {
+        return true;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        int stillRunning = 0;
+        curl_multi_perform(impl_->multi, &stillRunning);
+        if (stillRunning == 0) {
+            return true;
+        }
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        deadline - std::chrono::steady_clock::now())
+                        .count();
+        if (left <= 0) {
+            return false;
+        }
+        curl_multi_poll(impl_->multi, nullptr, 0, static_cast<int>(std::min<long long>(left, 100)),
+                        nullptr);
+    }
+}
+
 size_t Http::ActiveCount() const {
     return impl_->running.size() + impl_->refused.size();
 }

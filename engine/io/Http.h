@@ -39,6 +39,10 @@ public:
     // For headless runs and tests: sleeps until a transfer has something to do
     // or `timeoutMs` passed.
     void WaitForActivity(int timeoutMs);
+    // For headless runs: moves the transfers on until none is still moving or
+    // `timeoutMs` passed; what ended is finished by the next Step, so a request
+    // takes the same frames over http:// as over file://. True when none is left.
+    bool Settle(int timeoutMs);
 
     size_t ActiveCount() const;
     void CancelAll();

@@ -38,6 +38,9 @@ IoSystem::IoSystem(Engine& engine, const std::filesystem::path& dataDir,
     data_->RemoveLeftoverTemporaryFiles();
     previous_ = g_current;
     g_current = this;
+    settleHook_ = engine.Hook(FramePhase::Settle).Subscribe([this, &engine] {
+        http_->Settle(static_cast<int>(engine.workWait() * 1000.0));
+    });
     stepHook_ = engine.Hook(FramePhase::Input).Subscribe([this] { Step(); });
     pauseHook_ = engine.applicationPause.Subscribe([this](bool paused) {
         if (paused) {

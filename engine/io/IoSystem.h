@@ -17,7 +17,8 @@ class Resources;
 
 // The running game's files and network: data folder, built-in resources,
 // preferences, reachability, HTTP and the bundle cache. Steps its parts once
-// a frame before Update and saves the preferences on pause and on quit.
+// a frame before Update and saves the preferences on pause and on quit. While
+// the engine's work waits are on, a frame first lets the transfers in flight end.
 class IoSystem {
 public:
     IoSystem(Engine& engine, const std::filesystem::path& dataDir,
@@ -48,6 +49,7 @@ private:
     std::unique_ptr<Reachability> reachability_;
     std::unique_ptr<Http> http_;
     std::unique_ptr<BundleCache> bundles_;
+    Subscription settleHook_;
     Subscription stepHook_;
     Subscription pauseHook_;
     Subscription quitHook_;

@@ -55,6 +55,23 @@ Bytes RecordFile::Encode(const Magic& magic, std::uint32_t formatVersion, ByteVi
     return out;
 }
 
+void RecordFile::SealInPlace(Bytes& file, const Magic& magic, std::uint32_t formatVersion) {
+    if (file.size() < kHeaderSize) {
+        file.resize(kHeaderSize);
+    }
+    auto put = [&](size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            file[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+        }
+    };
+    std::copy(magic.begin(), magic.end(), file.begin());
+    put(4, formatVersion);
+    put(8, static_cast<std::uint32_t>(file.size() - kHeaderSize));
+    std::uint32_t crc = Crc32::Of(ByteView(file.data(), 12));
+    crc = Crc32::Update(crc, ByteView(file.data() + kHeaderSize, file.size() - kHeaderSize));
+    put(12, crc);
+}
+
 RecordFile::ReadResult RecordFile::Decode(const Magic& magic, ByteView file) {
     if (file.size() < kHeaderSize) {
         return Corrupt(fmt::format("truncated header: {} bytes", file.size()));

@@ -40,6 +40,9 @@ public:
     static Magic MakeMagic(std::string_view fourChars);
 
     static Bytes Encode(const Magic& magic, std::uint32_t formatVersion, ByteView payload);
+    // Fills in the header of `file`, whose first kHeaderSize bytes were left for it
+    // and whose rest is the payload: Encode's bytes without copying the payload.
+    static void SealInPlace(Bytes& file, const Magic& magic, std::uint32_t formatVersion);
     static ReadResult Decode(const Magic& magic, ByteView file);
 
     static IoResult Write(const std::filesystem::path& path, const Magic& magic,

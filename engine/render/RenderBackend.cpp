@@ -8,6 +8,10 @@
 
 namespace engine {
 
+bool RenderBackend::NeedsDrawing(const RenderFrame& /*frame*/) {
+    return true;
+}
+
 bool RenderBackend::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba,
                                std::string* error) {
     width = height = 0;

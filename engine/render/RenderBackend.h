@@ -17,7 +17,15 @@ public:
     virtual ~RenderBackend() = default;
 
     virtual std::string_view name() const = 0;
+    // False for a backend that shows nothing: the renderer then builds no draw
+    // lists for it, only what a frame works out besides them.
+    virtual bool draws() const { return true; }
     virtual void Submit(const RenderFrame& frame) = 0;
+    // For frames drawn on demand, asked of each frame that nobody asked for:
+    // true when it must be drawn all the same because the backend keeps
+    // something drawn from it; otherwise the backend takes what the frame
+    // changes in its state without drawing it.
+    virtual bool NeedsDrawing(const RenderFrame& frame);
     // The last submitted frame as RGBA8 (rows top to bottom); false when the
     // backend draws nothing.
     virtual bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba,

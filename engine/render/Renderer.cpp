@@ -99,18 +99,38 @@ RenderFrame Renderer::BuildFrame() const {
     frame.frame = engine_.time().frameCount;
 
     // One walk of the loaded scenes gives cameras, renderables and sorting
-    // groups with their tree order.
+    // groups with their tree order. Most objects hold none of them, which their
+    // remembered lookups tell without a cast per component.
     std::vector<Camera*> cameras;
-    std::vector<std::pair<WorldRenderable*, Component*>> found;
-    std::unordered_map<const Component*, size_t> position;
+    struct Found {
+        WorldRenderable* renderable;
+        Component* component;
+        size_t position;
+    };
+    std::vector<Found> found;
+    std::unordered_map<const Component*, size_t> groupPosition;
     size_t index = 0;
+    const GameObject* owner = nullptr;
+    bool relevant = false;
     for (Component* c : GameObject::FindObjectsOfType<Component>()) {
         ++index;
-        position[c] = index;
+        GameObject* go = c->gameObject();
+        if (go != owner) {
+            owner = go;
+            relevant = go->GetComponent<Camera>() != nullptr ||
+                       go->GetComponent<WorldRenderable>() != nullptr ||
+                       go->GetComponent<SortingGroup>() != nullptr;
+        }
+        if (!relevant) {
+            continue;
+        }
         if (auto* cam = dynamic_cast<Camera*>(c); cam != nullptr && cam->enabled()) {
             cameras.push_back(cam);
         } else if (auto* r = dynamic_cast<WorldRenderable*>(c)) {
-            found.emplace_back(r, c);
+            found.push_back({r, c, index});
+        }
+        if (dynamic_cast<SortingGroup*>(c) != nullptr) {
+            groupPosition[c] = index;
         }
     }
     std::stable_sort(cameras.begin(), cameras.end(),
@@ -118,7 +138,9 @@ RenderFrame Renderer::BuildFrame() const {
 
     std::vector<Item> items;
     items.reserve(found.size());
-    for (auto [r, c] : found) {
+    for (const Found& f : found) {
+        WorldRenderable* r = f.renderable;
+        Component* c = f.component;
         if (!c->enabled() || !r->IsRenderVisible()) {
             continue;
         }
@@ -128,12 +150,12 @@ RenderFrame Renderer::BuildFrame() const {
             if (group != nullptr && group->enabled()) {
                 item.chain.push_back({SortingLayers::IndexOf(group->sortingLayerName()),
                                       group->sortingOrder(), go->transform()->position().z,
-                                      position[group]});
+                                      groupPosition[group]});
             }
         }
         std::reverse(item.chain.begin(), item.chain.end());
         item.chain.push_back(
-            {r->sortingLayerIndex(), r->sortingOrder(), c->transform()->position().z, position[c]});
+            {r->sortingLayerIndex(), r->sortingOrder(), c->transform()->position().z, f.position});
         items.push_back(std::move(item));
     }
     std::sort(items.begin(), items.end(), ChainBefore);
@@ -198,12 +220,36 @@ RenderFrame Renderer::BuildFrame() const {
 }
 
 void Renderer::RenderNow() {
+    if (!backend_->draws()) {
+        // Headless frames skip the draw lists, which nothing would show.
+        std::vector<ScreenLayer*> layers = screenLayers_;
+        for (ScreenLayer* layer : layers) {
+            layer->PrepareScreen();
+        }
+        lastStale_ = true;
+        drawNext_ = false;
+        lastDrawn_ = false;
+        return;
+    }
     last_ = BuildFrame();
-    backend_->Submit(last_);
+    lastStale_ = false;
+    lastDrawn_ = !onDemand_ || drawNext_ || backend_->NeedsDrawing(last_);
+    drawNext_ = false;
+    if (lastDrawn_) {
+        backend_->Submit(last_);
+    }
+}
+
+const RenderFrame& Renderer::lastFrame() const {
+    if (lastStale_) {
+        last_ = BuildFrame();
+        lastStale_ = false;
+    }
+    return last_;
 }
 
 const RenderPass* Renderer::FindPass(std::string_view name) const {
-    for (const RenderPass& pass : last_.passes) {
+    for (const RenderPass& pass : lastFrame().passes) {
         if (pass.name == name) {
             return &pass;
         }
@@ -212,7 +258,12 @@ const RenderPass* Renderer::FindPass(std::string_view name) const {
 }
 
 bool Renderer::SaveScreenshot(const std::string& path, std::string* error) {
-    if (backend_->framesSubmitted() == 0) {
+    if (onDemand_ && !lastDrawn_ && backend_->draws()) {
+        Log::Warn("screenshot {}: frame {} was not drawn; drawing the scene as it is now", path,
+                  engine_.time().frameCount);
+        DrawNextFrame();
+        RenderNow();
+    } else if (backend_->framesSubmitted() == 0) {
         RenderNow();
     }
     bool ok = backend_->SaveScreenshot(path, error);

@@ -36,15 +36,32 @@ public:
     const std::vector<ScreenLayer*>& screenLayers() const { return screenLayers_; }
 
     // Builds and submits a frame now (the Render hook calls it once a frame).
+    // For a backend that draws nothing no frame is built: the screen layers
+    // only work out what they need besides drawing (layout).
     void RenderNow();
     // Builds a frame without submitting it.
     RenderFrame BuildFrame() const;
 
-    const RenderFrame& lastFrame() const { return last_; }
+    // On demand, frames are still built every frame (the game works out the
+    // same) but drawn only when asked for with DrawNextFrame or when the backend
+    // keeps something of that frame (a blur's picture). For headless runs that
+    // read pixels now and then: rasterising every frame in software costs more
+    // than everything else a frame does.
+    void SetDrawOnDemand(bool on) { onDemand_ = on; }
+    bool drawOnDemand() const { return onDemand_; }
+    // The next frame is drawn, even on demand: its pixels are going to be read.
+    void DrawNextFrame() { drawNext_ = true; }
+    // Whether the last frame went to the backend to be drawn.
+    bool lastFrameDrawn() const { return lastDrawn_; }
+
+    // The last frame; for a backend that draws nothing it is built on this
+    // call, from the scene as it is now.
+    const RenderFrame& lastFrame() const;
     // The last frame's pass drawn by the camera or screen layer object of that name.
     const RenderPass* FindPass(std::string_view name) const;
 
-    // Writes the last frame as PNG; only drawing backends can.
+    // Writes the last frame as PNG; only drawing backends can. On demand, a
+    // last frame that was not drawn is drawn from the scene as it is now.
     bool SaveScreenshot(const std::string& path, std::string* error = nullptr);
 
     RenderBackend& backend() { return *backend_; }
@@ -53,7 +70,11 @@ private:
     Engine& engine_;
     std::unique_ptr<RenderBackend> backend_;
     std::vector<ScreenLayer*> screenLayers_;
-    RenderFrame last_;
+    mutable RenderFrame last_;
+    mutable bool lastStale_ = false;
+    bool onDemand_ = false;
+    bool drawNext_ = false;
+    bool lastDrawn_ = false;
     Subscription renderHook_;
     Renderer* previous_ = nullptr;
 };

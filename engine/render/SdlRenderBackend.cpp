@@ -484,6 +484,33 @@ void SdlRenderBackend::Submit(const RenderFrame& frame) {
     ++framesSubmitted_;
 }
 
+bool SdlRenderBackend::NeedsDrawing(const RenderFrame& frame) {
+    Impl& im = *impl_;
+    if (im.windowed || im.renderer == nullptr) {
+        return true;
+    }
+    if (frame.width > 0 && frame.height > 0 &&
+        (frame.width != im.width || frame.height != im.height)) {
+        return true;
+    }
+    for (const RenderPass& pass : frame.passes) {
+        if (!pass.blur.enabled) {
+            continue;
+        }
+        auto it = im.blurs.find(pass.name);
+        if (pass.blur.updating || it == im.blurs.end() || it->second.texture == nullptr) {
+            return true;
+        }
+    }
+    // As drawing it would: a blur that stopped showing lets its picture go.
+    for (const RenderPass& pass : frame.passes) {
+        if (!pass.blur.enabled) {
+            im.DropBlur(pass.name);
+        }
+    }
+    return false;
+}
+
 bool SdlRenderBackend::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba,
                                   std::string* error) {
     Impl& im = *impl_;

@@ -65,7 +65,7 @@ bool OnScreen(Vec2 p) {
 // What a tap at the object's centre would reach; null off the canvases and off
 // the screen (a panel slid out of view is not there for the player).
 GameObject* TopAtCenter(GameObject* go) {
-    auto* rt = dynamic_cast<RectTransform*>(go->transform());
+    auto* rt = RectTransform::Of(go->transform());
     Vec2 centre;
     if (rt == nullptr || !ScreenCenter(rt, centre) || !OnScreen(centre)) {
         return nullptr;
@@ -220,6 +220,7 @@ void ScriptRunner::SetScreenshotHook(std::function<bool(const std::string&, std:
 
 void ScriptRunner::Attach(Engine& engine) {
     hook_ = engine.Hook(FramePhase::FrameEnd).Subscribe([this]() { Tick(); });
+    AskForScreenshotFrame();
 }
 
 void ScriptRunner::Detach() {
@@ -324,6 +325,13 @@ void ScriptRunner::Tick() {
     if (finished_) {
         return;
     }
+    RunSteps();
+    if (!finished_) {
+        AskForScreenshotFrame();
+    }
+}
+
+void ScriptRunner::RunSteps() {
     // Steps that queue input end the tick so the next frame sees it.
     while (!finished_ && index_ < script_.steps.size()) {
         if (!Run()) {
@@ -333,6 +341,39 @@ void ScriptRunner::Tick() {
     if (!finished_) {
         Finish();
     }
+}
+
+void ScriptRunner::AskForScreenshotFrame() const {
+    Renderer* r = Renderer::Current();
+    if (r != nullptr && MayScreenshotNextTick()) {
+        r->DrawNextFrame();
+    }
+}
+
+bool ScriptRunner::MayScreenshotNextTick() const {
+    // Walks the steps the next tick can reach, taking every expectation as met.
+    int phase = phase_;
+    int counter = counter_;
+    for (size_t i = index_; i < script_.steps.size(); ++i) {
+        const ScriptStep& step = script_.steps[i];
+        const std::string& v = step.verb;
+        if (v == "wait" || v == "frames") {
+            int left = counter;
+            if (phase == 0) {
+                left = v == "wait" ? FramesFor(step.numbers[0]) : static_cast<int>(step.numbers[0]);
+            }
+            if (left > 0) {
+                return false;
+            }
+        } else if (v == "screenshot") {
+            return true;
+        } else if (v != "expect-scene" && v != "expect-text") {
+            return false;  // input steps and quit end the tick
+        }
+        phase = 0;
+        counter = 0;
+    }
+    return false;
 }
 
 void ScriptRunner::Next() {
@@ -422,7 +463,7 @@ bool ScriptRunner::Run() {
             if (!world.empty()) {
                 centre = world.front().screen;
             } else {
-                ScreenCenter(dynamic_cast<RectTransform*>(found[0]->transform()), centre);
+                ScreenCenter(RectTransform::Of(found[0]->transform()), centre);
             }
             tapPoint_ = centre;
             PushPointer(InputEvent::Type::PointerDown, centre);

@@ -59,6 +59,11 @@ public:
 private:
     // Runs the current step; true when it finished and the next may run in this tick.
     bool Run();
+    void RunSteps();
+    // Whether the next tick can reach a screenshot; if so the renderer draws
+    // the frame it reads even when it draws frames only on demand.
+    bool MayScreenshotNextTick() const;
+    void AskForScreenshotFrame() const;
     void Next();
     void Fail(const std::string& why);
     void Finish();

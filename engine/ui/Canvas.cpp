@@ -21,6 +21,11 @@ std::vector<Ref<Canvas>>& Registry() {
     return canvases;
 }
 
+const std::vector<std::unique_ptr<Component>>& NoComponents() {
+    static const std::vector<std::unique_ptr<Component>> none;
+    return none;
+}
+
 std::optional<Rect> Intersect(const std::optional<Rect>& a, const Rect& b) {
     if (!a) {
         return b;
@@ -35,7 +40,7 @@ std::optional<Rect> Intersect(const std::optional<Rect>& a, const Rect& b) {
 }  // namespace
 
 RectTransform* Canvas::rectTransform() const {
-    return dynamic_cast<RectTransform*>(transform());
+    return RectTransform::Of(transform());
 }
 
 void Canvas::Awake() {
@@ -148,7 +153,31 @@ void Canvas::Refresh() {
     } else {
         scaleFactor_ = 1.0f;
     }
-    LayoutGroup::RebuildUnder(gameObject());
+    UpdateLayout();
+}
+
+void Canvas::UpdateLayout() {
+    uint64_t revision = StructureRevision();
+    if (revision != layoutGroupsRevision_ || !layoutDone_) {
+        layoutGroups_ = gameObject()->GetComponentsInChildren<LayoutGroup>();
+        layoutGroupsRevision_ = revision;
+        layoutDone_ = false;
+    }
+    if (layoutGroups_.empty()) {
+        return;
+    }
+    if (layoutDone_ && LayoutGroup::Signature(layoutGroups_) == layoutSignature_) {
+        return;
+    }
+    LayoutGroup::RebuildAll(layoutGroups_);
+    layoutSignature_ = LayoutGroup::Signature(layoutGroups_);
+    layoutDone_ = true;
+}
+
+void Canvas::PrepareScreen() {
+    if (isActiveAndEnabled() && isRootCanvas()) {
+        UpdateLayout();
+    }
 }
 
 void Canvas::ForceUpdateCanvases() {
@@ -186,7 +215,11 @@ void Canvas::CollectFrom(const Transform* t, GraphicState state, std::vector<Ent
     }
     bool masks = false;
     bool hidesOwnGraphic = false;
-    for (const auto& comp : go->components()) {
+    // The object's remembered lookups say which of the loops below have anything to find.
+    const bool groupOrMask = go->GetComponent<CanvasGroup>() != nullptr ||
+                             go->GetComponent<Mask>() != nullptr ||
+                             go->GetComponent<RectMask>() != nullptr;
+    for (const auto& comp : groupOrMask ? go->components() : NoComponents()) {
         Component* c = comp.get();
         if (c->IsDestroyed() || !c->enabled()) {
             continue;
@@ -208,16 +241,18 @@ void Canvas::CollectFrom(const Transform* t, GraphicState state, std::vector<Ent
             masks = true;
         }
     }
-    for (const auto& comp : go->components()) {
-        if (auto* g = dynamic_cast<Graphic*>(comp.get());
-            g != nullptr && !g->IsDestroyed() && g->enabled()) {
-            GraphicState own = state;
-            own.drawn = !hidesOwnGraphic;
-            out.push_back({g, own});
+    if (go->GetComponent<Graphic>() != nullptr) {
+        for (const auto& comp : go->components()) {
+            if (auto* g = dynamic_cast<Graphic*>(comp.get());
+                g != nullptr && !g->IsDestroyed() && g->enabled()) {
+                GraphicState own = state;
+                own.drawn = !hidesOwnGraphic;
+                out.push_back({g, own});
+            }
         }
     }
     if (masks) {
-        if (auto* rt = dynamic_cast<const RectTransform*>(t)) {
+        if (auto* rt = RectTransform::Of(t)) {
             state.clip = Intersect(state.clip, rt->WorldRect());
         }
     }
@@ -250,7 +285,7 @@ bool Canvas::ScreenToCanvas(Vec2 screen, Vec2& out) const {
 }
 
 void Canvas::DrawTo(DrawList& out, const Affine2& toScreen) {
-    LayoutGroup::RebuildUnder(gameObject());
+    UpdateLayout();
     Collect(scratch_);
     for (const Entry& e : scratch_) {
         e.graphic->Draw(out, e.state, toScreen);

@@ -12,6 +12,7 @@
 namespace engine {
 
 class Camera;
+class LayoutGroup;
 class RectTransform;
 
 // Root of a UI tree. A screen-space canvas covers the screen (scaled by its
@@ -45,6 +46,9 @@ public:
 
     // Sizes a screen-space canvas to the screen and runs the layout groups.
     void Refresh();
+    // Runs the layout groups under this canvas when anything they read or set
+    // changed since they last ran.
+    void UpdateLayout();
     // Graphics in drawing order with their inherited state.
     void Collect(std::vector<Entry>& out) const;
     // Canvas space to screen pixels (identity for screen space).
@@ -59,6 +63,7 @@ public:
     // ScreenLayer
     int screenSortOrder() const override { return sortingOrder_; }
     void DrawScreen(DrawList& out) override;
+    void PrepareScreen() override;
     // WorldRenderable
     int sortingLayerIndex() const override { return sortingLayer; }
     bool IsRenderVisible() const override;
@@ -84,6 +89,12 @@ private:
     bool overrideSorting_ = false;
     float scaleFactor_ = 1.0f;
     void* registeredWith_ = nullptr;
+    // The active layout groups under this canvas as of a structure revision,
+    // and the signature they had after they last ran.
+    std::vector<LayoutGroup*> layoutGroups_;
+    uint64_t layoutGroupsRevision_ = 0;
+    uint64_t layoutSignature_ = 0;
+    bool layoutDone_ = false;
     Subscription screenSize_;
     mutable std::vector<Entry> scratch_;
 };

@@ -61,7 +61,7 @@ void Emit(DrawList& out, const UiMesh::Part& part, const Affine2& m, float alpha
 }  // namespace
 
 RectTransform* Graphic::rectTransform() const {
-    return dynamic_cast<RectTransform*>(transform());
+    return RectTransform::Of(transform());
 }
 
 Canvas* Graphic::canvas() const {

@@ -7,6 +7,14 @@
 
 namespace engine {
 
+void GridLayoutGroup::HashSettings(Hash& h) const {
+    LayoutGroup::HashSettings(h);
+    h.Put(cellSize);
+    h.Put(spacing);
+    h.Put(constraint);
+    h.Put(constraintCount);
+}
+
 void GridLayoutGroup::Grid(int count, int& columns, int& rows) const {
     int n = std::max(1, constraintCount);
     if (constraint == Constraint::FixedColumnCount) {

@@ -17,6 +17,7 @@ public:
 
 protected:
     void Arrange() override;
+    void HashSettings(Hash& h) const override;
 
 private:
     void Grid(int count, int& columns, int& rows) const;

@@ -6,6 +6,17 @@
 
 namespace engine {
 
+void HorizontalOrVerticalLayoutGroup::HashSettings(Hash& h) const {
+    LayoutGroup::HashSettings(h);
+    h.Put(spacing);
+    h.Put(childControlWidth);
+    h.Put(childControlHeight);
+    h.Put(childForceExpandWidth);
+    h.Put(childForceExpandHeight);
+    h.Put(reverseArrangement);
+    h.Put(vertical_);
+}
+
 float HorizontalOrVerticalLayoutGroup::ChildSize(RectTransform* child, int axis) const {
     bool controlled = axis == 0 ? childControlWidth : childControlHeight;
     if (!controlled) {

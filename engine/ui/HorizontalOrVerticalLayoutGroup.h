@@ -19,6 +19,7 @@ public:
 protected:
     explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
     void Arrange() override;
+    void HashSettings(Hash& h) const override;
 
 private:
     float ChildSize(RectTransform* child, int axis) const;

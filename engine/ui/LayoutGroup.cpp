@@ -11,13 +11,13 @@
 namespace engine {
 
 RectTransform* LayoutGroup::rect() const {
-    return dynamic_cast<RectTransform*>(transform());
+    return RectTransform::Of(transform());
 }
 
 std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
     std::vector<RectTransform*> out;
     for (Transform* t : transform()->children()) {
-        auto* rt = dynamic_cast<RectTransform*>(t);
+        auto* rt = RectTransform::Of(t);
         if (rt == nullptr || rt->gameObject()->IsDestroyed() || !rt->gameObject()->activeSelf()) {
             continue;
         }
@@ -88,7 +88,10 @@ void LayoutGroup::Rebuild() {
 }
 
 void LayoutGroup::RebuildUnder(GameObject* root) {
-    auto groups = root->GetComponentsInChildren<LayoutGroup>();
+    RebuildAll(root->GetComponentsInChildren<LayoutGroup>());
+}
+
+void LayoutGroup::RebuildAll(const std::vector<LayoutGroup*>& groups) {
     // Inner groups first so outer ones read their fitted sizes, then outer
     // first so inner ones arrange inside the sizes they were given.
     for (auto it = groups.rbegin(); it != groups.rend(); ++it) {
@@ -101,6 +104,97 @@ void LayoutGroup::RebuildUnder(GameObject* root) {
             g->Arrange();
         }
     }
+}
+
+void LayoutGroup::Hash::Bytes(const void* data, size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) {
+        value = (value ^ p[i]) * 1099511628211ull;
+    }
+}
+
+void LayoutGroup::HashSettings(Hash& h) const {
+    h.Put(padding.left);
+    h.Put(padding.right);
+    h.Put(padding.top);
+    h.Put(padding.bottom);
+    h.Put(childAlignment);
+    h.Put(fitWidth);
+    h.Put(fitHeight);
+}
+
+namespace {
+
+void PutRect(LayoutGroup::Hash& h, const RectTransform* rt) {
+    h.Put(rt->anchorMin());
+    h.Put(rt->anchorMax());
+    h.Put(rt->pivot());
+    h.Put(rt->anchoredPosition());
+    h.Put(rt->sizeDelta());
+    h.Put(rt->rect());
+}
+
+// What PreferredSizeOf and FlexibleOf read of a child, and what SetChild writes.
+void PutChild(LayoutGroup::Hash& h, const RectTransform* child) {
+    const GameObject* go = child->gameObject();
+    h.Put(child);
+    h.Put(go->IsDestroyed());
+    h.Put(go->activeSelf());
+    PutRect(h, child);
+    if (const auto* le = go->GetComponent<LayoutElement>()) {
+        h.Put(le->enabled());
+        h.Put(le->ignoreLayout);
+        h.Put(le->minWidth);
+        h.Put(le->minHeight);
+        h.Put(le->preferredWidth);
+        h.Put(le->preferredHeight);
+        h.Put(le->flexibleWidth);
+        h.Put(le->flexibleHeight);
+    }
+    if (const auto* group = go->GetComponent<LayoutGroup>()) {
+        h.Put(group);
+        h.Put(group->enabled());
+    }
+    if (const auto* text = go->GetComponent<Text>()) {
+        h.Put(text->enabled());
+        h.Put(text->layoutRevision());
+        h.Put(text->sprites.data());
+        h.Put(text->sprites.size());
+    }
+    if (const auto* image = go->GetComponent<Image>()) {
+        h.Put(image->enabled());
+        h.Put(image->sprite().get());
+    }
+}
+
+}  // namespace
+
+uint64_t LayoutGroup::Signature(const std::vector<LayoutGroup*>& groups) {
+    Hash h;
+    for (const LayoutGroup* g : groups) {
+        h.Put(g);
+        h.Put(g->enabled());
+        h.Put(g->IsDestroyed());
+        g->HashSettings(h);
+        const RectTransform* rt = g->rect();
+        if (rt == nullptr) {
+            continue;
+        }
+        // The group's own position does not move its children within it.
+        h.Put(rt->anchorMin());
+        h.Put(rt->anchorMax());
+        h.Put(rt->pivot());
+        h.Put(rt->sizeDelta());
+        h.Put(rt->rect());
+        for (const Transform* t : rt->children()) {
+            if (const RectTransform* child = RectTransform::Of(t)) {
+                PutChild(h, child);
+            } else {
+                h.Put(t);
+            }
+        }
+    }
+    return h.value;
 }
 
 }  // namespace engine

@@ -14,14 +14,14 @@ RectTransform* RectTransform::Create(std::string name, Transform* parent) {
 }
 
 RectTransform* RectTransform::Ensure(GameObject* go) {
-    if (auto* rt = dynamic_cast<RectTransform*>(go->transform())) {
+    if (auto* rt = RectTransform::Of(go->transform())) {
         return rt;
     }
     return go->ReplaceTransform<RectTransform>();
 }
 
 Rect RectTransform::ParentRect() const {
-    if (auto* p = dynamic_cast<const RectTransform*>(parent())) {
+    if (auto* p = RectTransform::Of(parent())) {
         return p->rect_;
     }
     return {};
@@ -49,7 +49,7 @@ void RectTransform::Apply() {
     }
     rect_ = r;
     for (Transform* child : children()) {
-        if (auto* rc = dynamic_cast<RectTransform*>(child)) {
+        if (auto* rc = RectTransform::Of(child)) {
             rc->Apply();
         }
     }

@@ -20,7 +20,14 @@ class RectTransform : public Transform {
 public:
     enum class Axis { Horizontal, Vertical };
 
-    RectTransform() = default;
+    RectTransform() { isRect_ = true; }
+    // The transform as a RectTransform; null for a plain one.
+    static RectTransform* Of(Transform* t) {
+        return t != nullptr && t->isRect() ? static_cast<RectTransform*>(t) : nullptr;
+    }
+    static const RectTransform* Of(const Transform* t) {
+        return t != nullptr && t->isRect() ? static_cast<const RectTransform*>(t) : nullptr;
+    }
 
     // A new object with a RectTransform under parent.
     static RectTransform* Create(std::string name, Transform* parent = nullptr);

@@ -20,7 +20,7 @@ RectTransform* ScrollRect::viewRect() const {
     if (RectTransform* v = viewport.Get()) {
         return v;
     }
-    return dynamic_cast<RectTransform*>(transform());
+    return RectTransform::Of(transform());
 }
 
 Rect ScrollRect::ViewBounds() const {

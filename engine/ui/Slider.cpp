@@ -60,15 +60,15 @@ void Slider::UpdateVisuals() {
 void Slider::UpdateDrag(const PointerEventData& data) {
     RectTransform* area = nullptr;
     if (RectTransform* h = handleRect.Get()) {
-        area = dynamic_cast<RectTransform*>(h->parent());
+        area = RectTransform::Of(h->parent());
     }
     if (area == nullptr) {
         if (RectTransform* f = fillRect.Get()) {
-            area = dynamic_cast<RectTransform*>(f->parent());
+            area = RectTransform::Of(f->parent());
         }
     }
     if (area == nullptr) {
-        area = dynamic_cast<RectTransform*>(transform());
+        area = RectTransform::Of(transform());
     }
     Canvas* canvas = gameObject()->GetComponentInParent<Canvas>();
     if (area == nullptr || canvas == nullptr) {

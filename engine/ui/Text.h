@@ -60,6 +60,8 @@ public:
     int lineCount() const;
 
     void PopulateMesh(UiMesh& mesh) override;
+    // Changes with every setter that can change the label's size.
+    uint64_t layoutRevision() const { return revision_; }
 
 private:
     struct Item {
@@ -81,7 +83,10 @@ private:
     void EnsureLayout() const;
     float SpriteWidth(int index) const;
     float ItemAdvance(const Item& item) const;
-    void Dirty() { layoutValid_ = false; }
+    void Dirty() {
+        layoutValid_ = false;
+        ++revision_;
+    }
 
     std::string text_;
     std::shared_ptr<Font> font_;
@@ -93,6 +98,7 @@ private:
     float lineSpacing_ = 1.0f;
 
     mutable bool layoutValid_ = false;
+    uint64_t revision_ = 0;
     mutable float layoutWidth_ = -1;
     mutable std::vector<Line> lines_;
 };

@@ -6,7 +6,8 @@
 
 namespace engine {
 
-// Decodes with libavformat/libavcodec and converts frames to RGBA with libswscale.
+// Decodes with FFmpeg (through its module, loaded on the first clip) and gives
+// frames as RGBA.
 class FfmpegVideoDecoder final : public VideoDecoder {
 public:
     FfmpegVideoDecoder();

@@ -22,6 +22,11 @@ public:
 
     void SetData(const std::vector<InventoryData>& inventoryData);
     std::vector<InventoryData> ConvertToData() const;
+    // The records ConvertToData lists, map by map, where they live (the save
+    // writes them from here without a copy).
+    const std::vector<std::pair<std::string, std::vector<InventoryData>>>& Records() const {
+        return inventories;
+    }
 
     void AddToInventory(const std::string& mapId, const std::string& sectorId,
                         const std::string& locationId, const std::string& itemId);

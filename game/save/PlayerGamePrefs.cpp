@@ -1,9 +1,11 @@
 #include "game/save/PlayerGamePrefs.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/AtomicFile.h"
 #include "engine/io/FileUtil.h"
 #include "engine/io/RecordFile.h"
 #include "game/core/Common.h"
+#include "game/save/SaveCbor.h"
 #include "game/save/SaveFile.h"
 #include "game/save/SaveJson.h"
 
@@ -27,6 +29,7 @@ PlayerGamePrefs::PlayerGamePrefs(const std::filesystem::path& folder)
 void PlayerGamePrefs::Load() {
     engine::RecordFile::ReadResult file = engine::RecordFile::Read(_path, Magic());
     _keepFile = false;
+    written_.clear();
     if (file.status == engine::RecordFile::Status::Unreadable) {
         // There but not readable (permission, I/O): not damage, so neither moved
         // aside nor written over; this run uses the defaults.
@@ -48,6 +51,7 @@ void PlayerGamePrefs::Load() {
                 data.NotificationsData = NotificationsData{};
             }
             _data = std::move(data);
+            written_ = engine::RecordFile::Encode(Magic(), file.formatVersion, file.payload);
             return;
         }
         file.message = why.empty() ? "payload is not a settings record" : "payload refused: " + why;
@@ -67,11 +71,19 @@ engine::IoResult PlayerGamePrefs::Save() {
         return engine::IoResult::Fail(
             "the settings file could not be read at start; kept as it is");
     }
-    std::vector<std::uint8_t> cbor = SaveJson::Json::to_cbor(SaveJson::ToJson(_data));
-    engine::IoResult r = engine::RecordFile::Write(_path, Magic(), FORMAT_VERSION, cbor);
-    if (!r) {
-        engine::Log::Warn("settings file not written: {}", r.error);
+    engine::Bytes file =
+        engine::RecordFile::Encode(Magic(), FORMAT_VERSION, SaveCbor::Encode(_data, 256));
+    // Every save ends here; a durable write of the same bytes again is pure cost.
+    if (file == written_ && engine::FileUtil::Exists(_path)) {
+        return engine::IoResult::Ok();
     }
+    engine::IoResult r = engine::AtomicFile::Write(_path, file);
+    if (!r) {
+        written_.clear();
+        engine::Log::Warn("settings file not written: {}", r.error);
+        return r;
+    }
+    written_ = std::move(file);
     return r;
 }
 

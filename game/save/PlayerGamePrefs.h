@@ -21,6 +21,7 @@ public:
     // damaged one is kept aside and replaced by the defaults. One that is there
     // but cannot be read gives the defaults and is never written over in this run.
     void Load();
+    // Writes the file when its bytes differ from what it holds (or it is gone).
     // Failures are logged only: the next save writes the file again.
     engine::IoResult Save();
 
@@ -30,6 +31,8 @@ public:
 private:
     PlayerGamePrefsData _data;
     std::filesystem::path _path;
+    // The file as last read or written; empty when unknown.
+    engine::Bytes written_;
     bool _keepFile = false;
 };
 

@@ -15,6 +15,7 @@
 #include "game/core/Helper.h"
 #include "game/save/PatchManager.h"
 #include "game/save/PlayerContent.h"
+#include "game/save/SaveCbor.h"
 #include "game/save/SaveFile.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/OrvoManager.h"
@@ -1080,14 +1081,102 @@ game::SaveData PlayerManager::BuildSaveData() {
     return d;
 }
 
+engine::Bytes PlayerManager::EncodeSave() {
+    SaveCbor::Writer out(lastSaveSize_ + 4096, std::move(saveBuffer_));
+    const uint8_t header[SaveFile::HEADER_SIZE] = {};
+    out.Raw(header, sizeof header);
+    static constexpr auto kRoot = SaveCbor::FieldNames<game::SaveData>();
+    static constexpr auto kMapList = SaveCbor::FieldNames<MapDataList>();
+    static constexpr auto kMap = SaveCbor::FieldNames<MapData>();
+    static constexpr auto kWatched = SaveCbor::FieldNames<WatchedCutscenes>();
+    bool ok = true;
+    SaveCbor::RecordWriter root(out, kRoot, kept_.extra);
+    root.Field("playerInfo", ConvertPlayerInfoToData());
+    root.Key("mapData");
+    {
+        SaveCbor::RecordWriter list(out, kMapList,
+                                    kept_.mapData ? kept_.mapData->extra : RawJson{});
+        list.Key("mapDataList");
+        SaveCbor::BeginList(out, mapData.size());
+        for (const auto& [id, sectors] : mapData) {
+            SaveCbor::RecordWriter map(out, kMap, RawJson{});
+            map.Field("mapId", id);
+            map.Field("sectorData", sectors);
+            ok = map.End() && ok;
+        }
+        ok = list.End() && ok;
+    }
+    root.Field("hintData", std::vector<HintData>{});
+    root.Field("hintsData", kept_.hintsData);
+    root.Key("inventoryData");
+    {
+        // ConvertToData's list, written where the records live.
+        const auto& inventories = inventoryManager->Records();
+        size_t count = 0;
+        for (const auto& entry : inventories) {
+            count += entry.second.size();
+        }
+        SaveCbor::BeginList(out, count);
+        for (const auto& entry : inventories) {
+            for (const InventoryData& record : entry.second) {
+                SaveCbor::Append(out, record);
+            }
+        }
+    }
+    root.Field("resourceData", ConvertResourcesToData());
+    root.Field("questData", kept_.questData);
+    root.Field("newQuestData", kept_.newQuestData);
+    root.Field("collectionData", kept_.collectionData);
+    // Whatever BuildSaveData takes from a live service is taken here too.
+    if (const DialogManager* dialogs = GameManager::DialogManager.Get()) {
+        root.Field("dialogData", std::optional<DialogData>(dialogs->ConvertDialogToData()));
+    } else {
+        root.Field("dialogData", kept_.dialogData);
+    }
+    root.Key("watchedCutscenes");
+    {
+        SaveCbor::RecordWriter watched(
+            out, kWatched, kept_.watchedCutscenes ? kept_.watchedCutscenes->extra : RawJson{});
+        watched.Field("ids", watchedCutscenes);
+        ok = watched.End() && ok;
+    }
+    root.Field("LootBoxElementData", kept_.LootBoxElementData);
+    root.Field("shopData", kept_.shopData);
+    root.Field("flyingObjectData", kept_.flyingObjectData);
+    root.Field("gameEventsData", kept_.gameEventsData);
+    root.Field("effectsData", kept_.effectsData);
+    root.Field("specialOffersData", kept_.specialOffersData);
+    root.Field("mapDecorationData", kept_.mapDecorationData);
+    root.Field("achievementsData", kept_.achievementsData);
+    root.Field("dailyData", kept_.dailyData);
+    root.Field("videoSaveData", kept_.videoSaveData);
+    root.Field("librarySaveData", kept_.librarySaveData);
+    root.Field("safeSaveData", kept_.safeSaveData);
+    root.Field("returnToGameGiftSaveData", kept_.returnToGameGiftSaveData);
+    root.Field("challengeSaveData", kept_.challengeSaveData);
+    ok = root.End() && ok;
+    if (!ok) {
+        // The record gained or moved a field that this writer does not know yet.
+        engine::Log::Error("save: the record's fields changed; writing it the slow way");
+        return SaveFile::Encode(BuildSaveData());
+    }
+    engine::Bytes file = out.Take();
+    SaveFile::SealInPlace(file);
+    return file;
+}
+
 bool PlayerManager::WriteRecord(const game::SaveData& data, std::string& error) {
-    engine::IoResult r =
-        SaveFile::Write(saveDataFilePath, tempSaveDataFilePath, SaveFile::Encode(data));
+    return WriteFile(SaveFile::Encode(data), error);
+}
+
+bool PlayerManager::WriteFile(const engine::Bytes& file, std::string& error) {
+    engine::IoResult r = SaveFile::Write(saveDataFilePath, tempSaveDataFilePath, file);
     if (!r) {
         error = r.error;
         engine::FileUtil::Remove(tempSaveDataFilePath);
         return false;
     }
+    lastSaveSize_ = file.size();
     return true;
 }
 
@@ -1095,13 +1184,22 @@ bool PlayerManager::SaveData() {
     if (disableSave || !IsInited()) {
         return false;
     }
+    SimpleGameServerManager* server = GameManager::SimpleGameServerManager.Get();
+    // The JSON copy costs about as much as the write; it is made only for an upload.
+    const bool upload = server != nullptr && SimpleGameServerManager::IsEnabled();
     std::string json;
     std::string error;
     bool ok = false;
     try {
-        game::SaveData data = BuildSaveData();
-        json = SaveFile::ToJsonText(data);
-        ok = WriteRecord(data, error);
+        if (upload) {
+            game::SaveData data = BuildSaveData();
+            json = SaveFile::ToJsonText(data);
+            ok = WriteRecord(data, error);
+        } else {
+            engine::Bytes file = EncodeSave();
+            ok = WriteFile(file, error);
+            saveBuffer_ = std::move(file);
+        }
     } catch (const std::exception& e) {
         error = e.what();
         engine::FileUtil::Remove(tempSaveDataFilePath);
@@ -1110,12 +1208,10 @@ bool PlayerManager::SaveData() {
         engine::Log::Error("save failed, the previous save is kept: {}", error);
         ShowSaveErrorMessage();
     }
-    if (!json.empty()) {
-        if (SimpleGameServerManager* server = GameManager::SimpleGameServerManager.Get()) {
-            server->SavePlayerState(json);
-        } else {
-            GameManager::LogEmptySlot("SimpleGameServerManager", "SavePlayerState");
-        }
+    if (server == nullptr) {
+        GameManager::LogEmptySlot("SimpleGameServerManager", "SavePlayerState");
+    } else if (!json.empty()) {
+        server->SavePlayerState(json);
     }
     if (playerGamePrefs) {
         playerGamePrefs->Save();

@@ -144,6 +144,9 @@ public:
     void ShowSaveErrorMessage();
     // The record the next save would write.
     game::SaveData BuildSaveData();
+    // The save file the next save would write: SaveFile::Encode(BuildSaveData()),
+    // written from where the parts live without copying them.
+    engine::Bytes EncodeSave();
 
     void RefreshData() override;
 
@@ -206,6 +209,7 @@ private:
 
     // Writes a record through the temporary file; false on failure.
     bool WriteRecord(const game::SaveData& data, std::string& error);
+    bool WriteFile(const engine::Bytes& file, std::string& error);
     bool ContainsWatched(const std::string& id) const;
     int64_t RestSeconds(const std::string& endText) const;
 
@@ -247,6 +251,9 @@ private:
     // Parts of services that are not built, kept as loaded (or as a new game
     // made them) and written back unchanged. Also the unknown root keys.
     game::SaveData kept_;
+    size_t lastSaveSize_ = 0;
+    // The last save's bytes, lent to the next one's writer.
+    engine::Bytes saveBuffer_;
 };
 
 }  // namespace game

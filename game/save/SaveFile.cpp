@@ -4,6 +4,7 @@
 #include "engine/io/AtomicFile.h"
 #include "engine/io/FileUtil.h"
 #include "engine/io/RecordFile.h"
+#include "game/save/SaveCbor.h"
 #include "game/save/SaveJson.h"
 
 #include <fmt/format.h>
@@ -84,8 +85,22 @@ bool SaveFile::FromRestoredJsonText(std::string_view text, SaveData& out, std::s
 }
 
 engine::Bytes SaveFile::Encode(const SaveData& data) {
-    std::vector<std::uint8_t> cbor = SaveJson::Json::to_cbor(SaveJson::ToJson(data));
+    SaveCbor::Writer out(64 * 1024);
+    const uint8_t header[HEADER_SIZE] = {};
+    out.Raw(header, sizeof header);
+    SaveCbor::Append(out, data);
+    engine::Bytes file = out.Take();
+    SealInPlace(file);
+    return file;
+}
+
+engine::Bytes SaveFile::Seal(engine::ByteView cbor) {
     return engine::RecordFile::Encode(Magic(), FORMAT_VERSION, cbor);
+}
+
+void SaveFile::SealInPlace(engine::Bytes& file) {
+    static_assert(HEADER_SIZE == engine::RecordFile::kHeaderSize);
+    engine::RecordFile::SealInPlace(file, Magic(), FORMAT_VERSION);
 }
 
 SaveFile::ReadResult SaveFile::Decode(engine::ByteView file) {
@@ -128,7 +143,9 @@ SaveFile::ReadResult SaveFile::Read(const std::filesystem::path& path) {
 
 engine::IoResult SaveFile::Write(const std::filesystem::path& path,
                                  const std::filesystem::path& tempPath, engine::ByteView bytes) {
-    if (engine::IoResult r = engine::AtomicFile::Write(tempPath, bytes); !r) {
+    // The temporary file is one by its name, so it is written under that name:
+    // one file sync and one folder sync, as for any durable write.
+    if (engine::IoResult r = engine::AtomicFile::WriteInPlace(tempPath, bytes); !r) {
         return r;
     }
     if (!engine::FileUtil::Exists(tempPath)) {

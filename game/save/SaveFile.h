@@ -15,7 +15,8 @@ class WallClock;
 namespace game {
 
 // The save record on disk and as the JSON copy. The file is a checked record
-// file (magic, format version, length, CRC) around the CBOR form of the JSON.
+// file (magic, format version, length, CRC) around the CBOR form of the JSON,
+// written straight from the fields (SaveCbor).
 class SaveFile {
 public:
     static constexpr std::string_view MAGIC = "LHSV";
@@ -43,6 +44,12 @@ public:
     static bool FromRestoredJsonText(std::string_view text, SaveData& out, std::string& error);
 
     static engine::Bytes Encode(const SaveData& data);
+    // The file around a record already in CBOR.
+    static engine::Bytes Seal(engine::ByteView cbor);
+    // The same for a buffer whose first HEADER_SIZE bytes were left for the
+    // header and whose rest is the CBOR: filled in without a copy.
+    static void SealInPlace(engine::Bytes& file);
+    static constexpr size_t HEADER_SIZE = 16;
     static ReadResult Decode(engine::ByteView file);
     static ReadResult Read(const std::filesystem::path& path);
 

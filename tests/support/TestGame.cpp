@@ -58,10 +58,11 @@ TestGame::TestGame(Options options) : options_(std::move(options)) {
     config.screenHeight = options_.height;
     config.wallClock = wallClock_;
     engine_ = std::make_unique<engine::Engine>(config);
+    engine_->SetWorkWait(options_.workWaitSeconds);
     io_ = std::make_unique<engine::IoSystem>(*engine_, dataDir_, engine::IoSystem::DefaultAssetDir());
     io_->reachability().SetReachable(!options_.offline);
-    renderer_ =
-        std::make_unique<engine::Renderer>(*engine_, std::make_unique<engine::NullRenderBackend>());
+    renderer_ = std::make_unique<engine::Renderer>(
+        *engine_, std::make_unique<engine::NullRenderBackend>(options_.buildFrames));
     engine::Random::InitState(options_.seed);
     if (options_.registerScenes) {
         options_.registerScenes(engine_->scenes());

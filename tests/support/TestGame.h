@@ -43,6 +43,12 @@ public:
         // Outcomes of the outside services' stand-ins when booted.
         engine::PlatformServices::Options platform;
         bool offline = false;
+        // The null renderer builds and submits every frame as a drawing backend
+        // would; by default, as headless, it builds one only when inspected.
+        bool buildFrames = false;
+        // Frames wait for transfers in flight as the headless app's do (seconds
+        // of real time at most per frame; 0: they do not wait).
+        double workWaitSeconds = 0.0;
         // Empty: a fresh temporary folder removed at the end. Given: used and
         // kept, so a test can restart the game on the same data.
         std::filesystem::path dataDir;
@@ -62,7 +68,8 @@ public:
 
     engine::Engine& engine() { return *engine_; }
     // Null-backend renderer hooked into the engine's frame: draw order,
-    // visibility and effects of the last frame can be inspected.
+    // visibility and effects of the last frame can be inspected (built on the
+    // inspection unless buildFrames is set).
     engine::Renderer& renderer() { return *renderer_; }
     engine::FakeWallClock& wallClock() { return *wallClock_; }
     engine::IoSystem& io() { return *io_; }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,92 @@ TEST_F(LifecycleTest, DisabledComponentDoesNotUpdateAndTogglesEnableCallbacks) {
     EXPECT_EQ(g_log.back(), "x.OnEnable");
     game.Step();
     EXPECT_EQ(rec->updates, 1);
+}
+
+// Logs every frame's Update and LateUpdate, unlike Recorder.
+class Ticker : public Component {
+public:
+    explicit Ticker(std::string tag) : tag_(std::move(tag)) {}
+
+protected:
+    void Update() override { g_log.push_back(tag_ + ".U"); }
+    void LateUpdate() override { g_log.push_back(tag_ + ".L"); }
+
+private:
+    std::string tag_;
+};
+
+class Quiet : public Component {};
+
+TEST_F(LifecycleTest, PerFrameCallsKeepCreationOrderWhileComponentsWithoutThemDropOut) {
+    testsupport::TestGame game;
+    GameObject* go = GameObject::Create("x");
+    auto* a = go->AddComponent<Ticker>("a");
+    for (int i = 0; i < 5; ++i) {
+        go->AddComponent<Quiet>();
+    }
+    go->AddComponent<Ticker>("b");
+    game.StepFrames(3);
+    std::vector<std::string> frame = {"a.U", "b.U", "a.L", "b.L"};
+    std::vector<std::string> three;
+    for (int i = 0; i < 3; ++i) {
+        three.insert(three.end(), frame.begin(), frame.end());
+    }
+    EXPECT_EQ(g_log, three);
+
+    // One goes, one comes after the rest, one pauses: the others keep their order.
+    g_log.clear();
+    Destroy(a);
+    game.Step();
+    go->AddComponent<Quiet>();
+    auto* c = GameObject::Create("y")->AddComponent<Ticker>("c");
+    game.Step();
+    c->SetEnabled(false);
+    game.Step();
+    c->SetEnabled(true);
+    game.Step();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"b.U", "b.L",                // a is gone at once
+                                               "b.U", "c.U", "b.L", "c.L",  //
+                                               "b.U", "b.L",                //
+                                               "b.U", "c.U", "b.L", "c.L"}));
+}
+
+// Starts are looked for only after something changed; every way a waiting
+// component can become startable must be seen.
+TEST_F(LifecycleTest, WaitingComponentsStartWhicheverWayTheyBecomeStartable) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject* holder, Recorder* rec)> wait;
+        std::function<void(GameObject* holder, Recorder* rec)> release;
+    };
+    const Case cases[] = {
+        {"object activated", [](GameObject* h, Recorder*) { h->SetActive(false); },
+         [](GameObject* h, Recorder*) { h->SetActive(true); }},
+        {"parent activated",
+         [](GameObject* h, Recorder*) { h->transform()->parent()->gameObject()->SetActive(false); },
+         [](GameObject* h, Recorder*) { h->transform()->parent()->gameObject()->SetActive(true); }},
+        {"component enabled", [](GameObject*, Recorder* r) { r->SetEnabled(false); },
+         [](GameObject*, Recorder* r) { r->SetEnabled(true); }},
+        {"moved under an active parent",
+         [](GameObject* h, Recorder*) { h->transform()->parent()->gameObject()->SetActive(false); },
+         [](GameObject* h, Recorder*) { h->transform()->SetParent(nullptr); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TestGame game;
+        GameObject* parent = GameObject::Create("parent");
+        GameObject* holder = GameObject::Create("holder", parent);
+        auto* rec = holder->AddComponent<Recorder>("w");
+        c.wait(holder, rec);
+        game.StepFrames(3);
+        EXPECT_EQ(rec->updates, 0);
+        g_log.clear();
+        c.release(holder, rec);
+        game.Step();
+        ASSERT_GE(g_log.size(), 2u);
+        EXPECT_EQ(g_log[g_log.size() - 2], "w.Start");
+        EXPECT_EQ(g_log.back(), "w.Update");
+    }
 }
 
 TEST_F(LifecycleTest, DestroyMarksAtOnceAndFreesAtFrameEndAfterOnDestroy) {

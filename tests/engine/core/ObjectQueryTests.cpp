@@ -44,6 +44,52 @@ TEST(ObjectQueryTest, FindsByTypeNamePathAndSibling) {
     EXPECT_EQ(title->layer(), 5);
 }
 
+class BasePanel : public Component {};
+class SubPanel : public BasePanel {};
+
+// Lookups are remembered per object; whatever changes its components must show
+// at once, in the same frame.
+TEST(ObjectQueryTest, RememberedLookupsFollowEveryChangeOfTheComponents) {
+    testsupport::TestGame game;
+    GameObject* go = GameObject::Create("go");
+    EXPECT_EQ(go->GetComponent<Panel>(), nullptr);
+    auto* panel = go->AddComponent<Panel>();
+    EXPECT_EQ(go->GetComponent<Panel>(), panel) << "a miss is not remembered past an add";
+    EXPECT_EQ(go->GetComponents<Panel>().size(), 1u);
+    auto* second = go->AddComponent<Panel>();
+    EXPECT_EQ(go->GetComponents<Panel>(), (std::vector<Panel*>{panel, second}));
+
+    Destroy(panel);
+    EXPECT_EQ(go->GetComponent<Panel>(), second) << "a destroyed one is gone at once";
+    game.Step();
+    EXPECT_EQ(go->GetComponent<Panel>(), second);
+    Destroy(second);
+    EXPECT_EQ(go->GetComponent<Panel>(), nullptr);
+    EXPECT_TRUE(go->GetComponents<Panel>().empty());
+
+    // Lookups by a base type find a derived component.
+    EXPECT_EQ(go->GetComponent<BasePanel>(), nullptr);
+    auto* sub = go->AddComponent<SubPanel>();
+    EXPECT_EQ(go->GetComponent<BasePanel>(), sub);
+
+    // A swapped transform is found as what it is now.
+    Transform* plain = go->GetComponent<Transform>();
+    EXPECT_EQ(plain, go->transform());
+    struct Wide : Transform {};
+    auto* wide = go->ReplaceTransform<Wide>();
+    EXPECT_EQ(go->GetComponent<Transform>(), wide);
+    EXPECT_EQ(go->GetComponent<Wide>(), wide);
+
+    // An object's destruction takes its components with it, for lookups too.
+    GameObject* child = GameObject::Create("child", go);
+    child->AddComponent<Label>();
+    EXPECT_NE(go->GetComponentInChildren<Label>(), nullptr);
+    Destroy(go);
+    EXPECT_EQ(child->GetComponent<Label>(), nullptr);
+    EXPECT_EQ(go->GetComponent<BasePanel>(), nullptr);
+    game.Step();
+}
+
 TEST(ObjectQueryTest, ReparentingKeepsTheWorldTransform) {
     testsupport::TestGame game;
     GameObject* a = GameObject::Create("a");

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using engine::AtomicFile;
@@ -88,6 +90,59 @@ TEST_F(AtomicFileTest, ReplaceRenamesInOneStepAndThenSyncsTheFolder) {
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.error.find("sync"), std::string::npos) << r.error;
     EXPECT_EQ(ReadRaw(path), "newer");
+}
+
+// A write that only renames is lost with the next power cut: every kind of
+// write must reach the disk for the file, the folder entry, or both.
+TEST_F(AtomicFileTest, EveryDurableWriteSyncsTheFileAndItsFolder) {
+    auto path = dir / "save.dat";
+    auto temp = dir / "temp.dat";
+    struct Case {
+        const char* what;
+        std::function<engine::IoResult()> write;
+        uint64_t files;
+        uint64_t folders;
+    };
+    const Case cases[] = {
+        {"new file", [&] { return AtomicFile::Write(path, std::string_view("one")); }, 1, 1},
+        {"over an old file", [&] { return AtomicFile::Write(path, std::string_view("two")); }, 1,
+         1},
+        {"in place", [&] { return AtomicFile::WriteInPlace(temp, std::string_view("three")); }, 1,
+         0},
+        {"replace", [&] { return AtomicFile::Replace(temp, path); }, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AtomicFile::SyncCounts before = AtomicFile::Syncs();
+        ASSERT_TRUE(c.write());
+        AtomicFile::SyncCounts after = AtomicFile::Syncs();
+        EXPECT_EQ(after.files - before.files, c.files);
+        EXPECT_EQ(after.folders - before.folders, c.folders);
+    }
+    EXPECT_EQ(ReadRaw(path), "three");
+}
+
+TEST_F(AtomicFileTest, WriteInPlaceTruncatesAndAFailureLeavesNoHalfFile) {
+    auto path = dir / "TempSave.dat";
+    ASSERT_TRUE(AtomicFile::WriteInPlace(path, std::string_view("a long first version")));
+    ASSERT_TRUE(AtomicFile::WriteInPlace(path, std::string_view("short")));
+    EXPECT_EQ(ReadRaw(path), "short");
+    // Not opened: the file stays as it was. Opened: the unfinished file goes.
+    const std::pair<AtomicFile::Step, bool> cases[] = {{AtomicFile::Step::Create, true},
+                                                       {AtomicFile::Step::Write, false},
+                                                       {AtomicFile::Step::Sync, false}};
+    for (auto [step, kept] : cases) {
+        SCOPED_TRACE(static_cast<int>(step));
+        ASSERT_TRUE(AtomicFile::WriteInPlace(path, std::string_view("short")));
+        AtomicFile::InjectFailure(step);
+        engine::IoResult r = AtomicFile::WriteInPlace(path, std::string_view("unfinished"));
+        AtomicFile::InjectFailure(AtomicFile::Step::None);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(std::filesystem::exists(path), kept);
+        if (kept) {
+            EXPECT_EQ(ReadRaw(path), "short");
+        }
+    }
 }
 
 TEST_F(AtomicFileTest, RealFailureIsReportedNotSwallowed) {

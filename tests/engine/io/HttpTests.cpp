@@ -109,6 +109,39 @@ TEST_F(HttpTest, SlowAnswerHitsTheTotalTimeout) {
     EXPECT_EQ(r->StatusCode(), 0);
 }
 
+// Settling moves transfers on without finishing them: that stays the frame's
+// Step, so listeners never run outside it.
+TEST_F(HttpTest, SettleLetsTransfersEndForTheNextStepAndIsBounded) {
+    server.SetSlowSeconds(0.3);
+    server.SetFailure("/hello.txt", Failure::Slow);
+    auto slow = http.Get(server.Url("/hello.txt"));
+    auto big = http.Get(server.Url("/big.bin"));
+    auto file = http.Get(FileUrl("big.bin"));
+    EXPECT_TRUE(http.Settle(5000));
+    EXPECT_FALSE(slow->IsDone()) << "only Step finishes a request";
+    http.Step();
+    for (const auto& r : {slow, big, file}) {
+        EXPECT_TRUE(r->IsDone());
+        EXPECT_TRUE(r->Ok()) << r->ErrorMessage();
+    }
+    EXPECT_EQ(slow->BodyText(), "hello world");
+
+    // The wait ends at its bound; the transfer goes on.
+    server.SetSlowSeconds(2.0);
+    auto stalled = http.Get(server.Url("/hello.txt"));
+    EXPECT_FALSE(http.Settle(50));
+    http.Step();
+    EXPECT_FALSE(stalled->IsDone());
+    stalled->Cancel();
+
+    // Offline nothing is waited for: the next Step fails what runs.
+    auto cut = http.Get(server.Url("/big.bin"));
+    reach.SetReachable(false);
+    EXPECT_TRUE(http.Settle(5000));
+    http.Step();
+    EXPECT_EQ(cut->Error(), HttpError::Offline);
+}
+
 TEST_F(HttpTest, SlowButMovingTransfersFinishAndStalledOnesTimeOut) {
     engine::HttpOptions options;
     options.stallTimeoutSeconds = 1.0;

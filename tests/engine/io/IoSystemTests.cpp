@@ -1,9 +1,10 @@
+#include "engine/io/Http.h"
+#include "engine/io/HttpRequest.h"
 #include "engine/io/IoSystem.h"
 #include "engine/io/Prefs.h"
 #include "engine/io/Reachability.h"
-#include "engine/io/Http.h"
-#include "engine/io/HttpRequest.h"
 #include "tests/support/TestGame.h"
+#include "tests/support/TestHttpServer.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,37 @@ TEST(IoSystemTest, OfflineRequestsFailFastThroughTheFrameLoop) {
     ASSERT_TRUE(request);
     game.RunUntil([&] { return request->IsDone(); }, 3, "offline failure");
     EXPECT_TRUE(request->IsNetworkError());
+}
+
+// With work waits on (headless runs), a request started in one frame has ended
+// by the next, over http as from a file, however slow the server is; without
+// them a slow answer takes as many frames as the machine runs meanwhile.
+TEST(IoSystemTest, WorkWaitsEndARequestByTheNextFrameOverHttpAsFromAFile) {
+    testsupport::TempDir dir;
+    { std::ofstream(dir.path() / "hello.txt") << "hello"; }
+    testsupport::TestHttpServer server(dir.path());
+    ASSERT_TRUE(server.IsRunning());
+    server.SetSlowSeconds(0.3);
+    server.SetFailure("/slow.txt", testsupport::TestHttpServer::Failure::Slow);
+    std::filesystem::copy_file(dir.path() / "hello.txt", dir.path() / "slow.txt");
+
+    {
+        testsupport::TestGame::Options waiting;
+        waiting.workWaitSeconds = 5.0;
+        testsupport::TestGame game(waiting);
+        for (const std::string& url : {"file://" + (dir.path() / "hello.txt").string(),
+                                       server.Url("/hello.txt"), server.Url("/slow.txt")}) {
+            SCOPED_TRACE(url);
+            auto request = game.io().http().Get(url);
+            game.Step();
+            EXPECT_TRUE(request->IsDone());
+            EXPECT_TRUE(request->Ok()) << request->ErrorMessage();
+        }
+    }
+    testsupport::TestGame racing;
+    auto slow = racing.io().http().Get(server.Url("/slow.txt"));
+    racing.StepFrames(2);
+    EXPECT_FALSE(slow->IsDone());
 }
 
 }  // namespace

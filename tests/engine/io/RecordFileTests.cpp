@@ -25,6 +25,33 @@ TEST(Crc32Test, MatchesKnownCheckValue) {
     EXPECT_EQ(whole, split);
 }
 
+// Bit by bit, as the polynomial defines it: the eight-bytes-a-step form must agree
+// at every length, whatever the split of a running value.
+TEST(Crc32Test, EveryLengthAndSplitMatchesTheBitwiseDefinition) {
+    engine::Bytes data(300);
+    for (size_t i = 0; i < data.size(); ++i) {
+        data[i] = static_cast<uint8_t>(i * 131 + (i >> 3) * 7 + 1);
+    }
+    auto bitwise = [](engine::ByteView bytes) {
+        std::uint32_t c = 0xFFFFFFFFu;
+        for (std::uint8_t b : bytes) {
+            c ^= b;
+            for (int k = 0; k < 8; ++k) {
+                c = (c & 1u) ? (0xEDB88320u ^ (c >> 1)) : (c >> 1);
+            }
+        }
+        return c ^ 0xFFFFFFFFu;
+    };
+    for (size_t length : {0, 1, 7, 8, 9, 15, 16, 17, 63, 64, 65, 299, 300}) {
+        engine::ByteView part(data.data(), length);
+        SCOPED_TRACE(length);
+        EXPECT_EQ(engine::Crc32::Of(part), bitwise(part));
+        size_t cut = length / 3;
+        EXPECT_EQ(engine::Crc32::Update(engine::Crc32::Of(part.first(cut)), part.subspan(cut)),
+                  bitwise(part));
+    }
+}
+
 TEST(RecordFileTest, RoundTripKeepsPayloadAndVersion) {
     TempDir dir;
     auto path = dir / "Lanternhall4_Save.dat";

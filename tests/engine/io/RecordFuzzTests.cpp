@@ -113,11 +113,11 @@ TEST(RecordFuzzTest, MutatedRecordsReadAsOkOrCorruptAndMapSafely) {
     const engine::Bytes file = Reseal(payload);
     const engine::Bytes text(seedText.begin(), seedText.end());
 
+    // A fixed number of inputs: a slow machine tries as many as a fast one.
     std::mt19937 rng(20260101);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    int runs = 0;
+    constexpr int kRuns = 4000;
     int ok = 0;
-    for (; runs < 4000 && std::chrono::steady_clock::now() < deadline; ++runs) {
+    for (int run = 0; run < kRuns; ++run) {
         // Whole file mutated: almost always stopped by the header or checksum.
         auto raw = engine::RecordJson::Decode(kMagic, Mutate(file, rng));
         ASSERT_NE(raw.status, RecordFile::Status::Missing);
@@ -142,7 +142,6 @@ TEST(RecordFuzzTest, MutatedRecordsReadAsOkOrCorruptAndMapSafely) {
             ASSERT_FALSE(parsed.error.empty());
         }
     }
-    EXPECT_GT(runs, 500) << "too few inputs tried in the time given";
     EXPECT_GT(ok, 0) << "some resealed payloads should still decode";
 }
 

@@ -63,7 +63,12 @@ protected:
         return names;
     }
 
-    testsupport::TestGame game_;
+    static testsupport::TestGame::Options Drawing() {
+        testsupport::TestGame::Options o;
+        o.buildFrames = true;
+        return o;
+    }
+    testsupport::TestGame game_{Drawing()};
     TexturePtr texture_;
     SpritePtr sprite_;
 };
@@ -303,6 +308,53 @@ TEST_F(RendererTest, ScreenLayersDrawAfterCamerasBySortOrder) {
     EXPECT_EQ(log, (std::vector<int>{0, 10}));
     r.RemoveScreenLayer(&top);
     r.RemoveScreenLayer(&middle);
+}
+
+// Headless, nothing is drawn: no draw list is built, the layers only do their
+// frame's other work; asking for the last frame builds it from the scene as it
+// is, once per frame.
+TEST(HeadlessRendererTest, FramesBuildNoDrawListUntilInspected) {
+    class CountingLayer : public ScreenLayer {
+    public:
+        int screenSortOrder() const override { return 0; }
+        void DrawScreen(DrawList& out) override {
+            ++drawn;
+            Vec2 c[4] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+            out.AddQuad(nullptr, c, {0, 0, 1, 1}, Color::White());
+        }
+        void PrepareScreen() override { ++prepared; }
+        int drawn = 0;
+        int prepared = 0;
+    };
+    testsupport::TestGame game;
+    auto* camera = GameObject::Create("cam");
+    camera->transform()->SetPosition({0, 0, -10});
+    camera->AddComponent<Camera>()->SetOrthographicSize(540);
+    auto sprite = std::make_shared<Sprite>();
+    sprite->texture = Texture::Solid("white", 4, 4, 255, 255, 255);
+    sprite->rect = {0, 0, 4, 4};
+    GameObject::Create("town")->AddComponent<SpriteRenderer>(sprite);
+    CountingLayer layer;
+    Renderer& r = game.renderer();
+    r.AddScreenLayer(&layer);
+    game.StepFrames(5);
+    EXPECT_EQ(layer.drawn, 0);
+    EXPECT_EQ(layer.prepared, 5);
+    EXPECT_EQ(r.backend().framesSubmitted(), 0u);
+
+    const RenderFrame& frame = r.lastFrame();
+    EXPECT_EQ(layer.drawn, 1);
+    ASSERT_EQ(frame.passes.size(), 2u);
+    EXPECT_EQ(frame.passes[0].list.size(), 1u) << "the sprite";
+    EXPECT_EQ(frame.passes[1].list.size(), 1u) << "the layer";
+    (void)r.lastFrame();
+    EXPECT_EQ(layer.drawn, 1) << "built once until the next frame";
+    game.Step();
+    EXPECT_EQ(layer.prepared, 6);
+    ASSERT_NE(r.FindPass("cam"), nullptr);
+    EXPECT_EQ(r.FindPass("cam")->drawn.size(), 1u);
+    EXPECT_EQ(layer.drawn, 2);
+    r.RemoveScreenLayer(&layer);
 }
 
 TEST_F(RendererTest, NullBackendCannotScreenshot) {

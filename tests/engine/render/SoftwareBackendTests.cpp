@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -179,6 +180,72 @@ TEST_F(SoftwareBackendTest, BlurSoftensEdgesAndCanFreeze) {
     go->SetActive(false);
     game_.Step();
     EXPECT_NEAR(At(315, 90).r, 255, 3);
+}
+
+// Drawn on demand, a frame whose pixels are asked for shows what drawing every
+// frame shows, blurs included: a blur's picture is still taken on the frame it
+// starts showing and on every frame while it updates, and let go when it stops.
+TEST(OnDemandDrawingTest, FramesAskedForMatchDrawingEveryFrame) {
+    struct Run {
+        std::vector<std::vector<uint8_t>> shots;
+        uint64_t drawn = 0;
+    };
+    const std::vector<int> read = {8, 20, 36, 44};
+    auto play = [&](bool onDemand) {
+        testsupport::TestGame::Options o;
+        o.width = kW;
+        o.height = kH;
+        testsupport::TestGame game(o);
+        std::string error;
+        Renderer renderer(game.engine(), RenderBackend::Create("software", kW, kH, "t", &error));
+        renderer.SetDrawOnDemand(onDemand);
+        auto* camGo = GameObject::Create("map");
+        camGo->transform()->SetPosition({0, 0, -10});
+        auto* cam = camGo->AddComponent<Camera>();
+        cam->SetOrthographicSize(kH / 2.0f);
+        cam->SetBackgroundColor(Color::Black());
+        cam->blur().iterations = 4;
+        auto* bar = GameObject::Create("bar");
+        auto* shape = bar->AddComponent<ShapeRenderer>();
+        shape->SetSize({20, 180});
+        Run run;
+        for (int frame = 0; frame < 46; ++frame) {
+            bar->transform()->SetPosition({-150.0f + 6.0f * static_cast<float>(frame), 0, 0});
+            if (frame == 10 || frame == 30) {
+                cam->SetBlurEnabled(true);
+                cam->blur().updating = frame == 10;
+            }
+            if (frame == 14) {
+                cam->blur().updating = false;  // frozen on frame 13's picture
+            }
+            if (frame == 25 || frame == 40) {
+                cam->SetBlurEnabled(false);
+            }
+            bool wanted = std::find(read.begin(), read.end(), frame) != read.end();
+            if (wanted) {
+                renderer.DrawNextFrame();
+            }
+            game.Step();
+            if (wanted) {
+                int w = 0, h = 0;
+                std::vector<uint8_t> px;
+                EXPECT_TRUE(renderer.backend().ReadPixels(w, h, px, &error)) << error;
+                run.shots.push_back(std::move(px));
+            }
+        }
+        run.drawn = renderer.backend().framesSubmitted();
+        return run;
+    };
+    Run every = play(false);
+    Run demand = play(true);
+    EXPECT_EQ(every.drawn, 46u);
+    // The four read, frames 10-13 while the blur updates, frame 30 for its picture.
+    EXPECT_EQ(demand.drawn, 9u);
+    ASSERT_EQ(demand.shots.size(), read.size());
+    for (size_t i = 0; i < read.size(); ++i) {
+        EXPECT_TRUE(demand.shots[i] == every.shots[i]) << "frame " << read[i];
+    }
+    EXPECT_FALSE(every.shots[1] == every.shots[2]) << "the two blurs froze different frames";
 }
 
 TEST_F(SoftwareBackendTest, ScreenshotWritesAPngOfTheLogicalSize) {

@@ -1,7 +1,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/Renderer.h"
 #include "engine/script/PlayScript.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/ui/Button.h"
@@ -15,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -186,6 +191,49 @@ TEST(ScriptRunnerTest, WaitCountsFramesEvenWhenTheGameIsPaused) {
     game.StepFrames(2);
     EXPECT_TRUE(runner.finished());
     Time::SetTimeScale(1.0);
+}
+
+// Drawing on demand, the frames a script's screenshots read are drawn, after
+// waits, expectations, taps and one another, and no other frame is.
+TEST(ScriptRunnerTest, ScreenshotsReadFramesDrawnOnDemand) {
+    testsupport::TestGame::Options small = testsupport::TestGame::WithScenes(RegisterFixture);
+    small.width = 480;
+    small.height = 270;
+    testsupport::TestGame game(small);
+    std::string error;
+    Renderer renderer(game.engine(), RenderBackend::Create("software", 480, 270, "t", &error));
+    ASSERT_TRUE(renderer.backend().draws()) << error;
+    renderer.SetDrawOnDemand(true);
+    game.LoadScene(0);
+    int late = 0;
+    int sink = Log::AddSink([&](LogLevel level, std::string_view text) {
+        late += level == LogLevel::Warn && text.find("was not drawn") != text.npos;
+    });
+    const std::string dir = game.dataDir().string() + "/";
+    std::string text;
+    for (const char* line :
+         {"screenshot a", "wait 0.2", "screenshot b", "expect-text Waiting", "screenshot c",
+          "tap-name Play", "screenshot d", "frames 3", "expect-text Started", "screenshot e",
+          "screenshot f", "wait 0.1", "quit"}) {
+        std::string step = line;
+        if (step.rfind("screenshot ", 0) == 0) {
+            step = "screenshot " + dir + step.substr(11) + ".png";
+        }
+        text += step + "\n";
+    }
+    PlayScript script;
+    ASSERT_TRUE(PlayScript::Parse(text, "shots", script, error)) << error;
+    ScriptRunner runner(std::move(script));
+    runner.Attach(game.engine());
+    EXPECT_TRUE(game.RunUntil([&]() { return runner.finished(); }, 600, "script end"));
+    Log::RemoveSink(sink);
+    EXPECT_EQ(runner.exitCode(), 0) << runner.failure();
+    for (const char* name : {"a", "b", "c", "d", "e", "f"}) {
+        EXPECT_TRUE(std::filesystem::exists(dir + name + ".png")) << name;
+    }
+    EXPECT_EQ(late, 0) << "a screenshot found its frame not drawn";
+    // b and c, e and f read one frame each; a screenshot drawn late would add one.
+    EXPECT_EQ(renderer.backend().framesSubmitted(), 4u);
 }
 
 TEST(PlayScriptTest, BadLinesAreReportedWithTheirNumber) {

@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 using namespace engine;
 
 namespace {
@@ -176,6 +179,106 @@ TEST_F(WidgetTest, LayoutGroupsPlaceChildrenAndFitTheirContent) {
     EXPECT_NEAR(cells[2]->WorldRect().x, 220, 0.01f);
     EXPECT_NEAR(cells[3]->WorldRect().x, 0, 0.01f);
     EXPECT_NEAR(cells[3]->WorldRect().yMax(), 400 - 110, 0.01f);
+}
+
+// Counts its runs; otherwise a column like any other.
+class CountingColumn : public VerticalLayoutGroup {
+public:
+    int arranged = 0;
+
+protected:
+    void Arrange() override {
+        ++arranged;
+        VerticalLayoutGroup::Arrange();
+    }
+};
+
+// Layouts are run again only when something they read or set changed. After
+// each change the result must be the one a forced rebuild gives; a change of
+// nothing must not run them.
+TEST_F(WidgetTest, LayoutsRunAgainExactlyWhenSomethingTheyReadChanged) {
+    auto* column = RectTransform::Create("Column", root);
+    column->Place({0, 1}, {0, 0}, {300, 0});
+    column->SetAnchors({0, 1}, {1, 1});  // as wide as the screen
+    auto* v = column->gameObject()->AddComponent<CountingColumn>();
+    v->spacing = 10;
+    v->fitHeight = true;
+    v->childControlHeight = true;
+    std::vector<RectTransform*> rows;
+    std::vector<LayoutElement*> elements;
+    for (int i = 0; i < 3; ++i) {
+        auto* r = RectTransform::Create("Row", column);
+        r->SetSizeDelta({300, 40});
+        elements.push_back(r->gameObject()->AddComponent<LayoutElement>());
+        elements.back()->preferredHeight = 40;
+        rows.push_back(r);
+    }
+    auto* labelRow = RectTransform::Create("LabelRow", column);
+    labelRow->SetSizeDelta({300, 10});
+    Text* label = labelRow->gameObject()->AddComponent<Text>();
+    label->SetText("Lantern");
+    label->SetFontSize(20);
+
+    auto positions = [&] {
+        std::vector<Rect> out{column->WorldRect()};
+        for (Transform* t : column->children()) {
+            out.push_back(RectTransform::Of(t)->WorldRect());
+        }
+        return out;
+    };
+    auto expectSettled = [&](const char* what) {
+        std::vector<Rect> cached = positions();
+        LayoutGroup::RebuildUnder(root->gameObject());
+        EXPECT_EQ(cached, positions()) << what << ": the layout was not run again";
+    };
+
+    Canvas::ForceUpdateCanvases();
+    expectSettled("first layout");
+    int runs = v->arranged;
+    Canvas::ForceUpdateCanvases();
+    game.StepFrames(3);
+    EXPECT_EQ(v->arranged, runs) << "nothing changed, nothing may run";
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        bool moves;  // false: the layout puts things back where they were
+    };
+    const Change changes[] = {
+        {"a layout element's field", [&] { elements[1]->preferredHeight = 70; }, true},
+        {"the group's own field", [&] { v->spacing = 25; }, true},
+        {"a row switched off", [&] { rows[0]->gameObject()->SetActive(false); }, true},
+        {"a row moved by hand",
+         [&] {
+             rows[2]->SetAnchoredPosition({40, -500});
+         },
+         false},
+        {"a row resized by hand",
+         [&] {
+             rows[1]->SetSizeDelta({300, 5});
+         },
+         false},
+        {"the label's text", [&] { label->SetText("Lantern\nhall"); }, true},
+        {"the label's size", [&] { label->SetFontSize(40); }, true},
+        {"a row added",
+         [&] {
+             RectTransform::Create("Late", column)->SetSizeDelta({300, 33});
+         },
+         true},
+        {"the rows reordered", [&] { rows[2]->SetAsFirstSibling(); }, true},
+        {"an element switched off", [&] { elements[2]->SetEnabled(false); }, true},
+        {"the screen resized", [&] { game.SetScreenSize(1280, 720); }, true},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        std::vector<Rect> before = positions();
+        runs = v->arranged;
+        change.apply();
+        game.Step();
+        EXPECT_GT(v->arranged, runs);
+        expectSettled(change.what);
+        EXPECT_EQ(positions() != before, change.moves);
+    }
 }
 
 }  // namespace

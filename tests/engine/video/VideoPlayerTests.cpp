@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/io/Resources.h"
+#include "engine/video/FfmpegModule.h"
 #include "engine/video/FfmpegVideoDecoder.h"
 #include "engine/video/VideoPlayer.h"
 #include "engine/video/VideoWriter.h"
@@ -13,6 +14,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 using namespace engine;
 using testsupport::TempDir;
@@ -296,4 +298,36 @@ TEST(VideoPlayer, AspectModesPlaceThePicture) {
     EXPECT_FLOAT_EQ(h.width, 1920);
     EXPECT_FLOAT_EQ(h.height, 1440);
     EXPECT_FLOAT_EQ(h.y, -180);
+}
+
+namespace {
+
+bool FfmpegMapped() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        if (line.find("libavformat") != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+// FFmpeg and the libraries behind it come into the process with the first clip,
+// never at start-up: a run that plays no video does without them.
+TEST(FfmpegModuleTest, FfmpegComesWithTheFirstClipOnly) {
+    if (FfmpegModule::IsLoaded()) {
+        GTEST_SKIP() << "an earlier test of this process opened a clip";
+    }
+    EXPECT_FALSE(FfmpegMapped());
+    TempDir dir;
+    std::string path = WriteClip(dir.path(), "first.mp4");
+    EXPECT_TRUE(FfmpegModule::IsLoaded());
+    EXPECT_TRUE(FfmpegMapped());
+    VideoInfo info;
+    std::string error;
+    ASSERT_TRUE(FfmpegVideoDecoder::Probe(path, info, &error)) << error;
+    EXPECT_EQ(info.width, 64);
 }

@@ -1,8 +1,14 @@
 #include "engine/script/PlayScript.h"
 #include "engine/script/ScriptRunner.h"
 #include "tests/support/StartupHarness.h"
+#include "tests/support/TestHttpServer.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace game {
 namespace {
@@ -31,6 +37,75 @@ TEST(FirstStartScriptTest, TapConsentAndReachTheMap) {
     runner.Detach();
     game.reset();
     ResetStatics();
+}
+
+// What a headless run of the first-start script sees, frame by frame: the frame
+// each scene started and the frame the script ended.
+struct ScriptRun {
+    bool passed = false;
+    std::string failure;
+    std::vector<std::pair<int, uint64_t>> sceneStarts;
+    uint64_t endFrame = 0;
+};
+
+ScriptRun PlayFirstStart(const std::string& contentUrl) {
+    ResetStatics();
+    testsupport::TempDir data;
+    engine::PlayScript script;
+    std::string error;
+    EXPECT_TRUE(engine::PlayScript::Load(
+        std::string(LANTERNHALL_TEST_DATA_DIR) + "/scripts/first_start.txt", script, error))
+        << error;
+    testsupport::TestGame::Options o;
+    o.boot = true;
+    o.contentUrl = contentUrl;
+    o.dataDir = data.path();
+    o.workWaitSeconds = 5.0;
+    auto game = std::make_unique<testsupport::TestGame>(o);
+    engine::ScriptRunner runner(std::move(script));
+    runner.Attach(game->engine());
+    ScriptRun run;
+    int scene = -1;
+    // Plain frames, as the headless app steps them: no waiting between them.
+    for (int i = 0; i < 60 * 40 && !runner.finished(); ++i) {
+        game->Step();
+        int now = game->engine().scenes().activeSceneIndex();
+        if (now != scene) {
+            scene = now;
+            run.sceneStarts.emplace_back(now, game->engine().time().frameCount);
+        }
+    }
+    run.passed = runner.finished() && runner.exitCode() == 0;
+    run.failure = runner.failure();
+    run.endFrame = game->engine().time().frameCount;
+    runner.Detach();
+    game.reset();
+    ResetStatics();
+    return run;
+}
+
+// The project's own first-start script over a real HTTP server, a slow one even,
+// sees the same scenes at the same frames as from the files.
+TEST(FirstStartScriptTest, OverHttpTheSameScenesComeAtTheSameFramesAsFromFiles) {
+    ScriptRun files = PlayFirstStart(LANTERNHALL_DEFAULT_CONTENT_URL);
+    ASSERT_TRUE(files.passed) << files.failure;
+
+    testsupport::TestHttpServer server(GeneratedServerDir());
+    ASSERT_TRUE(server.IsRunning());
+    ScriptRun http = PlayFirstStart(server.Url(""));
+    EXPECT_TRUE(http.passed) << http.failure;
+    EXPECT_EQ(http.sceneStarts, files.sceneStarts);
+    EXPECT_EQ(http.endFrame, files.endFrame);
+
+    server.SetSlowSeconds(0.2);
+    server.SetFailure("/lanternhall/Platforms/Android/content.bundle",
+                      testsupport::TestHttpServer::Failure::Slow);
+    server.SetFailure("/lanternhall/Platforms/Android/map_0.bundle",
+                      testsupport::TestHttpServer::Failure::Slow);
+    ScriptRun slow = PlayFirstStart(server.Url(""));
+    EXPECT_TRUE(slow.passed) << slow.failure;
+    EXPECT_EQ(slow.sceneStarts, files.sceneStarts);
+    EXPECT_EQ(slow.endFrame, files.endFrame);
 }
 
 }  // namespace

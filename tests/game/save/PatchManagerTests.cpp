@@ -66,6 +66,30 @@ TEST(SaveMigrations, PatchTwoRunsOnlyThreeAndFour) {
                                                            "Crest", true));
 }
 
+// The fixture leaves a visible mark for each migration: 1 sets the level from
+// PRESTIGE 50 (3 becomes 4), 2 locks "sector_16" and refunds 7, 3 gives "Crest".
+// A migration at or below the stored number never runs again.
+TEST(SaveMigrations, OnlyTheMigrationsAboveTheStoredNumberRun) {
+    for (int32_t stored = 0; stored <= PatchManager::LATEST_PATCH; ++stored) {
+        SCOPED_TRACE(stored);
+        GameRun run(false);
+        SaveData save = savetest::FromJsonFile("patch0_all_migrations.json");
+        save.playerInfo->patch = stored;
+        savetest::WriteSave(run.savePath(), save);
+        run.Init();
+        run.ContentArrives();
+        PlayerManager* p = run.player;
+        EXPECT_EQ(p->Patch(), PatchManager::LATEST_PATCH);
+        EXPECT_EQ(p->PlayerLevel(), stored < 1 ? 4 : 3);
+        EXPECT_EQ(p->IsSectorUnlocked("orvo", "sector_16"), stored >= 2);
+        EXPECT_EQ(p->GetResource(R::SECTOR_CURRENCY), stored < 2 ? 2 + 7 : 2);
+        EXPECT_EQ(
+            p->Inventory().IsItemInInventory("orvo", "sector_31", "summer_fair", "Crest", false),
+            stored < 3);
+        EXPECT_EQ(savetest::ReadSave(run.savePath()).playerInfo->patch, PatchManager::LATEST_PATCH);
+    }
+}
+
 TEST(SaveMigrations, LevelFromPrestige) {
     GameRun run;
     run.ContentArrives();

@@ -3,12 +3,18 @@
 #include "engine/io/AtomicFile.h"
 #include "engine/io/RecordFile.h"
 #include "game/save/DumpSave.h"
+#include "game/save/PlayerGamePrefs.h"
+#include "game/save/SaveCbor.h"
+#include "game/save/SaveJson.h"
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
+#include <limits>
 #include <random>
 #include <sstream>
 
@@ -94,6 +100,87 @@ TEST(SaveFile, FullRecordRoundTripsInBothForms) {
     EXPECT_EQ(SaveFile::ToJsonText(fromJson), SaveFile::ToJsonText(full));
 }
 
+// What the files held before the encoder wrote straight from the fields: the
+// JSON form through the JSON library's CBOR writer.
+template <typename T>
+engine::Bytes ThroughJson(const T& record) {
+    return SaveJson::Json::to_cbor(SaveJson::ToJson(record));
+}
+
+engine::Bytes FixtureBytes(const std::string& name) {
+    engine::ReadResult r = engine::FileUtil::ReadBytes(
+        std::filesystem::path(LANTERNHALL_TEST_DATA_DIR) / "save" / "binary" / name);
+    EXPECT_TRUE(r.ok) << name;
+    return r.bytes;
+}
+
+// Files written by earlier versions read and write back to the same bytes, so a
+// save that changes nothing changes nothing on disk, fields this version does
+// not know included.
+TEST(SaveFile, FilesOfEarlierVersionsSaveByteForByte) {
+    for (const char* name : {"full_record.dat", "mordor_future_fields.dat",
+                             "old_save_sample_content.dat", "patch0_all_migrations.dat",
+                             "patch2_level6_tutorial_open.dat", "patch4_tutorial_open.dat"}) {
+        SCOPED_TRACE(name);
+        engine::Bytes file = FixtureBytes(name);
+        SaveFile::ReadResult r = SaveFile::Decode(file);
+        ASSERT_TRUE(r.Ok()) << r.message;
+        EXPECT_EQ(SaveFile::Encode(r.data), file);
+    }
+    const auto magic = engine::RecordFile::MakeMagic(PlayerGamePrefs::MAGIC);
+    for (const char* name : {"settings_default.dat", "settings_custom.dat"}) {
+        SCOPED_TRACE(name);
+        engine::Bytes file = FixtureBytes(name);
+        engine::RecordFile::ReadResult raw = engine::RecordFile::Decode(magic, file);
+        ASSERT_TRUE(raw.Ok()) << raw.message;
+        PlayerGamePrefsData settings;
+        SaveJson::FromJson(SaveJson::FromCbor(raw.payload), settings);
+        EXPECT_EQ(engine::RecordFile::Encode(magic, 1, SaveCbor::Encode(settings)), file);
+    }
+    EXPECT_EQ(FixtureBytes("full_record.dat"), SaveFile::Encode(FullSave()));
+}
+
+// Every head size, sign, float form and kind of unknown key, against the JSON form.
+TEST(SaveFile, StraightEncoderWritesWhatTheJsonFormWrites) {
+    SaveData numbers = FullSave();
+    for (int64_t v : {0LL, 1LL, 23LL, 24LL, 255LL, 256LL, 65535LL, 65536LL, 4294967295LL,
+                      4294967296LL, -1LL, -24LL, -25LL, -256LL, -257LL, -65536LL, -65537LL,
+                      -4294967296LL, -4294967297LL}) {
+        numbers.resourceData.push_back(
+            {static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)), 0, {}});
+        numbers.effectsData->activeEffects.push_back({"fx", v, INT64_MAX, INT64_MIN, {}});
+    }
+    numbers.resourceData.push_back({INT32_MIN, INT32_MAX, {}});
+    for (size_t n : {0, 23, 24, 255, 256, 65535, 65536}) {
+        numbers.dialogData->dialogs.push_back(std::string(n, 'x'));
+        numbers.watchedCutscenes->ids.push_back("\xC3\xA4pfel \xFF not UTF-8");
+    }
+    numbers.videoSaveData->Data.assign(256, "v");
+    numbers.gameEventsData->initedGameEventsIds.assign(24, "e");
+
+    SaveData extras = FullSave();
+    extras.playerInfo->extra = RawJson{R"({"vipTier":3,"patch":99,"nested":{"a":[1,-2,3.5,null]}})"};
+    extras.mapData->extra = RawJson{"[1,2]"};
+    extras.shopData->extra = RawJson{"not json"};
+    extras.mapData->mapDataList[0].sectorData[0].locationData[0].extra =
+        RawJson{R"({"replays":4,"big":18446744073709551615,"neg":-9223372036854775808})"};
+
+    for (const SaveData* d : {&numbers, &extras}) {
+        EXPECT_EQ(SaveCbor::Encode(*d), ThroughJson(*d));
+    }
+
+    for (float v : {0.5f, 0.1f, -0.0f, 1e-45f, 3.4e38f, std::numeric_limits<float>::quiet_NaN(),
+                    std::numeric_limits<float>::infinity(),
+                    -std::numeric_limits<float>::infinity()}) {
+        PlayerGamePrefsData settings;
+        settings.MusicVolume = v;
+        settings.SfxVolume = -v;
+        settings.NotificationsData.reset();
+        settings.extra = RawJson{R"({"gain":0.30000000000000004,"MusicVolume":1})"};
+        EXPECT_EQ(SaveCbor::Encode(settings), ThroughJson(settings)) << v;
+    }
+}
+
 TEST(SaveFile, JsonCopyKeepsFieldOrderAndNumbersForEnums) {
     nlohmann::ordered_json j = nlohmann::ordered_json::parse(SaveFile::ToJsonText(FullSave()));
     std::vector<std::string> keys;
@@ -160,10 +247,10 @@ TEST(SaveFile, RandomDamageIsReportedNeverCrashes) {
     const engine::Bytes good = SaveFile::Encode(FullSave());
     const engine::RecordFile::Magic magic = engine::RecordFile::MakeMagic(SaveFile::MAGIC);
     const engine::Bytes payload(good.begin() + engine::RecordFile::kHeaderSize, good.end());
+    // A fixed number of damaged files: a slow machine tries as many as a fast one.
     std::mt19937 rng(20260101);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     int oks = 0;
-    for (int i = 0; i < 4000 && std::chrono::steady_clock::now() < deadline; ++i) {
+    for (int i = 0; i < 4000; ++i) {
         // Half the time the damage sits behind a valid header and checksum, so the
         // record reader itself has to cope with it.
         engine::Bytes body = (i % 2 == 0) ? good : payload;

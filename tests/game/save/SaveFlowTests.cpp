@@ -1,5 +1,6 @@
 #include "tests/game/save/SaveTestWorld.h"
 
+#include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/FileUtil.h"
 #include "engine/io/RecordFile.h"
@@ -165,6 +166,72 @@ TEST(SaveFlow, SavesReplaceTheFileAndLeaveNoTemporaryFile) {
     }
     run.Restart();
     EXPECT_EQ(run.player->GetResource(R::WOOD), 12);
+}
+
+// A save costs one durable write: the save through its temporary file, synced
+// once and renamed once. The settings file is written again only when it changed
+// or went missing.
+TEST(SaveFlow, EverySaveIsOneDurableWriteAndTheSettingsOnlyWhenChanged) {
+    GameRun run;
+    run.player->SetIsTutorialCompleted(true);
+    auto save = [&] {
+        engine::AtomicFile::SyncCounts before = engine::AtomicFile::Syncs();
+        run.player->SaveData();
+        engine::AtomicFile::SyncCounts after = engine::AtomicFile::Syncs();
+        return std::pair{after.files - before.files, after.folders - before.folders};
+    };
+    const std::filesystem::path settingsPath = run.dataDir() / "PlayerPrefs.dat";
+    engine::ReadResult settingsBefore = engine::FileUtil::ReadBytes(settingsPath);
+    EXPECT_EQ(save(), (std::pair<uint64_t, uint64_t>{1, 1}));
+    EXPECT_EQ(engine::FileUtil::ReadBytes(settingsPath).bytes, settingsBefore.bytes);
+
+    run.player->GetPlayerGamePrefs()->Data().SfxVolume = 0.75f;
+    EXPECT_EQ(save(), (std::pair<uint64_t, uint64_t>{2, 2}));
+    EXPECT_EQ(save(), (std::pair<uint64_t, uint64_t>{1, 1}));
+
+    engine::FileUtil::Remove(settingsPath);
+    EXPECT_EQ(save(), (std::pair<uint64_t, uint64_t>{2, 2}));
+    PlayerGamePrefs settings(run.dataDir());
+    settings.Load();
+    EXPECT_FLOAT_EQ(settings.Data().SfxVolume, 0.75f);
+    EXPECT_EQ(ReadSave(run.savePath()).playerInfo->isTutorialCompleted, true);
+}
+
+// The save is written from where its parts live, not from a record built of
+// copies; both must give the same bytes, for a new game and for saves whose
+// parts and unknown keys this version keeps as they were.
+TEST(SaveFlow, TheSaveWrittenInPlaceIsTheRecordItWouldBuild) {
+    // A field written out of its place falls back to the record; that must not happen.
+    int slowSaves = 0;
+    int sink = engine::Log::AddSink([&](engine::LogLevel level, std::string_view text) {
+        slowSaves += level == engine::LogLevel::Error && text.find("slow way") != text.npos;
+    });
+    for (const char* fixture : {"", "full_record.dat", "mordor_future_fields.dat",
+                                "old_save_sample_content.dat"}) {
+        SCOPED_TRACE(fixture);
+        GameRun run(false);
+        if (*fixture != '\0') {
+            engine::ReadResult file = engine::FileUtil::ReadBytes(
+                std::filesystem::path(LANTERNHALL_TEST_DATA_DIR) / "save" / "binary" / fixture);
+            ASSERT_TRUE(file.ok);
+            ASSERT_TRUE(engine::AtomicFile::Write(run.savePath(), engine::ByteView(file.bytes)));
+        }
+        run.Init();
+        run.player->SetIsTutorialCompleted(true);
+        EXPECT_EQ(run.player->EncodeSave(), SaveFile::Encode(run.player->BuildSaveData()));
+        run.player->AddResource(R::WOOD, 3);
+        run.player->UnlockSector("orvo", "sector_31");
+        run.player->AddWatchedCutscene("story_1");
+        // Records of two maps, one of them new, keep their order map by map.
+        run.player->Inventory().AddToInventory("orvo", "sector_46", "location_1", "key");
+        run.player->Inventory().AddToInventory("arden", "sector_1", "location_9", "crest");
+        run.player->Inventory().AddToInventory("orvo", "sector_46", "location_2", "lamp");
+        EXPECT_EQ(run.player->EncodeSave(), SaveFile::Encode(run.player->BuildSaveData()));
+        run.player->SaveData();
+        EXPECT_EQ(engine::FileUtil::ReadBytes(run.savePath()).bytes, run.player->EncodeSave());
+    }
+    engine::Log::RemoveSink(sink);
+    EXPECT_EQ(slowSaves, 0);
 }
 
 TEST(SaveFlow, AddResourceEventsAndSaveFlag) {

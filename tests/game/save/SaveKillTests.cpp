@@ -53,10 +53,10 @@ TEST(SaveKill, KilledMidSaveTheNextStartIsNeverBehind) {
     std::filesystem::path folder = dir.path() / "data";
     std::filesystem::create_directories(folder);
     std::mt19937 rng(7);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+    // A fixed number of kills: a slow machine kills as often as a fast one.
+    constexpr int kKills = 120;
     int32_t lastCompleted = 0;
-    int kills = 0;
-    for (; kills < 120 && std::chrono::steady_clock::now() < deadline; ++kills) {
+    for (int kills = 0; kills < kKills; ++kills) {
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
         pid_t pid = ::fork();
@@ -90,7 +90,6 @@ TEST(SaveKill, KilledMidSaveTheNextStartIsNeverBehind) {
         ASSERT_GE(saved, lastCompleted) << "after kill " << kills;
         ASSERT_TRUE(r.data.playerInfo->isTutorialCompleted);
     }
-    EXPECT_GE(kills, 20);
     EXPECT_GT(lastCompleted, 2500);
 
     // The kills leave temporary files behind (and one planted where a save's

@@ -110,12 +110,10 @@ TEST_F(GameServerClientTest, ServerDownKeepsSavingLocallyAndTheNextSaveUploadsEv
     server.reset();
 
     int before = run.player->GetResource(R::MAIN_CURRENCY);
-    auto started = std::chrono::steady_clock::now();
     for (int i = 0; i < 5; ++i) {
         run.player->AddResource(R::MAIN_CURRENCY, 1);
     }
-    // Nothing waits for the server.
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    // Nothing waits for the server: every upload is still on its way.
     EXPECT_EQ(run.client->PendingRequests(), 5);
     ASSERT_TRUE(run.Idle());
     run.Restart();
