@@ -1141,7 +1141,11 @@ engine::Bytes PlayerManager::EncodeSave() {
         ok = watched.End() && ok;
     }
     root.Field("LootBoxElementData", kept_.LootBoxElementData);
-    root.Field("shopData", kept_.shopData);
+    if (const ShopManager* shop = GameManager::ShopManager.Get()) {
+        root.Field("shopData", shop->SaveData());
+    } else {
+        root.Field("shopData", kept_.shopData);
+    }
     root.Field("flyingObjectData", kept_.flyingObjectData);
     root.Field("gameEventsData", kept_.gameEventsData);
     root.Field("effectsData", kept_.effectsData);

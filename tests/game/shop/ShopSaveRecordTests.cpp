@@ -1,4 +1,5 @@
 #include "engine/io/AtomicFile.h"
+#include "game/save/SaveJson.h"
 #include "tests/game/shop/ShopBoot.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,28 @@ TEST(ShopSaveRecord, OlderSavesReadAndWriteBackByteForByte) {
     }
     EXPECT_GE(checked, 10);
     EXPECT_GE(complete, 1);
+}
+
+TEST(ShopSaveRecord, GrantedTransactionsRoundTripAndBothWritersAgree) {
+    for (const std::vector<std::string>& grants :
+         {std::vector<std::string>{}, std::vector<std::string>{"t1", "t2"}}) {
+        SaveData data;
+        std::string error;
+        ASSERT_TRUE(SaveFile::FromJsonText(
+            startup_test::ReadAll(std::filesystem::path(LANTERNHALL_TEST_DATA_DIR) / "save" /
+                                  "shop_record.json"),
+            data, error))
+            << error;
+        data.shopData->grantedTransactions = grants;
+        const engine::Bytes file = SaveFile::Encode(data);
+        // The record's writer and the JSON form's give the same bytes.
+        EXPECT_EQ(file, SaveFile::Seal(SaveJson::Json::to_cbor(SaveJson::ToJson(data))));
+        SaveFile::ReadResult back = SaveFile::Decode(file);
+        ASSERT_TRUE(back.Ok()) << back.message;
+        EXPECT_EQ(back.data.shopData->grantedTransactions, grants);
+        const Json written = Json::parse(SaveFile::ToJsonText(back.data));
+        EXPECT_EQ(written["shopData"].contains("grantedTransactions"), !grants.empty());
+    }
 }
 
 TEST(ShopSaveRecord, TheGameKeepsTheShopRecordAndAddsGrantsOnlyOnceThereAreSome) {
