@@ -13,6 +13,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/Helper.h"
+#include "game/loot/LootBoxManager.h"
 #include "game/save/PatchManager.h"
 #include "game/save/PlayerContent.h"
 #include "game/save/SaveFile.h"
@@ -1037,7 +1038,7 @@ game::SaveData PlayerManager::BuildSaveData() {
     // The parts of services that are not built go back as they were loaded. Each
     // service takes over its part once it exists: HintManager.ConvertToData,
     // QuestManager.ConvertToSaveData, CollectionManager.ConvertCollectionToData,
-    // DialogManager.ConvertDialogToData, LootBoxManager.SaveData, ShopManager.saveData,
+    // DialogManager.ConvertDialogToData, ShopManager.saveData,
     // FlyingObjectManager.ConvertToSaveData, GameEventManager.ConvertToSaveData,
     // EffectsManager.SaveData, SpecialOffersManager.SaveData, MapDecorationManager.SaveData,
     // DailyRewardManager.dailyData, DailyNewsManager.videoSaveData, LibraryManager.saveData,
@@ -1047,7 +1048,14 @@ game::SaveData PlayerManager::BuildSaveData() {
     d.newQuestData = kept_.newQuestData;
     d.collectionData = kept_.collectionData;
     d.dialogData = kept_.dialogData;
-    d.LootBoxElementData = kept_.LootBoxElementData;
+    if (const LootBoxManager* books = GameManager::LootBoxManager.Get()) {
+        d.LootBoxElementData = books->SaveData();
+        if (kept_.LootBoxElementData) {
+            d.LootBoxElementData->extra = kept_.LootBoxElementData->extra;
+        }
+    } else {
+        d.LootBoxElementData = kept_.LootBoxElementData;
+    }
     d.shopData = kept_.shopData;
     d.flyingObjectData = kept_.flyingObjectData;
     d.gameEventsData = kept_.gameEventsData;
@@ -1237,14 +1245,21 @@ void PlayerManager::LoadFrom(const game::SaveData& data) {
     GameManager::LogEmptySlot("CollectionManager", "SetData");
     GameManager::LogEmptySlot("DialogManager", "SetData");
     SetWatchedCutscenesData(data.watchedCutscenes);
+    if (LootBoxManager* books = GameManager::LootBoxManager.Get()) {
+        // An old save without the part has no books yet.
+        if (data.LootBoxElementData) {
+            books->LoadData(*data.LootBoxElementData);
+        }
+    } else {
+        GameManager::LogEmptySlot("LootBoxManager", "LoadData");
+    }
     // The rest in the load's order, each kept as loaded until its service exists:
-    // LootBoxManager.LoadData, the ShopManager.SaveData property,
+    // the ShopManager.SaveData property,
     // FlyingObjectManager.LoadData then LoadNotifications, GameEventManager.LoadData,
     // EffectsManager.effectsData, SpecialOffersManager.specialOffersData,
     // MapDecorationManager.LoadData, DailyRewardManager.dailyData,
     // DailyNewsManager.LoadFromSaveData, LibraryManager.LoadData, SafeController.LoadData,
     // ReturnToGameGiftController.LoadData and ChallengeManager.LoadData.
-    GameManager::LogEmptySlot("LootBoxManager", "LoadData");
     GameManager::LogEmptySlot("ShopManager", "SaveData");
     GameManager::LogEmptySlot("FlyingObjectManager", "LoadData");
     GameManager::LogEmptySlot("GameEventManager", "LoadData");
