@@ -37,16 +37,17 @@ void HOSceneLogic::SetScore() {
         return;
     }
     const HOLocation& ho = currentLocation->hoLocation;
-    score += itemScore;
     const HoTimer* timer = _hoTimer.Get();
     const int32_t left =
         HOScoring::RemainingSeconds(timer != nullptr ? timer->GetRemainingTime() : 0.0f);
     // A timed challenge counts from its own time (ChallengeManager's Time), once
     // challenges are built.
-    timeScore = GetTimeScore(ho.sceneTime, left);
-    hintScore = std::max(0, hintScore);
-    precisionScore = std::max(0, precisionScore);
-    score = itemScore + timeScore + hintScore + precisionScore;
+    const HOScoring::ScoreParts parts = HOScoring::FinalScore(
+        itemScore, GetTimeScore(ho.sceneTime, left), hintScore, precisionScore);
+    timeScore = parts.timeScore;
+    hintScore = parts.hintScore;
+    precisionScore = parts.precisionScore;
+    score = parts.score;
 
     const NewTutorialManager* tutorial = GameManager::NewTutorialManager.Get();
     const PlayerManager* player = GameManager::PlayerManager.Get();

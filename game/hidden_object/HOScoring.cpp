@@ -66,6 +66,18 @@ int32_t HOScoring::RemainingSeconds(float timerSeconds) {
     return std::max(0, RoundHalfEven(timerSeconds));
 }
 
+HOScoring::ScoreParts HOScoring::FinalScore(int32_t itemScore, int32_t timeScore, int32_t hintScore,
+                                            int32_t precisionScore) {
+    ScoreParts parts;
+    parts.itemScore = itemScore;
+    parts.timeScore = timeScore;
+    parts.hintScore = std::max(0, hintScore);
+    parts.precisionScore = std::max(0, precisionScore);
+    parts.score = Saturate(static_cast<int64_t>(parts.itemScore) + parts.timeScore +
+                           parts.hintScore + parts.precisionScore);
+    return parts;
+}
+
 int32_t HOScoring::TutorialCap(int32_t score, int32_t firstThreshold) {
     return std::min(score, RoundHalfEven(static_cast<float>(firstThreshold) * TUTORIAL_CAP_SHARE));
 }

@@ -40,6 +40,17 @@ public:
     static int32_t GetTimeScore(int32_t timeScore, int32_t sceneTime, int32_t remainingTime);
     // The timer's rest as the time score counts it: rounded, at least 0.
     static int32_t RemainingSeconds(float timerSeconds);
+    // The parts of a finished search's score: hint and precision points never
+    // count below 0, the time score may.
+    struct ScoreParts {
+        int32_t itemScore = 0;
+        int32_t timeScore = 0;
+        int32_t hintScore = 0;
+        int32_t precisionScore = 0;
+        int32_t score = 0;
+    };
+    static ScoreParts FinalScore(int32_t itemScore, int32_t timeScore, int32_t hintScore,
+                                 int32_t precisionScore);
     // The first tutorial play stays below the first star.
     static int32_t TutorialCap(int32_t score, int32_t firstThreshold);
 
