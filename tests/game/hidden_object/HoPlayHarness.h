@@ -206,6 +206,15 @@ inline SaveData ReadSaveOf(const std::filesystem::path& dataDir) {
     return read.data;
 }
 
+inline int32_t SavedResource(const SaveData& data, Config::Resources resource) {
+    for (const ResourceData& r : data.resourceData) {
+        if (r.type == static_cast<int32_t>(resource)) {
+            return r.value;
+        }
+    }
+    return 0;
+}
+
 inline const LocationData* SavedLocation(const SaveData& data, const std::string& locationId) {
     if (!data.mapData) {
         return nullptr;
