@@ -122,8 +122,18 @@ inline HoItem* TappableItem() {
     return nullptr;
 }
 
-// A player's tap on an item; true when the tap took it.
+// A player's tap on an item; true when the tap took it. A split picture shows
+// part of its half: its camera first pans to an item out of view, as the
+// player's drag would.
 inline bool TapItem(testsupport::TestGame& game, HoItem* item) {
+    HOSceneLogic* logic = Logic();
+    if (logic->CurrentHoType() == HoType::Type::DIFFERENCES) {
+        FdCamera* fd = item->IsFdLeft() ? logic->FdLeftCamera() : logic->FdRightCamera();
+        if (!fd->FdCameraObject()->ScreenPointInViewport(ScreenPointOf(item))) {
+            fd->MoveToItemAndTake(item);
+            game.StepSeconds(1.5);
+        }
+    }
     const auto before = Logic()->searchHOItemList.size();
     game.Tap(ScreenPointOf(item));
     return Logic()->searchHOItemList.size() < before;
