@@ -7,6 +7,7 @@
 #include "game/hidden_object/HoTimer.h"
 #include "game/hidden_object/ReelCombo.h"
 #include "game/loot/LootBoxManager.h"
+#include "game/tutorial/NewTutorialManager.h"
 #include "tests/game/hidden_object/HoPlayHarness.h"
 
 #include <gtest/gtest.h>
@@ -189,6 +190,26 @@ TEST_F(HoPlayTest, TheLastItemLeadsToTheSpecialObjectAndTheResultsAreSavedOnce) 
     }
     EXPECT_EQ(Resource(R::MAIN_CURRENCY) - coins, granted[R::MAIN_CURRENCY]);
     EXPECT_GE(summary.rewardsData.rewards.size(), 2u);
+}
+
+TEST_F(HoPlayTest, TheFirstTutorialPlayStaysBelowTheFirstStarAndHidesThePauseButton) {
+    // A new game: the tutorial has not been run or skipped.
+    game = BootWith(data.path(), "");
+    ASSERT_FALSE(GameManager::NewTutorialManager->IsAllCompleted());
+    ASSERT_TRUE(StartPlay(*game, "lucys_trunk"));
+    EXPECT_FALSE(Ui()->IsPauseButtonShown());
+    ASSERT_TRUE(FindAll(*game));
+    ASSERT_TRUE(FindSpecialObject(*game));
+    ASSERT_TRUE(RunToResults(*game));
+    const HOUIController::SummaryRequest& summary = *Ui()->LastSummary();
+    EXPECT_EQ(summary.scoreData.Score, 990) << "0.99 of the first star's 1000";
+    EXPECT_GT(summary.scoreData.ItemScore + summary.scoreData.TimeScore, 990);
+    EXPECT_EQ(GameManager::PlayerManager->GetStars("orvo", "sector_46", "lucys_trunk"), 0);
+    EXPECT_EQ(Resource(R::STARS), 0);
+    EXPECT_FALSE(summary.scoreData.AddedNormalBook);
+    // The tutorial's end brings the pause button back.
+    GameManager::NewTutorialManager->SkipTutorial();
+    EXPECT_TRUE(Ui()->IsPauseButtonShown());
 }
 
 TEST_F(HoPlayTest, AReplayBelowTheBestIsNoRecordAndBringsNoBook) {

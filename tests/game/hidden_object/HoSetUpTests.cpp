@@ -106,6 +106,12 @@ TEST_F(HoSetUpTest, TheStartScreenCoversTheSetUpPlayAndItsTapStartsIt) {
     EXPECT_EQ(logic->precisionScore, ho.precisionScore);
     EXPECT_EQ(logic->itemScore, 0);
 
+    // Releases before the play starts count nothing.
+    const engine::Vec2 picture = OnScreen({-900.0f, 500.0f, 0.0f});
+    game->Tap(picture);
+    EXPECT_EQ(logic->precisionScore, ho.precisionScore);
+    EXPECT_FALSE(logic->wrongTapObject->activeSelf());
+
     game->Tap(CentreOf(StartScreen()));
     game->StepFrames(2);
     // The tap's 0.1 s delay.
