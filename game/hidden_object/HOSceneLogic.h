@@ -133,7 +133,9 @@ public:
     engine::CanvasGroup* HintCanvasGroup() const { return hintCanvasGroup.Get(); }
     bool SceneStarted() const { return sceneStarted; }
     bool WasWindowClosed() const { return wasWindowClosed; }
-    void SetWasWindowClosed(bool closed) { wasWindowClosed = closed; }
+    // A window closes on the release that pressed its button, which reaches the
+    // picture's release listener first; the mark is for that release only.
+    void SetWasWindowClosed(bool closed);
     HOGameState CurrentHoState() const { return currentHOState; }
     void SetCurrentHoState(HOGameState state) { currentHOState = state; }
 
@@ -237,6 +239,7 @@ private:
     engine::Subscription timerFinished_;
     // The frame in which an item reported a tap: that release is a find.
     int64_t itemTapFrame_ = -1;
+    int64_t windowClosedFrame_ = -1;
     bool resultsShown_ = false;
 };
 

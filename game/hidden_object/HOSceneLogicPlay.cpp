@@ -162,7 +162,18 @@ bool HOSceneLogic::TakeItem(HoItem* item) {
     return special;
 }
 
+void HOSceneLogic::SetWasWindowClosed(bool closed) {
+    wasWindowClosed = closed;
+    windowClosedFrame_ = static_cast<int64_t>(engine::Time::frameCount());
+}
+
 void HOSceneLogic::OnFingerUp(const engine::Finger& finger) {
+    // A mark left from an earlier frame belonged to the release that closed the
+    // window, which was over the window and not counted already.
+    if (wasWindowClosed &&
+        windowClosedFrame_ + 1 < static_cast<int64_t>(engine::Time::frameCount())) {
+        wasWindowClosed = false;
+    }
     if (finger.age > PrecisionAge || !sceneStarted || finger.isOverUi || wasWindowClosed) {
         wasWindowClosed = false;
         return;

@@ -176,9 +176,9 @@ inline engine::Vec2 EmptyPoint() {
     return {};
 }
 
-// The special-object phase: its window shows 2.5 s after the last item, the
-// player closes it and finds the object.
-inline bool FindSpecialObject(testsupport::TestGame& game) {
+// The special-object phase: its window shows 2.5 s after the last item and
+// the player closes it.
+inline bool CloseSpecialWindow(testsupport::TestGame& game) {
     game.StepSeconds(2.7);
     SpecialItemWindow* window = SpecialWindow();
     if (window == nullptr || !window->gameObject()->activeInHierarchy()) {
@@ -197,6 +197,14 @@ inline bool FindSpecialObject(testsupport::TestGame& game) {
     }
     game.Tap(CentreOf(ok));
     game.StepSeconds(0.5);
+    return !window->gameObject()->activeInHierarchy();
+}
+
+// Then the player finds the object.
+inline bool FindSpecialObject(testsupport::TestGame& game) {
+    if (!CloseSpecialWindow(game)) {
+        return false;
+    }
     HoItem* special = TappableItem();
     if (special == nullptr) {
         ADD_FAILURE() << "the special object cannot be tapped";

@@ -143,10 +143,17 @@ TEST_F(HoPlayTest, TheLastItemLeadsToTheSpecialObjectAndTheResultsAreSavedOnce) 
     EXPECT_EQ(score, Logic()->itemScore + Logic()->timeScore + Logic()->hintScore +
                          Logic()->precisionScore);
     EXPECT_FALSE(Logic()->ResultsShown());
-    ASSERT_TRUE(FindSpecialObject(*game));
+    ASSERT_TRUE(CloseSpecialWindow(*game));
     EXPECT_EQ(Panel()->CurrentHoType(), HoType::Type::SPECIAL_ITEM);
-    // The release that closed the window was no miss.
-    EXPECT_EQ(Logic()->mistakeCounter, 0);
+    // The release that closed the window was no miss; the next one on the
+    // picture is.
+    EXPECT_FALSE(MarkShown());
+    Miss();
+    EXPECT_TRUE(MarkShown());
+    HoItem* special = TappableItem();
+    ASSERT_NE(special, nullptr);
+    EXPECT_EQ(special->Id(), "old_letter");
+    ASSERT_TRUE(TapItem(*game, special));
     ASSERT_TRUE(RunToResults(*game));
 
     const HOUIController::SummaryRequest& summary = *Ui()->LastSummary();
