@@ -274,7 +274,9 @@ void HOSceneLogic::UpdateMultiplierBadge() {
     }
     badge->SetActive(true);
     if (engine::Text* text = comboMultiplierText.Get()) {
-        text->SetText("x" + std::to_string(GameManager::ComboMultiplier));
+        std::string label = "x";
+        label += std::to_string(GameManager::ComboMultiplier);
+        text->SetText(label);
     }
 }
 

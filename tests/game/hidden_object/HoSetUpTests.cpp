@@ -1,4 +1,5 @@
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/hidden_object/HoTimer.h"
 #include "game/hidden_object/ReelCombo.h"
 #include "game/hidden_object/SepiaPostprocess.h"
@@ -54,6 +55,9 @@ TEST_F(HoSetUpTest, SuccessivePlaysCycleThroughTheModesAndABrokenListFallsBackTo
         EXPECT_EQ(Panel()->CurrentHoType(), c.played) << c.what;
         EXPECT_EQ(GameManager::CurrentLoopedHoModeIndex, c.next) << c.what;
     }
+    // The testing aid that tints the items to find is off without the debug tools.
+    Logic()->SelectAllItems();
+    EXPECT_EQ(Logic()->searchHOItemList.front()->itemRenderer->color(), engine::Color::White());
 }
 
 TEST_F(HoSetUpTest, OnlyTheSpecialObjectOfTheCurrentStarsStaysAndIsNeverAnItemToFind) {
@@ -172,6 +176,10 @@ TEST_F(HoSetUpTest, TheTestingModeListsEveryItemWithTheDebugTools) {
     EXPECT_EQ(Logic()->CurrentHoType(), T::TEST);
     EXPECT_EQ(Logic()->searchHOItemList.size(), Builder()->hoItemList.size());
     EXPECT_EQ(Logic()->itemCount, static_cast<int32_t>(Builder()->hoItemList.size()));
+    Logic()->SelectAllItems();
+    for (HoItem* item : Logic()->searchHOItemList) {
+        EXPECT_EQ(item->itemRenderer->color(), (engine::Color{1.0f, 0.0f, 0.0f, 1.0f}));
+    }
     // Its special objects are put into the inventory.
     for (const char* id : {"old_letter", "silver_locket", "music_box"}) {
         EXPECT_TRUE(GameManager::PlayerManager->Inventory().IsItemInInventory(
