@@ -48,8 +48,8 @@ TEST_F(LootBoxManagerTest, ALocationGivesFourNormalBooksThenOneSpecialThenNone) 
     EXPECT_EQ(first.LootBoxItems[0].count, 0);
     EXPECT_EQ(first.LootBoxItems[1].count, 1);
 
-    const std::vector<B> ladder = {B::NORMAL_BOX, B::NORMAL_BOX, B::NORMAL_BOX, B::SPECIAL_BOX,
-                                   B::NONE,       B::NONE};
+    const std::vector<B> ladder = {B::NORMAL_BOX,  B::NORMAL_BOX, B::NORMAL_BOX,
+                                   B::SPECIAL_BOX, B::NONE,       B::NONE};
     const std::vector<int32_t> levels = {2, 3, 4, 6, 7, 8};
     for (size_t i = 0; i < ladder.size(); ++i) {
         EXPECT_EQ(Books().AddBox("lucys_trunk"), ladder[i]) << "rise " << i + 2;
@@ -73,17 +73,16 @@ TEST_F(LootBoxManagerTest, AGrantIsSavedBeforeItsListenersHearTheNewTotal) {
     Books().BuyLootBox(B::SPECIAL_BOX, 2);
     int32_t heard = -1;
     int32_t savedWhenHeard = -1;
-    engine::Subscription watch =
-        Books().OnLootBoxCountChange.Subscribe([&](B type, int32_t count) {
-            EXPECT_EQ(type, B::SPECIAL_BOX);
-            heard = count;
-            SaveData saved = ReadSave(data.path());
-            for (const LootBoxItem& item : saved.LootBoxElementData->LootBoxItems) {
-                if (item.type == B::SPECIAL_BOX) {
-                    savedWhenHeard = item.count;
-                }
+    engine::Subscription watch = Books().OnLootBoxCountChange.Subscribe([&](B type, int32_t count) {
+        EXPECT_EQ(type, B::SPECIAL_BOX);
+        heard = count;
+        SaveData saved = ReadSave(data.path());
+        for (const LootBoxItem& item : saved.LootBoxElementData->LootBoxItems) {
+            if (item.type == B::SPECIAL_BOX) {
+                savedWhenHeard = item.count;
             }
-        });
+        }
+    });
     Books().BuyLootBox(B::SPECIAL_BOX, 3);
     EXPECT_EQ(heard, 5);
     EXPECT_EQ(savedWhenHeard, 5);
