@@ -16,6 +16,7 @@
 #include "game/loader/FocusPause.h"
 #include "game/loader/LoaderSceneUi.h"
 #include "game/localization/LanguageManager.h"
+#include "game/loot/LootBoxManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/GameNotificationManager.h"
 #include "game/services/OrvoManager.h"
@@ -53,6 +54,7 @@ engine::GameObject* LoaderScene::CreateServicesObject() {
     go->AddComponent<EnergyManager>();
     // Before the save load, which hands it the completed dialogs.
     go->AddComponent<DialogManager>();
+    go->AddComponent<LootBoxManager>();
     // The built-in sounds are in place before the audio start-up step runs.
     go->AddComponent<AudioManager>()->LoadBuiltInSounds();
     go->AddComponent<GameNotificationManager>();

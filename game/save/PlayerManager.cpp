@@ -13,6 +13,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/Helper.h"
+#include "game/loot/LootBoxManager.h"
 #include "game/save/PatchManager.h"
 #include "game/save/PlayerContent.h"
 #include "game/save/SaveCbor.h"
@@ -1026,6 +1027,20 @@ WatchedCutscenes PlayerManager::ConvertWatchedCutscenesToData() const {
     return w;
 }
 
+// The books' part as the live manager holds it, with the unknown keys it was loaded with.
+decltype(game::SaveData::LootBoxElementData) PlayerManager::LootBoxPart() const {
+    decltype(game::SaveData::LootBoxElementData) part;
+    if (const LootBoxManager* books = GameManager::LootBoxManager.Get()) {
+        part = books->SaveData();
+        if (kept_.LootBoxElementData) {
+            part->extra = kept_.LootBoxElementData->extra;
+        }
+    } else {
+        part = kept_.LootBoxElementData;
+    }
+    return part;
+}
+
 game::SaveData PlayerManager::BuildSaveData() {
     game::SaveData d;
     d.playerInfo = ConvertPlayerInfoToData();
@@ -1039,7 +1054,7 @@ game::SaveData PlayerManager::BuildSaveData() {
     // The parts of services that are not built go back as they were loaded. Each
     // service takes over its part once it exists: HintManager.ConvertToData,
     // QuestManager.ConvertToSaveData, CollectionManager.ConvertCollectionToData,
-    // LootBoxManager.SaveData, ShopManager.saveData,
+    // ShopManager.saveData,
     // FlyingObjectManager.ConvertToSaveData, GameEventManager.ConvertToSaveData,
     // EffectsManager.SaveData, SpecialOffersManager.SaveData, MapDecorationManager.SaveData,
     // DailyRewardManager.dailyData, DailyNewsManager.videoSaveData, LibraryManager.saveData,
@@ -1054,7 +1069,7 @@ game::SaveData PlayerManager::BuildSaveData() {
         GameManager::LogEmptySlot("DialogManager", "ConvertDialogToData");
         d.dialogData = kept_.dialogData;
     }
-    d.LootBoxElementData = kept_.LootBoxElementData;
+    d.LootBoxElementData = LootBoxPart();
     d.shopData = kept_.shopData;
     d.flyingObjectData = kept_.flyingObjectData;
     d.gameEventsData = kept_.gameEventsData;
@@ -1130,7 +1145,7 @@ engine::Bytes PlayerManager::EncodeSave() {
         watched.Field("ids", watchedCutscenes);
         ok = watched.End() && ok;
     }
-    root.Field("LootBoxElementData", kept_.LootBoxElementData);
+    root.Field("LootBoxElementData", LootBoxPart());
     root.Field("shopData", kept_.shopData);
     root.Field("flyingObjectData", kept_.flyingObjectData);
     root.Field("gameEventsData", kept_.gameEventsData);
@@ -1346,14 +1361,21 @@ void PlayerManager::LoadFrom(const game::SaveData& data) {
         GameManager::LogEmptySlot("DialogManager", "SetData");
     }
     SetWatchedCutscenesData(data.watchedCutscenes);
+    if (LootBoxManager* books = GameManager::LootBoxManager.Get()) {
+        // An old save without the part has no books yet.
+        if (data.LootBoxElementData) {
+            books->LoadData(*data.LootBoxElementData);
+        }
+    } else {
+        GameManager::LogEmptySlot("LootBoxManager", "LoadData");
+    }
     // The rest in the load's order, each kept as loaded until its service exists:
-    // LootBoxManager.LoadData, the ShopManager.SaveData property,
+    // the ShopManager.SaveData property,
     // FlyingObjectManager.LoadData then LoadNotifications, GameEventManager.LoadData,
     // EffectsManager.effectsData, SpecialOffersManager.specialOffersData,
     // MapDecorationManager.LoadData, DailyRewardManager.dailyData,
     // DailyNewsManager.LoadFromSaveData, LibraryManager.LoadData, SafeController.LoadData,
     // ReturnToGameGiftController.LoadData and ChallengeManager.LoadData.
-    GameManager::LogEmptySlot("LootBoxManager", "LoadData");
     GameManager::LogEmptySlot("ShopManager", "SaveData");
     GameManager::LogEmptySlot("FlyingObjectManager", "LoadData");
     GameManager::LogEmptySlot("GameEventManager", "LoadData");

@@ -537,6 +537,23 @@ struct Checker {
         }
     }
 
+    // Texts and art the hidden-object play names in code: its start screen, the
+    // special-object window, the pause button, the hint trail and the miss mark.
+    void HiddenObjectPlay() {
+        for (const char* id : {"items", "special_item", "start_game", "ok"}) {
+            lockitIds.insert(id);
+        }
+        if (art == nullptr) {
+            return;
+        }
+        for (const char* sprite :
+             {"icon_close", "ho_particle", "button_blue", "button_green", "window_frame"}) {
+            if (!HasSprite("UI_ELEMENTS", sprite)) {
+                Fail("the hidden-object play's sprite \"{}\" is not in UI_ELEMENTS", sprite);
+            }
+        }
+    }
+
     void Run() {
         const Json& map = *src.map;
         if (Text(map, "id").empty()) {
@@ -545,6 +562,7 @@ struct Checker {
         Features(map);
         Sectors(map);
         LocationList();
+        HiddenObjectPlay();
         Resources();
         Sounds();
         Lockits();
