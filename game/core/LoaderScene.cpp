@@ -25,6 +25,7 @@
 #include "game/shop/EnergyManager.h"
 #include "game/tools/DebugController.h"
 #include "game/ui/WindowManager.h"
+#include "game/upgrade/UpgradeManager.h"
 // Player state and save.
 #include "game/save/PatchManager.h"
 #include "game/save/PlayerManager.h"
@@ -50,6 +51,7 @@ engine::GameObject* LoaderScene::CreateServicesObject() {
     go->AddComponent<LanguageManager>();
     go->AddComponent<WindowManager>();
     go->AddComponent<EnergyManager>();
+    go->AddComponent<UpgradeManager>();
     // The built-in sounds are in place before the audio start-up step runs.
     go->AddComponent<AudioManager>()->LoadBuiltInSounds();
     go->AddComponent<GameNotificationManager>();

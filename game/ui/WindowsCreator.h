@@ -20,6 +20,9 @@ class ConfirmationWindow;
 class ExitWindow;
 class GameSaveErrorPanel;
 class GameGuideWindow;
+class SectorUnlockWindow;
+class SectorUpgradeWindow;
+class SpeedUpUpgradeWindow;
 class ToBeContinueWindow;
 class TopPanelInfoWindow;
 
@@ -50,6 +53,9 @@ public:
     ::game::TopPanelInfoWindow* TopPanelInfoWindow() const;
     ::game::GameGuideWindow* GameGuideWindow() const;
     ::game::ConfirmationWindow* ConfirmationWindow() const;
+    ::game::SectorUnlockWindow* SectorUnlockWindow() const;
+    ::game::SectorUpgradeWindow* SectorUpgradeWindow() const;
+    ::game::SpeedUpUpgradeWindow* SpeedUpUpgradeWindow() const;
     ::game::GameSaveErrorPanel* GameSaveErrorPanel() const { return saveErrorPanel_.Get(); }
 
     // The templates of the windows that exist, at their entries.
