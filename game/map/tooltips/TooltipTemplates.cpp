@@ -189,7 +189,7 @@ engine::GameObject* TooltipTemplates::Upgrade(engine::Transform* parent) {
     engine::GameObject* sectorRunning = Group("InProgress", sector->transform());
     tooltip->upgradeSectorInProgressObject = engine::Ref<engine::GameObject>(sectorRunning);
     tooltip->timeText =
-        RefOf(Label("Time", sectorRunning->transform(), {-8.0f, y + 28.0f}, {140.0f, 42.0f}, 30));
+        RefOf(Label("Time", sectorRunning->transform(), {-6.0f, y + 28.0f}, {130.0f, 42.0f}, 26));
     tooltip->timeText->SetHorizontalOverflow(engine::Text::HorizontalOverflow::Overflow);
     engine::Image* fill =
         Picture("Fill", sectorRunning->transform(), {36.0f, y - 18.0f}, {178.0f, 22.0f},
@@ -198,10 +198,10 @@ engine::GameObject* TooltipTemplates::Upgrade(engine::Transform* parent) {
     fill->SetType(engine::Image::Type::Filled);
     fill->SetFillMethod(engine::Image::FillMethod::Horizontal);
     tooltip->progressFillImage = RefOf(fill);
-    Picture("Gem", sectorRunning->transform(), {82.0f, y + 28.0f}, {38.0f, 38.0f}, Type::RESOURCE,
+    Picture("Gem", sectorRunning->transform(), {88.0f, y + 28.0f}, {36.0f, 36.0f}, Type::RESOURCE,
             "icon_special_currency");
     tooltip->upgradeCostText =
-        RefOf(Label("Cost", sectorRunning->transform(), {118.0f, y + 28.0f}, {44.0f, 42.0f}, 32));
+        RefOf(Label("Cost", sectorRunning->transform(), {124.0f, y + 28.0f}, {40.0f, 42.0f}, 30));
     engine::GameObject* sectorDone = Group("Finished", sector->transform());
     tooltip->upgradeSectorFinishedObject = engine::Ref<engine::GameObject>(sectorDone);
     Picture("Crown", sectorDone->transform(), {-100.0f, y + 4.0f}, {84.0f, 84.0f}, Type::RESOURCE,

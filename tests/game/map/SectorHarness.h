@@ -105,7 +105,9 @@ inline std::vector<std::string> Reports(const std::filesystem::path& dataDir,
         const auto params = j.value("params", nlohmann::json::object());
         for (const auto& value : params) {
             if (value.is_string()) {
-                entry += ":" + value.get<std::string>();
+                // Appended in two steps: gcc 12 warns falsely on ":" + text.
+                entry.push_back(':');
+                entry.append(value.get_ref<const std::string&>());
                 break;
             }
         }
