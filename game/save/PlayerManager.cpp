@@ -290,6 +290,11 @@ bool PlayerManager::IsSectorUnlocked(const std::string& mapId, const std::string
 }
 
 void PlayerManager::UnlockSector(const std::string& mapId, const std::string& sectorId) {
+    // Once only: a second record would shadow the first, and a second unlock
+    // would be reported and paid again.
+    if (IsSectorUnlocked(mapId, sectorId)) {
+        return;
+    }
     EnsureMap(mapId).push_back(NewSectorData(sectorId));
     if (EventManager* events = GameManager::EventManager.Get()) {
         events->OnSectorUnlocked(mapId, sectorId);

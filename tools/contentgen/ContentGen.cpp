@@ -9,6 +9,7 @@
 #include "tools/contentgen/IntroTimings.h"
 #include "tools/contentgen/MapSceneGen.h"
 #include "tools/contentgen/Painter.h"
+#include "tools/contentgen/SectorProgressionArt.h"
 #include "tools/contentgen/SoundSynth.h"
 #include "tools/contentgen/StoryArt.h"
 #include "tools/contentgen/StoryContent.h"
@@ -542,7 +543,9 @@ public:
         AddTopBarSprites(ui);
         AddLocationListSprites(ui);
         AddHiddenObjectUiSprites(ui);
+        SectorProgressionArt::AddTooltipSprites(ui);
         out.push_back(std::move(ui));
+        out.push_back(SectorProgressionArt::OtherAtlas());
 
         out.push_back(LocationPictures());
 
