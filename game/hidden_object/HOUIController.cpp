@@ -7,8 +7,10 @@
 #include "game/hidden_object/HOMistakeScreen.h"
 #include "game/hidden_object/HOStartScreen.h"
 #include "game/hidden_object/HOWindowsCreator.h"
+#include "game/story/dialog/NewDialogWindow.h"
 #include "game/hidden_object/SpecialItemWindow.h"
 #include "game/loader/GameSceneLoader.h"
+#include "game/story/dialog/NewDialogWindow.h"
 #include "game/ui/BaseWindow.h"
 #include "game/ui/MobileBlurBlend.h"
 #include "game/ui/WindowManager.h"
@@ -139,9 +141,13 @@ void HOUIController::ShowSpecialItemWindow(const std::string& specialItemId, HoT
 }
 
 void HOUIController::ShowNewDialogWindow() {
-    // NewDialogWindow.StartBackgroundAnimation() and its push, once the dialog
-    // window is built.
-    LogAbsent("ShowNewDialogWindow", "NewDialogWindow");
+    NewDialogWindow* window = windowsCreator ? windowsCreator->NewDialogWindow() : nullptr;
+    if (window == nullptr) {
+        LogAbsent("ShowNewDialogWindow", "NewDialogWindow");
+        return;
+    }
+    window->StartBackgroundAnimation();
+    Push(window);
 }
 
 void HOUIController::ShowFailureWindow(int32_t challengeType) {

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "game/hidden_object/SpecialItemWindow.h"
+#include "game/story/dialog/NewDialogWindow.h"
 #include "game/ui/BaseWindow.h"
 
 #include <algorithm>
@@ -55,11 +56,14 @@ SpecialItemWindow* HOWindowsCreator::SpecialItemWindow() const {
     return dynamic_cast<::game::SpecialItemWindow*>(Get(Window::SpecialItemWindow));
 }
 
+NewDialogWindow* HOWindowsCreator::NewDialogWindow() const {
+    return dynamic_cast<::game::NewDialogWindow*>(Get(Window::NewDialogWindow));
+}
+
 std::vector<HOWindowTemplate> HOWindowsCreator::DefaultTemplates() {
     std::vector<HOWindowTemplate> list(WINDOW_COUNT);
     list[static_cast<size_t>(Window::SpecialItemWindow)] = &SpecialItemWindow::BuildTemplate;
-    // Entry 3 stays empty here: the dialog window (NewDialogWindow.BuildTemplate)
-    // is filled in by the dialogs.
+    list[static_cast<size_t>(Window::NewDialogWindow)] = &NewDialogWindow::BuildTemplate;
     return list;
 }
 

@@ -17,6 +17,7 @@ namespace game {
 
 class BaseWindow;
 class SpecialItemWindow;
+class NewDialogWindow;
 
 // Builds a window's object tree under the parent and returns its root.
 using HOWindowTemplate = std::function<engine::GameObject*(engine::Transform* parent)>;
@@ -52,6 +53,7 @@ public:
     // The created window; null when its template was empty.
     BaseWindow* Get(Window window) const;
     ::game::SpecialItemWindow* SpecialItemWindow() const;
+    ::game::NewDialogWindow* NewDialogWindow() const;
 
     // The templates of the windows this scene has: the special-object window.
     // The pause, summary and failure windows come with the summary; the dialog

@@ -6,6 +6,8 @@
 #include "game/hidden_object/Material.h"
 #include "tests/game/hidden_object/HoPlayHarness.h"
 
+#include "game/story/dialog/NewDialogWindow.h"
+
 #include <gtest/gtest.h>
 
 // The scene's small windows and views: the special-object window by search
@@ -74,14 +76,18 @@ TEST_F(HoWindowsTest, TheFactoryMakesOnlyTheWindowsThisSceneHas) {
     ASSERT_EQ(creator->windows.size(), 12u);
     for (int i = 0; i < HOWindowsCreator::WINDOW_COUNT; ++i) {
         const auto w = static_cast<HOWindowsCreator::Window>(i);
-        EXPECT_EQ(creator->Get(w) != nullptr, w == HOWindowsCreator::Window::SpecialItemWindow)
+        EXPECT_EQ(creator->Get(w) != nullptr, w == HOWindowsCreator::Window::SpecialItemWindow ||
+                                                  w == HOWindowsCreator::Window::NewDialogWindow)
             << i;
     }
     EXPECT_FALSE(SpecialWindow()->gameObject()->activeSelf());
     // A window that is absent is never pushed.
     Ui()->ShowPauseWindow();
-    Ui()->ShowNewDialogWindow();
     EXPECT_FALSE(GameManager::WindowManager->HasWindows());
+    // The dialog window is, and it is the one the factory made.
+    Ui()->ShowNewDialogWindow();
+    EXPECT_TRUE(GameManager::WindowManager->HasWindowType<NewDialogWindow>());
+    EXPECT_EQ(GameManager::WindowManager->CurrentWindow(), creator->NewDialogWindow());
 }
 
 TEST_F(HoWindowsTest, TheInventoryViewFadesTheObjectsNotYetFound) {
