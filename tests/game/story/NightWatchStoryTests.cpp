@@ -1,3 +1,4 @@
+#include "engine/input/Gestures.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -148,6 +149,8 @@ TEST_F(NightWatchTest, TheFirstRunWaitsForThePlayerAtEveryStep) {
     EXPECT_FALSE(Shows("Canvas/TipPanel"));
     ASSERT_TRUE(Shows("Canvas/DialogPanel"));
 
+    // What listens to taps in the story's scene besides its tap steps.
+    const size_t tapListeners = engine::Gestures::Get().fingerTap.Count();
     for (int line = 1; line <= 3; ++line) {
         SCOPED_TRACE(line);
         EXPECT_EQ(TextOf("Canvas/DialogPanel/Box/Line"),
@@ -161,9 +164,12 @@ TEST_F(NightWatchTest, TheFirstRunWaitsForThePlayerAtEveryStep) {
     EXPECT_FALSE(Shows("Canvas/DialogPanel"));
     ASSERT_TRUE(Until(
         *game_, [] { return LampsListen(); }, 10, "the lamps' taps"));
+    EXPECT_EQ(engine::Gestures::Get().fingerTap.Count(), tapListeners + 3);
 
     NudgeAndCalm();
     LightTheLamps();
+    // The lamps' step went when it was done, and its taps with it.
+    EXPECT_EQ(engine::Gestures::Get().fingerTap.Count(), tapListeners);
     ASSERT_TRUE(PlayToMap(*game_));
     EXPECT_TRUE(GameManager::PlayerManager->IsCutsceneWatched("night_watch"));
 }
