@@ -415,6 +415,11 @@ void UIController::HandleBackKey() {
     if (BaseWindow* dialog = DialogWindow(); dialog != nullptr && windows->IsLastWindow(dialog)) {
         return;
     }
+    // The intro's replay lies over every window: Back ends it, not the window beneath.
+    if (::game::MapIntro* intro = MapIntro.Get(); intro != nullptr && intro->gameObject()->activeSelf()) {
+        intro->Hide();
+        return;
+    }
     if (GameManager::DisableBackButton) {
         return;
     }
