@@ -99,4 +99,11 @@ engine::Button* SectorWindowParts::PriceButton(const std::string& name, engine::
     return button;
 }
 
+engine::GameObject* SectorWindowParts::StepHolder(const std::string& name,
+                                                  engine::Transform* parent) {
+    engine::RectTransform* rt = engine::RectTransform::Create(name, parent);
+    rt->StretchToParent();
+    return rt->gameObject();
+}
+
 }  // namespace game

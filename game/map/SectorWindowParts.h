@@ -43,6 +43,8 @@ public:
     static engine::Button* PriceButton(const std::string& name, engine::Transform* parent,
                                        engine::Vec2 position, engine::Vec2 size, const char* sprite,
                                        const char* lockitId, engine::Text** price);
+    // A full-window holder for a tutorial step's controller, off until the step runs.
+    static engine::GameObject* StepHolder(const std::string& name, engine::Transform* parent);
 };
 
 }  // namespace game

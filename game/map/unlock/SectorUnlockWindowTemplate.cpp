@@ -125,9 +125,7 @@ engine::GameObject* SectorUnlockWindow::BuildTemplate(engine::Transform* parent)
     });
 
     auto step = [&](const char* name) {
-        engine::RectTransform* rt = engine::RectTransform::Create(name, parts.root->transform());
-        rt->StretchToParent();
-        return rt->gameObject();
+        return SectorWindowParts::StepHolder(name, parts.root->transform());
     };
     engine::GameObject* s11 = step("TutorialStep11");
     window->step11 = RefOf(s11->AddComponent<TutorialStep11Controller>());

@@ -163,9 +163,7 @@ engine::GameObject* SectorUpgradeWindow::BuildTemplate(engine::Transform* parent
     });
 
     auto step = [&](const char* name) {
-        engine::RectTransform* rt = engine::RectTransform::Create(name, parts.root->transform());
-        rt->StretchToParent();
-        return rt->gameObject();
+        return SectorWindowParts::StepHolder(name, parts.root->transform());
     };
     engine::GameObject* s6 = step("TutorialStep6");
     window->step6 = RefOf(s6->AddComponent<TutorialStep6Controller>());
