@@ -44,14 +44,45 @@ std::vector<std::string_view> Words(std::string_view s) {
     return out;
 }
 
+// Blank-separated names; a quoted one keeps its blanks. False for an open quote.
+bool Names(std::string_view s, std::vector<std::string>& out) {
+    size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) {
+            ++i;
+        }
+        if (i >= s.size()) {
+            break;
+        }
+        if (s[i] == '"') {
+            size_t close = s.find('"', i + 1);
+            if (close == std::string_view::npos) {
+                return false;
+            }
+            if (close > i + 1) {
+                out.emplace_back(s.substr(i + 1, close - i - 1));
+            }
+            i = close + 1;
+            continue;
+        }
+        size_t start = i;
+        while (i < s.size() && s[i] != ' ' && s[i] != '\t') {
+            ++i;
+        }
+        out.emplace_back(s.substr(start, i - start));
+    }
+    return true;
+}
+
 struct Shape {
     std::string_view verb;
-    int numbers;  // -1: takes text instead
+    int numbers;  // -1: takes text instead; -2: takes names
 };
 
 constexpr Shape kShapes[] = {
-    {"wait", 1}, {"frames", 1},      {"tap", 2},          {"tap-name", -1},    {"drag", 5},
-    {"back", 0}, {"screenshot", -1}, {"expect-scene", 1}, {"expect-text", -1}, {"quit", 0},
+    {"wait", 1},         {"frames", 1},       {"tap", 2},  {"tap-name", -1},
+    {"tap-any", -2},     {"drag", 5},         {"back", 0}, {"screenshot", -1},
+    {"expect-scene", 1}, {"expect-text", -1}, {"quit", 0},
 };
 
 }  // namespace
@@ -97,7 +128,14 @@ bool PlayScript::Parse(std::string_view text, std::string name, PlayScript& out,
         step.line = lineNo;
         step.verb = std::string(verb);
         step.source = std::string(line);
-        if (shape->numbers < 0) {
+        if (shape->numbers == -2) {
+            if (!Names(rest, step.names)) {
+                return fail(step.verb + " has a name with no closing quote");
+            }
+            if (step.names.empty()) {
+                return fail(step.verb + " needs at least one name");
+            }
+        } else if (shape->numbers < 0) {
             if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') {
                 rest = rest.substr(1, rest.size() - 2);
             }

@@ -10,15 +10,16 @@ namespace engine {
 struct ScriptStep {
     int line = 0;
     std::string verb;
-    std::vector<double> numbers;  // numeric arguments
-    std::string text;             // the text argument of tap-name, expect-text, screenshot
-    std::string source;           // the line as written
+    std::vector<double> numbers;     // numeric arguments
+    std::string text;                // the text argument of tap-name, expect-text, screenshot
+    std::vector<std::string> names;  // the names of tap-any, in order
+    std::string source;              // the line as written
 };
 
 // A play script: one command a line, '#' starts a comment. Commands:
-// wait S, frames N, tap X Y, tap-name TEXT, drag X1 Y1 X2 Y2 S, back,
-// screenshot FILE, expect-scene N, expect-text TEXT, quit. TEXT may be
-// quoted to keep blanks at its ends.
+// wait S, frames N, tap X Y, tap-name TEXT, tap-any NAME..., drag X1 Y1 X2 Y2
+// S, back, screenshot FILE, expect-scene N, expect-text TEXT, quit. TEXT may
+// be quoted to keep blanks at its ends; a NAME with blanks is quoted.
 class PlayScript {
 public:
     std::string name;

@@ -474,6 +474,34 @@ bool ScriptRunner::Run() {
         Next();
         return false;
     }
+    if (v == "tap-any") {
+        if (phase_ == 0) {
+            // The first name that tap-name could tap now; none: on to the next step.
+            for (const std::string& name : step.names) {
+                std::vector<GameObject*> found = FindTappable(name);
+                std::vector<WorldTarget> world = FindWorldTappable(name, nullptr);
+                if (found.size() + world.size() != 1) {
+                    continue;
+                }
+                Vec2 centre;
+                if (!world.empty()) {
+                    centre = world.front().screen;
+                } else {
+                    ScreenCenter(dynamic_cast<RectTransform*>(found[0]->transform()), centre);
+                }
+                Log::Info("script: {}:{}: taps {}", script_.name, step.line, name);
+                tapPoint_ = centre;
+                PushPointer(InputEvent::Type::PointerDown, centre);
+                phase_ = 1;
+                return false;
+            }
+            Next();
+            return true;
+        }
+        PushPointer(InputEvent::Type::PointerUp, tapPoint_);
+        Next();
+        return false;
+    }
     if (v == "drag") {
         Vec2 a = ReferenceToScreen(
             {static_cast<float>(step.numbers[0]), static_cast<float>(step.numbers[1])});

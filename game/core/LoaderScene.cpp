@@ -16,6 +16,7 @@
 #include "game/loader/FocusPause.h"
 #include "game/loader/LoaderSceneUi.h"
 #include "game/localization/LanguageManager.h"
+#include "game/loot/LootBoxManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/GameNotificationManager.h"
 #include "game/services/OrvoManager.h"
@@ -28,6 +29,7 @@
 #include "game/story/dialog/DialogManager.h"
 #include "game/tools/DebugController.h"
 #include "game/ui/WindowManager.h"
+#include "game/upgrade/UpgradeManager.h"
 // Player state and save.
 #include "game/save/PatchManager.h"
 #include "game/save/PlayerManager.h"
@@ -55,6 +57,8 @@ engine::GameObject* LoaderScene::CreateServicesObject() {
     go->AddComponent<EnergyManager>();
     // Before the save load, which hands it the completed dialogs.
     go->AddComponent<DialogManager>();
+    go->AddComponent<LootBoxManager>();
+    go->AddComponent<UpgradeManager>();
     // The built-in sounds are in place before the audio start-up step runs.
     go->AddComponent<AudioManager>()->LoadBuiltInSounds();
     go->AddComponent<GameNotificationManager>();

@@ -12,10 +12,14 @@ namespace game {
 
 engine::GameObject* FloatingText::BuildTemplate(engine::Transform* parent) {
     engine::RectTransform* root = engine::RectTransform::Create("FloatingText", parent);
-    root->SetSizeDelta({320.0f, 90.0f});
     auto* canvas = root->gameObject()->AddComponent<engine::Canvas>();
     canvas->SetRenderMode(engine::Canvas::RenderMode::WorldSpace);
     canvas->SetSortingOrder(900);
+    // A canvas starts out laid over the screen; this one is a small box centred
+    // on its position in the picture.
+    root->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    root->SetPivot({0.5f, 0.5f});
+    root->SetSizeDelta({320.0f, 90.0f});
     engine::RectTransform* textRt = engine::RectTransform::Create("Label", root);
     textRt->StretchToParent();
     auto* text = textRt->gameObject()->AddComponent<engine::Text>();

@@ -5,6 +5,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/TimeManager.h"
 #include "game/hidden_object/HOSceneLogic.h"
+#include "game/hidden_object/HOUIController.h"
 #include "game/localization/LanguageManager.h"
 
 #include <string>
@@ -32,10 +33,12 @@ void HOMistakeScreen::Show() {
     currentTime = MistakeTimeInSeconds;
     UpdateMessage();
     gameObject()->SetActive(true);
-    // HOUIController.ShowBlend and SetHUDVisibility(false) frame the screen
-    // once the scene's facade is built.
-    GameManager::LogEmptySlot("HOUIController", "ShowBlend");
-    GameManager::LogEmptySlot("HOUIController", "SetHUDVisibility");
+    if (HOUIController* ui = GameManager::HOUIController.Get()) {
+        ui->ShowBlend();
+        ui->SetHUDVisibility(false);
+    } else {
+        GameManager::LogEmptySlot("HOUIController", "ShowBlend");
+    }
     if (HOSceneLogic* logic = GameManager::HOSceneLogic.Get()) {
         logic->StopGame();
     } else {
@@ -72,13 +75,20 @@ void HOMistakeScreen::Hide() {
         timers->RemoveTimeEvent(CountdownId(), false);
     }
     gameObject()->SetActive(false);
-    GameManager::LogEmptySlot("HOUIController", "HideBlend");
+    HOUIController* ui = GameManager::HOUIController.Get();
+    if (ui != nullptr) {
+        ui->HideBlend();
+    } else {
+        GameManager::LogEmptySlot("HOUIController", "HideBlend");
+    }
     if (HOSceneLogic* logic = GameManager::HOSceneLogic.Get()) {
         logic->StartGame(false);
     } else {
         GameManager::LogEmptySlot("HOSceneLogic", "StartGame");
     }
-    GameManager::LogEmptySlot("HOUIController", "SetHUDVisibility");
+    if (ui != nullptr) {
+        ui->SetHUDVisibility(true);
+    }
     isShowed = false;
 }
 

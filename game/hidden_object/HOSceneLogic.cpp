@@ -33,50 +33,6 @@ void SetScaleX(engine::Transform* t, float x) {
 
 }  // namespace
 
-void HOSceneLogic::Awake() {
-    GameManager::Register(GameManager::HOSceneLogic, this);
-}
-
-void HOSceneLogic::StartGame(bool newTime) {
-    if (PlayerManager* player = GameManager::PlayerManager.Get()) {
-        cacheStar =
-            player->GetStars(GameManager::MapId, GameManager::SectorId, GameManager::LocationId);
-    } else {
-        GameManager::LogEmptySlot("PlayerManager", "GetStars");
-    }
-    sceneStarted = true;
-    if (newTime) {
-        // ChallengeManager.GetPlayChallengeData decides a timed challenge once
-        // challenges are built; until then every play is outside a challenge.
-        GameManager::LogEmptySlot("ChallengeManager", "GetPlayChallengeData");
-        if (currentLocation == nullptr) {
-            if (ContentManager* content = GameManager::ContentManager.Get()) {
-                currentLocation = content->GetLocation(GameManager::MapId, GameManager::SectorId,
-                                                       GameManager::LocationId);
-            }
-        }
-        // Outside challenges the timer runs hidden: its rest only feeds the time score.
-        if (HoTimer* timer = _hoTimer.Get()) {
-            timer->Hide();
-            timer->StartTimer(currentLocation != nullptr ? currentLocation->hoLocation.sceneTime
-                                                         : 0);
-        }
-        if (HoObjectCounter* counter = hoObjectCounter.Get()) {
-            if (HoType::IsChallengeMode(hoType)) {
-                counter->Show();
-            } else {
-                counter->Hide();
-            }
-        }
-    }
-    mistakeCounter = 0;
-    GameManager::IsComboMultiplierAssigned = false;
-}
-
-void HOSceneLogic::StopGame() {
-    sceneStarted = false;
-}
-
 void HOSceneLogic::BuildFdScene(const std::vector<engine::GameObject*>& decoList) {
     for (size_t i = 0; i + 1 < decoList.size(); i += 2) {
         engine::GameObject* sprite = decoList[i];

@@ -6,14 +6,21 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DarkOverlay.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/VideoSurface.h"
 #include "engine/video/VideoPlayer.h"
 #include "game/content/AssetManager.h"
 #include "game/core/Config.h"
 #include "game/core/GameManager.h"
+#include "game/drops/SimpleDropController.h"
 #include "game/hidden_object/AmbientEffects.h"
 #include "game/hidden_object/FdCamera.h"
 #include "game/hidden_object/Flashlight.h"
@@ -22,6 +29,9 @@
 #include "game/hidden_object/HOMistakeScreen.h"
 #include "game/hidden_object/HOSceneBuilder.h"
 #include "game/hidden_object/HOSceneLogic.h"
+#include "game/hidden_object/HOStartScreen.h"
+#include "game/hidden_object/HOUIController.h"
+#include "game/hidden_object/HOWindowsCreator.h"
 #include "game/hidden_object/HoCamera.h"
 #include "game/hidden_object/HoHudTemplate.h"
 #include "game/hidden_object/HoObjectCounter.h"
@@ -33,9 +43,11 @@
 #include "game/hidden_object/PostprocessController.h"
 #include "game/hidden_object/ReelCombo.h"
 #include "game/hidden_object/SepiaPostprocess.h"
+#include "game/loader/GameSceneLoader.h"
 #include "game/ui/MobileBlurBlend.h"
 #include "game/ui/UiCanvas.h"
 
+#include <algorithm>
 #include <string>
 
 namespace game {
@@ -77,6 +89,56 @@ FdCamera* MakeFdCamera(const char* name, FdCamera::CameraDirection side, Camera*
 
 engine::RectTransform* Canvas(const char* name, int order) {
     return UiCanvas::Create(name, order);
+}
+
+engine::SpritePtr UiSprite(const char* name) {
+    AssetManager* assets = GameManager::AssetManager.Get();
+    return assets != nullptr ? assets->GetSprite(ResourceLoader::LoaderType::UI_ELEMENTS, name)
+                             : nullptr;
+}
+
+// A picture-world sprite, drawn over the items of its layer.
+GameObject* WorldMark(const char* name, const char* sprite, float size, engine::Color color) {
+    GameObject* go = GameObject::Create(name);
+    auto* renderer = go->AddComponent<engine::SpriteRenderer>(UiSprite(sprite));
+    renderer->SetColor(color);
+    renderer->SetSortingOrder(AmbientEffects::SORTING_ORDER + 40);
+    if (renderer->sprite()) {
+        const float scale = size / std::max(1.0f, renderer->sprite()->bounds().x);
+        go->transform()->SetLocalScale({scale, scale, 1.0f});
+    }
+    go->SetActive(false);
+    return go;
+}
+
+// The trail that flies from the hint button to a hinted item, over the interface.
+GameObject* HintTrail() {
+    GameObject* go = GameObject::Create("HintTrail");
+    go->SetLayer(HOSceneObjects::ITEM_LAYER);
+    auto* particles = go->AddComponent<engine::ParticleSystem>();
+    particles->sprite = UiSprite("ho_particle");
+    particles->rate = 90.0f;
+    particles->lifetime = 0.45f;
+    particles->speed = 30.0f;
+    particles->startSize = 34.0f;
+    particles->endSize = 6.0f;
+    particles->startColor = {1.0f, 0.92f, 0.55f, HOSceneLogic::HINT_TRAIL_ALPHA};
+    particles->endColor = {1.0f, 0.7f, 0.3f, 0.0f};
+    particles->blend = engine::BlendMode::Additive;
+    go->SetActive(false);
+    return go;
+}
+
+// One of the two rings under the hint button whose arc shows a refill.
+engine::ParticleSystem* HintArc(const char* name) {
+    GameObject* go = GameObject::Create(name);
+    go->SetLayer(HOSceneObjects::ITEM_LAYER);
+    auto* particles = go->AddComponent<engine::ParticleSystem>();
+    particles->sprite = UiSprite("ho_particle");
+    particles->playOnAwake = false;
+    particles->arcDegrees = 360.0f;
+    particles->blend = engine::BlendMode::Additive;
+    return particles;
 }
 
 }  // namespace
@@ -143,6 +205,14 @@ HOSceneObjects::Parts HOSceneObjects::Build() {
     parts.timer = HoHudTemplate::BuildTimer(parts.hudCanvas);
     parts.counter = HoHudTemplate::BuildCounter(parts.hudCanvas);
     parts.multiplierBadge = HoHudTemplate::BuildMultiplierBadge(parts.hudCanvas);
+    engine::Button* pause = HoHudTemplate::BuildPauseButton(parts.hudCanvas);
+    parts.pauseButton = pause->gameObject();
+    pause->SetListener([] {
+        if (HOUIController* ui = GameManager::HOUIController.Get()) {
+            ui->ShowPauseWindow();
+        }
+    });
+    parts.hintPanel = HoHudTemplate::BuildHintPanel(parts.hudCanvas);
 
     // The reel's spark: particles drawn by the item camera over the bar.
     GameObject* spark = GameObject::Create("ReelSpark");
@@ -165,6 +235,16 @@ HOSceneObjects::Parts HOSceneObjects::Build() {
 
     parts.foregroundCanvas = Canvas("ForegroundCanvas", FOREGROUND_ORDER);
     engine::RectTransform::Create("Foreground", parts.foregroundCanvas)->StretchToParent();
+    // Reel rewards fly from the picture off the screen.
+    engine::RectTransform* drops = engine::RectTransform::Create("Drops", parts.foregroundCanvas);
+    drops->StretchToParent();
+    parts.drops = drops->gameObject()->AddComponent<SimpleDropController>();
+
+    parts.hintTrail = HintTrail();
+    parts.hintMarker = WorldMark("HintMarker", "ho_particle", 180.0f, {1.0f, 0.9f, 0.5f, 0.9f});
+    parts.wrongTapMark = WorldMark("WrongTap", "icon_close", 70.0f, engine::Color::White());
+    engine::ParticleSystem* arc1 = HintArc("UnderHintParticles1");
+    engine::ParticleSystem* arc2 = HintArc("UnderHintParticles2");
 
     parts.windowsCanvas = Canvas("WindowsCanvas", WINDOWS_ORDER);
     // Dialog videos play behind the windows.
@@ -183,6 +263,28 @@ HOSceneObjects::Parts HOSceneObjects::Build() {
     blur->blurCamera = engine::Ref<Camera>(parts.mainCamera);
     blend->gameObject()->SetActive(false);
     parts.mistakeScreen = HoHudTemplate::BuildMistakeScreen(parts.windowsCanvas);
+    parts.startScreen =
+        HOStartScreen::BuildTemplate(parts.windowsCanvas)->GetComponent<HOStartScreen>();
+    engine::RectTransform* factory =
+        engine::RectTransform::Create("HOWindowsCreator", parts.windowsCanvas);
+    factory->StretchToParent();
+    parts.windowsCreator = factory->gameObject()->AddComponent<HOWindowsCreator>();
+    parts.windowsCreator->windows = HOWindowsCreator::DefaultTemplates();
+    parts.loader = GameSceneLoader::Create(parts.windowsCanvas);
+
+    GameObject* uiObject = GameObject::Create("HOUIController");
+    parts.ui = uiObject->AddComponent<HOUIController>();
+    parts.ui->windowsCreator = engine::Ref<HOWindowsCreator>(parts.windowsCreator);
+    parts.ui->hudCanvas =
+        engine::Ref<engine::Canvas>(parts.hudCanvas->gameObject()->GetComponent<engine::Canvas>());
+    parts.ui->hoStartScreen = engine::Ref<HOStartScreen>(parts.startScreen);
+    parts.ui->hoMistakeScreen = engine::Ref<HOMistakeScreen>(parts.mistakeScreen);
+    parts.ui->windowsCanvas = engine::Ref<engine::Canvas>(
+        parts.windowsCanvas->gameObject()->GetComponent<engine::Canvas>());
+    parts.ui->foregroundCanvas = engine::Ref<GameObject>(parts.foregroundCanvas->gameObject());
+    parts.ui->gameSceneLoader = engine::Ref<GameSceneLoader>(parts.loader);
+    parts.ui->blurBlend = engine::Ref<MobileBlurBlend>(blur);
+    parts.ui->pauseButton = engine::Ref<GameObject>(parts.pauseButton);
 
     GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
 
@@ -198,6 +300,23 @@ HOSceneObjects::Parts HOSceneObjects::Build() {
     parts.logic->fdRightCamera = engine::Ref<FdCamera>(parts.fdRightCamera);
     parts.logic->flashLight = engine::Ref<Flashlight>(parts.flashlight);
     parts.logic->floatingTextController = engine::Ref<FloatingTextController>(parts.floatingTexts);
+    parts.logic->_simpleDropController = engine::Ref<SimpleDropController>(parts.drops);
+    parts.logic->hintTrailObject = engine::Ref<GameObject>(parts.hintTrail);
+    parts.logic->hintEndingObject = engine::Ref<GameObject>(parts.hintMarker);
+    parts.logic->wrongTapObject = engine::Ref<GameObject>(parts.wrongTapMark);
+    parts.logic->underHintParticleSystem1 = engine::Ref<engine::ParticleSystem>(arc1);
+    parts.logic->underHintParticleSystem2 = engine::Ref<engine::ParticleSystem>(arc2);
+    if (parts.hintPanel->childCount() > 0) {
+        parts.logic->mainHintRectTransform = engine::Ref<engine::RectTransform>(
+            dynamic_cast<engine::RectTransform*>(parts.hintPanel->GetChild(0)));
+    }
+    parts.logic->hintCanvasGroup = engine::Ref<engine::CanvasGroup>(
+        parts.hintPanel->gameObject()->GetComponent<engine::CanvasGroup>());
+    parts.logic->pauseButtonImage =
+        engine::Ref<engine::Image>(parts.pauseButton->GetComponent<engine::Image>());
+    parts.logic->comboMultiplier = engine::Ref<GameObject>(parts.multiplierBadge);
+    parts.logic->comboMultiplierText = engine::Ref<engine::Text>(
+        parts.multiplierBadge->GetComponentInChildren<engine::Text>(true));
     parts.fdLeftCamera->hoSceneLogic = engine::Ref<HOSceneLogic>(parts.logic);
     parts.fdRightCamera->hoSceneLogic = engine::Ref<HOSceneLogic>(parts.logic);
     return parts;

@@ -11,9 +11,14 @@ namespace game {
 class FdCamera;
 class Flashlight;
 class FloatingTextController;
+class GameSceneLoader;
 class HOMistakeScreen;
 class HOSceneBuilder;
 class HOSceneLogic;
+class HOStartScreen;
+class HOUIController;
+class HOWindowsCreator;
+class SimpleDropController;
 class HoCamera;
 class HoObjectCounter;
 class HoPanel;
@@ -22,8 +27,10 @@ class ReelCombo;
 
 // Scene 3's objects: the picture's cameras (main, item, interface and the two
 // of a split picture), the light of a dark picture, the builder with its item
-// and effect templates, the HUD with the item panel, reel, timer and counter,
-// the foreground and windows canvases, and the scene's controller.
+// and effect templates, the HUD with the item panel, reel, timer, counter,
+// pause button and hint panel, the hint trail and the miss mark, the
+// foreground and windows canvases with the start screen, the windows and the
+// loading overlay, the interface's facade and the scene's controller.
 class HOSceneObjects {
 public:
     // Camera layers: the picture 0, a split picture's halves 8 and 9, taken items 11.
@@ -53,6 +60,16 @@ public:
         engine::RectTransform* hudCanvas = nullptr;
         engine::RectTransform* foregroundCanvas = nullptr;
         engine::RectTransform* windowsCanvas = nullptr;
+        HOStartScreen* startScreen = nullptr;
+        HOWindowsCreator* windowsCreator = nullptr;
+        HOUIController* ui = nullptr;
+        engine::GameObject* pauseButton = nullptr;
+        engine::RectTransform* hintPanel = nullptr;
+        engine::GameObject* hintTrail = nullptr;
+        engine::GameObject* hintMarker = nullptr;
+        engine::GameObject* wrongTapMark = nullptr;
+        SimpleDropController* drops = nullptr;
+        GameSceneLoader* loader = nullptr;
     };
 
     static Parts Build();

@@ -337,7 +337,8 @@ HoObjectCounter* HoHudTemplate::BuildCounter(engine::Transform* hud) {
     RectTransform* rt = RectTransform::Create("HoObjectCounter", hud);
     rt->SetAnchors({1.0f, 1.0f}, {1.0f, 1.0f});
     rt->SetSizeDelta({180.0f, 90.0f});
-    rt->SetAnchoredPosition({-140.0f, -70.0f});
+    // Left of the pause button.
+    rt->SetAnchoredPosition({-270.0f, -70.0f});
     engine::CanvasGroup* group = Group(rt);
     Box("Background", rt, {0.0f, 0.0f}, {180.0f, 90.0f}, "top_bar", {0.3f, 0.2f, 0.15f, 1.0f});
     Text* label = Label("Counter", rt, {0.0f, 0.0f}, {160.0f, 70.0f}, 48, kCream);
@@ -357,6 +358,38 @@ engine::GameObject* HoHudTemplate::BuildMultiplierBadge(engine::Transform* hud) 
     Label("Label", rt, {0.0f, 0.0f}, {110.0f, 100.0f}, 48, engine::Color::White());
     rt->gameObject()->SetActive(false);
     return rt->gameObject();
+}
+
+engine::Button* HoHudTemplate::BuildPauseButton(engine::Transform* hud) {
+    RectTransform* rt = RectTransform::Create("PauseButton", hud);
+    rt->SetAnchors({1.0f, 1.0f}, {1.0f, 1.0f});
+    rt->SetSizeDelta({110.0f, 110.0f});
+    rt->SetAnchoredPosition({-90.0f, -75.0f});
+    auto* image = rt->gameObject()->AddComponent<Image>();
+    if (engine::SpritePtr s = UiSprite("button_blue")) {
+        image->SetSprite(std::move(s));
+        image->SetType(Image::Type::Sliced);
+    } else {
+        image->SetColor({0.3f, 0.5f, 0.85f, 1.0f});
+    }
+    // The two bars of the pause sign.
+    for (float x : {-16.0f, 16.0f}) {
+        Image* bar = Box(x < 0 ? "BarLeft" : "BarRight", rt, {x, 0.0f}, {18.0f, 54.0f}, "",
+                         engine::Color::White());
+        bar->SetColor(engine::Color::White());
+    }
+    return rt->gameObject()->AddComponent<engine::Button>();
+}
+
+RectTransform* HoHudTemplate::BuildHintPanel(engine::Transform* hud) {
+    RectTransform* rt = RectTransform::Create("HintPanel", hud);
+    rt->SetAnchors({1.0f, 0.0f}, {1.0f, 0.0f});
+    rt->SetSizeDelta({120.0f, PANEL_HEIGHT});
+    rt->SetAnchoredPosition({-60.0f, PANEL_HEIGHT * 0.5f});
+    Group(rt);
+    // The hint buttons take this place once hints are built.
+    Rect("MainHintButton", rt, {0.0f, 0.0f}, {110.0f, 110.0f});
+    return rt;
 }
 
 HOMistakeScreen* HoHudTemplate::BuildMistakeScreen(engine::Transform* windows) {

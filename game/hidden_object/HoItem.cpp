@@ -287,8 +287,11 @@ void HoItem::Hint() {
         SetShinyMaterial();
         StartRoutine(ShinePass(1.5, true, {}));
     }
-    // HOSceneLogic.UseHintTrailAnimation(item) draws the trail once the play is built.
-    GameManager::LogEmptySlot("HOSceneLogic", "UseHintTrailAnimation");
+    if (HOSceneLogic* logic = GameManager::HOSceneLogic.Get()) {
+        logic->UseHintTrailAnimation(this);
+    } else {
+        GameManager::LogEmptySlot("HOSceneLogic", "UseHintTrailAnimation");
+    }
 }
 
 void HoItem::RemoveShinyEffect() {

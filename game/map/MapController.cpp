@@ -22,12 +22,15 @@
 #include "game/map/MapSector.h"
 #include "game/map/changing/ChangingSlot.h"
 #include "game/map/changing/ChangingWindow.h"
+#include "game/map/clouds/CloudsController.h"
+#include "game/map/daynight/DayNightCycleController.h"
 #include "game/save/PlayerManager.h"
 #include "game/services/SimpleGameServerManager.h"
 #include "game/shop/EnergyManager.h"
 #include "game/tutorial/NewTutorialManager.h"
 #include "game/ui/UIController.h"
 #include "game/ui/WindowManager.h"
+#include "game/upgrade/UpgradeManager.h"
 
 #include <algorithm>
 
@@ -63,6 +66,8 @@ void MapController::Awake() {
         engine::Log::Debug("map: a map controller is alive already, this one stays idle");
         return;
     }
+    dayNightCycleController =
+        engine::Ref<DayNightCycleController>(gameObject()->GetComponent<DayNightCycleController>());
     GetCurrentEventSystem();
 }
 
@@ -486,8 +491,14 @@ void MapController::FirstFrame() {
             camera->GotoSectorWithAnimation(target, {});
         }
     }
-    // CloudsController.SetCloudsNeighbors(id, 0.6) for every unlocked sector once
-    // the clouds are built.
+    // After every sector set its own clouds: land next to owned land thins out.
+    if (::game::CloudsController* clouds = cloudsController.Get()) {
+        for (const auto& [id, ref] : sectors) {
+            if (ref && player->IsSectorUnlocked(GameManager::MapId, id)) {
+                clouds->SetCloudsNeighbors(id, NeighbourCloudsAlpha);
+            }
+        }
+    }
     SetSectorParticleActivity(true);
 }
 
@@ -502,7 +513,22 @@ bool MapController::CheckIfStatueParticleCanBeVisible() const {
 }
 
 bool MapController::CheckIfSectorParticleCanBeVisible() const {
-    GameManager::LogEmptySlot("UpgradeManager", "HasNextUpgradeLevel");
+    const UpgradeManager* upgrades = GameManager::UpgradeManager.Get();
+    const PlayerManager* player = GameManager::PlayerManager.Get();
+    ContentManager* content = GameManager::ContentManager.Get();
+    const std::vector<Sector>* list =
+        content != nullptr ? content->GetSectors(GameManager::MapId) : nullptr;
+    if (upgrades == nullptr || player == nullptr || list == nullptr) {
+        GameManager::LogEmptySlot("UpgradeManager", "HasNextUpgradeLevel");
+        return false;
+    }
+    for (const Sector& s : *list) {
+        if (!s.isBuildingUpgrade && player->IsSectorUnlocked(GameManager::MapId, s.id) &&
+            upgrades->HasNextUpgradeLevel(GameManager::MapId, s.id) &&
+            !upgrades->IsUpgradeInProgress(GameManager::MapId, s.id)) {
+            return true;
+        }
+    }
     return false;
 }
 

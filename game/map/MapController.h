@@ -27,6 +27,8 @@ class Selector;
 
 namespace game {
 
+class CloudsController;
+class DayNightCycleController;
 class DropController;
 class MapCamera;
 class MapSector;
@@ -82,6 +84,9 @@ public:
     engine::Ref<engine::Image> notificationImage;
     engine::Ref<engine::Selector> tapSelect;
     engine::Ref<::game::MapCamera> mapCamera;
+    engine::Ref<::game::CloudsController> cloudsController;
+    // Taken from the controller's own object when it wakes.
+    engine::Ref<DayNightCycleController> dayNightCycleController;
     // On the loading overlay, shown once a launch's downloads keep failing.
     engine::Ref<engine::Button> backToMapButton;
 
@@ -98,6 +103,7 @@ public:
     AnimationData animationData;
 
     ::game::MapCamera* MapCamera() const { return mapCamera.Get(); }
+    ::game::CloudsController* CloudsController() const { return cloudsController.Get(); }
     engine::EventSystem* GetCurrentEventSystem();
     bool startedUp() const { return startedUp_; }
 
@@ -237,6 +243,8 @@ private:
     void FinishPlaceFlight();
     void StoreLastPlayedLocation(const std::string& sectorId, const std::string& locationId);
     void RefreshUnlockTooltips();
+    void AddUnlockTooltip(const Sector& sector);
+    void RefreshUpgradeReadyTooltips();
     bool IsBuildingSector(const std::string& sectorId) const;
     const Sector* ContentSector(const std::string& sectorId) const;
     engine::Routine AnnounceAfterWait(std::string sectorId, std::string locationId);

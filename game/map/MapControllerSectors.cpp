@@ -17,10 +17,14 @@
 #include "game/drops/DropController.h"
 #include "game/map/MapCamera.h"
 #include "game/map/MapSector.h"
+#include "game/map/tooltips/TooltipController.h"
 #include "game/save/PlayerManager.h"
 #include "game/tutorial/NewTutorialManager.h"
 #include "game/ui/UIController.h"
 #include "game/ui/WindowManager.h"
+#include "game/upgrade/UpgradeManager.h"
+
+#include <optional>
 
 namespace game {
 namespace {
@@ -43,9 +47,30 @@ UIController* Ui(std::string_view call) {
     return ui;
 }
 
-void NoTooltips(std::string_view call) {
-    // TooltipController takes these calls once world tooltips are built.
-    GameManager::LogEmptySlot("TooltipController", call);
+TooltipController* Tooltips(std::string_view call) {
+    TooltipController* tooltips = GameManager::TooltipController.Get();
+    if (tooltips == nullptr) {
+        GameManager::LogEmptySlot("TooltipController", call);
+    }
+    return tooltips;
+}
+
+UpgradeManager* Upgrades(std::string_view call) {
+    UpgradeManager* upgrades = GameManager::UpgradeManager.Get();
+    if (upgrades == nullptr) {
+        GameManager::LogEmptySlot("UpgradeManager", call);
+    }
+    return upgrades;
+}
+
+// The value of the sector's first row of that resource; none without one.
+std::optional<int32_t> FirstRequirement(const Sector& sector, Config::Resources resource) {
+    for (const UnlockSectorRequirement& row : sector.requirements) {
+        if (row.resource == resource) {
+            return row.value;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -121,9 +146,32 @@ void MapController::PrepareSector(MapSector* mapSector) {
             level = sector->upgrades.size() - 1;
         }
         mapSector->SetUpgrade(sector->upgrades[level]);
-        // Upgrade and building tooltips (UpgradeManager.HasNextUpgradeLevel,
-        // IsUpgradeInProgress, the upgrade-running particle) come with upgrades.
-        GameManager::LogEmptySlot("UpgradeManager", "IsUpgradeInProgress");
+        UpgradeManager* upgrades = Upgrades("HasNextUpgradeLevel");
+        TooltipController* tooltips = Tooltips("AddUpgradeTooltip");
+        if (upgrades == nullptr || tooltips == nullptr) {
+            return;
+        }
+        const std::string& map = GameManager::MapId;
+        if (sector->isBuildingUpgrade) {
+            if (!upgrades->HasNextUpgradeLevel(map, sector->id)) {
+                return;
+            }
+            // The port's wait and video tooltips (IsBuildingUpgradeInProgress,
+            // GetCurrentBuildingUpgradeState) come with the building upgrades.
+            GameManager::LogEmptySlot("UpgradeManager", "IsBuildingUpgradeInProgress");
+            tooltips->AddUpgradeReadyTooltip(map, sector->id);
+            return;
+        }
+        if (upgrades->IsUpgradeInProgress(map, sector->id)) {
+            tooltips->AddUpgradeTooltip(map, sector->id,
+                                        upgrades->GetRestUpgradeTime(map, sector->id) <= 0, false,
+                                        data->startUpgradeTime, data->endUpgradeTime);
+            mapSector->SetUpgradeInProgressParticleVisibility(true);
+            return;
+        }
+        if (CheckIfSectorCanBeUpgraded(map, sector->id)) {
+            tooltips->AddUpgradeReadyTooltip(map, sector->id);
+        }
         return;
     }
     mapSector->SetUpgrade(sector->upgrades[0]);
@@ -132,8 +180,19 @@ void MapController::PrepareSector(MapSector* mapSector) {
         return;
     }
     mapSector->SetActivity(MapSector::SectorActivity::Locked);
-    // AddUnlockTooltip(mapId, id, complete = SECTOR_CURRENCY reaches its row).
-    NoTooltips("AddUnlockTooltip");
+    AddUnlockTooltip(*sector);
+}
+
+void MapController::AddUnlockTooltip(const Sector& sector) {
+    TooltipController* tooltips = Tooltips("AddUnlockTooltip");
+    if (tooltips == nullptr) {
+        return;
+    }
+    // A sector that asks no sector currency is ready as soon as its stars are.
+    const std::optional<int32_t> need =
+        FirstRequirement(sector, Config::Resources::SECTOR_CURRENCY);
+    const bool complete = !need || Have(Config::Resources::SECTOR_CURRENCY) >= *need;
+    tooltips->AddUnlockTooltip(GameManager::MapId, sector.id, complete);
 }
 
 void MapController::SetColliderEnabledForAllSectors(bool enable) {
@@ -195,8 +254,11 @@ void MapController::OnMapSectorSelected() {
             ContentManager* content = GameManager::ContentManager.Get();
             if (content == nullptr ||
                 !content->IsSectorReadyToPlay(GameManager::MapId, GameManager::SectorId)) {
-                // AddUnavailableSectorTooltip(mapId, SectorId): one short bubble per tap.
-                NoTooltips("AddUnavailableSectorTooltip");
+                // One short bubble per tap.
+                if (TooltipController* tooltips = Tooltips("AddUnavailableSectorTooltip")) {
+                    tooltips->AddUnavailableSectorTooltip(GameManager::MapId,
+                                                          GameManager::SectorId);
+                }
                 return;
             }
             if (ui != nullptr) {
@@ -427,9 +489,17 @@ bool MapController::CheckIfSectorCanBeUpgraded(const std::string& mapId,
     if (player == nullptr || !player->IsSectorUnlocked(mapId, sectorId)) {
         return false;
     }
-    // Needs UpgradeManager.HasNextUpgradeLevel and GetNextUpgradeLevelResources.
-    GameManager::LogEmptySlot("UpgradeManager", "HasNextUpgradeLevel");
-    return false;
+    const UpgradeManager* upgrades = Upgrades("HasNextUpgradeLevel");
+    if (upgrades == nullptr || !upgrades->HasNextUpgradeLevel(mapId, sectorId)) {
+        return false;
+    }
+    for (const SectorUpgradeResource& row :
+         upgrades->GetNextUpgradeLevelResources(mapId, sectorId)) {
+        if (player->GetResource(row.type) < row.value) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool MapController::CheckIfPortIsAvailable(const std::string& sectorId) const {
@@ -519,22 +589,56 @@ void MapController::SetSectorParticleActivity(bool active) {
 }
 
 void MapController::RefreshUnlockTooltips() {
-    // For every locked sector: RemoveUnlockTooltip, then AddUnlockTooltip again when
-    // the stars reach its row, complete when SECTOR_CURRENCY reaches its row.
-    NoTooltips("RemoveUnlockTooltip");
+    TooltipController* tooltips = Tooltips("RemoveUnlockTooltip");
+    PlayerManager* player = GameManager::PlayerManager.Get();
+    if (tooltips == nullptr || player == nullptr) {
+        return;
+    }
+    for (const auto& [id, ref] : sectors) {
+        const Sector* sector = ref ? ContentSector(id) : nullptr;
+        if (sector == nullptr || player->IsSectorUnlocked(GameManager::MapId, id)) {
+            continue;
+        }
+        tooltips->RemoveUnlockTooltip(GameManager::MapId, id);
+        if (Have(Config::Resources::STARS) >= sector->GetStarsRequirement()) {
+            AddUnlockTooltip(*sector);
+        }
+    }
+}
+
+void MapController::RefreshUpgradeReadyTooltips() {
+    TooltipController* tooltips = Tooltips("AddUpgradeReadyTooltip");
+    UpgradeManager* upgrades = Upgrades("IsUpgradeInProgress");
+    PlayerManager* player = GameManager::PlayerManager.Get();
+    if (tooltips == nullptr || upgrades == nullptr || player == nullptr) {
+        return;
+    }
+    for (const auto& [id, ref] : sectors) {
+        if (!ref || !player->IsSectorUnlocked(GameManager::MapId, id) || IsBuildingSector(id)) {
+            continue;
+        }
+        if (CheckIfSectorCanBeUpgraded(GameManager::MapId, id)) {
+            if (!upgrades->IsUpgradeInProgress(GameManager::MapId, id)) {
+                tooltips->AddUpgradeReadyTooltip(GameManager::MapId, id);
+            }
+        } else {
+            tooltips->RemoveUpgradeReadyTooltip(GameManager::MapId, id);
+        }
+    }
 }
 
 void MapController::OnResourceChange(Config::Resources resource, const std::string&, bool) {
-    // Upgrade-ready tooltips follow CheckIfSectorCanBeUpgraded for every unlocked
-    // sector that is not a building sector (tooltips and upgrades come later).
+    RefreshUpgradeReadyTooltips();
     if (resource == Config::Resources::SECTOR_CURRENCY) {
         RefreshUnlockTooltips();
     }
     SetBuildingUpgradeIcon();
 }
 
-void MapController::OnUpgradeSectorBegin(const std::string&, const std::string&) {
-    NoTooltips("RemoveUpgradeReadyTooltip");
+void MapController::OnUpgradeSectorBegin(const std::string& mapId, const std::string& sectorId) {
+    if (TooltipController* tooltips = Tooltips("RemoveUpgradeReadyTooltip")) {
+        tooltips->RemoveUpgradeReadyTooltip(mapId, sectorId);
+    }
 }
 
 void MapController::OnUpgradeSectorFinish(const std::string& mapId, const std::string& sectorId,
@@ -542,13 +646,13 @@ void MapController::OnUpgradeSectorFinish(const std::string& mapId, const std::s
     if (AudioManager* audio = GameManager::AudioManager.Get()) {
         audio->PlaySound(Sound::GetBook, 0.0f);
     }
-    // UpgradeManager.FinishUpgrade(mapId, sectorId) raises the level, then
-    // CollectUpgrade(mapId, sectorId, showRewardWithDelay) pays it; without the
-    // upgrade service no level was raised and nothing is paid.
-    (void)mapId;
-    (void)sectorId;
-    (void)showRewardWithDelay;
-    GameManager::LogEmptySlot("UpgradeManager", "FinishUpgrade");
+    // Without the upgrade service no level is raised and nothing is paid.
+    UpgradeManager* upgrades = Upgrades("FinishUpgrade");
+    if (upgrades == nullptr) {
+        return;
+    }
+    upgrades->FinishUpgrade(mapId, sectorId);
+    CollectUpgrade(mapId, sectorId, showRewardWithDelay);
 }
 
 void MapController::CollectUpgrade(const std::string& mapId, const std::string& sectorId,

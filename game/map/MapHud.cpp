@@ -144,7 +144,8 @@ SectorActionsPanel* MapHud::BuildSectorActionsPanel(engine::Transform* canvas, c
     auto* row = buttons->gameObject()->AddComponent<engine::HorizontalLayoutGroup>();
     row->spacing = 36.0f;
     row->childAlignment = engine::TextAnchor::MiddleCenter;
-    const Vec2 buttonSize{300.0f, 100.0f};
+    // Wide enough for "Upgrade" and "Ausbauen" on one line at the label's size.
+    const Vec2 buttonSize{340.0f, 100.0f};
     engine::Button* playButton =
         WideButton(buttons, "PlayButton", "hud_button_green", "icon_play", "play", buttonSize);
     engine::Button* upgradeButton = WideButton(buttons, "UpgradeButton", "hud_button_blue",

@@ -12,17 +12,23 @@
 #include "game/map/MapWorld.h"
 #include "game/map/SectorActionsPanel.h"
 #include "game/tools/CutsceneDubug.h"
+#include "game/map/clouds/CloudsController.h"
+#include "game/map/clouds/MapClouds.h"
+#include "game/map/daynight/DayNightCycleController.h"
+#include "game/map/tooltips/TooltipController.h"
+#include "game/map/tooltips/TooltipTemplates.h"
 #include "game/tools/DebugController.h"
 #include "game/tools/DebugLoad.h"
 #include "game/tools/DebugLogger.h"
 #include "game/tutorial/windows/CompleteTutorialWindow.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Selector.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/Button.h"
 #include "engine/render/SpriteAtlas.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
@@ -108,6 +114,15 @@ void MapScene::Build() {
     const MapSceneRecord record = MapSceneRecord::LoadBuiltIn();
     MapWorld::Parts world = MapWorld::Build(record);
     engine::Camera* camera = world.mapCamera;
+    CloudsController* clouds = MapClouds::Build(record);
+    {
+        engine::AwakeBatch batch;
+        auto* tooltips =
+            engine::GameObject::Create("TooltipController")->AddComponent<TooltipController>();
+        TooltipTemplates::SetTemplates(*tooltips);
+        tooltips->tooltipCamera = engine::Ref<engine::Camera>(world.flyingObjectsCamera);
+        tooltips->tooltipLayer = MapWorld::TOOLTIPS_LAYER;
+    }
 
     engine::RectTransform* mapCanvas = CanvasObject("MapCanvas", 0);
     MapHud::Parts hud = MapHud::Build(mapCanvas);
@@ -156,6 +171,10 @@ void MapScene::Build() {
     // The controller's object also carries the cameras' owner and the tap selector.
     engine::GameObject* controllerObject = engine::GameObject::Create("MapController");
     auto* mapCamera = controllerObject->AddComponent<MapCamera>();
+    // The town's night tint is the map camera's; the controller takes it when it wakes.
+    auto* dayNight = controllerObject->AddComponent<DayNightCycleController>();
+    dayNight->_lightingManager2D = engine::Ref<engine::Camera>(camera);
+    dayNight->_timeOfDayParams = record.daySegments;
     mapCamera->_mapCamera = world.mapCamera;
     mapCamera->_mapUiCamera = world.mapUiCamera;
     mapCamera->_flyingObjectCamera = world.flyingObjectsCamera;
@@ -179,6 +198,7 @@ void MapScene::Build() {
     controller->backToMapButton = engine::Ref<engine::Button>(back);
     controller->mapCamera = mapCamera;
     controller->tapSelect = selector;
+    controller->cloudsController = engine::Ref<CloudsController>(clouds);
     controller->sectorParticle = world.sectorParticle;
     controller->notificationImage = hud.portNotification;
     controller->dropController = drops->gameObject()->GetComponent<DropController>();

@@ -46,6 +46,90 @@ std::vector<MapSceneRecord::Light> ReadLights(const Json& list) {
     return out;
 }
 
+// Fields of the wrong type read as their default instead of throwing.
+int ReadInt(const Json& j, const char* key, int fallback) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_number_integer() ? it->get<int>() : fallback;
+}
+
+float ReadFloat(const Json& j, const char* key, float fallback) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_number() ? it->get<float>() : fallback;
+}
+
+std::string ReadString(const Json& j, const char* key) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+const Json& ReadList(const Json& j, const char* key) {
+    static const Json kEmpty = Json::array();
+    auto it = j.find(key);
+    return it != j.end() && it->is_array() ? *it : kEmpty;
+}
+
+MapSceneRecord::CloudPuff ReadPuff(const Json& p) {
+    MapSceneRecord::CloudPuff puff;
+    puff.position = ReadVec(p.value("position", Json()));
+    puff.sprite = ReadString(p, "sprite");
+    puff.scale = ReadFloat(p, "scale", 1.0f);
+    return puff;
+}
+
+std::vector<MapSceneRecord::CloudGroup> ReadClouds(const Json& list) {
+    std::vector<MapSceneRecord::CloudGroup> out;
+    if (!list.is_array()) {
+        return out;
+    }
+    for (const Json& g : list) {
+        if (!g.is_object() || !g.contains("id") || !g["id"].is_string()) {
+            continue;
+        }
+        MapSceneRecord::CloudGroup group;
+        group.id = g["id"].get<std::string>();
+        group.position = ReadVec(g.value("position", Json()));
+        for (const Json& n : ReadList(g, "neighbors")) {
+            if (n.is_string()) {
+                group.neighbors.push_back(n.get<std::string>());
+            }
+        }
+        for (const Json& p : ReadList(g, "puffs")) {
+            if (p.is_object()) {
+                group.puffs.push_back(ReadPuff(p));
+            }
+        }
+        out.push_back(std::move(group));
+    }
+    return out;
+}
+
+TimeOfDayParams::TimeOfDay ReadTimeOfDay(const Json& j) {
+    const int v = j.is_number_integer() ? j.get<int>() : 4;
+    return v >= 0 && v <= 4 ? static_cast<TimeOfDayParams::TimeOfDay>(v)
+                            : TimeOfDayParams::TimeOfDay::None;
+}
+
+std::vector<TimeOfDayParams> ReadDaySegments(const Json& list) {
+    std::vector<TimeOfDayParams> out;
+    if (!list.is_array()) {
+        return out;
+    }
+    for (const Json& d : list) {
+        if (!d.is_object()) {
+            continue;
+        }
+        TimeOfDayParams s;
+        s.StartTimeOfDay = ReadTimeOfDay(d.value("StartTimeOfDay", Json()));
+        s.StartHour = ReadInt(d, "StartHour", 0);
+        s.StartColor = ReadColor(d.value("StartColor", Json()));
+        s.EndTimeOfDay = ReadTimeOfDay(d.value("EndTimeOfDay", Json()));
+        s.EndHour = ReadInt(d, "EndHour", 0);
+        s.EndColor = ReadColor(d.value("EndColor", Json()));
+        out.push_back(s);
+    }
+    return out;
+}
+
 }  // namespace
 
 const MapSceneRecord::SectorRecord* MapSceneRecord::FindSector(std::string_view id) const {
@@ -100,6 +184,13 @@ std::optional<MapSceneRecord> MapSceneRecord::Parse(std::string_view text, std::
         sector.statueLightingDatas = ReadLights(s.value("statueLightingDatas", Json()));
         record.sectors.push_back(std::move(sector));
     }
+    record.clouds = ReadClouds(root.value("clouds", Json()));
+    for (const Json& c : ReadList(root, "cloudsUnlocker")) {
+        if (c.is_object() && c.contains("hoId") && c["hoId"].is_string()) {
+            record.cloudsUnlocker.push_back({c["hoId"].get<std::string>(), ReadPuff(c)});
+        }
+    }
+    record.daySegments = ReadDaySegments(root.value("daySegments", Json()));
     return record;
 }
 

@@ -13,6 +13,8 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/map/MapController.h"
+#include "game/map/clouds/CloudsController.h"
+#include "game/map/tooltips/TooltipController.h"
 
 #include <charconv>
 
@@ -261,8 +263,23 @@ void MapSector::SetStatueLights(bool active) {
 
 void MapSector::SetActivity(SectorActivity value) {
     activity = value;
-    // CloudsController.SetCloudsVisibility / SetCloudsAlpha (hidden when unlocked,
-    // 0.3 when it can be unlocked, 1 when out of reach) once the clouds are built.
+    const MapController* map = GameManager::MapController.Get();
+    if (CloudsController* clouds = map != nullptr ? map->CloudsController() : nullptr) {
+        switch (activity) {
+            case SectorActivity::Unlocked:
+            case SectorActivity::None:
+                clouds->SetCloudsVisibility(id, false);
+                break;
+            case SectorActivity::Locked:
+                clouds->SetCloudsVisibility(id, true);
+                clouds->SetCloudsAlpha(id, LockedCloudsAlpha);
+                break;
+            case SectorActivity::Unavailable:
+                clouds->SetCloudsVisibility(id, true);
+                clouds->SetCloudsAlpha(id, UnavailableCloudsAlpha);
+                break;
+        }
+    }
     const bool lit = activity == SectorActivity::Unlocked;
     for (const auto& n : nightObjects) {
         if (engine::GameObject* g = n.Get()) {
@@ -414,8 +431,10 @@ void MapSector::PickUp() {
     ChangeSectorYPosition(cachedYPosition);
     SetRendererActive(bgSectorRenderer, true);
 
-    if (!GameManager::TooltipController) {
-        // TooltipController.PickUpTooltips(id) and HideAllWithAnimationWithout(id).
+    if (TooltipController* tooltips = GameManager::TooltipController.Get()) {
+        tooltips->PickUpTooltips(id);
+        tooltips->HideAllWithAnimationWithout(id);
+    } else {
         GameManager::LogEmptySlot("TooltipController", "PickUpTooltips");
     }
 
@@ -438,8 +457,10 @@ void MapSector::Lower() {
     SetColliderEnabled(false);
     ShowParticle(sectorPickupParticle, false);
     ShowParticleFor(sectorLowerParticle, 2.0);
-    if (!GameManager::TooltipController) {
-        // TooltipController.LowerTooltips(id) and ShowAllWithAnimationWithout(id).
+    if (TooltipController* tooltips = GameManager::TooltipController.Get()) {
+        tooltips->LowerTooltips(id);
+        tooltips->ShowAllWithAnimationWithout(id);
+    } else {
         GameManager::LogEmptySlot("TooltipController", "LowerTooltips");
     }
     Animate(0.0f, 1.0f, PickUpSectorAnimTime, &MapSector::ChangeSectorAlpha);
@@ -470,8 +491,10 @@ void MapSector::SetUpgradeWithAnimation(const SectorUpgrade& sectorUpgrade) {
     if (engine::SpriteRenderer* clone = spriteCloneRenderer.Get()) {
         clone->SetSprite(next);
     }
-    if (!GameManager::TooltipController) {
-        // TooltipController.HideWithAnimation(id) and LowerTooltips(id).
+    if (TooltipController* tooltips = GameManager::TooltipController.Get()) {
+        tooltips->HideWithAnimation(id);
+        tooltips->LowerTooltips(id);
+    } else {
         GameManager::LogEmptySlot("TooltipController", "HideWithAnimation");
     }
     ChangeSectorAlpha(1.0f);
@@ -497,9 +520,12 @@ void MapSector::SetUpgradeWithAnimation(const SectorUpgrade& sectorUpgrade) {
                     ShowParticleFor(sectorUpgradeFinishStonesParticle, 2.0);
                 })
                 .OnComplete([this] {
-                    if (!GameManager::TooltipController) {
-                        // TooltipController.ShowWithAnimation(id), and
-                        // ShowAllWithAnimationWithout(id) while selected.
+                    if (TooltipController* tooltips = GameManager::TooltipController.Get()) {
+                        tooltips->ShowWithAnimation(id);
+                        if (selected) {
+                            tooltips->ShowAllWithAnimationWithout(id);
+                        }
+                    } else {
                         GameManager::LogEmptySlot("TooltipController", "ShowWithAnimation");
                     }
                     Animate(1.0f, 0.0f, PickUpSectorAnimTime, &MapSector::ChangeCloneSpriteAlpha)

@@ -47,6 +47,9 @@ public:
     static constexpr float UpgradeYPositionOffset = 50.0f;
     static constexpr float PickUpSectorAnimTime = 0.5f;
     static constexpr const char* DefaultSortingLayer = "Default";
+    // Clouds over a sector that can be unlocked, and over one out of reach.
+    static constexpr float LockedCloudsAlpha = 0.3f;
+    static constexpr float UnavailableCloudsAlpha = 1.0f;
 
     // Set by the scene builder before the object wakes.
     engine::Ref<engine::SpriteRenderer> bgSectorRenderer;

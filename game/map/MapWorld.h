@@ -22,6 +22,9 @@ public:
     // interface and the flying objects on their own.
     static constexpr int MAP_UI_LAYER = 5;
     static constexpr int FLYING_OBJECTS_LAYER = 6;
+    // The world tooltips ride with the flying objects' camera: it follows the
+    // map camera but draws after the town and outside its night tint.
+    static constexpr int TOOLTIPS_LAYER = FLYING_OBJECTS_LAYER;
     static constexpr int GROUND_ORDER = -1000;
     static constexpr const char* LAYOUT_SCENE = "map_0";
 

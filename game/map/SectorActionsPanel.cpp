@@ -18,6 +18,7 @@
 #include "game/map/MapSector.h"
 #include "game/ui/UIController.h"
 #include "game/ui/WindowManager.h"
+#include "game/upgrade/UpgradeManager.h"
 
 #include <fmt/format.h>
 
@@ -310,10 +311,16 @@ void SectorActionsPanel::UpdateView(const std::string& mapId, const std::string&
             state.hasLocations = !sector->locations.empty();
         }
     }
-    // UpgradeManager.HasNextUpgradeLevel, IsUpgradeInProgress, GetRestUpgradeTime and
-    // GetNextUpgradeLevelRewards fill the upgrade part once upgrades are built; until
-    // then the panel shows a sector with nothing to upgrade.
-    if (!GameManager::UpgradeManager) {
+    if (const UpgradeManager* upgrades = GameManager::UpgradeManager.Get()) {
+        state.next = upgrades->HasNextUpgradeLevel(mapId, sectorId);
+        state.running = upgrades->IsUpgradeInProgress(mapId, sectorId);
+        state.rest = upgrades->GetRestUpgradeTime(mapId, sectorId);
+        // The prestige of the sector shown, as the speed-up window reads it.
+        const std::vector<SectorUpgradeReward> rewards =
+            upgrades->GetNextUpgradeLevelRewards(mapId, GameManager::SectorId);
+        state.nextPrestige = rewards.empty() ? 0 : rewards.front().value;
+    } else {
+        // Without the upgrade rules the panel shows a sector with nothing to upgrade.
         GameManager::LogEmptySlot("UpgradeManager", "HasNextUpgradeLevel");
     }
     ApplyView(state);

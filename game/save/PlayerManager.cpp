@@ -13,6 +13,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/Helper.h"
+#include "game/loot/LootBoxManager.h"
 #include "game/save/PatchManager.h"
 #include "game/save/PlayerContent.h"
 #include "game/save/SaveCbor.h"
@@ -295,6 +296,11 @@ bool PlayerManager::IsSectorUnlocked(const std::string& mapId, const std::string
 }
 
 void PlayerManager::UnlockSector(const std::string& mapId, const std::string& sectorId) {
+    // Once only: a second record would shadow the first, and a second unlock
+    // would be reported and paid again.
+    if (IsSectorUnlocked(mapId, sectorId)) {
+        return;
+    }
     EnsureMap(mapId).push_back(NewSectorData(sectorId));
     if (EventManager* events = GameManager::EventManager.Get()) {
         events->OnSectorUnlocked(mapId, sectorId);
@@ -1032,6 +1038,20 @@ WatchedCutscenes PlayerManager::ConvertWatchedCutscenesToData() const {
     return w;
 }
 
+// The books' part as the live manager holds it, with the unknown keys it was loaded with.
+decltype(game::SaveData::LootBoxElementData) PlayerManager::LootBoxPart() const {
+    decltype(game::SaveData::LootBoxElementData) part;
+    if (const LootBoxManager* books = GameManager::LootBoxManager.Get()) {
+        part = books->SaveData();
+        if (kept_.LootBoxElementData) {
+            part->extra = kept_.LootBoxElementData->extra;
+        }
+    } else {
+        part = kept_.LootBoxElementData;
+    }
+    return part;
+}
+
 game::SaveData PlayerManager::BuildSaveData() {
     game::SaveData d;
     d.playerInfo = ConvertPlayerInfoToData();
@@ -1045,7 +1065,6 @@ game::SaveData PlayerManager::BuildSaveData() {
     // The parts of services that are not built go back as they were loaded. Each
     // service takes over its part once it exists: HintManager.ConvertToData,
     // QuestManager.ConvertToSaveData, CollectionManager.ConvertCollectionToData,
-    // LootBoxManager.SaveData,
     // FlyingObjectManager.ConvertToSaveData, GameEventManager.ConvertToSaveData,
     // EffectsManager.SaveData, SpecialOffersManager.SaveData, MapDecorationManager.SaveData,
     // DailyRewardManager.dailyData, DailyNewsManager.videoSaveData, LibraryManager.saveData,
@@ -1060,7 +1079,7 @@ game::SaveData PlayerManager::BuildSaveData() {
         GameManager::LogEmptySlot("DialogManager", "ConvertDialogToData");
         d.dialogData = kept_.dialogData;
     }
-    d.LootBoxElementData = kept_.LootBoxElementData;
+    d.LootBoxElementData = LootBoxPart();
     if (ShopManager* shop = GameManager::ShopManager.Get()) {
         d.shopData = shop->SaveData();
     } else {
@@ -1140,7 +1159,7 @@ engine::Bytes PlayerManager::EncodeSave() {
         watched.Field("ids", watchedCutscenes);
         ok = watched.End() && ok;
     }
-    root.Field("LootBoxElementData", kept_.LootBoxElementData);
+    root.Field("LootBoxElementData", LootBoxPart());
     if (const ShopManager* shop = GameManager::ShopManager.Get()) {
         root.Field("shopData", shop->SaveData());
     } else {
@@ -1361,14 +1380,20 @@ void PlayerManager::LoadFrom(const game::SaveData& data) {
         GameManager::LogEmptySlot("DialogManager", "SetData");
     }
     SetWatchedCutscenesData(data.watchedCutscenes);
+    if (LootBoxManager* books = GameManager::LootBoxManager.Get()) {
+        // An old save without the part has no books yet.
+        if (data.LootBoxElementData) {
+            books->LoadData(*data.LootBoxElementData);
+        }
+    } else {
+        GameManager::LogEmptySlot("LootBoxManager", "LoadData");
+    }
     // The rest in the load's order, each kept as loaded until its service exists:
-    // LootBoxManager.LoadData, FlyingObjectManager.LoadData then LoadNotifications,
-    // GameEventManager.LoadData,
+    // FlyingObjectManager.LoadData then LoadNotifications, GameEventManager.LoadData,
     // EffectsManager.effectsData, SpecialOffersManager.specialOffersData,
     // MapDecorationManager.LoadData, DailyRewardManager.dailyData,
     // DailyNewsManager.LoadFromSaveData, LibraryManager.LoadData, SafeController.LoadData,
     // ReturnToGameGiftController.LoadData and ChallengeManager.LoadData.
-    GameManager::LogEmptySlot("LootBoxManager", "LoadData");
     // A save without a shop record keeps the shop's start record.
     if (ShopManager* shop = GameManager::ShopManager.Get()) {
         if (data.shopData) {

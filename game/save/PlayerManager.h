@@ -144,6 +144,8 @@ public:
     void ShowSaveErrorMessage();
     // The record the next save would write.
     game::SaveData BuildSaveData();
+    // The books' part for both save writers.
+    decltype(game::SaveData::LootBoxElementData) LootBoxPart() const;
     // The save file the next save would write: SaveFile::Encode(BuildSaveData()),
     // written from where the parts live without copying them.
     engine::Bytes EncodeSave();

@@ -9,6 +9,7 @@
 #include "game/core/Config.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
+#include "game/loot/LootBoxManager.h"
 #include "game/save/PlayerManager.h"
 #include "game/shop/EnergyManager.h"
 #include "game/shop/SafeStoreItem.h"
@@ -157,8 +158,10 @@ std::string PurchasingManager::WhyNotGrantable(const IStoreItem& item) {
                 if (!ParseLootBoxType(id, type)) {
                     return "a reward names no book kind: \"" + id + "\"";
                 }
-                // LootBoxManager.BuyLootBox grants them once loot books are built.
-                return "loot books (LootBoxManager) are not there";
+                if (GameManager::LootBoxManager.Get() == nullptr) {
+                    return "loot books (LootBoxManager) are not there";
+                }
+                break;
             }
             case StoreRewardCategory::COLLECTION:
                 // CollectionManager.SetItemValue grants them once collections are built.
@@ -279,10 +282,20 @@ void PurchasingManager::ApplyRewards(const std::vector<const StoreReward*>& rewa
                 }
                 break;
             }
-            case StoreRewardCategory::BOOK:
-                // LootBoxManager.BuyLootBox(type, amount), which adds the books and saves.
-                GameManager::LogEmptySlot("LootBoxManager", "BuyLootBox");
+            case StoreRewardCategory::BOOK: {
+                LootBoxType type;
+                if (!ParseLootBoxType(id, type)) {
+                    engine::Log::Warn("purchase reward \"{}\" names no book kind; skipped", id);
+                    break;
+                }
+                // Adds the books and saves.
+                if (LootBoxManager* books = GameManager::LootBoxManager.Get()) {
+                    books->BuyLootBox(type, reward->GetAmount());
+                } else {
+                    GameManager::LogEmptySlot("LootBoxManager", "BuyLootBox");
+                }
                 break;
+            }
             case StoreRewardCategory::COLLECTION:
                 // CollectionManager.GetCollectionNameByElementId(GameManager::MapId, id), then
                 // CollectionManager.SetItemValue(collection, id, amount).

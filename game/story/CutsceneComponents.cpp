@@ -1,6 +1,7 @@
 #include "game/story/CutsceneComponents.h"
 
 #include "engine/audio/AudioClip.h"
+#include "engine/input/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/templates/ComponentRegistry.h"
@@ -21,6 +22,7 @@
 #include "game/story/CutsceneSetSprite.h"
 #include "game/story/DeactivateComponentAction.h"
 #include "game/story/DeactivateObjectAction.h"
+#include "game/story/DialogCharacter.h"
 #include "game/story/DisableCameraAction.h"
 #include "game/story/DummyAction.h"
 #include "game/story/EnableCameraAction.h"
@@ -28,6 +30,8 @@
 #include "game/story/HintController.h"
 #include "game/story/InvokableObject.h"
 #include "game/story/PlayAudioAction.h"
+#include "game/story/PlayDialogAction.h"
+#include "game/story/PlayTipAction.h"
 #include "game/story/RepeatableSequenceAction.h"
 #include "game/story/SequenceAction.h"
 #include "game/story/SetAlphaAction.h"
@@ -37,6 +41,8 @@
 #include "game/story/StateChangeAction.h"
 #include "game/story/StateObject.h"
 #include "game/story/StateValidatorAction.h"
+#include "game/story/TapObjectAction.h"
+#include "game/story/TapScreenAction.h"
 #include "game/story/WaitAction.h"
 #include "game/story/WaitForInvokeAction.h"
 #include "game/ui/components/CanvasMatch.h"
@@ -233,6 +239,57 @@ void RegisterAnimatedLeaves(engine::ComponentRegistry& r) {
         });
 }
 
+ColliderList Colliders(const TemplateFields& f, std::string_view key) {
+    ColliderList out;
+    for (engine::Collider2D* c : f.GetComponentList<engine::Collider2D>(key)) {
+        if (c == nullptr) {
+            f.Fail("field \"" + std::string(key) + "\" names an object without a collider");
+            return {};
+        }
+        out.emplace_back(c);
+    }
+    return out;
+}
+
+engine::AudioClipPtr OptionalSound(const TemplateFields& f, std::string_view key) {
+    if (!f.Has(key)) {
+        return nullptr;
+    }
+    return f.GetNamedAsset<engine::AudioClip>(f.GetAssetNameOrString(key), key);
+}
+
+// The steps that wait for the player: taps, tips and dialogs.
+void RegisterPlayerSteps(engine::ComponentRegistry& r) {
+    r.Register<TapScreenAction>("Cutscene.TapScreenAction");
+    r.Register<TapObjectAction>(
+        "Cutscene.TapObjectAction", [](TapObjectAction& a, const TemplateFields& f) {
+            a._fallback = OptionalComponent<Action>(f, "_fallback", "action");
+            a._exclude = Colliders(f, "_exclude");
+            a._colliders = Colliders(f, "_colliders");
+            a._ignore = Colliders(f, "_ignore");
+            a._validTap = OptionalSound(f, "_validTap");
+            a._invalidTap = OptionalSound(f, "_invalidTap");
+        });
+    r.Register<PlayTipAction>(
+        "Cutscene.PlayTipAction", [](PlayTipAction& a, const TemplateFields& f) {
+            a._tipIndex = f.GetInt("_tipIndex", a._tipIndex);
+            a._tipText = NeedComponent<engine::Text>(f, "_tipText", "text label");
+        });
+    r.Register<PlayDialogAction>(
+        "Cutscene.PlayDialogAction", [](PlayDialogAction& a, const TemplateFields& f) {
+            a._dialogIndex = f.GetInt("_dialogIndex", a._dialogIndex);
+            f.ForEachEntry("_characters", [&a](const TemplateFields& slot) {
+                DialogCharacter c;
+                c._image = NeedComponent<engine::Image>(slot, "_image", "image");
+                c._name = NeedComponent<engine::Text>(slot, "_name", "text label");
+                c._nameFrameImage = NeedComponent<engine::Image>(slot, "_nameFrameImage", "image");
+                a._characters.push_back(c);
+            });
+            a._dialogText = NeedComponent<engine::Text>(f, "_dialogText", "text label");
+            a._confirmButton = NeedComponent<engine::Button>(f, "_confirmButton", "button");
+        });
+}
+
 void RegisterScene(engine::ComponentRegistry& r) {
     r.Register<CutsceneController>(
         "Cutscene.CutsceneController", [](CutsceneController& a, const TemplateFields& f) {
@@ -260,6 +317,7 @@ void CutsceneComponents::Register(engine::ComponentRegistry& registry) {
     RegisterComposites(registry);
     RegisterInstantLeaves(registry);
     RegisterAnimatedLeaves(registry);
+    RegisterPlayerSteps(registry);
     RegisterScene(registry);
 }
 

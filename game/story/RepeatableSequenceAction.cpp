@@ -7,6 +7,13 @@
 namespace game::Cutscene {
 
 void RepeatableSequenceAction::Execute() {
+    // A run again (a nudge restarted by a tap action) starts over: its
+    // children never go, so keeping the old list would lengthen every loop.
+    for (const engine::Ref<Action>& entry : _sequence) {
+        StopListening(entry.Get());
+    }
+    _sequence.clear();
+    ++runs_;
     _currentActionIndex = 0;
     for (Action* child : ChildActions()) {
         _sequence.emplace_back(child);
@@ -42,7 +49,12 @@ void RepeatableSequenceAction::StopAction(Action* child) {
     const bool loopEnd = _currentActionIndex >= count - 1;
     if (_dispatchOnLoop && loopEnd) {
         // The parent reacts before the loop moves on; Finish is not called.
+        const uint64_t run = runs_;
         RaiseCompleted();
+        // Switched off or started over by a listener: that run goes on, not this one.
+        if (runs_ != run || !gameObject()->activeInHierarchy()) {
+            return;
+        }
     }
     if (_sequence.empty()) {
         return;  // the parent ended the loop

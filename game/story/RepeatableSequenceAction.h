@@ -32,6 +32,7 @@ public:
 private:
     engine::Routine NextLoopAfterFrame();
 
+    uint64_t runs_ = 0;
     uint64_t loopFrame_ = 0;
     int loopsThisFrame_ = 0;
 };

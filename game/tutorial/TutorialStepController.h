@@ -14,6 +14,8 @@ public:
     // Shows the step over its host; the host calls it once the step is due.
     // A step without its spotlight and popup yet shows nothing.
     virtual void StartStep() {}
+    // The darkening overlay some hosting windows show before their step starts.
+    virtual void StartPreStep() {}
     // Steps that hold a scene's continuation run it here when the tutorial is
     // skipped, so the scene does not wait for a tap that never comes.
     virtual void FinishAfterSkip() {}

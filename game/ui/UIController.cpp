@@ -14,6 +14,8 @@
 #include "game/map/MapController.h"
 #include "game/map/SectorActionsPanel.h"
 #include "game/map/changing/ChangingWindow.h"
+#include "game/map/unlock/SectorUnlockWindow.h"
+#include "game/map/upgrade/SpeedUpUpgradeWindow.h"
 #include "game/story/CutsceneLoader.h"
 #include "game/tutorial/NewTutorialManager.h"
 #include "game/ui/BaseWindow.h"
@@ -175,15 +177,31 @@ void UIController::CloseCurrentWindow() {
 }
 
 void UIController::ShowSectorUnlockWindow(bool superPlayMode) {
-    // SectorUnlockWindow.SuperPlayMode takes superPlayMode before the push once built.
-    (void)superPlayMode;
+    WindowsCreator* creator = windowsCreator.Get();
+    if (::game::SectorUnlockWindow* window = creator ? creator->SectorUnlockWindow() : nullptr) {
+        window->SuperPlayMode = superPlayMode;
+    }
     Push(WindowType::SectorUnlockWindow);
 }
 
 void UIController::ShowSpeedUpUpgradeWindow(const std::string& sectorId) {
-    // SpeedUpUpgradeWindow.mySectorId takes the id before the push once built.
-    (void)sectorId;
+    WindowsCreator* creator = windowsCreator.Get();
+    if (::game::SpeedUpUpgradeWindow* window =
+            creator ? creator->SpeedUpUpgradeWindow() : nullptr) {
+        window->SetSectorId(sectorId);
+    }
     Push(WindowType::SpeedUpUpgradeWindow);
+}
+
+void UIController::ShowUnlockBuildingUpgradeSectorWindow(const std::string& sectorId) {
+    if (Window(WindowType::UnlockBuildingUpgradeSectorWindow) == nullptr) {
+        engine::Log::Warn("ui: the map scene has no UnlockBuildingUpgradeSectorWindow to show ({})",
+                          sectorId);
+        return;
+    }
+    ShowBlend();
+    // UnlockBuildingUpgradeSectorWindow.Create(sectorId) before the push once it is built.
+    Push(WindowType::UnlockBuildingUpgradeSectorWindow);
 }
 
 void UIController::ShowNewLocationInfoWindow(const std::string& sectorId,
@@ -395,6 +413,11 @@ void UIController::HandleBackKey() {
         return;
     }
     if (BaseWindow* dialog = DialogWindow(); dialog != nullptr && windows->IsLastWindow(dialog)) {
+        return;
+    }
+    // The intro's replay lies over every window: Back ends it, not the window beneath.
+    if (::game::MapIntro* intro = MapIntro.Get(); intro != nullptr && intro->gameObject()->activeSelf()) {
+        intro->Hide();
         return;
     }
     if (GameManager::DisableBackButton) {

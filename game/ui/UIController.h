@@ -117,9 +117,11 @@ public:
     void ShowTopPanelInfoWindow(Config::Resources resource);
     void CloseCurrentWindow();
 
-    // The sector windows of the map; each window takes its arguments once it is built.
+    // The sector windows of the map.
     void ShowSectorUnlockWindow(bool superPlayMode);
     void ShowSpeedUpUpgradeWindow(const std::string& sectorId);
+    // The port popup of a just unlocked port: the backdrop on, then the window.
+    void ShowUnlockBuildingUpgradeSectorWindow(const std::string& sectorId);
     // Nothing when either id is empty; pushed only when not stacked already.
     void ShowNewLocationInfoWindow(const std::string& sectorId, const std::string& locationId);
     // After the delay: the location list, and the sector actions panel active again.

@@ -5,6 +5,9 @@
 #include "engine/ui/RectTransform.h"
 #include "game/localization/LanguageChoiceWindow.h"
 #include "game/map/changing/ChangingWindow.h"
+#include "game/map/unlock/SectorUnlockWindow.h"
+#include "game/map/upgrade/SectorUpgradeWindow.h"
+#include "game/map/upgrade/SpeedUpUpgradeWindow.h"
 #include "game/services/NoAdWindow.h"
 #include "game/services/NotificationWindow.h"
 #include "game/services/PlovenVideoAdLoadingWindow.h"
@@ -110,6 +113,12 @@ BaseWindow* TakeWindow(WindowType type, engine::GameObject* go) {
             return go->GetComponent<ChangingWindow>();
         case WindowType::DialogWindow:
             return go->GetComponent<DialogWindow>();
+        case WindowType::SectorUnlockWindow:
+            return go->GetComponent<SectorUnlockWindow>();
+        case WindowType::SectorUpgradeWindow:
+            return go->GetComponent<SectorUpgradeWindow>();
+        case WindowType::SpeedUpUpgradeWindow:
+            return go->GetComponent<SpeedUpUpgradeWindow>();
         default:
             return go->GetComponent<BaseWindow>();
     }
@@ -149,6 +158,9 @@ std::vector<WindowTemplate> WindowsCreator::DefaultTemplates() {
         &PlovenVideoAdLoadingWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::ChangingWindow)] = &ChangingWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::DialogWindow)] = &DialogWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::SectorUnlockWindow)] = &SectorUnlockWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::SectorUpgradeWindow)] = &SectorUpgradeWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::SpeedUpUpgradeWindow)] = &SpeedUpUpgradeWindow::BuildTemplate;
     return t;
 }
 
@@ -235,6 +247,15 @@ void WindowsCreator::Set(WindowType type, BaseWindow* window) {
 }
 ::game::ConfirmationWindow* WindowsCreator::ConfirmationWindow() const {
     return As<::game::ConfirmationWindow>(Get(WindowType::ConfirmationWindow));
+}
+::game::SectorUnlockWindow* WindowsCreator::SectorUnlockWindow() const {
+    return As<::game::SectorUnlockWindow>(Get(WindowType::SectorUnlockWindow));
+}
+::game::SectorUpgradeWindow* WindowsCreator::SectorUpgradeWindow() const {
+    return As<::game::SectorUpgradeWindow>(Get(WindowType::SectorUpgradeWindow));
+}
+::game::SpeedUpUpgradeWindow* WindowsCreator::SpeedUpUpgradeWindow() const {
+    return As<::game::SpeedUpUpgradeWindow>(Get(WindowType::SpeedUpUpgradeWindow));
 }
 
 }  // namespace game

@@ -21,6 +21,9 @@ class DialogWindow;
 class ExitWindow;
 class GameSaveErrorPanel;
 class GameGuideWindow;
+class SectorUnlockWindow;
+class SectorUpgradeWindow;
+class SpeedUpUpgradeWindow;
 class ToBeContinueWindow;
 class TopPanelInfoWindow;
 
@@ -52,6 +55,9 @@ public:
     ::game::GameGuideWindow* GameGuideWindow() const;
     ::game::ConfirmationWindow* ConfirmationWindow() const;
     ::game::DialogWindow* DialogWindow() const;
+    ::game::SectorUnlockWindow* SectorUnlockWindow() const;
+    ::game::SectorUpgradeWindow* SectorUpgradeWindow() const;
+    ::game::SpeedUpUpgradeWindow* SpeedUpUpgradeWindow() const;
     ::game::GameSaveErrorPanel* GameSaveErrorPanel() const { return saveErrorPanel_.Get(); }
 
     // The templates of the windows that exist, at their entries.

@@ -162,7 +162,10 @@ INSTANTIATE_TEST_SUITE_P(
               "map music \"map_music_2\" is not a music track"},
         Fault{"short_map_rotation", "sounds.json",
               [](Json& s) { s["mapMusic"].erase(s["mapMusic"].begin()); },
-              "map music: 2 track(s), at least 3 needed"}),
+              "map music: 2 track(s), at least 3 needed"},
+        Fault{"unpriced_sector_coins", "resources.json",
+              [](Json& r) { FindById(r["resources"], "sector_currency")["price"] = 0; },
+              "resource SECTOR_CURRENCY has no price"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // One full run shared by the checks of the generated tree.

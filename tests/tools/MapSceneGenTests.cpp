@@ -94,4 +94,52 @@ TEST(MapSceneGen, EverySectorOfTheSampleMapHasItsTapAreaAndAnchors) {
     }
 }
 
+TEST(MapSceneGen, EverySectorHasCloudsWithNeighboursAndTheDayIsCoveredHourByHour) {
+    std::vector<std::string> problems;
+    contentgen::ContentSources src =
+        contentgen::ContentSources::Load(LANTERNHALL_CONTENT_SOURCE_DIR, problems);
+    ASSERT_TRUE(problems.empty());
+    nlohmann::ordered_json record = MapSceneGen::Record(src, problems);
+    EXPECT_TRUE(problems.empty());
+    std::set<std::string> sectors;
+    for (const auto& s : record["sectors"]) {
+        sectors.insert(s["id"].get<std::string>());
+    }
+    std::set<std::string> groups;
+    bool border = false;
+    for (const auto& g : record["clouds"]) {
+        const std::string id = g["id"];
+        EXPECT_FALSE(g["puffs"].empty()) << id;
+        if (id == "Border_clouds") {
+            border = true;
+            continue;
+        }
+        groups.insert(id);
+        ASSERT_FALSE(g["neighbors"].empty()) << id;
+        for (const auto& n : g["neighbors"]) {
+            EXPECT_EQ(sectors.count(n.get<std::string>()), 1u) << id << " -> " << n;
+            EXPECT_NE(n.get<std::string>(), id);
+        }
+    }
+    EXPECT_TRUE(border);
+    EXPECT_EQ(groups, sectors);
+    // The start sector's small clouds wait for its own locations.
+    ASSERT_FALSE(record["cloudsUnlocker"].empty());
+    for (const auto& c : record["cloudsUnlocker"]) {
+        EXPECT_TRUE(c["hoId"] == "greenhouse" || c["hoId"] == "henrys_house") << c["hoId"];
+    }
+    // Every segment starts before it ends, and each hour of the day has one.
+    std::array<int, 24> covered{};
+    for (const auto& d : record["daySegments"]) {
+        const int from = d["StartHour"], to = d["EndHour"];
+        EXPECT_LT(from, to);
+        for (int h = from; h < to && h < 24; ++h) {
+            ++covered[static_cast<size_t>(h)];
+        }
+    }
+    for (size_t h = 0; h < covered.size(); ++h) {
+        EXPECT_GE(covered[h], 1) << h;
+    }
+}
+
 }  // namespace

@@ -105,6 +105,26 @@ TEST(StoryContentTest, FaultsInTheStoryListsAndTemplatesAreListed) {
              chime["components"][0]["fields"]["_audio"] = "sounds/gong";
          },
          "sound \"sounds/gong\" does not exist"},
+        {"a tap sound that does not exist", "story/templates/night_watch.json",
+         [](Json& j) {
+             Json& tap = StepNamed(
+                 StepNamed(StepNamed(StepNamed(j["root"], "Story"), "Lamps"), "LightLamp2"),
+                 "TapLamp2");
+             tap["components"][0]["fields"]["_invalidTap"] = "sounds/thud";
+         },
+         "sound \"sounds/thud\" does not exist"},
+        {"a tip the location does not have", "story/templates/night_watch.json",
+         [](Json& j) {
+             StepNamed(StepNamed(j["root"], "Story"),
+                       "Tip")["components"][0]["fields"]["_tipIndex"] = 3;
+         },
+         "tip 3 of the location is not set"},
+        {"a dialog past the location's list", "story/templates/night_watch.json",
+         [](Json& j) {
+             StepNamed(StepNamed(j["root"], "Story"),
+                       "Talk")["components"][0]["fields"]["_dialogIndex"] = 5;
+         },
+         "dialog 5 of the location is not set"},
     };
     for (const StoryFault& f : faults) {
         SCOPED_TRACE(f.what);

@@ -10,6 +10,7 @@
 #include "tools/contentgen/MapSceneGen.h"
 #include "tools/contentgen/Painter.h"
 #include "tools/contentgen/ShopContent.h"
+#include "tools/contentgen/SectorProgressionArt.h"
 #include "tools/contentgen/SoundSynth.h"
 #include "tools/contentgen/StoryArt.h"
 #include "tools/contentgen/StoryContent.h"
@@ -544,7 +545,9 @@ public:
         AddTopBarSprites(ui);
         AddLocationListSprites(ui);
         AddHiddenObjectUiSprites(ui);
+        SectorProgressionArt::AddTooltipSprites(ui);
         out.push_back(std::move(ui));
+        out.push_back(SectorProgressionArt::OtherAtlas());
 
         out.push_back(LocationPictures());
 

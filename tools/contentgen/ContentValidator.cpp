@@ -17,6 +17,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 using Res = game::Config::Resources;
 
+constexpr int kSectorCurrency = static_cast<int>(Res::SECTOR_CURRENCY);
 constexpr int kStars = static_cast<int>(Res::STARS);
 constexpr int kPrestige = static_cast<int>(Res::PRESTIGE);
 constexpr int kNone = static_cast<int>(Res::NONE);
@@ -537,6 +538,61 @@ struct Checker {
         }
     }
 
+    // Texts and art the sector unlock and upgrade windows, the world tooltips
+    // and the clouds name in code, and a price for the unlock's shortfall.
+    void SectorProgression() {
+        for (const char* id : {"unlock", "unlock_2_description", "unlock_2_description_0",
+                               "unlock_sector_description", "start_building", "upgrade_now",
+                               "upgrade_costs", "level_value", "speed_up", "speed_up_description",
+                               "finish_now", "watch_ad", "collect", "no_sector_graphics"}) {
+            lockitIds.insert(id);
+        }
+        for (const auto& r : List(*src.resources, "resources")) {
+            if (Int(r, "type", -1) == kSectorCurrency && Int(r, "price", 0) <= 0) {
+                Fail("resource SECTOR_CURRENCY has no price; the unlock's shortfall needs one");
+            }
+        }
+        if (art == nullptr) {
+            return;
+        }
+        for (const char* sprite :
+             {"tooltip_round", "tooltip_round_green", "tooltip_wide", "tooltip_wide_face_green",
+              "icon_clock", "icon_hammer", "icon_arrow_up", "icon_unlock", "icon_check",
+              "icon_lock", "clock_face", "clock_arc", "progress_bar", "progress_fill", "slot",
+              "basic_item_slot", "special_item_slot", "button_green", "button_blue"}) {
+            if (!HasSprite("UI_ELEMENTS", sprite)) {
+                Fail("the sector windows' sprite \"{}\" is not in UI_ELEMENTS", sprite);
+            }
+        }
+        for (const char* sprite : {"item_slot_1_progress", "item_slot_1_full_green"}) {
+            if (!HasSprite("OTHER", sprite)) {
+                Fail("the requirement rows' sprite \"{}\" is not in OTHER", sprite);
+            }
+        }
+        for (const char* sprite : {"cloud_1", "cloud_2", "cloud_3"}) {
+            if (!HasSprite("SECTORS", sprite)) {
+                Fail("the cloud \"{}\" is not in SECTORS", sprite);
+            }
+        }
+    }
+
+    // Texts and art the hidden-object play names in code: its start screen, the
+    // special-object window, the pause button, the hint trail and the miss mark.
+    void HiddenObjectPlay() {
+        for (const char* id : {"items", "special_item", "start_game", "ok"}) {
+            lockitIds.insert(id);
+        }
+        if (art == nullptr) {
+            return;
+        }
+        for (const char* sprite :
+             {"icon_close", "ho_particle", "button_blue", "button_green", "window_frame"}) {
+            if (!HasSprite("UI_ELEMENTS", sprite)) {
+                Fail("the hidden-object play's sprite \"{}\" is not in UI_ELEMENTS", sprite);
+            }
+        }
+    }
+
     void Run() {
         const Json& map = *src.map;
         if (Text(map, "id").empty()) {
@@ -545,6 +601,8 @@ struct Checker {
         Features(map);
         Sectors(map);
         LocationList();
+        HiddenObjectPlay();
+        SectorProgression();
         Resources();
         Sounds();
         Lockits();

@@ -1,6 +1,7 @@
 #include "tools/contentgen/MapSceneGen.h"
 
 #include "tools/contentgen/Painter.h"
+#include "tools/contentgen/SectorProgressionArt.h"
 
 #include <cairo.h>
 #include <nlohmann/json.hpp>
@@ -340,13 +341,14 @@ nlohmann::ordered_json MapSceneGen::Record(const ContentSources& src,
             left = std::min(left, p[0]);
             right = std::max(right, p[0]);
         }
-        // Tooltips stand between the first picture's roof and the tallest one's.
+        // Tooltips stand on the building, between the first picture's roof and
+        // the tallest one's, low enough that a lifted sector's bubbles stay in view.
         top = (top + firstTop) * 0.5;
         Json s;
         s["id"] = id;
         s["tooltipsData"] =
-            Json::array({{{"Type", kUpgrade}, {"position", Vec(0, top + 12)}},
-                         {{"Type", kUnlock}, {"position", Vec(0, top * 0.55)}},
+            Json::array({{{"Type", kUpgrade}, {"position", Vec(0, top * 0.66)}},
+                         {{"Type", kUnlock}, {"position", Vec(0, top * 0.5)}},
                          {{"Type", kSpecialObjects}, {"position", Vec(right * 0.7, top * 0.85)}}});
         Json points = Json::array();
         for (const Point& p : outline) {
@@ -376,11 +378,115 @@ nlohmann::ordered_json MapSceneGen::Record(const ContentSources& src,
         sectors.push_back(std::move(s));
     }
     record["sectors"] = std::move(sectors);
+    record["clouds"] = CloudGroups(src, problems);
+    record["cloudsUnlocker"] = CloudsUnlocker(src);
+    record["daySegments"] = DaySegments();
     return record;
+}
+
+nlohmann::ordered_json MapSceneGen::CloudGroups(const ContentSources& src,
+                                                std::vector<std::string>& problems) {
+    const Json& placements = Obj(Obj(*src.art, "map"), "sectors");
+    struct Place {
+        std::string id;
+        double x, y;
+    };
+    std::vector<Place> places;
+    for (const auto& sector : List(*src.map, "sectors")) {
+        const std::string id = Str(sector, "id");
+        const Json& place = Obj(placements, id.c_str());
+        if (!place.empty()) {
+            places.push_back({id, place.value("x", 0.0), place.value("y", 0.0)});
+        }
+    }
+    // Puffs over a sector's picture, from its ground point.
+    struct Puff {
+        double x, y, scale;
+        const char* sprite;
+    };
+    const Puff kPuffs[] = {{0, 120, 1.0, "cloud_3"},
+                           {-96, 40, 0.8, "cloud_1"},
+                           {104, 56, 0.8, "cloud_2"},
+                           {24, 206, 0.72, "cloud_1"}};
+    Json groups = Json::array();
+    for (const Place& p : places) {
+        Json neighbors = Json::array();
+        for (const Place& other : places) {
+            if (other.id != p.id &&
+                std::hypot(other.x - p.x, other.y - p.y) <= kCloudNeighbourDistance) {
+                neighbors.push_back(other.id);
+            }
+        }
+        if (neighbors.empty()) {
+            problems.push_back("sector \"" + p.id + "\": no neighbouring sector for its clouds");
+        }
+        Json puffs = Json::array();
+        for (const Puff& puff : kPuffs) {
+            puffs.push_back({{"position", Vec(puff.x, puff.y)},
+                             {"sprite", puff.sprite},
+                             {"scale", puff.scale}});
+        }
+        groups.push_back({{"id", p.id},
+                          {"position", Vec(p.x, p.y)},
+                          {"neighbors", std::move(neighbors)},
+                          {"puffs", std::move(puffs)}});
+    }
+    // The fixed frame round the map's edge.
+    Json border = Json::array();
+    const double edge = 1024;
+    int n = 0;
+    for (double t = -900; t <= 900; t += 450) {
+        const char* sprite = n++ % 2 == 0 ? "cloud_3" : "cloud_1";
+        for (const auto& [x, y] :
+             {std::pair{-edge, t}, std::pair{edge, t}, std::pair{t, -edge}, std::pair{t, edge}}) {
+            border.push_back({{"position", Vec(x, y)}, {"sprite", sprite}, {"scale", 1.4}});
+        }
+    }
+    groups.push_back({{"id", "Border_clouds"},
+                      {"position", Vec(0, 0)},
+                      {"neighbors", Json::array()},
+                      {"puffs", std::move(border)}});
+    return groups;
+}
+
+nlohmann::ordered_json MapSceneGen::CloudsUnlocker(const ContentSources& src) {
+    // Wisps on both sides of the start sector, gone as its locations open.
+    const Json& start = Obj(Obj(Obj(*src.art, "map"), "sectors"), "sector_46");
+    const double x = start.value("x", 0.0);
+    const double y = start.value("y", 0.0);
+    Json out = Json::array();
+    out.push_back({{"hoId", "greenhouse"},
+                   {"position", Vec(x - 190, y + 50)},
+                   {"sprite", "cloud_2"},
+                   {"scale", 0.5}});
+    out.push_back({{"hoId", "henrys_house"},
+                   {"position", Vec(x + 190, y + 60)},
+                   {"sprite", "cloud_1"},
+                   {"scale", 0.5}});
+    return out;
+}
+
+nlohmann::ordered_json MapSceneGen::DaySegments() {
+    // TimeOfDay: Dawn 0, Morning 1, Evening 2, Night 3. Every segment starts
+    // before it ends; the night runs to midnight and on from it.
+    const Json night = Json::array({0.56, 0.6, 0.84, 1.0});
+    const Json deepNight = Json::array({0.5, 0.54, 0.8, 1.0});
+    const Json dawn = Json::array({1.0, 0.88, 0.82, 1.0});
+    const Json day = Json::array({1.0, 1.0, 1.0, 1.0});
+    const Json dusk = Json::array({1.0, 0.82, 0.7, 1.0});
+    auto segment = [](int from, int fromHour, const Json& fromColor, int to, int toHour,
+                      const Json& toColor) {
+        return Json{{"StartTimeOfDay", from}, {"StartHour", fromHour}, {"StartColor", fromColor},
+                    {"EndTimeOfDay", to},     {"EndHour", toHour},     {"EndColor", toColor}};
+    };
+    return Json::array({segment(3, 0, deepNight, 0, 5, night), segment(0, 5, night, 1, 8, dawn),
+                        segment(1, 8, dawn, 2, 17, day), segment(2, 17, day, 3, 20, dusk),
+                        segment(3, 20, dusk, 3, 24, deepNight)});
 }
 
 AtlasBuilder MapSceneGen::SectorsAtlas(const ContentSources& src) {
     AtlasBuilder atlas("SECTORS", 1.0);
+    SectorProgressionArt::AddCloudSprites(atlas);
     for (const auto& sector : List(*src.map, "sectors")) {
         Canvas c(PICTURE_WIDTH / 2, PICTURE_HEIGHT / 2);
         Highlight(c);

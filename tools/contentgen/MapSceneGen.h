@@ -25,8 +25,18 @@ public:
     static constexpr double PIVOT_X = 0.5;
     static constexpr double PIVOT_Y = 0.15;
 
+    // Sectors whose places lie at most this far apart share their clouds' thinning.
+    static constexpr double kCloudNeighbourDistance = 700.0;
+
     static nlohmann::ordered_json Record(const ContentSources& src,
                                          std::vector<std::string>& problems);
+    // A cloud group per sector with its neighbours, and the frame round the map.
+    static nlohmann::ordered_json CloudGroups(const ContentSources& src,
+                                              std::vector<std::string>& problems);
+    // The start sector's small clouds, one per location they wait for.
+    static nlohmann::ordered_json CloudsUnlocker(const ContentSources& src);
+    // The segments of the day and their darkness colours.
+    static nlohmann::ordered_json DaySegments();
     static AtlasBuilder SectorsAtlas(const ContentSources& src);
     static AtlasBuilder HudAtlas();
 

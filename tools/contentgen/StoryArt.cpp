@@ -228,11 +228,71 @@ void StoryPanel(Canvas& c) {
     cairo_stroke(cr);
 }
 
+// The plate behind a speaker's name: a rounded ribbon in the colour with a
+// lighter top edge and a thin dark rim (drawn to be sliced).
+void NamePlate(Canvas& c, const Rgb& color) {
+    cairo_t* cr = c.Cr();
+    const double w = c.Width();
+    const double h = c.Height();
+    const double r = h * 0.38;
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, w - r - 2, r + 2, r, -kPi / 2, 0);
+    cairo_arc(cr, w - r - 2, h - r - 2, r, 0, kPi / 2);
+    cairo_arc(cr, r + 2, h - r - 2, r, kPi / 2, kPi);
+    cairo_arc(cr, r + 2, r + 2, r, kPi, 3 * kPi / 2);
+    cairo_close_path(cr);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
+    const Rgb light = color.Mix(Rgb::Hex("#fff0c8"), 0.35);
+    const Rgb dark = color.Darker(0.3);
+    cairo_pattern_add_color_stop_rgb(g, 0, light.r, light.g, light.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, dark.r, dark.g, dark.b);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    SetRgb(cr, Rgb::Hex("#3a2410"));
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+}
+
+// The dialog's advance button: a round coin in the colour with a raised rim
+// and a white chevron pointing on.
+void ConfirmButton(Canvas& c, const Rgb& color) {
+    cairo_t* cr = c.Cr();
+    const double w = c.Width();
+    const double cx = w / 2;
+    const double r = w * 0.46;
+    cairo_arc(cr, cx, cx + 3, r, 0, 2 * kPi);
+    SetRgb(cr, Rgb::Hex("#000000"), 0.35);
+    cairo_fill(cr);
+    cairo_arc(cr, cx, cx, r, 0, 2 * kPi);
+    cairo_pattern_t* g =
+        cairo_pattern_create_radial(cx - r * 0.3, cx - r * 0.3, r * 0.1, cx, cx, r);
+    const Rgb light = color.Mix(Rgb::Hex("#fff4d0"), 0.45);
+    const Rgb dark = color.Darker(0.35);
+    cairo_pattern_add_color_stop_rgb(g, 0, light.r, light.g, light.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, dark.r, dark.g, dark.b);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    SetRgb(cr, Rgb::Hex("#5a3a14"));
+    cairo_set_line_width(cr, w * 0.04);
+    cairo_stroke(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_width(cr, w * 0.1);
+    cairo_move_to(cr, cx - r * 0.25, cx - r * 0.42);
+    cairo_line_to(cr, cx + r * 0.25, cx);
+    cairo_line_to(cr, cx - r * 0.25, cx + r * 0.42);
+    SetRgb(cr, Rgb::Hex("#fffaf0"));
+    cairo_stroke(cr);
+}
+
 }  // namespace
 
 bool StoryArt::IsKnownKind(std::string_view kind) {
     return kind == "night_street" || kind == "lamplighter" || kind == "lamp_post" ||
-           kind == "lamp_glow" || kind == "story_panel";
+           kind == "lamp_glow" || kind == "story_panel" || kind == "name_plate" ||
+           kind == "confirm_button";
 }
 
 void StoryArt::Draw(Canvas& c, std::string_view kind, const Rgb& color) {
@@ -246,6 +306,10 @@ void StoryArt::Draw(Canvas& c, std::string_view kind, const Rgb& color) {
         LampGlow(c);
     } else if (kind == "story_panel") {
         StoryPanel(c);
+    } else if (kind == "name_plate") {
+        NamePlate(c, color);
+    } else if (kind == "confirm_button") {
+        ConfirmButton(c, color);
     }
 }
 

@@ -15,7 +15,8 @@ class AtlasBuilder;
 // The drawings of the story cutscenes' scenery and figures.
 class StoryArt {
 public:
-    // "night_street", "lamplighter", "lamp_post", "lamp_glow", "story_panel".
+    // "night_street", "lamplighter", "lamp_post", "lamp_glow", "story_panel",
+    // "name_plate", "confirm_button".
     static bool IsKnownKind(std::string_view kind);
     static void Draw(Canvas& c, std::string_view kind, const Rgb& color);
 

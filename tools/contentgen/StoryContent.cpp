@@ -18,7 +18,8 @@ using Json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 
 // Template fields whose value names a sprite or a sound.
-constexpr const char* kAssetFields[] = {"sprite", "_sprite", "SpriteName", "_audio", "clip"};
+constexpr const char* kAssetFields[] = {"sprite", "_sprite",   "SpriteName", "_audio",
+                                        "clip",   "_validTap", "_invalidTap"};
 constexpr std::string_view kSounds = "sounds/";
 
 std::string Str(const Json& j, const char* key) {
@@ -57,11 +58,34 @@ std::map<std::string, bool> StoryLocations(const ContentSources& src) {
     return out;
 }
 
+// The story or puzzle part of a location of the records, or null.
+const Json* StoryPart(const ContentSources& src, const std::string& id) {
+    for (const Json& sector : Arr(*src.map, "sectors")) {
+        for (const Json& loc : Arr(sector, "locations")) {
+            if (Str(loc, "id") != id) {
+                continue;
+            }
+            const char* part = loc.value("isCutscene", false)   ? "cutsceneLocation"
+                               : loc.value("isMiniGame", false) ? "miniGameLocation"
+                                                                : nullptr;
+            auto it = part != nullptr ? loc.find(part) : loc.end();
+            return it != loc.end() && it->is_object() ? &*it : nullptr;
+        }
+    }
+    return nullptr;
+}
+
 class TemplateChecker {
 public:
-    TemplateChecker(const std::string& name, const std::string& atlas, const ContentSources& src,
-                    const GeneratedArt& art, std::vector<std::string>& problems)
-        : name_(name), atlas_(atlas), src_(src), art_(art), problems_(problems) {}
+    TemplateChecker(const std::string& name, const std::string& atlas, const Json* location,
+                    const ContentSources& src, const GeneratedArt& art,
+                    std::vector<std::string>& problems)
+        : name_(name),
+          atlas_(atlas),
+          location_(location),
+          src_(src),
+          art_(art),
+          problems_(problems) {}
 
     void Object(const Json& obj) {
         if (!obj.is_object()) {
@@ -79,6 +103,15 @@ public:
             }
             if (auto id = fields->find("_lockitId"); id != fields->end() && id->is_string()) {
                 Lockit(id->get<std::string>());
+            }
+            const std::string type = Str(c, "type");
+            if (type == "Cutscene.PlayTipAction") {
+                const std::string tip = Row("tips", fields->value("_tipIndex", 0), "tip");
+                if (!tip.empty()) {
+                    Lockit(tip);
+                }
+            } else if (type == "Cutscene.PlayDialogAction") {
+                Row("dialogs", fields->value("_dialogIndex", 0), "dialog");
             }
         }
         for (const Json& child : Arr(obj, "children")) {
@@ -106,6 +139,23 @@ private:
         }
     }
 
+    // Entry `index` of the location's list; a step that would show nothing is a problem.
+    std::string Row(const char* list, int index, const char* what) {
+        std::string row;
+        if (location_ != nullptr) {
+            const Json& rows = Arr(*location_, list);
+            if (index >= 0 && static_cast<size_t>(index) < rows.size()) {
+                const Json& entry = rows[static_cast<size_t>(index)];
+                row = entry.is_string() ? entry.get<std::string>() : std::string();
+            }
+        }
+        if (row.empty()) {
+            Problem(std::string(what) + " " + std::to_string(index) +
+                    " of the location is not set");
+        }
+        return row;
+    }
+
     void Lockit(const std::string& id) {
         for (const auto& lang : src_.languages) {
             if (lang.texts.count(id) == 0) {
@@ -120,6 +170,7 @@ private:
 
     const std::string& name_;
     const std::string& atlas_;
+    const Json* location_;
     const ContentSources& src_;
     const GeneratedArt& art_;
     std::vector<std::string>& problems_;
@@ -224,7 +275,8 @@ void StoryContent::Validate(const ContentSources& src, const GeneratedArt& art,
                 continue;
             }
             const Json& root = t->second->contains("root") ? (*t->second)["root"] : *t->second;
-            TemplateChecker(name, atlasOf.count(id) ? atlasOf[id] : id, src, art, problems)
+            TemplateChecker(name, atlasOf.count(id) ? atlasOf[id] : id, StoryPart(src, id), src,
+                            art, problems)
                 .Object(root);
         }
     }

@@ -247,6 +247,8 @@ TEST(PlayScriptTest, BadLinesAreReportedWithTheirNumber) {
         {"# c\n\nwait soon\n", "s:3: 'soon' is not a number"},
         {"expect-text\n", "s:1: expect-text needs a text"},
         {"frames -2\n", "s:1: frames needs a value of 0 or more"},
+        {"tap-any\n", "s:1: tap-any needs at least one name"},
+        {"tap-any cup \"Old Key\n", "s:1: tap-any has a name with no closing quote"},
     };
     for (const Case& c : cases) {
         PlayScript script;
@@ -264,6 +266,8 @@ TEST(PlayScriptTest, BadLinesAreReportedWithTheirNumber) {
     ASSERT_EQ(script.steps.size(), 2u);
     EXPECT_EQ(script.steps[0].text, " two words ");
     EXPECT_EQ(script.steps[1].line, 2);
+    ASSERT_TRUE(PlayScript::Parse("tap-any cup \"Old Key\"  lamp\n", "s", script, error)) << error;
+    EXPECT_EQ(script.steps[0].names, (std::vector<std::string>{"cup", "Old Key", "lamp"}));
     EXPECT_FALSE(PlayScript::Load("/nonexistent/script.txt", script, error));
 }
 

@@ -111,4 +111,29 @@ TEST(ScriptWorldTapTest, NoneCoveredOrSeveralFailLikeForTheInterface) {
     }
 }
 
+TEST(ScriptWorldTapTest, TapAnyTapsTheFirstNameThatCanBeTappedAndElseGoesOn) {
+    testsupport::TestGame game;
+    Board board;
+    // Under the panel, and two of one name: neither could be tapped by name.
+    Board::Crate("barrel", {-700, 0}, {150, 150});
+    Board::Crate("box", {100, 0}, {150, 150});
+    Board::Crate("box", {400, 0}, {150, 150});
+    GameObject* crate = Board::Crate("crate", {300, 300}, {150, 150});
+    // Tappable too, but named after crate in the list.
+    Board::Crate("lid", {-100, -300}, {150, 150});
+    Outcome r = Play(game, "tap-any lamp barrel box crate lid\nframes 2\n");
+    ASSERT_EQ(r.exitCode, 0) << r.failure;
+    ASSERT_NE(board.selector->current(), nullptr);
+    EXPECT_EQ(board.selector->current()->gameObject()->parentObject(), crate);
+
+    testsupport::TestGame second;
+    Board other;
+    Board::Crate("barrel", {-700, 0}, {150, 150});
+    // Nothing to tap: the next step runs.
+    r = Play(second, "tap-any lamp barrel\ntap-name lid\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.failure.find(":2: tap-name lid"), std::string::npos) << r.failure;
+    EXPECT_EQ(other.selector->current(), nullptr);
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "game/core/GameManager.h"
 #include "game/hidden_object/HOSceneBuilder.h"
 #include "game/hidden_object/HOSceneLogic.h"
+#include "game/hidden_object/HOUIController.h"
 #include "game/hidden_object/HoCamera.h"
 #include "game/hidden_object/HoItem.h"
 #include "game/hidden_object/HoPanel.h"
@@ -91,8 +92,17 @@ inline HOSceneBuilder* Builder() {
     return engine::GameObject::FindObjectOfType<HOSceneBuilder>(true);
 }
 
-// Loads scene 3 by number and steps until its picture is built.
-inline bool LoadPicture(testsupport::TestGame& game) {
+inline HOSceneLogic* Logic() {
+    return GameManager::HOSceneLogic.Get();
+}
+
+inline HoPanel* Panel() {
+    return GameManager::HOPanel.Get();
+}
+
+// Loads scene 3 by number and steps until its picture is built and the play
+// is set up (the start screen shows).
+inline bool LoadScene3(testsupport::TestGame& game) {
     game.LoadScene(Config::GAME_SCENE_ID);
     return game.RunUntil(
         [] {
@@ -102,20 +112,46 @@ inline bool LoadPicture(testsupport::TestGame& game) {
         600, "scene 3's picture");
 }
 
+// Takes back what the play's set-up did to the picture: the start screen and
+// its backdrop go, every item is in the picture, unchosen and untappable, and
+// the panel lists nothing. Taps then reach the picture, and no find or miss
+// counts (the play has not started).
+inline void UndoPlaySetUp() {
+    if (HOUIController* ui = GameManager::HOUIController.Get()) {
+        ui->ForceHideStartScreen();
+        ui->HideBlend();
+        ui->SetHUDVisibility(true);
+    }
+    for (HoItem* item : Builder()->hoItemList) {
+        item->gameObject()->SetActive(true);
+        item->SetActive(false);
+        item->SetCanBeTaken(false);
+        item->SetColliderActivity(false);
+    }
+    HOSceneLogic* logic = GameManager::HOSceneLogic.Get();
+    logic->searchHOItemList.clear();
+    logic->specialItemsList.clear();
+    Panel()->CreateSlots(logic->searchHOItemList, HoType::Type::WORDS);
+}
+
+// Scene 3 with the bare picture of the location: a plain word play is set up
+// (never a split picture) and taken back.
+inline bool LoadPicture(testsupport::TestGame& game) {
+    GameManager::LoopedHoModes = {static_cast<int32_t>(HoType::Type::WORDS)};
+    GameManager::CurrentLoopedHoModeIndex = 0;
+    if (!LoadScene3(game)) {
+        return false;
+    }
+    UndoPlaySetUp();
+    return true;
+}
+
 inline bool LaunchPicture(testsupport::TestGame& game, const std::string& locationId) {
     if (!FetchLocation(game, locationId)) {
         return false;
     }
     SetLaunchState(locationId);
     return LoadPicture(game);
-}
-
-inline HOSceneLogic* Logic() {
-    return GameManager::HOSceneLogic.Get();
-}
-
-inline HoPanel* Panel() {
-    return GameManager::HOPanel.Get();
 }
 
 inline HoItem* ItemNamed(const std::string& id) {

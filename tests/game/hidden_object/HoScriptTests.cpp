@@ -2,10 +2,12 @@
 #include "app/AppOptions.h"
 #include "engine/io/FileUtil.h"
 #include "engine/io/Png.h"
+#include "game/save/SaveFile.h"
 #include "tests/game/hidden_object/HoHarness.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -43,6 +45,58 @@ TEST(HoScriptTest, TheStartLocationLaunchedFromTheMapShowsItsPicture) {
     ASSERT_TRUE(image.has_value());
     EXPECT_EQ(image->width, 1280);
     EXPECT_EQ(image->height, 720);
+    ResetStatics();
+}
+
+// The first location played by its binary from the map with taps on whatever
+// the panel lists; the save and the analytics log hold the results.
+TEST(HoScriptTest, TheStartLocationIsPlayedToItsResultsByTapsOnWhatThePanelLists) {
+    ResetStatics();
+    testsupport::TempDir data;
+    const std::filesystem::path script =
+        std::filesystem::path(LANTERNHALL_TEST_DATA_DIR) / "scripts" / "ho_play_lucys_trunk.txt";
+    const std::filesystem::path folder = data.path() / "game";
+    app::AppOptions options;
+    app::ParseResult parsed =
+        app::ParseOptions({"--headless", "--size", "1280x720", "--data-dir", folder.string(),
+                           "--script", script.string(), "--log-level", "warn"},
+                          options);
+    ASSERT_EQ(parsed.status, app::ParseResult::Status::Run) << parsed.message;
+    ASSERT_EQ(app::RunApp(options), 0);
+
+    SaveFile::ReadResult read = SaveFile::Read(folder / std::string(PlayerManager::SaveFileName));
+    ASSERT_TRUE(read.Ok()) << read.message;
+    const SaveData& saved = read.data;
+    auto resource = [&](Config::Resources r) {
+        for (const ResourceData& d : saved.resourceData) {
+            if (d.type == static_cast<int32_t>(r)) {
+                return d.value;
+            }
+        }
+        return 0;
+    };
+    ASSERT_TRUE(saved.mapData.has_value());
+    int32_t score = 0;
+    for (const MapData& map : saved.mapData->mapDataList) {
+        for (const SectorData& sector : map.sectorData) {
+            for (const LocationData& l : sector.locationData) {
+                score = l.locationId == "lucys_trunk" ? l.score : score;
+            }
+        }
+    }
+    // Six items, quickly found, beat the first star.
+    EXPECT_GT(score, 1000);
+    EXPECT_GT(resource(Config::Resources::STARS), 0);
+    EXPECT_GT(resource(Config::Resources::MAIN_CURRENCY), Config::START_MAIN_CURRENCY);
+    EXPECT_EQ(resource(Config::Resources::ENERGY), Config::START_ENERGY - 10);
+    ASSERT_EQ(saved.inventoryData.size(), 1u);
+    EXPECT_EQ(saved.inventoryData[0].items, (std::vector<std::string>{"old_letter"}));
+    ASSERT_TRUE(saved.LootBoxElementData.has_value());
+    ASSERT_EQ(saved.LootBoxElementData->HoMastery.size(), 1u);
+    EXPECT_EQ(saved.LootBoxElementData->HoMastery[0].id, "lucys_trunk");
+    EXPECT_EQ(saved.LootBoxElementData->HoMastery[0].level, 1);
+    auto events = LoggedEvents(folder, "engine_analytics");
+    EXPECT_EQ(std::count(events.begin(), events.end(), "location_played"), 1);
     ResetStatics();
 }
 

@@ -99,6 +99,16 @@ TEST_F(MapIntroTest, TheCrossEndsAReplayAndTheButtonPlaysItAgainFromTheStart) {
     // Over everything: the window beneath takes no tap while it plays.
     EXPECT_FALSE(introtest::Reachable(IntroButton()));
 
+    // Back ends the replay and leaves the settings window beneath it open.
+    const size_t windows = GameManager::WindowManager->Count();
+    game->PressBack();
+    game->Step();
+    EXPECT_FALSE(Shown());
+    EXPECT_EQ(GameManager::WindowManager->Count(), windows);
+    introtest::TapOn(*game, IntroButton());
+    game->StepSeconds(1.2);
+    ASSERT_TRUE(Player()->isPlaying());
+
     introtest::TapOn(*game, intro->buttonCloseImage->gameObject());
     EXPECT_FALSE(Shown());
     EXPECT_FALSE(Player()->isPlaying());

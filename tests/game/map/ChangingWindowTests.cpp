@@ -91,9 +91,11 @@ protected:
 };
 
 TEST_F(ChangingWindowTest, OneRowPerLocationNamedAfterItWithTheSectorsBar) {
-    const char* ids[] = {"lucys_trunk", "greenhouse", "henrys_house", "railway_tower_2",
-                         "lamplighter"};
+    const char* ids[] = {"lucys_trunk",     "greenhouse",  "henrys_house",
+                         "railway_tower_2", "lamplighter", "night_watch"};
     ASSERT_EQ(list->changingWindowScrollView->Count(), static_cast<int>(std::size(ids)));
+    // Before the jumps below recycle the first row.
+    EXPECT_EQ(row->titleText->text(), "Lucy's Trunk");
     for (int i = 0; i < static_cast<int>(std::size(ids)); ++i) {
         list->changingWindowScrollView->List()->JumpTo(i);
         game->StepFrames(1);
@@ -101,7 +103,6 @@ TEST_F(ChangingWindowTest, OneRowPerLocationNamedAfterItWithTheSectorsBar) {
         ASSERT_NE(slot, nullptr) << i;
         EXPECT_EQ(slot->gameObject()->name(), ids[i]);
     }
-    EXPECT_EQ(row->titleText->text(), "Lucy's Trunk");
     UIController* ui = GameManager::UIController.Get();
     EXPECT_TRUE(ui->GetTopElement(Config::Resources::ENERGY)->activeSelf());
     EXPECT_TRUE(ui->GetTopElement(Config::Resources::PRESTIGE)->activeSelf());

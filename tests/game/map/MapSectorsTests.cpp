@@ -11,9 +11,12 @@
 #include "game/core/GameManager.h"
 #include "game/drops/DropController.h"
 #include "game/map/SectorActionsPanel.h"
+#include "game/map/tooltips/TooltipController.h"
+#include "game/map/unlock/SectorUnlockWindow.h"
 #include "game/save/PlayerManager.h"
 #include "game/ui/UIController.h"
 #include "game/ui/WindowManager.h"
+#include "game/ui/WindowsCreator.h"
 #include "tests/game/map/MapHarness.h"
 
 #include <gtest/gtest.h>
@@ -150,17 +153,23 @@ TEST(MapSectorsTest, LockedAndUnavailableSectorsAskForTheUnlockOrShowOneBubble) 
     };
     // Locked; out of reach with something to play; out of reach with nothing at all.
     for (const Tap& t : {Tap{"sector_31", 1, 0}, Tap{"sector_12", 1, 0}, Tap{"sector_50", 0, 1}}) {
-        LogCapture unlock("SectorUnlockWindow");
-        LogCapture bubble("AddUnavailableSectorTooltip");
         TapSector(*game, t.id);
         EXPECT_EQ(GameManager::SectorId, t.id);
-        EXPECT_EQ(unlock.lines.size(), t.unlockWindows) << t.id;
-        EXPECT_EQ(bubble.lines.size(), t.bubbles) << t.id;
+        EXPECT_EQ(GameManager::UIController->IsWindowStacked(WindowType::SectorUnlockWindow),
+                  t.unlockWindows == 1)
+            << t.id;
+        EXPECT_EQ(GameManager::TooltipController->GetUnavailableSectorTooltip(t.id) != nullptr,
+                  t.bubbles == 1)
+            << t.id;
         // Neither lifts nor opens the sector's panel.
         EXPECT_FALSE(SectorObject(t.id)->Selected()) << t.id;
         EXPECT_EQ(dynamic_cast<engine::RectTransform*>(Panel()->transform())->anchoredPosition(),
                   Panel()->downPosition);
+        if (GameManager::WindowManager->HasWindows()) {
+            GameManager::WindowManager->RemoveWindow();
+        }
         Map()->Deselect(true);
+        game->StepFrames(2);
     }
     game.reset();
     ResetStatics();
@@ -269,13 +278,13 @@ TEST(MapSectorsTest, PlaceFlightsOpenWhatTheyAskFor) {
     }
     {
         // To a sector still locked: its unlock, in super-play mode.
-        LogCapture unlock("SectorUnlockWindow");
         MapController::AnimationData place;
         place.SectorId = "sector_31";
         place.DisplayUnlockWindow = true;
         Map()->GotoPlaceWithAnimation(place);
         game->StepSeconds(1.5);
-        EXPECT_EQ(unlock.lines.size(), 1u);
+        EXPECT_TRUE(GameManager::UIController->IsWindowStacked(WindowType::SectorUnlockWindow));
+        EXPECT_TRUE(GameManager::UIController->windowsCreator->SectorUnlockWindow()->SuperPlayMode);
         EXPECT_EQ(GameManager::SectorId, "sector_31");
         EXPECT_FALSE(SectorObject("sector_31")->Selected());
     }

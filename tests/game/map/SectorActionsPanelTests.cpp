@@ -94,14 +94,13 @@ TEST(SectorActionsPanelTest, UpgradeIsIgnoredWhileAWindowIsUp) {
     testsupport::TempDir data;
     auto game = BootToMap(data.path(), "map_progress.json");
     SectorActionsPanel* panel = GameManager::UIController->sectorActionsPanel.Get();
-    GameManager::SectorId = "sector_46";
-    LogCapture upgrade("SectorUpgradeWindow");
+    GameManager::SectorId = "sector_9";
     GameManager::UIController->ShowSettingsWindow();
     panel->ShowUpgradeWindow();
-    EXPECT_TRUE(upgrade.lines.empty());
+    EXPECT_FALSE(GameManager::UIController->IsWindowStacked(WindowType::SectorUpgradeWindow));
     GameManager::WindowManager->RemoveWindow();
     panel->ShowUpgradeWindow();
-    EXPECT_EQ(upgrade.lines.size(), 1u);
+    EXPECT_TRUE(GameManager::UIController->IsWindowStacked(WindowType::SectorUpgradeWindow));
     game.reset();
     ResetStatics();
 }

@@ -1,5 +1,6 @@
 #include "engine/io/AtomicFile.h"
 #include "engine/platform/StoreSignature.h"
+#include "game/loot/LootBoxManager.h"
 #include "game/services/SimpleGameServerManager.h"
 #include "game/shop/SafeStoreItem.h"
 #include "game/shop/StorePayments.h"
@@ -208,10 +209,11 @@ TEST(PurchaseRoad, EachRowGrantsByItsKindAndWhatCannotBeGrantedWaitsWithTheStore
         {"p_mixed", "t_mixed", 50, 1, true},
         {"p_sale", "t_sale", 7, 0, true},       // a discounted item under its sale id
         {"p_disc", "t_disc", 7, 0, true},       // ... and under its regular id
-        {"p_book", "t_book", 0, 0, false},      // loot books are not there yet
+        {"p_book", "t_book", 0, 0, true},       // two special books, counted below
         {"p_ghost", "t_ghost", 0, 0, false},    // the store sells it, no item of this run does
         {"safe_small", "t_safe", 0, 0, false},  // the safe's stock needs the safe
     };
+    const int32_t books = GameManager::LootBoxManager->GetCount(LootBoxType::SPECIAL_BOX);
     for (const Case& c : cases) {
         const int32_t main = Amount(R::MAIN_CURRENCY);
         const int32_t energy = Amount(R::ENERGY);
@@ -226,13 +228,14 @@ TEST(PurchaseRoad, EachRowGrantsByItsKindAndWhatCannotBeGrantedWaitsWithTheStore
     const int32_t main = Amount(R::MAIN_CURRENCY);
     game->StepSeconds(3.0);
     EXPECT_EQ(Amount(R::MAIN_CURRENCY), main);
-    EXPECT_TRUE(Holds(StandIn(*game), "t_book"));
+    EXPECT_EQ(GameManager::LootBoxManager->GetCount(LootBoxType::SPECIAL_BOX), books + 2);
     EXPECT_TRUE(Holds(StandIn(*game), "t_ghost"));
     EXPECT_TRUE(Holds(StandIn(*game), "t_safe"));
-    EXPECT_EQ(waits.lines.size(), 3u);
-    std::vector<std::string> grants = SavedGrants(SavedGame(dir.path() / "data"));
-    EXPECT_EQ(grants,
-              (std::vector<std::string>{"t_coins", "t_double", "t_mixed", "t_sale", "t_disc"}));
+    EXPECT_EQ(waits.lines.size(), 2u);
+    const game::SaveData saved = SavedGame(dir.path() / "data");
+    EXPECT_EQ(SavedGrants(saved), (std::vector<std::string>{"t_coins", "t_double", "t_mixed",
+                                                            "t_sale", "t_disc", "t_book"}));
+    ASSERT_TRUE(saved.LootBoxElementData.has_value());
 }
 
 TEST(PurchaseRoad, PermanentEnergyBoughtForMoneyIsKeptAndStopsEnergyChanges) {

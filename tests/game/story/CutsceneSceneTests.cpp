@@ -14,6 +14,7 @@
 #include "game/ui/WindowManager.h"
 #include "game/map/changing/ChangingWindow.h"
 #include "tests/game/story/StoryHarness.h"
+#include "tests/game/story/StoryPlayer.h"
 
 #include <gtest/gtest.h>
 
@@ -181,7 +182,8 @@ TEST_F(StorySceneTest, BackDoesNothingDuringAStory) {
     EXPECT_EQ(at_.completions, 1);
 }
 
-// Each story location of the sample content downloads, plays and ends.
+// Each story location of the sample content downloads, plays and ends; a
+// player does what the stories that wait for one ask.
 TEST_F(StorySceneTest, EveryStoryOfTheSampleContentPlaysToTheEnd) {
     const Cutscene::CutsceneLists lists = Cutscene::CutsceneLists::LoadBuiltIn();
     std::vector<std::string> stories;
@@ -198,7 +200,7 @@ TEST_F(StorySceneTest, EveryStoryOfTheSampleContentPlaysToTheEnd) {
         const int before = at_.completions;
         std::unique_ptr<StoryLaunch> launch;
         ASSERT_TRUE(LaunchStory(*game_, id, launch));
-        ASSERT_TRUE(PlayToMap(*game_));
+        ASSERT_TRUE(PlayAlongToMap(*game_));
         EXPECT_EQ(at_.completions, before + 1);
         EXPECT_EQ(at_.locationId, id);
         EXPECT_EQ(launch->errors(), 0);

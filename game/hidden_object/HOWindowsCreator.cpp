@@ -1,0 +1,70 @@
+#include "game/hidden_object/HOWindowsCreator.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/RectTransform.h"
+#include "game/hidden_object/SpecialItemWindow.h"
+#include "game/story/dialog/NewDialogWindow.h"
+#include "game/ui/BaseWindow.h"
+
+#include <algorithm>
+
+namespace game {
+
+void HOWindowsCreator::Awake() {
+    Create();
+}
+
+void HOWindowsCreator::Create() {
+    if (created_) {
+        return;
+    }
+    created_ = true;
+    if (windows.size() != static_cast<size_t>(WINDOW_COUNT)) {
+        engine::Log::Error("scene 3: {} window templates instead of {}; the rest are absent",
+                           windows.size(), WINDOW_COUNT);
+    }
+    const size_t n = std::min(windows.size(), static_cast<size_t>(WINDOW_COUNT));
+    for (size_t i = 0; i < n; ++i) {
+        if (!windows[i]) {
+            continue;
+        }
+        engine::GameObject* root = windows[i](transform());
+        if (root == nullptr) {
+            continue;
+        }
+        root->transform()->SetLocalPosition({0.0f, 0.0f, 0.0f});
+        root->transform()->SetLocalScale({1.0f, 1.0f, 1.0f});
+        if (auto* rt = dynamic_cast<engine::RectTransform*>(root->transform())) {
+            rt->StretchToParent();
+        }
+        auto* window = root->GetComponent<BaseWindow>();
+        if (window == nullptr) {
+            engine::Log::Error("scene 3: window template {} makes no window", i);
+        }
+        created_windows[i] = engine::Ref<BaseWindow>(window);
+        root->SetActive(false);
+    }
+}
+
+BaseWindow* HOWindowsCreator::Get(Window window) const {
+    const auto i = static_cast<size_t>(window);
+    return i < created_windows.size() ? created_windows[i].Get() : nullptr;
+}
+
+SpecialItemWindow* HOWindowsCreator::SpecialItemWindow() const {
+    return dynamic_cast<::game::SpecialItemWindow*>(Get(Window::SpecialItemWindow));
+}
+
+NewDialogWindow* HOWindowsCreator::NewDialogWindow() const {
+    return dynamic_cast<::game::NewDialogWindow*>(Get(Window::NewDialogWindow));
+}
+
+std::vector<HOWindowTemplate> HOWindowsCreator::DefaultTemplates() {
+    std::vector<HOWindowTemplate> list(WINDOW_COUNT);
+    list[static_cast<size_t>(Window::SpecialItemWindow)] = &SpecialItemWindow::BuildTemplate;
+    list[static_cast<size_t>(Window::NewDialogWindow)] = &NewDialogWindow::BuildTemplate;
+    return list;
+}
+
+}  // namespace game
