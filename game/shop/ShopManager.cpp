@@ -304,6 +304,14 @@ bool ShopManager::IsPromotionTimerId(const std::string& id) const {
                        [&](const ShopItem* item) { return item->discountId == id; });
 }
 
+bool ShopManager::OwnsPernamentEnergy() {
+    if (const ShopManager* shop = GameManager::ShopManager.Get()) {
+        return shop->SaveData().pernamentEnergy;
+    }
+    GameManager::LogEmptySlot("ShopManager", "saveData.pernamentEnergy");
+    return false;
+}
+
 void ShopManager::SetSaveData(ShopData data) {
     data.promotions.reset();
     // A save from outside may carry any number; the newest ones matter.

@@ -51,6 +51,9 @@ public:
     // Starts the promotions whose time has come.
     void Schedule();
 
+    // Permanent energy lives in the shop's record; false while the shop is not there.
+    static bool OwnsPernamentEnergy();
+
     ShopData& SaveData() { return _saveData; }
     const ShopData& SaveData() const { return _saveData; }
     // A loaded record: its legacy promotions list goes.
