@@ -129,6 +129,9 @@ int RunApp(const AppOptions& options) {
     wiring.headless = headless;
     wiring.debugTools = options.debugTools;
     wiring.platform.adPlaceholderSeconds = headless ? 0.0 : 2.0;
+    wiring.platform.storeOutcome = options.storeOutcome;
+    wiring.platform.storeDeliveries = options.storeDeliveries;
+    wiring.platform.storeReceipts = options.storeReceipts;
     GameWiring wired(engine, io.prefs(), std::move(wiring));
 
     // --- play script (--script FILE) ---

@@ -1,5 +1,7 @@
 #include "app/AppOptions.h"
 
+#include "engine/platform/PlatformServices.h"
+
 #include <CLI/CLI.hpp>
 
 #include <cstdlib>
@@ -62,6 +64,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args, AppOptions& out) 
                  "Enable the debug panels (D key); they can set any resource amount");
     std::string seed;
     cli.add_option("--seed", seed, "Seed of the random source");
+    cli.add_option("--store-outcome", out.storeOutcome,
+                   "How store purchases end: completed, failed, cancelled or pending");
+    cli.add_option("--store-deliver", out.storeDeliveries,
+                   "PRODUCT[:TRANSACTION]: a purchase the store still holds, delivered after "
+                   "it starts (repeatable)")
+        ->allow_extra_args(false)
+        ->take_all();
+    cli.add_option("--store-receipts", out.storeReceipts,
+                   "valid, or forged: no receipt of this run passes the check");
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
@@ -119,6 +130,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args, AppOptions& out) 
         out.videoTestUrl.rfind("https://", 0) != 0 && out.videoTestUrl.rfind("file://", 0) != 0) {
         return fail("--video-test-url: expected an http, https or file address, got '" +
                     out.videoTestUrl + "'");
+    }
+    engine::PlatformServices::Options store;
+    store.storeOutcome = out.storeOutcome;
+    store.storeDeliveries = out.storeDeliveries;
+    store.storeReceipts = out.storeReceipts;
+    std::string storeError;
+    if (!engine::PlatformServices::Validate(store, &storeError)) {
+        return fail("--store-*: " + storeError);
     }
     if (out.dataDir.empty()) {
         out.dataDir = DefaultDataDir();

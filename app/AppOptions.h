@@ -25,6 +25,11 @@ struct AppOptions {
     bool dumpSave = false;
     bool debugTools = false;
     std::optional<unsigned long long> seed;
+    // The store stand-in: how purchases end, the purchases it holds for the
+    // game, whether its receipts check.
+    std::string storeOutcome = "completed";
+    std::vector<std::string> storeDeliveries;
+    std::string storeReceipts = "valid";
 };
 
 struct ParseResult {

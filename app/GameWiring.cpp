@@ -4,7 +4,9 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Gestures.h"
 #include "engine/platform/DeviceInfo.h"
+#include "engine/platform/LocalStore.h"
 #include "engine/ui/EventSystem.h"
+#include "game/shop/StorePayments.h"
 #include "game/tools/DebugController.h"
 
 namespace app {
@@ -16,6 +18,8 @@ GameWiring::GameWiring(engine::Engine& engine, engine::Prefs& prefs, Options opt
     }
     platform_ = std::make_unique<engine::PlatformServices>(engine, prefs, options.platform);
     platform_->device().SetAppVersion(LANTERNHALL_VERSION);
+    // Store receipts are checked with the store's public key: the stand-in's here.
+    game::StorePayments::SetReceiptKey(platform_->store().ReceiptKey());
 
     // Touches over UI are told apart by the UI's own raycast.
     engine::Gestures::SetOverUiQuery(

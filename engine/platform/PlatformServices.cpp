@@ -30,6 +30,8 @@ bool PlatformServices::Validate(const Options& o, std::string* error) {
     if (!LocalStore::ParseOutcome(o.storeOutcome, p)) {
         why = fmt::format("store outcome \"{}\": expected completed, failed, cancelled or pending",
                           o.storeOutcome);
+    } else if (o.storeReceipts != "valid" && o.storeReceipts != "forged") {
+        why = fmt::format("store receipts \"{}\": expected valid or forged", o.storeReceipts);
     } else if (!LocalRewardedAds::ParseOutcome(o.adOutcome, a)) {
         why = fmt::format("ad outcome \"{}\": expected rewarded, skipped or failed", o.adOutcome);
     } else if (!LocalSocialLogin::ParseOutcome(o.loginOutcome, l)) {
@@ -38,6 +40,16 @@ bool PlatformServices::Validate(const Options& o, std::string* error) {
     } else if (o.eventLogName.empty() || o.eventLogName.find('/') != std::string::npos ||
                o.eventLogName.find("..") != std::string::npos) {
         why = fmt::format("event log name \"{}\" must be a plain file name", o.eventLogName);
+    }
+    for (const auto& d : o.storeDeliveries) {
+        std::string product;
+        std::string transaction;
+        if (why.empty() && !LocalStore::ParseDelivery(d, product, transaction)) {
+            why = fmt::format(
+                "store delivery \"{}\": expected PRODUCT or PRODUCT:TRANSACTION of letters, "
+                "digits, '.', '_' and '-'",
+                d);
+        }
     }
     if (!why.empty() && error != nullptr) {
         *error = why;
@@ -52,15 +64,26 @@ PlatformServices::PlatformServices(Engine& engine, Prefs& prefs, Options o)
         Log::Warn("platform: {}; using the defaults", error);
         Options defaults;
         o.storeOutcome = defaults.storeOutcome;
+        o.storeReceipts = defaults.storeReceipts;
+        o.storeDeliveries.clear();
         o.adOutcome = defaults.adOutcome;
         o.loginOutcome = defaults.loginOutcome;
         o.eventLogName = defaults.eventLogName;
     }
     log_ = std::make_unique<JsonLinesLog>(o.dataDir / o.eventLogName);
-    store_ = std::make_unique<LocalStore>(*queue_);
+    store_ = std::make_unique<LocalStore>(
+        *queue_, o.dataDir.empty() ? std::filesystem::path()
+                                   : o.dataDir / std::string(LocalStore::FILE_NAME));
     PurchaseOutcome p = PurchaseOutcome::Completed;
     LocalStore::ParseOutcome(o.storeOutcome, p);
     store_->SetDefaultOutcome(p);
+    store_->SetForgeReceipts(o.storeReceipts == "forged");
+    for (const auto& d : o.storeDeliveries) {
+        std::string product;
+        std::string transaction;
+        LocalStore::ParseDelivery(d, product, transaction);
+        store_->DeliverUnfinished(product, transaction);
+    }
 
     ads_ = std::make_unique<LocalRewardedAds>(*queue_, log_.get());
     LocalRewardedAds::Outcome a = LocalRewardedAds::Outcome::ShownAndRewarded;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -32,7 +33,10 @@ public:
         std::filesystem::path contentRoot;  // file addresses must stay inside it
         std::string eventLogName = "analytics.jsonl";
         std::string storeOutcome = "completed";  // completed | failed | cancelled | pending
-        std::string adOutcome = "rewarded";      // rewarded | skipped | failed
+        std::string storeReceipts = "valid";     // valid | forged
+        // Purchases the store holds for the game: "PRODUCT" or "PRODUCT:TRANSACTION".
+        std::vector<std::string> storeDeliveries;
+        std::string adOutcome = "rewarded";  // rewarded | skipped | failed
         bool adsAvailable = true;
         std::string loginOutcome = "logged_in";  // logged_in | cancelled | error
         double adPlaceholderSeconds = 0.0;       // a windowed run shows it for a moment

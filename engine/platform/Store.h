@@ -31,11 +31,17 @@ struct PurchaseResult {
 };
 
 // The platform's in-app purchase service. Results arrive on the main thread.
+//
+// A completed purchase stays unfinished in the store until the game confirms
+// it; an unfinished one is delivered again, with the same transaction id and
+// receipt, after the next Initialize. A pending one waits for someone's
+// approval and is delivered as completed once it has it.
 class Store {
 public:
     virtual ~Store() = default;
 
-    // Registers the products; `initialized` follows.
+    // Registers the products by id and type; `initialized` follows. The store
+    // offers those of them it knows.
     virtual void Initialize(std::vector<StoreProduct> products) = 0;
     virtual bool IsInitialized() const = 0;
     virtual const StoreProduct* GetProduct(std::string_view productId) const = 0;
@@ -43,8 +49,9 @@ public:
     // False when refused at once (not initialised, unknown or unavailable
     // product, a purchase already running); otherwise one result follows.
     virtual bool Purchase(std::string_view productId) = 0;
-    // Finishes a purchase the store reported as pending.
-    virtual void ConfirmPendingPurchase(std::string_view productId) = 0;
+    // Finishes (consumes) a delivered purchase; nothing for one the store does not hold.
+    virtual void ConfirmPendingPurchase(std::string_view productId,
+                                        std::string_view transactionId) = 0;
     virtual void RestoreTransactions() = 0;
     virtual bool purchaseInProgress() const = 0;
 

@@ -12,6 +12,7 @@
 #include "game/services/GameNotificationManager.h"
 #include "game/services/OrvoManager.h"
 #include "game/shop/EnergyManager.h"
+#include "game/shop/ShopManager.h"
 #include "game/tutorial/NewTutorialManager.h"
 
 namespace game {
@@ -57,10 +58,13 @@ void GameManager::Init() {
     } else {
         LogEmptySlot("GameNotificationManager", "Init");
     }
+    if (auto* shop = ShopManager.Get()) {
+        shop->Init();
+    } else {
+        LogEmptySlot("ShopManager", "Init");
+    }
     // The services below are not built yet; each step names the call its
     // service takes once it is.
-    // ShopManager.Init(): starts fetching "Shop.json".
-    LogEmptySlot("ShopManager", "Init");
     // SpecialOffersManager.Init(): starts fetching "SpecialOffers_Orvo.json".
     LogEmptySlot("SpecialOffersManager", "Init");
     // DailyNewsManager.Init(): starts fetching the news feed.

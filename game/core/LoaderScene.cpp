@@ -24,6 +24,8 @@
 #include "game/services/SimpleGameServerManager.h"
 #include "game/services/wrappers/WrappersManager.h"
 #include "game/shop/EnergyManager.h"
+#include "game/shop/PurchasingManager.h"
+#include "game/shop/ShopManager.h"
 #include "game/story/dialog/DialogManager.h"
 #include "game/tools/DebugController.h"
 #include "game/ui/WindowManager.h"
@@ -60,6 +62,9 @@ engine::GameObject* LoaderScene::CreateServicesObject() {
     // The built-in sounds are in place before the audio start-up step runs.
     go->AddComponent<AudioManager>()->LoadBuiltInSounds();
     go->AddComponent<GameNotificationManager>();
+    // The shop catalogue and the purchase road.
+    go->AddComponent<ShopManager>();
+    go->AddComponent<PurchasingManager>();
     go->AddComponent<SimpleGameServerManager>();
     go->AddComponent<AnalyticsManager>();
     go->AddComponent<OrvoManager>();

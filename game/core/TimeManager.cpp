@@ -7,6 +7,7 @@
 #include "game/core/GameManager.h"
 #include "game/save/PlayerManager.h"
 #include "game/shop/EnergyManager.h"
+#include "game/shop/ShopManager.h"
 #include "game/tutorial/NewTutorialManager.h"
 
 #include <algorithm>
@@ -113,10 +114,16 @@ bool TimeManager::IsLasting(const std::string& id) const {
     if (id == "InfinityChallenge") {
         return true;
     }
-    // The shown safe offer (PlayerManager.SafeController.CurrentSafeId), the shop's
-    // promotion discount ids (ShopManager.allPromotionItems) and the current main
-    // and event challenges (ChallengeManager) are lasting once those are built.
-    GameManager::LogEmptySlot("ShopManager", "allPromotionItems");
+    if (ShopManager* shop = GameManager::ShopManager.Get()) {
+        if (shop->IsPromotionTimerId(id)) {
+            return true;
+        }
+    } else {
+        GameManager::LogEmptySlot("ShopManager", "AllPromotionItems");
+    }
+    // The shown safe offer (PlayerManager.SafeController.CurrentSafeId) and the
+    // current main and event challenges (ChallengeManager) are lasting once those
+    // are built.
     GameManager::LogEmptySlot("ChallengeManager", "current challenge ids");
     return false;
 }

@@ -8,6 +8,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/drops/Drop.h"
+#include "game/shop/ShopManager.h"
 #include "game/ui/WindowManager.h"
 
 #include <algorithm>
@@ -162,10 +163,11 @@ void DropPool::OnBoughtResourceDropCompleted(const std::string& sectorId,
     if (resource != Config::Resources::ENERGY) {
         return;
     }
-    // With permanent energy owned (ShopManager.saveData.pernamentEnergy) the
-    // energy window has nothing more to sell and closes; the shop is not built,
-    // so nobody owns it yet.
-    GameManager::LogEmptySlot("ShopManager", "saveData.pernamentEnergy");
+    // With permanent energy owned the energy window has nothing more to sell
+    // and closes (UIController's energy shop window, not built yet).
+    if (ShopManager::OwnsPernamentEnergy()) {
+        GameManager::LogEmptySlot("UIController", "EnergyShopWindow.Close");
+    }
 }
 
 }  // namespace game

@@ -23,6 +23,8 @@
 #include "game/localization/LanguageManager.h"
 #include "game/save/PlayerManager.h"
 #include "game/services/OrvoManager.h"
+#include "game/shop/PurchasingManager.h"
+#include "game/shop/ShopManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -79,10 +81,12 @@ float GameLoader::Progress() const {
 bool GameLoader::AllReadyFlagsSet() {
     ContentManager* content = GameManager::ContentManager.Get();
     bool contentReady = content == nullptr || content->contentLoaded;
-    // The ready flags of ShopManager.inited, SpecialOffersManager.inited,
-    // SpecialPromotionsManager.isInited and ChallengeManager.inited join here once
-    // those are built; a manager that does not exist counts as ready.
-    return contentReady;
+    ShopManager* shop = GameManager::ShopManager.Get();
+    bool shopReady = shop == nullptr || shop->Inited();
+    // The ready flags of SpecialOffersManager.inited, SpecialPromotionsManager.isInited
+    // and ChallengeManager.inited join here once those are built; a manager that
+    // does not exist counts as ready.
+    return contentReady && shopReady;
 }
 
 void GameLoader::Start() {
@@ -506,9 +510,11 @@ engine::Routine GameLoader::LoadMap() {
     if (PlayerManager* player = GameManager::PlayerManager.Get()) {
         GameManager::MapId = player->LastSceneId();
     }
-    // PurchasingManager.Initialize() reads the shop, offer and promotion data once
-    // purchasing is built.
-    GameManager::LogEmptySlot("PurchasingManager", "Initialize");
+    if (PurchasingManager* purchasing = GameManager::PurchasingManager.Get()) {
+        purchasing->Initialize();
+    } else {
+        GameManager::LogEmptySlot("PurchasingManager", "Initialize");
+    }
     std::shared_ptr<engine::SceneLoadOperation> load =
         engine::Engine::Get().scenes().LoadSceneAsync(Config::MAP_SCENE_ID);
     while (!load->IsDone()) {

@@ -27,6 +27,9 @@
 #include "game/save/PlayerManager.h"
 #include "game/services/SimpleGameServerManager.h"
 #include "game/shop/EnergyManager.h"
+#include "game/shop/PurchasingManager.h"
+#include "game/shop/ShopItem.h"
+#include "game/shop/ShopManager.h"
 #include "game/tutorial/NewTutorialManager.h"
 #include "game/ui/UIController.h"
 #include "game/ui/WindowManager.h"
@@ -385,10 +388,34 @@ void MapController::Promotions(int32_t stars) {
 }
 
 void MapController::ShowPromotions() {
-    // ShopManager.ActivePromotionItems, ending first first, then the promotion window
-    // once PurchasingManager.IsInitialized(); with none the daily check follows.
-    GameManager::LogEmptySlot("ShopManager", "ActivePromotionItems");
-    Invoke(PromotionDelay, [this] { DailyRewardCheck(); });
+    std::vector<const ShopItem*> items;
+    if (const ShopManager* shop = GameManager::ShopManager.Get()) {
+        items = shop->ActivePromotionItems();
+    } else {
+        GameManager::LogEmptySlot("ShopManager", "ActivePromotionItems");
+    }
+    if (items.empty()) {
+        Invoke(PromotionDelay, [this] { DailyRewardCheck(); });
+        return;
+    }
+    // The one ending first comes first; ties keep the shop's order.
+    std::stable_sort(items.begin(), items.end(), [](const ShopItem* a, const ShopItem* b) {
+        return a->endTimestamp < b->endTimestamp;
+    });
+    StartRoutine(ShowPromotionsRoutine(std::move(items)));
+}
+
+engine::Routine MapController::ShowPromotionsRoutine(std::vector<const ShopItem*> items) {
+    co_await engine::Wait(PromotionDelay);
+    co_await engine::Until([] {
+        const PurchasingManager* road = GameManager::PurchasingManager.Get();
+        return road == nullptr || road->IsInitialized();
+    });
+    // UIController.ShowPromotionWindow(items, no flying objects) once the
+    // promotion window is built.
+    GameManager::LogEmptySlot("UIController", "ShowPromotionWindow");
+    (void)items;
+    DailyRewardCheck();
 }
 
 void MapController::DailyRewardCheck() {

@@ -33,6 +33,7 @@ class DropController;
 class MapCamera;
 class MapSector;
 class SceneLoader;
+class ShopItem;
 struct Sector;
 
 // The hub of the town map (scene 2): its start-up each time the map is
@@ -230,6 +231,7 @@ private:
     void BrandedGoodsPopups(int32_t stars);
     void Promotions(int32_t stars);
     void ShowPromotions();
+    engine::Routine ShowPromotionsRoutine(std::vector<const ShopItem*> items);
     void DailyRewardCheck();
     void ToBeContinuedCheck();
     void StartTutorial();

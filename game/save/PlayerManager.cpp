@@ -22,6 +22,7 @@
 #include "game/services/OrvoManager.h"
 #include "game/services/SimpleGameServerManager.h"
 #include "game/shop/EnergyManager.h"
+#include "game/shop/ShopManager.h"
 #include "game/story/dialog/DialogManager.h"
 #include "game/tutorial/NewTutorialManager.h"
 #include "game/ui/UIController.h"
@@ -163,9 +164,14 @@ void PlayerManager::AddResource(Config::Resources resource, int32_t value,
                                 const std::string& sectorId, bool dispatchEvents, bool saveData,
                                 bool animateTopPanel) {
     if (resource == Config::Resources::ENERGY) {
-        // Permanent energy (ShopManager.saveData.pernamentEnergy) stops every energy
-        // change once the shop is built; infinite energy stops every spend.
-        GameManager::LogEmptySlot("ShopManager", "saveData.pernamentEnergy");
+        // Permanent energy stops every energy change; infinite energy every spend.
+        if (const ShopManager* shop = GameManager::ShopManager.Get()) {
+            if (shop->SaveData().pernamentEnergy) {
+                return;
+            }
+        } else {
+            GameManager::LogEmptySlot("ShopManager", "saveData.pernamentEnergy");
+        }
         if (value < 0) {
             if (const EnergyManager* energy = GameManager::EnergyManager.Get()) {
                 if (energy->InfinityEnergy()) {
@@ -1059,7 +1065,6 @@ game::SaveData PlayerManager::BuildSaveData() {
     // The parts of services that are not built go back as they were loaded. Each
     // service takes over its part once it exists: HintManager.ConvertToData,
     // QuestManager.ConvertToSaveData, CollectionManager.ConvertCollectionToData,
-    // ShopManager.saveData,
     // FlyingObjectManager.ConvertToSaveData, GameEventManager.ConvertToSaveData,
     // EffectsManager.SaveData, SpecialOffersManager.SaveData, MapDecorationManager.SaveData,
     // DailyRewardManager.dailyData, DailyNewsManager.videoSaveData, LibraryManager.saveData,
@@ -1075,7 +1080,11 @@ game::SaveData PlayerManager::BuildSaveData() {
         d.dialogData = kept_.dialogData;
     }
     d.LootBoxElementData = LootBoxPart();
-    d.shopData = kept_.shopData;
+    if (ShopManager* shop = GameManager::ShopManager.Get()) {
+        d.shopData = shop->SaveData();
+    } else {
+        d.shopData = kept_.shopData;
+    }
     d.flyingObjectData = kept_.flyingObjectData;
     d.gameEventsData = kept_.gameEventsData;
     d.effectsData = kept_.effectsData;
@@ -1151,7 +1160,11 @@ engine::Bytes PlayerManager::EncodeSave() {
         ok = watched.End() && ok;
     }
     root.Field("LootBoxElementData", LootBoxPart());
-    root.Field("shopData", kept_.shopData);
+    if (const ShopManager* shop = GameManager::ShopManager.Get()) {
+        root.Field("shopData", shop->SaveData());
+    } else {
+        root.Field("shopData", kept_.shopData);
+    }
     root.Field("flyingObjectData", kept_.flyingObjectData);
     root.Field("gameEventsData", kept_.gameEventsData);
     root.Field("effectsData", kept_.effectsData);
@@ -1190,9 +1203,9 @@ bool PlayerManager::WriteFile(const engine::Bytes& file, std::string& error) {
     return true;
 }
 
-void PlayerManager::SaveData() {
+bool PlayerManager::SaveData() {
     if (disableSave || !IsInited()) {
-        return;
+        return false;
     }
     SimpleGameServerManager* server = GameManager::SimpleGameServerManager.Get();
     // The JSON copy costs about as much as the write; it is made only for an upload.
@@ -1226,6 +1239,7 @@ void PlayerManager::SaveData() {
     if (playerGamePrefs) {
         playerGamePrefs->Save();
     }
+    return ok;
 }
 
 bool PlayerManager::SaveDataFromServer(const std::string& jsonPlayerState) {
@@ -1375,13 +1389,19 @@ void PlayerManager::LoadFrom(const game::SaveData& data) {
         GameManager::LogEmptySlot("LootBoxManager", "LoadData");
     }
     // The rest in the load's order, each kept as loaded until its service exists:
-    // the ShopManager.SaveData property,
     // FlyingObjectManager.LoadData then LoadNotifications, GameEventManager.LoadData,
     // EffectsManager.effectsData, SpecialOffersManager.specialOffersData,
     // MapDecorationManager.LoadData, DailyRewardManager.dailyData,
     // DailyNewsManager.LoadFromSaveData, LibraryManager.LoadData, SafeController.LoadData,
     // ReturnToGameGiftController.LoadData and ChallengeManager.LoadData.
-    GameManager::LogEmptySlot("ShopManager", "SaveData");
+    // A save without a shop record keeps the shop's start record.
+    if (ShopManager* shop = GameManager::ShopManager.Get()) {
+        if (data.shopData) {
+            shop->SetSaveData(*data.shopData);
+        }
+    } else {
+        GameManager::LogEmptySlot("ShopManager", "SaveData");
+    }
     GameManager::LogEmptySlot("FlyingObjectManager", "LoadData");
     GameManager::LogEmptySlot("GameEventManager", "LoadData");
     GameManager::LogEmptySlot("EffectsManager", "effectsData");

@@ -131,8 +131,9 @@ public:
     void SetNewsletterEmail(const std::string& email);
     void SetNewsletterRewardAwarded(bool awarded);
 
-    // The save.
-    void SaveData();
+    // The save. True when the file now holds the current state; false while
+    // saving is off or when the write failed (the previous file stays).
+    bool SaveData();
     bool SaveDataFromServer(const std::string& jsonPlayerState);
     bool IsSaveExist() const;
     // The save is there but could not be opened at start (permission, an I/O

@@ -81,7 +81,7 @@ public:
     template <typename T>
     static void Append(Writer& out, const T& v) {
         if constexpr (IsRecord<T>) {
-            constexpr size_t count = std::tuple_size_v<decltype(T::Fields())>;
+            const size_t count = WrittenFieldCount(v);
             if constexpr (HasExtra<T>) {
                 if (!v.extra.empty()) {
                     Extra extra = ExtraEntries(v.extra, FieldNames<T>());
@@ -182,10 +182,31 @@ private:
     template <typename T, typename A>
     struct IsVector<std::vector<T, A>> : std::true_type {};
 
+    // A field added to an existing record is left out while empty (RecordField).
+    template <typename F, typename M>
+    static bool Omitted(const F& field, const M& member) {
+        if constexpr (requires { member.empty(); }) {
+            return field.omitWhenEmpty && member.empty();
+        } else {
+            return false;
+        }
+    }
+    template <typename T>
+    static size_t WrittenFieldCount(const T& v) {
+        return std::apply(
+            [&](const auto&... f) {
+                return (size_t{0} + ... + (Omitted(f, v.*(f.member)) ? 0 : 1));
+            },
+            T::Fields());
+    }
     template <typename T>
     static void AppendFields(Writer& out, const T& v) {
         std::apply(
-            [&](const auto&... f) { ((Text(out, f.name), Append(out, v.*(f.member))), ...); },
+            [&](const auto&... f) {
+                ((Omitted(f, v.*(f.member)) ? void()
+                                            : (Text(out, f.name), Append(out, v.*(f.member)))),
+                 ...);
+            },
             T::Fields());
     }
 

@@ -28,11 +28,8 @@ public:
     static Json ToJson(const T& v) {
         if constexpr (IsRecord<T>) {
             Json obj = Json::object();
-            std::apply(
-                [&](const auto&... f) {
-                    ((obj[std::string(f.name)] = ToJson(v.*(f.member))), ...);
-                },
-                T::Fields());
+            std::apply([&](const auto&... f) { (WriteField(obj, f, v.*(f.member)), ...); },
+                       T::Fields());
             if constexpr (HasExtra<T>) {
                 MergeExtra(obj, v.extra);
             }
@@ -138,6 +135,16 @@ private:
     struct IsVector : std::false_type {};
     template <typename T, typename A>
     struct IsVector<std::vector<T, A>> : std::true_type {};
+
+    template <typename F, typename M>
+    static void WriteField(Json& obj, const F& field, const M& member) {
+        if constexpr (requires { member.empty(); }) {
+            if (field.omitWhenEmpty && member.empty()) {
+                return;
+            }
+        }
+        obj[std::string(field.name)] = ToJson(member);
+    }
 
     template <typename M>
     static void ReadField(const Json& obj, std::string_view name, M& member) {

@@ -13,6 +13,7 @@
 #include "game/save/PlayerManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/OrvoManager.h"
+#include "game/shop/ShopManager.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -40,10 +41,8 @@ int32_t ToTimerSeconds(int64_t seconds) {
         std::clamp<int64_t>(seconds, 0, std::numeric_limits<int32_t>::max()));
 }
 
-// ShopManager.saveData.pernamentEnergy once the shop is built; nobody owns it before.
 bool OwnsPernamentEnergy() {
-    GameManager::LogEmptySlot("ShopManager", "saveData.pernamentEnergy");
-    return false;
+    return ShopManager::OwnsPernamentEnergy();
 }
 
 AnalyticsReporter* Analytics(std::string_view call) {
@@ -246,20 +245,51 @@ void EnergyManager::ComputeMaxEnergyLimit(bool firstComputing) {
 }
 
 void EnergyManager::CheckInfinityEnergyStatus() {
-    // The window lives in the shop's record (ShopManager.saveData.infinityEnergyData,
-    // created when missing); on when start < now < end, with "InfinityEnergyId"
-    // armed for the rest. Without the shop there is no record, so it is off.
-    GameManager::LogEmptySlot("ShopManager", "saveData.infinityEnergyData");
+    // The window lives in the shop's record; on when start < now < end, with
+    // "InfinityEnergyId" armed for the rest.
     _infinityEnergy = false;
+    if (ShopManager* shop = GameManager::ShopManager.Get()) {
+        std::optional<InfinityEnergyData>& record = shop->SaveData().infinityEnergyData;
+        if (!record) {
+            record = InfinityEnergyData{};
+        }
+        const int64_t now = Common::UTCNowTimestamp();
+        if ((record->startTimestamp != 0 || record->endTimestamp != 0) &&
+            record->startTimestamp < now && now < record->endTimestamp) {
+            _infinityEnergy = true;
+            if (TimeManager* timers = GameManager::TimeManager.Get()) {
+                const std::string id(InfinityEnergyId);
+                timers->RemoveTimeEvent(id, false);
+                timers->AddTimeEvent(id, ToTimerSeconds(record->endTimestamp - now));
+            } else {
+                GameManager::LogEmptySlot("TimeManager", "AddTimeEvent");
+            }
+        }
+    } else {
+        // Without the shop there is no record, so it is off.
+        GameManager::LogEmptySlot("ShopManager", "saveData.infinityEnergyData");
+    }
     OnInfinityEnergyStatusChanged.Dispatch();
 }
 
 void EnergyManager::ApplyInfinityEnergy(int32_t durationInSeconds) {
     TimeManager* timers = GameManager::TimeManager.Get();
     const std::string id(InfinityEnergyId);
-    // The record's start and end (UTC seconds) go to ShopManager.saveData.infinityEnergyData:
-    // end += d while on, else {now, now + d}; the timer carries the state meanwhile.
-    GameManager::LogEmptySlot("ShopManager", "saveData.infinityEnergyData");
+    const int64_t now = Common::UTCNowTimestamp();
+    if (ShopManager* shop = GameManager::ShopManager.Get()) {
+        std::optional<InfinityEnergyData>& record = shop->SaveData().infinityEnergyData;
+        if (_infinityEnergy) {
+            if (!record) {
+                record = InfinityEnergyData{now, now, {}};
+            }
+            record->endTimestamp += durationInSeconds;
+        } else {
+            record = InfinityEnergyData{now, now + durationInSeconds, {}};
+        }
+    } else {
+        // The timer carries the state for this run only.
+        GameManager::LogEmptySlot("ShopManager", "saveData.infinityEnergyData");
+    }
     if (timers == nullptr) {
         GameManager::LogEmptySlot("TimeManager", "AddTimeEvent");
     } else if (_infinityEnergy) {
@@ -303,8 +333,11 @@ void EnergyManager::ApplyEnergyEffect(StoreBehaviour energyEffect, bool withAnim
             if (AnalyticsReporter* o = Orvo("ReportSpendSpecialCurrency")) {
                 o->ReportSpendSpecialCurrency("infinity_energy");
             }
-            // ShopManager.saveData.pernamentEnergy = true once the shop is built.
-            GameManager::LogEmptySlot("ShopManager", "saveData.pernamentEnergy");
+            if (ShopManager* shop = GameManager::ShopManager.Get()) {
+                shop->SaveData().pernamentEnergy = true;
+            } else {
+                GameManager::LogEmptySlot("ShopManager", "saveData.pernamentEnergy");
+            }
             if (player != nullptr && Energy() < _maxEnergyLimit) {
                 player->SetResource(Config::Resources::ENERGY, _maxEnergyLimit, true, false, false);
             }

@@ -14,6 +14,7 @@
 #include "game/core/TimeManager.h"
 #include "game/save/PlayerManager.h"
 #include "game/shop/EnergyManager.h"
+#include "game/shop/ShopManager.h"
 #include "game/ui/TopBarElements.h"
 #include "game/ui/UIController.h"
 #include "game/ui/WindowHelpers.h"
@@ -70,9 +71,7 @@ bool EnergyPanel::IsInfinityEnergy() {
 }
 
 bool EnergyPanel::IsPernamentEnergy() {
-    // ShopManager.saveData.pernamentEnergy.
-    GameManager::LogEmptySlot("ShopManager", "saveData.pernamentEnergy");
-    return false;
+    return ShopManager::OwnsPernamentEnergy();
 }
 
 bool EnergyPanel::IsSpecial() {

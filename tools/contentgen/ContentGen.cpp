@@ -9,6 +9,7 @@
 #include "tools/contentgen/IntroTimings.h"
 #include "tools/contentgen/MapSceneGen.h"
 #include "tools/contentgen/Painter.h"
+#include "tools/contentgen/ShopContent.h"
 #include "tools/contentgen/SectorProgressionArt.h"
 #include "tools/contentgen/SoundSynth.h"
 #include "tools/contentgen/StoryArt.h"
@@ -20,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <numeric>
@@ -1129,6 +1131,7 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
     auto sources = ContentSources::Load(options.source, report.problems);
     StoryContent story = StoryContent::Load(options.source, report.problems);
     const IntroTimings timings = IntroTimings::Load(options.source, report.problems);
+    ShopContent shop = ShopContent::Load(options.source, report.problems);
     if (!report.problems.empty()) {
         return report;
     }
@@ -1151,6 +1154,7 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
     report.problems = ContentValidator::Validate(sources, gen.art);
     story.Validate(sources, gen.art, report.problems);
     timings.Validate(sources, report.problems);
+    shop.Validate(sources, report.problems);
     if (!report.problems.empty() || options.validateOnly) {
         report.ok = report.problems.empty();
         return report;
@@ -1185,11 +1189,18 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
     Write(platforms / "AssetBundleAndroidVersion.json", WithBom(versions.dump(1)), report.problems);
     Write(platforms / "ContentData.json", WithBom(Json({{"version", contentVersion}}).dump(1)),
           report.problems);
+    // The remote shop's timed promotion runs from before this build to well after it.
+    const int64_t buildTime = std::chrono::duration_cast<std::chrono::seconds>(
+                                  std::chrono::system_clock::now().time_since_epoch())
+                                  .count();
     for (const auto& [path, text] : sources.remoteFiles) {
         // The newsletter switch is read from its first byte; every other file carries the mark.
         bool bom =
             path != "Newsletter.json" && path.size() > 5 && path.substr(path.size() - 5) == ".json";
-        Write(site / path, bom ? WithBom(text) : text, report.problems);
+        std::string body = path == ShopContent::REMOTE_SHOP
+                               ? ShopContent::StampRemoteShop(text, buildTime, report.problems)
+                               : text;
+        Write(site / path, bom ? WithBom(body) : body, report.problems);
     }
     Write(
         site / "help" / "index.html",
@@ -1213,7 +1224,7 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
     // The game's built-in assets.
     const fs::path assets = options.assets;
     for (const char* folder : {"Maps", "ResourceMaterials", "Language", "Credits", "Video",
-                               "Sounds", "Sprites", "MapScene", "Cutscene"}) {
+                               "Sounds", "Sprites", "MapScene", "Cutscene", "Store"}) {
         RemoveGenerated(assets / folder);
     }
     Json materials;
@@ -1225,6 +1236,7 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
     Write(assets / "Language" / "Lockits.json", LockitDatabase(sources).dump(1), report.problems);
     timings.WriteAssets(assets, report.problems);
     Write(assets / "Credits" / "Credits.json", sources.credits->dump(1), report.problems);
+    Write(assets / ShopContent::PRODUCTS_ASSET, shop.ProductsText(), report.problems);
     for (const auto& a : builtIn) {
         WriteAtlasFiles(assets / "Sprites", a, report.problems);
     }

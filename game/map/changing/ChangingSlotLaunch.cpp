@@ -18,6 +18,7 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/services/OrvoManager.h"
 #include "game/shop/EnergyManager.h"
+#include "game/shop/ShopManager.h"
 #include "game/ui/UIController.h"
 
 #include <algorithm>
@@ -39,10 +40,8 @@ void ResetAudioTimes() {
     }
 }
 
-// ShopManager.saveData.pernamentEnergy once the shop is built; nobody owns it before.
 bool OwnsPernamentEnergy() {
-    GameManager::LogEmptySlot("ShopManager", "saveData.pernamentEnergy");
-    return false;
+    return ShopManager::OwnsPernamentEnergy();
 }
 
 // A start ignored while another is under way or the touch is not a clean tap.

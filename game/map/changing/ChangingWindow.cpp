@@ -16,6 +16,7 @@
 #include "game/map/changing/ChangingWindowTemplate.h"
 #include "game/save/PlayerManager.h"
 #include "game/shop/EnergyManager.h"
+#include "game/shop/ShopManager.h"
 #include "game/tutorial/NewTutorialManager.h"
 #include "game/tutorial/steps/TutorialStep16Controller.h"
 #include "game/tutorial/steps/TutorialStep23Controller.h"
@@ -27,10 +28,8 @@
 namespace game {
 namespace {
 
-// ShopManager.saveData.pernamentEnergy once the shop is built; nobody owns it before.
 bool OwnsPernamentEnergy() {
-    GameManager::LogEmptySlot("ShopManager", "saveData.pernamentEnergy");
-    return false;
+    return ShopManager::OwnsPernamentEnergy();
 }
 
 float CanvasWidth() {

@@ -11,11 +11,19 @@ template <typename T, typename M>
 struct RecordField {
     std::string_view name;
     M T::*member;
+    // A field added to an existing record: not written while empty, so files
+    // made before it existed read and write back unchanged.
+    bool omitWhenEmpty = false;
 };
 
 template <typename T, typename M>
 constexpr RecordField<T, M> Field(std::string_view name, M T::*member) {
     return {name, member};
+}
+
+template <typename T, typename M>
+constexpr RecordField<T, M> FieldOmittedWhenEmpty(std::string_view name, M T::*member) {
+    return {name, member, true};
 }
 
 // Keys of a saved record that this version does not know, as compact JSON of an

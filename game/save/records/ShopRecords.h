@@ -56,18 +56,26 @@ struct SpecialPromotionSaveData {
 };
 
 struct ShopData {
+    // The newest granted transactions the list keeps; a store confirms a
+    // delivery long before this many purchases follow it.
+    static constexpr size_t MAX_GRANTED_TRANSACTIONS = 200;
+
     bool pernamentEnergy = false;
     std::optional<std::vector<PromotionData>> promotions = std::vector<PromotionData>{};
     std::optional<InfinityEnergyData> infinityEnergyData = InfinityEnergyData{};
     std::optional<SpecialPromotionSaveData> specialPromotionSaveData = SpecialPromotionSaveData{};
+    // Store transactions whose goods this save holds, oldest first; a delivery
+    // of one of them again is only confirmed.
+    std::vector<std::string> grantedTransactions;
     RawJson extra;
 
     static constexpr auto Fields() {
         using R = ShopData;
-        return std::make_tuple(Field("pernamentEnergy", &R::pernamentEnergy),
-                               Field("promotions", &R::promotions),
-                               Field("infinityEnergyData", &R::infinityEnergyData),
-                               Field("specialPromotionSaveData", &R::specialPromotionSaveData));
+        return std::make_tuple(
+            Field("pernamentEnergy", &R::pernamentEnergy), Field("promotions", &R::promotions),
+            Field("infinityEnergyData", &R::infinityEnergyData),
+            Field("specialPromotionSaveData", &R::specialPromotionSaveData),
+            FieldOmittedWhenEmpty("grantedTransactions", &R::grantedTransactions));
     }
     bool operator==(const ShopData&) const = default;
 };

@@ -25,6 +25,13 @@ using testsupport::TestGame;
 
 namespace {
 
+// The stand-in's own price list for these tests, instead of the built-in one.
+std::vector<StoreProduct> Catalogue() {
+    return {{"coins_small", ProductType::Consumable, 0.99, "USD", "", "Coins", true},
+            {"energy_forever", ProductType::Consumable, 4.99, "EUR", "", "Energy", true},
+            {"retired", ProductType::Consumable, 1.99, "USD", "", "Old", false}};
+}
+
 struct PlatformFixture : ::testing::Test {
     TestGame game;
     TempDir content;
@@ -39,7 +46,9 @@ struct PlatformFixture : ::testing::Test {
             opened.push_back(url);
             return true;
         };
-        return std::make_unique<PlatformServices>(game.engine(), prefs, std::move(o));
+        auto made = std::make_unique<PlatformServices>(game.engine(), prefs, std::move(o));
+        made->store().SetCatalogue(Catalogue());
+        return made;
     }
 
     std::vector<nlohmann::json> LogLines() {
@@ -54,12 +63,6 @@ struct PlatformFixture : ::testing::Test {
         return out;
     }
 };
-
-std::vector<StoreProduct> Catalogue() {
-    return {{"coins_small", ProductType::Consumable, 0.99, "USD", "", "Coins", true},
-            {"energy_forever", ProductType::Consumable, 4.99, "EUR", "", "Energy", true},
-            {"retired", ProductType::Consumable, 1.99, "USD", "", "Old", false}};
-}
 
 }  // namespace
 
@@ -104,7 +107,7 @@ TEST_F(PlatformFixture, StoreInitialisesAndEachPurchaseOutcomeCanBeScripted) {
         EXPECT_FALSE(store.purchaseInProgress());
     }
     seen.clear();
-    store.ConfirmPendingPurchase("coins_small");
+    store.ApprovePending();
     game.Step();
     EXPECT_EQ(seen, (std::vector<std::string>{"completed coins_small"}));
 

@@ -67,6 +67,7 @@ SaveData FullSave() {
                           std::nullopt,
                           InfinityEnergyData{10, 20, {}},
                           SpecialPromotionSaveData{"sp", 1, 2, 3, {}},
+                          {},
                           {}};
     d.flyingObjectData = FlyingObjectContainerData{
         {{"balloon", "t1", "", 2, "t2", true, {}}}, {{"pid", "balloon", "t3", {}}}, "balloon", {}};

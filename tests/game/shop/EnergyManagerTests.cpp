@@ -284,5 +284,45 @@ TEST(EnergyRestartTest, TheFirstMapStartCatchesUpFromTheLastSave) {
     ResetStatics();
 }
 
+TEST(EnergyRestartTest, TimedInfiniteEnergyOutlivesARestartUntilItsEnd) {
+    testsupport::TempDir data;
+    {
+        auto game = BootToMap(data.path(), "launch_progress.json");
+        Energy()->ApplyInfinityEnergy(3600);
+        GameManager::PlayerManager->SaveData();
+        game.reset();
+        ResetStatics();
+    }
+    SaveFile::ReadResult saved =
+        SaveFile::Read(data.path() / std::string(PlayerManager::SaveFileName));
+    ASSERT_TRUE(saved.Ok());
+    ASSERT_TRUE(saved.data.shopData && saved.data.shopData->infinityEnergyData);
+    const InfinityEnergyData window = *saved.data.shopData->infinityEnergyData;
+    EXPECT_EQ(window.endTimestamp - window.startTimestamp, 3600);
+
+    struct Case {
+        int64_t laterSeconds;
+        bool on;
+    };
+    for (const Case c : {Case{1800, true}, Case{2 * 3600, false}}) {
+        testsupport::TestGame::Options o;
+        o.boot = true;
+        o.contentUrl = LANTERNHALL_DEFAULT_CONTENT_URL;
+        o.dataDir = data.path();
+        o.startUnixMs += c.laterSeconds * 1000;
+        auto game = std::make_unique<testsupport::TestGame>(o);
+        ASSERT_TRUE(RunToMap(*game));
+        EXPECT_EQ(Energy()->InfinityEnergy(), c.on) << c.laterSeconds;
+        const std::string id(EnergyManager::InfinityEnergyId);
+        if (c.on) {
+            // The rest of the window, give or take the two boots.
+            EXPECT_LE(Timers()->GetSeconds(id), 1800 + 120);
+            EXPECT_GE(Timers()->GetSeconds(id), 1800 - 120);
+        }
+        game.reset();
+        ResetStatics();
+    }
+}
+
 }  // namespace
 }  // namespace game
