@@ -218,6 +218,9 @@ private:
     void TestSetup(const std::vector<HoItem*>& hoItems);
     void SetupCameras(const std::vector<engine::GameObject*>& decoList);
     void RunBeforeDialog(bool askHasDialogs);
+    // Makes the dialog current on the scene's dialog window; true when it has
+    // lines the player has not completed.
+    bool CreateDialog(const std::string& dialogId);
     void OnBeforeDialogCompleted();
     void RunAfterDialog();
     void WaitForDialog(void (HOSceneLogic::*completion)());

@@ -33,6 +33,7 @@
 #include "game/save/PlayerManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/OrvoManager.h"
+#include "game/story/dialog/DialogManager.h"
 #include "game/tools/DebugController.h"
 #include "game/tutorial/NewTutorialManager.h"
 #include "game/ui/WindowManager.h"
@@ -366,9 +367,7 @@ void HOSceneLogic::RunAfterDialog() {
             OnAfterDialogCompleted();
             return;
         }
-        // DialogManager.Create(dialog, the scene's dialog window, true) once
-        // dialogs are built.
-        GameManager::LogEmptySlot("DialogManager", "Create");
+        CreateDialog(dialog);
         WaitForDialog(&HOSceneLogic::OnAfterDialogCompleted);
         return;
     }
@@ -376,9 +375,10 @@ void HOSceneLogic::RunAfterDialog() {
         OnAfterDialogCompleted();
         return;
     }
-    // DialogManager.Create(dialog, ...) and, with DialogManager.HasDialogs(),
-    // WaitForDialog; without a dialog manager there is none to wait for.
-    GameManager::LogEmptySlot("DialogManager", "Create");
+    if (CreateDialog(dialog)) {
+        WaitForDialog(&HOSceneLogic::OnAfterDialogCompleted);
+        return;
+    }
     OnAfterDialogCompleted();
 }
 
@@ -503,9 +503,12 @@ void HOSceneLogic::OnTimeFinish() {
     } else {
         if (total < 1 && currentLocation != nullptr &&
             !currentLocation->hoLocation.dialogIdBefore.empty()) {
-            // DialogManager.RemoveCompletedDialog(dialogIdBefore), so the opening
-            // dialog plays again, once dialogs are built.
-            GameManager::LogEmptySlot("DialogManager", "RemoveCompletedDialog");
+            // The opening dialog plays again on the next try.
+            if (DialogManager* dialogs = GameManager::DialogManager.Get()) {
+                dialogs->RemoveCompletedDialog(currentLocation->hoLocation.dialogIdBefore);
+            } else {
+                GameManager::LogEmptySlot("DialogManager", "RemoveCompletedDialog");
+            }
         }
         SetHintPanelVisibility(false);
     }

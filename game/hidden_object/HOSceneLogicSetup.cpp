@@ -18,6 +18,7 @@
 #include "game/hidden_object/HOSceneLogic.h"
 #include "game/hidden_object/HOScoring.h"
 #include "game/hidden_object/HOUIController.h"
+#include "game/hidden_object/HOWindowsCreator.h"
 #include "game/hidden_object/HoCamera.h"
 #include "game/hidden_object/HoItem.h"
 #include "game/hidden_object/HoObjectCounter.h"
@@ -25,6 +26,8 @@
 #include "game/hidden_object/HoTimer.h"
 #include "game/hidden_object/ReelCombo.h"
 #include "game/save/PlayerManager.h"
+#include "game/story/dialog/DialogManager.h"
+#include "game/story/dialog/NewDialogWindow.h"
 #include "game/tools/DebugController.h"
 #include "game/tutorial/NewTutorialManager.h"
 #include "game/ui/WindowManager.h"
@@ -396,6 +399,19 @@ void HOSceneLogic::TestSetup(const std::vector<HoItem*>& hoItems) {
     RunBeforeDialog(false);
 }
 
+bool HOSceneLogic::CreateDialog(const std::string& dialogId) {
+    DialogManager* dialogs = GameManager::DialogManager.Get();
+    if (dialogs == nullptr) {
+        // Without a dialog manager there is no dialog to wait for.
+        GameManager::LogEmptySlot("DialogManager", "Create");
+        return false;
+    }
+    HOUIController* ui = GameManager::HOUIController.Get();
+    HOWindowsCreator* creator = ui != nullptr ? ui->windowsCreator.Get() : nullptr;
+    dialogs->Create(dialogId, creator != nullptr ? creator->NewDialogWindow() : nullptr, true);
+    return dialogs->HasDialogs();
+}
+
 void HOSceneLogic::WaitForDialog(void (HOSceneLogic::*completion)()) {
     if (EventManager* events = GameManager::EventManager.Get()) {
         events->AddOnce(EventManager::DIALOG_COMPLETED, this, completion);
@@ -419,16 +435,11 @@ void HOSceneLogic::RunBeforeDialog(bool askHasDialogs) {
         const std::string& dialog =
             currentLocation != nullptr ? currentLocation->hoLocation.dialogIdBefore : "";
         if (!dialog.empty()) {
-            // DialogManager.Create(dialog, the scene's dialog window, true) loads
-            // the dialog once dialogs are built.
-            GameManager::LogEmptySlot("DialogManager", "Create");
-            if (!askHasDialogs) {
+            const bool hasDialogs = CreateDialog(dialog);
+            if (!askHasDialogs || hasDialogs) {
                 WaitForDialog(&HOSceneLogic::OnBeforeDialogCompleted);
                 return;
             }
-            // With DialogManager.HasDialogs() the scene waits for the dialog's end
-            // (WaitForDialog); without a dialog manager there is none to wait for.
-            GameManager::LogEmptySlot("DialogManager", "HasDialogs");
         }
     }
     OnBeforeDialogCompleted();

@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "game/content/AssetManager.h"
 #include "game/core/GameManager.h"
+#include "game/hidden_object/HOUIController.h"
 #include "game/story/dialog/DialogLineView.h"
 #include "game/story/dialog/DialogManager.h"
 #include "game/tutorial/NewTutorialManager.h"
@@ -83,8 +84,11 @@ void DialogWindow::Show() {
     if (hoScene) {
         ModifyScaler();
         gameObject()->SetActive(true);
-        // The hidden-object scene's facade takes ShowBlend here once it exists.
-        GameManager::LogEmptySlot("HOUIController", "ShowBlend");
+        if (HOUIController* hoUi = GameManager::HOUIController.Get()) {
+            hoUi->ShowBlend();
+        } else {
+            GameManager::LogEmptySlot("HOUIController", "ShowBlend");
+        }
         return;
     }
     if (ui != nullptr) {
@@ -118,8 +122,11 @@ void DialogWindow::Hide() {
     }
     ResetScaler();
     gameObject()->SetActive(false);
-    // The hidden-object scene's facade takes HideBlend here once it exists.
-    GameManager::LogEmptySlot("HOUIController", "HideBlend");
+    if (HOUIController* hoUi = GameManager::HOUIController.Get()) {
+        hoUi->HideBlend();
+    } else {
+        GameManager::LogEmptySlot("HOUIController", "HideBlend");
+    }
 }
 
 void DialogWindow::Close() {

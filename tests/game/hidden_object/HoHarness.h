@@ -15,6 +15,7 @@
 #include "game/hidden_object/HoItem.h"
 #include "game/hidden_object/HoPanel.h"
 #include "game/save/PlayerManager.h"
+#include "game/story/dialog/DialogManager.h"
 #include "tests/support/StartupHarness.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +89,26 @@ inline void SetLaunchState(const std::string& locationId) {
     GameManager::SceneVersion = versions < 2 ? 0 : std::min(stars, 4);
 }
 
+// A player who has seen the location's dialogs: the play goes straight to the
+// start screen and to its results. The dialog tests play them.
+inline void MarkDialogsSeen(const std::string& locationId) {
+    ContentManager* content = GameManager::ContentManager.Get();
+    DialogManager* dialogs = GameManager::DialogManager.Get();
+    const Sector* sector = content->GetSectorForLocation(GameManager::MapId, locationId);
+    const Location* location =
+        sector != nullptr ? content->GetLocation(GameManager::MapId, sector->id, locationId)
+                          : nullptr;
+    if (dialogs == nullptr || location == nullptr) {
+        return;
+    }
+    for (const std::string& id :
+         {location->hoLocation.dialogIdBefore, location->hoLocation.dialogIdAfter}) {
+        if (!id.empty()) {
+            dialogs->completedDialogs.push_back(id);
+        }
+    }
+}
+
 inline HOSceneBuilder* Builder() {
     return engine::GameObject::FindObjectOfType<HOSceneBuilder>(true);
 }
@@ -151,6 +172,7 @@ inline bool LaunchPicture(testsupport::TestGame& game, const std::string& locati
         return false;
     }
     SetLaunchState(locationId);
+    MarkDialogsSeen(locationId);
     return LoadPicture(game);
 }
 

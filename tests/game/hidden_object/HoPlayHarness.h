@@ -68,6 +68,7 @@ inline bool OpenLocation(testsupport::TestGame& game, const std::string& locatio
         return false;
     }
     SetLaunchState(locationId);
+    MarkDialogsSeen(locationId);
     GameManager::LoopedHoModes.clear();
     for (HoType::Type m : modes) {
         GameManager::LoopedHoModes.push_back(static_cast<int32_t>(m));

@@ -17,8 +17,7 @@ namespace {
 using namespace hotest;
 
 // The game as its binary runs it: from a fresh start through the map's
-// location list into the start location's picture. Off until the map's
-// location list starts scenes; the harness tests above reach scene 3 without it.
+// location list into the start location's opening dialog and its picture.
 TEST(HoScriptTest, TheStartLocationLaunchedFromTheMapShowsItsPicture) {
     ResetStatics();
     testsupport::TempDir data;
@@ -95,6 +94,10 @@ TEST(HoScriptTest, TheStartLocationIsPlayedToItsResultsByTapsOnWhatThePanelLists
     ASSERT_EQ(saved.LootBoxElementData->HoMastery.size(), 1u);
     EXPECT_EQ(saved.LootBoxElementData->HoMastery[0].id, "lucys_trunk");
     EXPECT_EQ(saved.LootBoxElementData->HoMastery[0].level, 1);
+    // Both of the location's dialogs were played through.
+    ASSERT_TRUE(saved.dialogData.has_value());
+    EXPECT_EQ(saved.dialogData->dialogs,
+              (std::vector<std::string>{"dialog_lucy_intro", "dialog_lucy_outro"}));
     auto events = LoggedEvents(folder, "engine_analytics");
     EXPECT_EQ(std::count(events.begin(), events.end(), "location_played"), 1);
     ResetStatics();
