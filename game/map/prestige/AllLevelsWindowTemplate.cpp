@@ -176,10 +176,10 @@ engine::RectTransform* AllLevelsWindow::BuildRow(engine::RectTransform* content)
         ->SetBold(true);
     soon->SetActive(false);
     slot->_comingSoonSlot = engine::Ref<engine::GameObject>(soon);
-    engine::Image* badge = P::Picture("NewModeBadge", row, {580.0f, 116.0f}, {220.0f, 56.0f},
+    engine::Image* badge = P::Picture("NewModeBadge", row, {-300.0f, 96.0f}, {200.0f, 52.0f},
                                       Type::UI_ELEMENTS, "button_blue", {0.29f, 0.54f, 0.82f, 1.0f},
                                       true);
-    P::Label("Label", badge->transform(), {0.0f, 0.0f}, {220.0f, 56.0f}, 28, P::WHITE, "new_mode")
+    P::Label("Label", badge->transform(), {0.0f, 0.0f}, {200.0f, 52.0f}, 26, P::WHITE, "new_mode")
         ->SetBold(true);
     badge->gameObject()->SetActive(false);
     slot->newModeBadge = engine::Ref<engine::GameObject>(badge->gameObject());
