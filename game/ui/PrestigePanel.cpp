@@ -9,7 +9,11 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/localization/LanguageManager.h"
+#include "game/map/MapController.h"
+#include "game/map/MapServices.h"
 #include "game/save/PlayerManager.h"
+#include "game/services/AnalyticsReporter.h"
+#include "game/services/OrvoManager.h"
 #include "game/tutorial/NewTutorialManager.h"
 #include "game/ui/TopBarElements.h"
 #include "game/ui/UIController.h"
@@ -204,9 +208,11 @@ void PrestigePanel::UpdateView(bool isTween) {
         return;
     }
 
-    newPrestigeDiff = static_cast<float>(next - p);
+    // Past the top threshold nothing is missing: the panel shows "complete", not a negative count.
+    const int32_t capped = n >= 1 ? std::min(p, allPrestiges.back()) : p;
+    newPrestigeDiff = static_cast<float>(next - capped);
     float target = 1.0f;
-    const float missing = static_cast<float>(next - p);
+    const float missing = static_cast<float>(next - capped);
     if (n >= 2) {
         const int32_t previous = allPrestiges[static_cast<size_t>(prestigeLevel - 1)];
         if (prestigeLevel == 1) {
@@ -234,6 +240,11 @@ void PrestigePanel::OnCompleteSameLevelFillAmount(float target) {
     SetValueLockit(complete ? "complete" : "more", FloatText(newPrestigeDiff));
     if (engine::Text* level = prestigeLevelText.Get()) {
         level->SetText(fmt::format("{}", prestigeLevel));
+    }
+    // The top level arrives on this path (it has no next threshold to count
+    // towards), yet it is a level like the others: offered or granted once.
+    if (allPrestiges.size() >= 2 && prestigeLevel == static_cast<int32_t>(allPrestiges.size())) {
+        OnLevelReached();
     }
 }
 
@@ -269,6 +280,10 @@ void PrestigePanel::OnCompleteNewLevelFillAmount2() {
     if (engine::Text* level = prestigeLevelText.Get()) {
         level->SetText(fmt::format("{}", prestigeLevel));
     }
+    OnLevelReached();
+}
+
+void PrestigePanel::OnLevelReached() {
     PlayerManager* player = GameManager::PlayerManager.Get();
     if (player == nullptr || player->PlayerLevel() >= prestigeLevel) {
         return;
@@ -276,18 +291,37 @@ void PrestigePanel::OnCompleteNewLevelFillAmount2() {
     const NewTutorialManager* tutorial = GameManager::NewTutorialManager.Get();
     // Without a tutorial manager nothing is running, so the window is offered.
     if (tutorial == nullptr || tutorial->IsAllCompleted()) {
+        // FacebookController.LogAchievedLevel(prestigeLevel) comes with the social login.
+        GameManager::LogEmptySlot("FacebookController", "LogAchievedLevel");
+        if (OrvoManager* orvo = GameManager::OrvoManager.Get()) {
+            orvo->ReportLevelUp(prestigeLevel);
+        } else {
+            GameManager::LogEmptySlot("OrvoManager", "ReportLevelUp");
+        }
         ShowInfoTooltip = true;
         SetInfoTooltipVisibility(true);
-        // The level-up window comes with the player levels:
-        // UIController.ShowLevelUpWindow(prestigeLevel).
-        engine::Log::Debug("prestige: no level-up window yet for level {}", prestigeLevel);
+        // playerLevel rises with the window's claim.
+        if (UIController* ui = GameManager::UIController.Get()) {
+            ui->ShowLevelUpWindow(prestigeLevel);
+        } else {
+            GameManager::LogEmptySlot("UIController", "ShowLevelUpWindow");
+        }
         return;
     }
+    // Every level crossed pays once, as the window sums them, so a jump over
+    // several levels during the tutorial loses none of their rewards.
+    const int32_t from = player->PlayerLevel() + 1;
     player->SetPlayerLevel(prestigeLevel);
     if (const ContentManager* content = GameManager::ContentManager.Get()) {
-        for (const SceneReward& row : content->GetLevelRewards(prestigeLevel)) {
-            player->AddResource(row.resource, row.value, {}, true, false, false);
+        for (int32_t level = std::max(from, 1); level <= prestigeLevel; ++level) {
+            for (const SceneReward& row : content->GetLevelRewards(level)) {
+                if (row.resource != Config::Resources::NONE) {
+                    player->AddResource(row.resource, row.value, {}, true, false, false);
+                }
+            }
         }
+    } else {
+        GameManager::LogEmptySlot("ContentManager", "GetLevelRewards");
     }
     player->SaveData();
 }
@@ -332,11 +366,20 @@ void PrestigePanel::OnIconTap() {
         windows != nullptr && windows->HasWindows()) {
         return;
     }
+    if (MapController* map = GameManager::MapController.Get()) {
+        map->Deselect(false);
+    } else {
+        GameManager::LogEmptySlot("MapController", "Deselect");
+    }
     ShowInfoTooltip = false;
     SetInfoTooltipVisibility(false);
     if (UIController* ui = WindowHelpers::Ui()) {
         ui->ShowAllLevelsWindow();
+    } else {
+        GameManager::LogEmptySlot("UIController", "ShowAllLevelsWindow");
     }
+    MapServices::ReportToBoth("ReportPrestigeIconClicked",
+                              [](AnalyticsReporter& r) { r.ReportPrestigeIconClicked(); });
 }
 
 void PrestigePanel::SetInfoTooltipVisibility(bool visible) {

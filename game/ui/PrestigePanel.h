@@ -62,6 +62,9 @@ private:
     void OnCompleteSameLevelFillAmount(float target);
     void OnCompleteNewLevelFillAmount(bool animate);
     void OnCompleteNewLevelFillAmount2();
+    // A level above the player's: the level-up window, or during the tutorial
+    // the rewards of every level crossed at once.
+    void OnLevelReached();
     void SetValueLockit(const char* lockitId, const std::string& arg);
     void SetFill(float value);
 

@@ -14,6 +14,8 @@
 #include "game/map/MapController.h"
 #include "game/map/SectorActionsPanel.h"
 #include "game/map/changing/ChangingWindow.h"
+#include "game/map/prestige/LevelUpWindow.h"
+#include "game/map/prestige/NewLocationInfoWindow.h"
 #include "game/map/unlock/SectorUnlockWindow.h"
 #include "game/map/upgrade/SpeedUpUpgradeWindow.h"
 #include "game/story/CutsceneLoader.h"
@@ -139,6 +141,17 @@ void UIController::ShowAllLevelsWindow() {
     Push(WindowType::AllLevelsWindow);
 }
 
+void UIController::ShowLevelUpWindow(int32_t level) {
+    WindowsCreator* creator = windowsCreator.Get();
+    ::game::LevelUpWindow* window = creator != nullptr ? creator->LevelUpWindow() : nullptr;
+    if (window == nullptr) {
+        engine::Log::Warn("ui: the map scene has no LevelUpWindow to show (level {})", level);
+        return;
+    }
+    window->Create(level);
+    Push(WindowType::LevelUpWindow);
+}
+
 void UIController::ShowConfirmationWindow(std::function<void()> confirmCallback,
                                           const std::string& titleLockit,
                                           const std::string& descriptionLockit,
@@ -209,7 +222,13 @@ void UIController::ShowNewLocationInfoWindow(const std::string& sectorId,
     if (sectorId.empty() || locationId.empty()) {
         return;
     }
-    // NewLocationInfoWindow.sectorId and locationId take the ids here once built.
+    WindowsCreator* creator = windowsCreator.Get();
+    if (::game::NewLocationInfoWindow* window =
+            creator != nullptr ? creator->NewLocationInfoWindow() : nullptr) {
+        window->sectorId = sectorId;
+        window->locationId = locationId;
+    }
+    // A stacked window keeps its place; it shows the new ids when it comes up.
     if (IsWindowStacked(WindowType::NewLocationInfoWindow)) {
         return;
     }

@@ -110,6 +110,8 @@ public:
     // Not a stacked window: it lies over the map while the last tutorial step ends.
     void ShowCompleteTutorialWindow();
     void ShowAllLevelsWindow();
+    // The window takes the level reached, then it is pushed.
+    void ShowLevelUpWindow(int32_t level);
     void ShowConfirmationWindow(std::function<void()> confirmCallback,
                                 const std::string& titleLockit,
                                 const std::string& descriptionLockit,
@@ -122,7 +124,8 @@ public:
     void ShowSpeedUpUpgradeWindow(const std::string& sectorId);
     // The port popup of a just unlocked port: the backdrop on, then the window.
     void ShowUnlockBuildingUpgradeSectorWindow(const std::string& sectorId);
-    // Nothing when either id is empty; pushed only when not stacked already.
+    // Nothing when either id is empty; the window takes the ids, and is pushed
+    // only when not stacked already.
     void ShowNewLocationInfoWindow(const std::string& sectorId, const std::string& locationId);
     // After the delay: the location list, and the sector actions panel active again.
     void ShowChangingWindowWithDelay(float delay);

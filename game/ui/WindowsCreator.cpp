@@ -5,6 +5,9 @@
 #include "engine/ui/RectTransform.h"
 #include "game/localization/LanguageChoiceWindow.h"
 #include "game/map/changing/ChangingWindow.h"
+#include "game/map/prestige/AllLevelsWindow.h"
+#include "game/map/prestige/LevelUpWindow.h"
+#include "game/map/prestige/NewLocationInfoWindow.h"
 #include "game/map/unlock/SectorUnlockWindow.h"
 #include "game/map/upgrade/SectorUpgradeWindow.h"
 #include "game/map/upgrade/SpeedUpUpgradeWindow.h"
@@ -119,6 +122,12 @@ BaseWindow* TakeWindow(WindowType type, engine::GameObject* go) {
             return go->GetComponent<SectorUpgradeWindow>();
         case WindowType::SpeedUpUpgradeWindow:
             return go->GetComponent<SpeedUpUpgradeWindow>();
+        case WindowType::LevelUpWindow:
+            return go->GetComponent<LevelUpWindow>();
+        case WindowType::AllLevelsWindow:
+            return go->GetComponent<AllLevelsWindow>();
+        case WindowType::NewLocationInfoWindow:
+            return go->GetComponent<NewLocationInfoWindow>();
         default:
             return go->GetComponent<BaseWindow>();
     }
@@ -161,6 +170,10 @@ std::vector<WindowTemplate> WindowsCreator::DefaultTemplates() {
     t[static_cast<size_t>(WindowType::SectorUnlockWindow)] = &SectorUnlockWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::SectorUpgradeWindow)] = &SectorUpgradeWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::SpeedUpUpgradeWindow)] = &SpeedUpUpgradeWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::LevelUpWindow)] = &LevelUpWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::AllLevelsWindow)] = &AllLevelsWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::NewLocationInfoWindow)] =
+        &NewLocationInfoWindow::BuildTemplate;
     return t;
 }
 
@@ -256,6 +269,16 @@ void WindowsCreator::Set(WindowType type, BaseWindow* window) {
 }
 ::game::SpeedUpUpgradeWindow* WindowsCreator::SpeedUpUpgradeWindow() const {
     return As<::game::SpeedUpUpgradeWindow>(Get(WindowType::SpeedUpUpgradeWindow));
+}
+
+::game::LevelUpWindow* WindowsCreator::LevelUpWindow() const {
+    return As<::game::LevelUpWindow>(Get(WindowType::LevelUpWindow));
+}
+::game::AllLevelsWindow* WindowsCreator::AllLevelsWindow() const {
+    return As<::game::AllLevelsWindow>(Get(WindowType::AllLevelsWindow));
+}
+::game::NewLocationInfoWindow* WindowsCreator::NewLocationInfoWindow() const {
+    return As<::game::NewLocationInfoWindow>(Get(WindowType::NewLocationInfoWindow));
 }
 
 }  // namespace game

@@ -21,6 +21,9 @@ class DialogWindow;
 class ExitWindow;
 class GameSaveErrorPanel;
 class GameGuideWindow;
+class AllLevelsWindow;
+class LevelUpWindow;
+class NewLocationInfoWindow;
 class SectorUnlockWindow;
 class SectorUpgradeWindow;
 class SpeedUpUpgradeWindow;
@@ -58,6 +61,9 @@ public:
     ::game::SectorUnlockWindow* SectorUnlockWindow() const;
     ::game::SectorUpgradeWindow* SectorUpgradeWindow() const;
     ::game::SpeedUpUpgradeWindow* SpeedUpUpgradeWindow() const;
+    ::game::LevelUpWindow* LevelUpWindow() const;
+    ::game::AllLevelsWindow* AllLevelsWindow() const;
+    ::game::NewLocationInfoWindow* NewLocationInfoWindow() const;
     ::game::GameSaveErrorPanel* GameSaveErrorPanel() const { return saveErrorPanel_.Get(); }
 
     // The templates of the windows that exist, at their entries.

@@ -550,6 +550,7 @@ public:
         out.push_back(SectorProgressionArt::OtherAtlas());
 
         out.push_back(LocationPictures());
+        out.push_back(BuildingUpgradePictures());
 
         AtlasBuilder shop("SHOP");
         for (const auto& item : List(Obj(*src_.map, "shop"), "items")) {
@@ -602,6 +603,33 @@ private:
         }
         cairo_stroke(cr);
         atlas.Add("minigra_unlocked", std::move(puzzle));
+        return atlas;
+    }
+
+    // The building window's level strip: "{sector}_{level}" of every building
+    // sector and level, the sector's building on a light ground.
+    AtlasBuilder BuildingUpgradePictures() {
+        AtlasBuilder atlas("BUILDING_UPGRADE");
+        const Json& places = Obj(Obj(*src_.art, "map"), "sectors");
+        for (const auto& sector : List(*src_.map, "sectors")) {
+            if (!sector.value("isBuildingUpgrade", false)) {
+                continue;
+            }
+            const std::string id = Str(sector, "id");
+            const Json& place = Obj(places, id.c_str());
+            for (const auto& upgrade : List(sector, "upgrades")) {
+                const int level = upgrade.value("level", 0);
+                Canvas c(240, 200);
+                Painter::DrawPanel(c, Rgb::Hex("#efe2c4"), 22);
+                Canvas building(220, 180);
+                Painter::DrawBuilding(building, Str(place, "style", "house"),
+                                      Rgb::Hex(Str(place, "color", "#d0c0a0")), level);
+                cairo_t* cr = c.Cr();
+                cairo_set_source_surface(cr, building.Surface(), 10, 10);
+                cairo_paint(cr);
+                atlas.Add(id + "_" + std::to_string(level), std::move(c));
+            }
+        }
         return atlas;
     }
 

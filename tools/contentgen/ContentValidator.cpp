@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <string_view>
@@ -576,6 +577,94 @@ struct Checker {
         }
     }
 
+    // The player levels: each location's level is the rank of its prestige
+    // need among the map's, levels carry rewards, the windows' texts exist and
+    // every building sector has a picture per level for its level strip.
+    void PrestigeLevels(const Json& map) {
+        for (const char* id :
+             {"more", "complete", "prestige_info", "level_value", "level_up", "level_up_description",
+              "claim", "all_levels", "coming_soon", "explore", "level_rewards", "player_level",
+              "new_location", "rewards_title", "location_completed", "new_mode", "play"}) {
+            lockitIds.insert(id);
+        }
+        auto kindOf = [](const Json& l) -> const char* {
+            if (l.value("isHO", false)) {
+                return "hoLocation";
+            }
+            if (l.value("isCutscene", false)) {
+                return "cutsceneLocation";
+            }
+            return l.value("isMiniGame", false) ? "miniGameLocation" : nullptr;
+        };
+        struct Row {
+            std::string id;
+            int prestige = 0;
+            int level = 0;
+            bool rewards = false;
+        };
+        std::vector<Row> rows;
+        std::set<int> thresholds;
+        for (const auto& sector : List(map, "sectors")) {
+            for (const auto& l : List(sector, "locations")) {
+                const char* kind = kindOf(l);
+                if (kind == nullptr || !l.contains(kind)) {
+                    continue;
+                }
+                Row row{Text(l, "id"), -1, Int(l, "prestigeLevel", 0), false};
+                for (const auto& r : List(l[kind], "unlockRequirements")) {
+                    if (Int(r, "resource", kNone) == kPrestige) {
+                        row.prestige = Int(r, "value", 0);
+                        break;
+                    }
+                }
+                if (row.prestige < 0) {
+                    Fail("location \"{}\": no PRESTIGE unlock row", row.id);
+                    continue;
+                }
+                for (const auto& r : List(l[kind], "levelUpRewards")) {
+                    row.rewards = row.rewards || Int(r, "resource", kNone) != kNone;
+                }
+                thresholds.insert(row.prestige);
+                rows.push_back(row);
+            }
+        }
+        if (thresholds.size() < 2) {
+            Fail("the map's locations give {} prestige thresholds; the levels need two", thresholds.size());
+        }
+        const std::vector<int> ladder(thresholds.begin(), thresholds.end());
+        std::set<int> rewarded;
+        std::set<int> seen;
+        for (const Row& row : rows) {
+            const int rank = static_cast<int>(
+                std::lower_bound(ladder.begin(), ladder.end(), row.prestige) - ladder.begin()) + 1;
+            if (row.level != rank) {
+                Fail("location \"{}\": prestigeLevel {} but its prestige {} is level {}", row.id,
+                     row.level, row.prestige, rank);
+            }
+            // A level's rewards are those of its first location.
+            if (seen.insert(row.level).second && row.rewards) {
+                rewarded.insert(row.level);
+            }
+        }
+        if (rewarded.size() < 2) {
+            Fail("only {} player levels carry levelUpRewards; several should", rewarded.size());
+        }
+        if (art == nullptr) {
+            return;
+        }
+        for (const auto& sector : List(map, "sectors")) {
+            if (!sector.value("isBuildingUpgrade", false)) {
+                continue;
+            }
+            for (const auto& u : List(sector, "upgrades")) {
+                const std::string name = Text(sector, "id") + "_" + std::to_string(Int(u, "level", 0));
+                if (!HasSprite("BUILDING_UPGRADE", name)) {
+                    Fail("the level strip's picture \"{}\" is not in BUILDING_UPGRADE", name);
+                }
+            }
+        }
+    }
+
     // Texts and art the hidden-object play names in code: its start screen, the
     // special-object window, the pause button, the hint trail and the miss mark.
     void HiddenObjectPlay() {
@@ -603,6 +692,7 @@ struct Checker {
         LocationList();
         HiddenObjectPlay();
         SectorProgression();
+        PrestigeLevels(map);
         Resources();
         Sounds();
         Lockits();

@@ -1,7 +1,10 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/drops/DropController.h"
+#include "game/map/prestige/NewLocationInfoWindow.h"
 #include "game/save/PlayerManager.h"
+#include "game/ui/UIController.h"
+#include "game/ui/WindowsCreator.h"
 #include "tests/game/map/MapHarness.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +60,12 @@ TEST(LocationUnlockTest, AnUnlockIsAnnouncedWhenThePrestigeDropLandsAndOnlyThen)
     EventManager* events = GameManager::EventManager.Get();
     DropController* drops = Map()->dropController.Get();
     ASSERT_NE(drops, nullptr);
-    LogCapture announced("NewLocationInfoWindow");
+    auto announced = [] {
+        return GameManager::UIController->IsWindowStacked(WindowType::NewLocationInfoWindow);
+    };
+    auto announcedId = [] {
+        return GameManager::UIController->windowsCreator->NewLocationInfoWindow()->locationId;
+    };
 
     // 25 prestige free "henrys_house" and, in the market, "market_square".
     player->AddResource(R::PRESTIGE, 13);
@@ -67,26 +75,27 @@ TEST(LocationUnlockTest, AnUnlockIsAnnouncedWhenThePrestigeDropLandsAndOnlyThen)
     EXPECT_TRUE(player->GetLocationData("orvo", "sector_46", "henrys_house")->showAnimation);
     EXPECT_EQ(player->GetSectorData("orvo", "sector_46")->lastPlayedLocationId, "henrys_house");
     EXPECT_EQ(drops->LocationId(), "market_square");
-    EXPECT_TRUE(announced.lines.empty());
+    EXPECT_FALSE(announced());
     // The next drop is coins: the wait ends without an announcement.
     events->DispatchOnDropCompleted("sector_9", "market_square", R::MAIN_CURRENCY);
     events->DispatchOnDropCompleted("sector_9", "market_square", R::PRESTIGE);
-    EXPECT_TRUE(announced.lines.empty());
+    EXPECT_FALSE(announced());
 
     player->UnlockSector("orvo", "sector_31");
     player->AddResource(R::PRESTIGE, 25);  // "fair_swap" asks 50
     Map()->UnlockNewLocations();
     ASSERT_TRUE(player->IsLocationUnlocked("orvo", "sector_31", "fair_swap"));
-    EXPECT_TRUE(announced.lines.empty());
+    EXPECT_FALSE(announced());
     events->DispatchOnDropCompleted(drops->SectorId(), drops->LocationId(), R::PRESTIGE);
-    EXPECT_EQ(announced.lines.size(), 1u);
+    EXPECT_TRUE(announced());
+    EXPECT_EQ(announcedId(), "fair_swap");
 
     // A location freed by a found special object is announced at once.
     player->Inventory().AddToInventory("orvo", "sector_46", "lucys_trunk", "old_letter");
     EXPECT_EQ(player->UnlockLocationRequirements(), "specialitem");
     Map()->UnlockNewLocations();
     EXPECT_TRUE(player->IsLocationUnlocked("orvo", "sector_46", "railway_tower_2"));
-    EXPECT_EQ(announced.lines.size(), 2u);
+    EXPECT_EQ(announcedId(), "railway_tower_2");
     EXPECT_EQ(player->UnlockLocationRequirements(), "");
     game.reset();
     ResetStatics();
