@@ -24,6 +24,7 @@ protected:
         game = BootToMap(data.path());
         ASSERT_TRUE(FetchLocation(*game, "lucys_trunk"));
         SetLaunchState("lucys_trunk");
+        MarkDialogsSeen("lucys_trunk");
         ASSERT_TRUE(LoadPicture(*game));
     }
     void TearDown() override {
