@@ -50,7 +50,7 @@ std::shared_ptr<engine::AnimationClip> SpecialItemPopup::PopClip() {
     alpha.AddKey({1.2f, 1.0f});
     alpha.AddKey({1.45f, 0.0f});
     alpha.SetLinearTangents();
-    clip->AddCurve("", "alpha", alpha);
+    clip->AddCurve("", "canvasAlpha", alpha);
     engine::AnimationEvent end;
     end.time = 1.5f;
     end.function = kCompletedFunction;

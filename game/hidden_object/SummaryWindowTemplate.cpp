@@ -36,7 +36,7 @@ constexpr int kRewardSlots = 5;
 constexpr int kEnergyIcons = 5;
 constexpr float kStarSize = 130.0f;
 constexpr float kStarsY = 285.0f;
-constexpr float kRewardsY = 10.0f;
+constexpr float kRewardsY = -20.0f;
 constexpr float kButtonsY = -415.0f;
 // The score panel hangs from the panel's bottom edge.
 constexpr float kScorePanelY = 196.0f;
@@ -59,7 +59,7 @@ std::shared_ptr<engine::AnimationClip> StarsClip() {
     for (int j = 0; j < kStarCount; ++j) {
         const float start = 0.08f * static_cast<float>(j);
         engine::AnimationCurve fade = engine::AnimationCurve::Linear(start, 0.0f, start + 0.3f, 1.0f);
-        clip->AddCurve("Panel/StarSlots/StarSlot" + std::to_string(j), "alpha", fade);
+        clip->AddCurve("Panel/StarSlots/StarSlot" + std::to_string(j), "canvasAlpha", fade);
     }
     clip->AddEvent(Event(0.7f, "OnStep1AnimationCompleted"));
     clip->SetLength(0.7f);
@@ -69,7 +69,7 @@ std::shared_ptr<engine::AnimationClip> StarsClip() {
 // One pass per score component: its title and value, then its count into the total.
 std::shared_ptr<engine::AnimationClip> ScoreClip() {
     auto clip = std::make_shared<engine::AnimationClip>("ScoreBackground");
-    clip->AddCurve("Panel/ScorePanel", "alpha", engine::AnimationCurve::Linear(0.0f, 0.4f, 0.2f, 1.0f));
+    clip->AddCurve("Panel/ScorePanel", "canvasAlpha", engine::AnimationCurve::Linear(0.0f, 0.4f, 0.2f, 1.0f));
     constexpr float kPass = 0.8f;
     for (int k = 0; k < 4; ++k) {
         const float t = 0.2f + kPass * static_cast<float>(k);
@@ -83,7 +83,7 @@ std::shared_ptr<engine::AnimationClip> ScoreClip() {
 
 std::shared_ptr<engine::AnimationClip> RewardBackgroundClip() {
     auto clip = std::make_shared<engine::AnimationClip>("RewardBackground");
-    clip->AddCurve("Panel/RewardsBackground", "alpha",
+    clip->AddCurve("Panel/RewardsBackground", "canvasAlpha",
                    engine::AnimationCurve::Linear(0.0f, 0.0f, 0.3f, 1.0f));
     clip->AddEvent(Event(0.4f, "OnNextRewardAnimation"));
     clip->SetLength(0.4f);
@@ -125,10 +125,10 @@ engine::GameObject* SummaryWindow::BuildTemplate(engine::Transform* parent) {
     // The energy panel and the combo badge at the top corners.
     engine::Image* panelIcon = nullptr;
     HOEnergyPanel* energy = HOEnergyPanel::BuildTemplate(panel, &panelIcon);
-    static_cast<engine::RectTransform*>(energy->transform())->SetAnchoredPosition({-560.0f, 335.0f});
+    static_cast<engine::RectTransform*>(energy->transform())->SetAnchoredPosition({-600.0f, 300.0f});
     window->energyPanel = engine::Ref<HOEnergyPanel>(energy);
     window->energyIcon = engine::Ref<engine::Image>(panelIcon);
-    engine::Image* badge = WindowLook::Box(panel, "ComboMultiplier", {600.0f, 335.0f},
+    engine::Image* badge = WindowLook::Box(panel, "ComboMultiplier", {610.0f, 300.0f},
                                            {150.0f, 90.0f}, {0.85f, 0.30f, 0.22f, 1.0f});
     if (engine::SpritePtr s = UiSprite("button_red")) {
         badge->SetSprite(std::move(s));
@@ -164,11 +164,17 @@ engine::GameObject* SummaryWindow::BuildTemplate(engine::Transform* parent) {
 
     // The rewards.
     engine::Image* rewardsBg = WindowLook::Box(panel, "RewardsBackground", {0.0f, kRewardsY + 20.0f},
-                                               {1100.0f, 320.0f}, {0.80f, 0.70f, 0.52f, 0.55f});
+                                               {1100.0f, 300.0f}, {0.80f, 0.70f, 0.52f, 0.55f});
+    // Its own colour is the sprite's: the end state tints it white.
+    if (engine::SpritePtr s = UiSprite("slot")) {
+        rewardsBg->SetSprite(std::move(s));
+        rewardsBg->SetType(engine::Image::Type::Sliced);
+        rewardsBg->SetColor(engine::Color::White());
+    }
     rewardsBg->raycastTarget = false;
     rewardsBg->gameObject()->AddComponent<engine::CanvasGroup>();
     window->rewardsBgImageRectTransform = engine::Ref<engine::RectTransform>(rewardsBg->rectTransform());
-    engine::Text* rewardsHeading = Caption(rewardsBg->transform(), "RewardsText", {0.0f, 125.0f},
+    engine::Text* rewardsHeading = Caption(rewardsBg->transform(), "RewardsText", {0.0f, 118.0f},
                                            {900.0f, 60.0f}, 42, "rewards");
     rewardsHeading->SetBold(true);
     window->rewardsText = engine::Ref<engine::Text>(rewardsHeading);
@@ -204,8 +210,8 @@ engine::GameObject* SummaryWindow::BuildTemplate(engine::Transform* parent) {
                                            {-250.0f, -25.0f}, {240.0f, 50.0f}, 38);
     engine::Text* scoreCaption =
         Caption(score->transform(), "ScoreCaption", {120.0f, 38.0f}, {400.0f, 46.0f}, 34, "score");
-    engine::Text* total = Caption(score->transform(), "ScoreText", {120.0f, -18.0f},
-                                  {420.0f, 80.0f}, 70);
+    engine::Text* total = Caption(score->transform(), "ScoreText", {120.0f, -22.0f},
+                                  {420.0f, 84.0f}, 60);
     for (engine::Text* t : {componentName, componentValue, scoreCaption, total}) {
         t->SetColor(engine::Color::White());
     }
@@ -323,7 +329,7 @@ engine::GameObject* SummaryWindow::BuildTemplate(engine::Transform* parent) {
     notify->gameObject()->SetActive(false);
 
     engine::Text* tap =
-        Caption(panel, "TapToSkipText", {0.0f, -300.0f}, {700.0f, 50.0f}, 34, "tap_to_skip");
+        Caption(panel, "TapToSkipText", {0.0f, -200.0f}, {700.0f, 50.0f}, 34, "tap_to_skip");
     tap->gameObject()->SetActive(false);
     window->tapToSkipText = engine::Ref<engine::Text>(tap);
 
