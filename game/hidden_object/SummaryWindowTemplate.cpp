@@ -164,7 +164,7 @@ engine::GameObject* SummaryWindow::BuildTemplate(engine::Transform* parent) {
 
     // The rewards.
     engine::Image* rewardsBg = WindowLook::Box(panel, "RewardsBackground", {0.0f, kRewardsY + 20.0f},
-                                               {1100.0f, 300.0f}, {0.80f, 0.70f, 0.52f, 0.55f});
+                                               {1060.0f, 300.0f}, {0.80f, 0.70f, 0.52f, 0.55f});
     // Its own colour is the sprite's: the end state tints it white.
     if (engine::SpritePtr s = UiSprite("slot")) {
         rewardsBg->SetSprite(std::move(s));
