@@ -26,6 +26,7 @@
 #include "game/hidden_object/Flashlight.h"
 #include "game/hidden_object/FloatingText.h"
 #include "game/hidden_object/FloatingTextController.h"
+#include "game/hidden_object/HOEnergyPanel.h"
 #include "game/hidden_object/HOMistakeScreen.h"
 #include "game/hidden_object/HOSceneBuilder.h"
 #include "game/hidden_object/HOSceneLogic.h"
@@ -213,6 +214,9 @@ HOSceneObjects::Parts HOSceneObjects::Build() {
         }
     });
     parts.hintPanel = HoHudTemplate::BuildHintPanel(parts.hudCanvas);
+    HOEnergyPanel* energy = HOEnergyPanel::BuildTemplate(parts.hudCanvas);
+    static_cast<engine::RectTransform*>(energy->transform())->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+    static_cast<engine::RectTransform*>(energy->transform())->SetAnchoredPosition({-420.0f, -62.0f});
 
     // The reel's spark: particles drawn by the item camera over the bar.
     GameObject* spark = GameObject::Create("ReelSpark");

@@ -4,10 +4,16 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "game/core/GameManager.h"
+#include "engine/input/Input.h"
+#include "game/hidden_object/FailureWindow.h"
 #include "game/hidden_object/HOMistakeScreen.h"
+#include "game/hidden_object/PauseWindow.h"
+#include "game/hidden_object/SummaryWindow.h"
+#include "game/story/dialog/DialogWindow.h"
+#include "game/tutorial/NewTutorialManager.h"
+#include "game/tutorial/windows/CompleteTutorialWindow.h"
 #include "game/hidden_object/HOStartScreen.h"
 #include "game/hidden_object/HOWindowsCreator.h"
-#include "game/story/dialog/NewDialogWindow.h"
 #include "game/hidden_object/SpecialItemWindow.h"
 #include "game/loader/GameSceneLoader.h"
 #include "game/story/dialog/NewDialogWindow.h"
@@ -125,9 +131,13 @@ void HOUIController::ShowSummaryWindow(const ScoreData& scoreData, const RewardO
                                        bool isScoreRecord) {
     lastSummary_ =
         SummaryRequest{scoreData, rewardsData, specialItemId, isSpecialItem, isScoreRecord};
-    // SummaryWindow.Create(scoreData, rewardsData, specialItemId, isSpecialItem,
-    // isScoreRecord) and its push, once the summary window is built.
-    LogAbsent("ShowSummaryWindow", "SummaryWindow");
+    ::game::SummaryWindow* window = SummaryWindow();
+    if (window == nullptr) {
+        LogAbsent("ShowSummaryWindow", "SummaryWindow");
+        return;
+    }
+    window->Create(scoreData, rewardsData, specialItemId, isSpecialItem, isScoreRecord);
+    Push(window);
 }
 
 void HOUIController::ShowSpecialItemWindow(const std::string& specialItemId, HoType::Type hoType) {
@@ -152,8 +162,122 @@ void HOUIController::ShowNewDialogWindow() {
 
 void HOUIController::ShowFailureWindow(int32_t challengeType) {
     lastFailure_ = challengeType;
-    // FailureWindow takes the challenge type and is pushed once it is built.
-    LogAbsent("ShowFailureWindow", "FailureWindow");
+    ::game::FailureWindow* window = FailureWindow();
+    if (window == nullptr) {
+        LogAbsent("ShowFailureWindow", "FailureWindow");
+        return;
+    }
+    window->SetChallengeType(challengeType);
+    Push(window);
+}
+
+// The windows of the shop, the ads and the social login are made by their own
+// subsystems; until this scene's factory has them, their show methods log.
+void HOUIController::ShowEnergyWindow() {
+    PushCreated(HOWindowsCreator::Window::EnergyWindow, "ShowEnergyWindow", "EnergyWindow");
+}
+
+void HOUIController::ShowExternalShopWindow(int32_t tab, int32_t minValue) {
+    // ExternalShopWindow.SetData(tab, minValue) and ChangeTab(tab) on top come
+    // with the shop windows.
+    engine::Log::Debug("ShowExternalShopWindow({}, {}) skipped: scene 3 has no ExternalShopWindow",
+                       tab, minValue);
+}
+
+void HOUIController::ShowMainShopWindow(int32_t tab, int32_t minValue) {
+    ShowExternalShopWindow(tab, minValue);
+}
+
+void HOUIController::ShowAdEnergyWindow() {
+    PushCreated(HOWindowsCreator::Window::AdEnergyWindow, "ShowAdEnergyWindow", "AdEnergyWindow");
+}
+
+void HOUIController::ShowNoAdWindow() {
+    PushCreated(HOWindowsCreator::Window::NoAdWindow, "ShowNoAdWindow", "NoAdWindow");
+}
+
+void HOUIController::ShowFacebookConnectHOWindow() {
+    PushCreated(HOWindowsCreator::Window::FacebookConnectHOWindow, "ShowFacebookConnectHOWindow",
+                "FacebookConnectHOWindow");
+}
+
+void HOUIController::ShowAdEnergyForAdWindow() {
+    PushCreated(HOWindowsCreator::Window::AdEnergyForAdWindow, "ShowAdEnergyForAdWindow",
+                "AdEnergyForAdWindow");
+}
+
+void HOUIController::ShowCompleteTutorialWindow() {
+    if (CompleteTutorialWindow* window = completeTutorialWindow.Get()) {
+        window->Show();
+    } else {
+        LogAbsent("ShowCompleteTutorialWindow", "CompleteTutorialWindow");
+    }
+}
+
+void HOUIController::PushCreated(HOWindowsCreator::Window which, std::string_view call,
+                                 std::string_view name) {
+    BaseWindow* window = windowsCreator ? windowsCreator->Get(which) : nullptr;
+    if (window == nullptr) {
+        LogAbsent(call, name);
+        return;
+    }
+    Push(window);
+}
+
+::game::PauseWindow* HOUIController::PauseWindow() const {
+    return windowsCreator ? windowsCreator->PauseWindow() : nullptr;
+}
+
+::game::SummaryWindow* HOUIController::SummaryWindow() const {
+    return windowsCreator ? windowsCreator->SummaryWindow() : nullptr;
+}
+
+::game::FailureWindow* HOUIController::FailureWindow() const {
+    return windowsCreator ? windowsCreator->FailureWindow() : nullptr;
+}
+
+void HOUIController::Update() {
+    HandleBackKey();
+}
+
+void HOUIController::HandleBackKey() {
+    if (!engine::Input::GetBackKeyDown()) {
+        return;
+    }
+    HOStartScreen* start = hoStartScreen.Get();
+    if ((start != nullptr && start->gameObject()->activeInHierarchy()) || IsMistakeScreenShowed()) {
+        return;
+    }
+    if (GameManager::DisableBackButton) {
+        return;
+    }
+    if (NewTutorialManager* tutorial = GameManager::NewTutorialManager.Get()) {
+        if (!tutorial->IsAllCompleted()) {
+            return;
+        }
+    } else {
+        GameManager::LogEmptySlot("NewTutorialManager", "IsAllCompleted");
+    }
+    WindowManager* windows = GameManager::WindowManager.Get();
+    if (windows == nullptr) {
+        GameManager::LogEmptySlot("WindowManager", "HasWindows");
+        return;
+    }
+    if (!windows->HasWindows()) {
+        ShowPauseWindow();
+        return;
+    }
+    IWindow* top = windows->CurrentWindow();
+    if (dynamic_cast<::game::SummaryWindow*>(top) != nullptr ||
+        dynamic_cast<DialogWindow*>(top) != nullptr) {
+        return;
+    }
+    if (windows->GetLastWindowName().find("NewDialogWindow") != std::string::npos) {
+        return;
+    }
+    // Popped directly: the window's own close does not run, so a popped
+    // failure window does not return to the map.
+    windows->RemoveWindow();
 }
 
 void HOUIController::ShowChallengeSummaryWindow(int32_t challengeType, int32_t currentScore,

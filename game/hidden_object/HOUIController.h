@@ -3,12 +3,14 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "game/content/records/LocationRecords.h"
+#include "game/hidden_object/HOWindowsCreator.h"
 #include "game/hidden_object/RewardObject.h"
 #include "game/hidden_object/ScoreData.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 class Canvas;
@@ -18,11 +20,14 @@ class GameObject;
 namespace game {
 
 class CompleteTutorialWindow;
+class FailureWindow;
 class GameSceneLoader;
 class HOMistakeScreen;
 class HOStartScreen;
 class HOWindowsCreator;
 class MobileBlurBlend;
+class PauseWindow;
+class SummaryWindow;
 
 // The hidden-object scene's single entry to its interface: the HUD, the
 // blurred backdrop, the start and lock-out screens, the pause button, the
@@ -72,6 +77,14 @@ public:
     void ShowSpecialItemWindow(const std::string& specialItemId, HoType::Type hoType);
     void ShowNewDialogWindow();
     void ShowFailureWindow(int32_t challengeType);
+    void ShowEnergyWindow();
+    void ShowExternalShopWindow(int32_t tab, int32_t minValue);
+    void ShowMainShopWindow(int32_t tab, int32_t minValue);
+    void ShowAdEnergyWindow();
+    void ShowNoAdWindow();
+    void ShowFacebookConnectHOWindow();
+    void ShowAdEnergyForAdWindow();
+    void ShowCompleteTutorialWindow();
     void ShowChallengeSummaryWindow(int32_t challengeType, int32_t currentScore, int32_t oldScore,
                                     int32_t newScore);
     void HideForegroundCanvas();
@@ -82,10 +95,21 @@ public:
     const std::optional<SummaryRequest>& LastSummary() const { return lastSummary_; }
     const std::optional<int32_t>& LastFailure() const { return lastFailure_; }
 
+    ::game::PauseWindow* PauseWindow() const;
+    ::game::SummaryWindow* SummaryWindow() const;
+    ::game::FailureWindow* FailureWindow() const;
+    engine::Canvas* WindowsCanvas() const { return windowsCanvas.Get(); }
+
+    // The Back key, tested every frame.
+    void HandleBackKey();
+
 protected:
     void Awake() override;
+    void Update() override;
 
 private:
+    void PushCreated(HOWindowsCreator::Window which, std::string_view call, std::string_view name);
+
     std::optional<SummaryRequest> lastSummary_;
     std::optional<int32_t> lastFailure_;
 };

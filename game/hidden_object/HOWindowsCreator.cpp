@@ -3,7 +3,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
+#include "game/hidden_object/FailureWindow.h"
+#include "game/hidden_object/PauseWindow.h"
 #include "game/hidden_object/SpecialItemWindow.h"
+#include "game/hidden_object/SummaryWindow.h"
 #include "game/story/dialog/NewDialogWindow.h"
 #include "game/ui/BaseWindow.h"
 
@@ -60,8 +63,23 @@ NewDialogWindow* HOWindowsCreator::NewDialogWindow() const {
     return dynamic_cast<::game::NewDialogWindow*>(Get(Window::NewDialogWindow));
 }
 
+PauseWindow* HOWindowsCreator::PauseWindow() const {
+    return dynamic_cast<::game::PauseWindow*>(Get(Window::PauseWindow));
+}
+
+SummaryWindow* HOWindowsCreator::SummaryWindow() const {
+    return dynamic_cast<::game::SummaryWindow*>(Get(Window::SummaryWindow));
+}
+
+FailureWindow* HOWindowsCreator::FailureWindow() const {
+    return dynamic_cast<::game::FailureWindow*>(Get(Window::FailureWindow));
+}
+
 std::vector<HOWindowTemplate> HOWindowsCreator::DefaultTemplates() {
     std::vector<HOWindowTemplate> list(WINDOW_COUNT);
+    list[static_cast<size_t>(Window::PauseWindow)] = &PauseWindow::BuildTemplate;
+    list[static_cast<size_t>(Window::SummaryWindow)] = &SummaryWindow::BuildTemplate;
+    list[static_cast<size_t>(Window::FailureWindow)] = &FailureWindow::BuildTemplate;
     list[static_cast<size_t>(Window::SpecialItemWindow)] = &SpecialItemWindow::BuildTemplate;
     list[static_cast<size_t>(Window::NewDialogWindow)] = &NewDialogWindow::BuildTemplate;
     return list;

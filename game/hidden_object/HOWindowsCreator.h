@@ -16,8 +16,11 @@ class Transform;
 namespace game {
 
 class BaseWindow;
-class SpecialItemWindow;
+class FailureWindow;
 class NewDialogWindow;
+class PauseWindow;
+class SpecialItemWindow;
+class SummaryWindow;
 
 // Builds a window's object tree under the parent and returns its root.
 using HOWindowTemplate = std::function<engine::GameObject*(engine::Transform* parent)>;
@@ -54,11 +57,13 @@ public:
     BaseWindow* Get(Window window) const;
     ::game::SpecialItemWindow* SpecialItemWindow() const;
     ::game::NewDialogWindow* NewDialogWindow() const;
+    ::game::PauseWindow* PauseWindow() const;
+    ::game::SummaryWindow* SummaryWindow() const;
+    ::game::FailureWindow* FailureWindow() const;
 
-    // The templates of the windows this scene has: the special-object window.
-    // The pause, summary and failure windows come with the summary; the dialog
-    // window (entry 3) with the dialogs, the energy, shop and ad windows with
-    // the shop.
+    // The templates of the windows this scene has: pause, summary,
+    // special-object, dialog and failure windows. The energy, shop, ad and
+    // social windows come with their subsystems.
     static std::vector<HOWindowTemplate> DefaultTemplates();
 
 protected:

@@ -438,6 +438,84 @@ void AddHiddenObjectUiSprites(AtlasBuilder& ui) {
     ui.Add("ho_particle", std::move(dot));
 }
 
+// A five-pointed star path centred in a square canvas of `size`.
+void StarPath(cairo_t* cr, double size, double inset) {
+    const double cx = size / 2.0, cy = size / 2.0 + size * 0.03;
+    const double outer = size / 2.0 - inset, inner = outer * 0.45;
+    for (int i = 0; i < 10; ++i) {
+        const double r = i % 2 == 0 ? outer : inner;
+        const double a = -M_PI / 2.0 + i * M_PI / 5.0;
+        if (i == 0) {
+            cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+        } else {
+            cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+        }
+    }
+    cairo_close_path(cr);
+}
+
+// The summary's art: the plates behind a reward and a collection item, and
+// the grey button of something not on offer now.
+void AddSummarySprites(AtlasBuilder& ui) {
+    struct PanelDef {
+        const char* name;
+        const char* color;
+    };
+    for (const auto& p : {PanelDef{"summary_reward_slot_bg", "#e8d6ae"},
+                          PanelDef{"summary_collection_slot_bg", "#b9d4f0"}}) {
+        Canvas c(160, 160);
+        Painter::DrawPanel(c, Rgb::Hex(p.color), 26);
+        cairo_t* cr = c.Cr();
+        cairo_pattern_t* shine = cairo_pattern_create_radial(80, 70, 4, 80, 80, 76);
+        cairo_pattern_add_color_stop_rgba(shine, 0, 1, 1, 1, 0.55);
+        cairo_pattern_add_color_stop_rgba(shine, 1, 1, 1, 1, 0);
+        cairo_arc(cr, 80, 80, 70, 0, 2 * M_PI);
+        cairo_set_source(cr, shine);
+        cairo_fill(cr);
+        cairo_pattern_destroy(shine);
+        ui.Add(p.name, std::move(c));
+    }
+    Canvas grey(192, 80);
+    Painter::DrawPanel(grey, Rgb::Hex("#9a9a9a"), 24);
+    ui.Add("grey_button", std::move(grey), {0.5, 0.5}, {32, 32, 32, 32});
+}
+
+// The summary's big star outlines: empty, and ringed in gold where the star
+// brings a special object.
+void AddSummaryStarSprites(AtlasBuilder& other) {
+    for (const bool special : {false, true}) {
+        Canvas c(192, 192);
+        cairo_t* cr = c.Cr();
+        if (special) {
+            cairo_arc(cr, 96, 96, 92, 0, 2 * M_PI);
+            cairo_pattern_t* halo = cairo_pattern_create_radial(96, 96, 40, 96, 96, 92);
+            cairo_pattern_add_color_stop_rgba(halo, 0, 1.0, 0.85, 0.35, 0.75);
+            cairo_pattern_add_color_stop_rgba(halo, 1, 1.0, 0.85, 0.35, 0.0);
+            cairo_set_source(cr, halo);
+            cairo_fill(cr);
+            cairo_pattern_destroy(halo);
+        }
+        StarPath(cr, 192, 10);
+        cairo_set_source_rgba(cr, 0.30, 0.22, 0.16, 0.35);
+        cairo_fill_preserve(cr);
+        cairo_set_line_width(cr, 8);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        if (special) {
+            cairo_set_source_rgb(cr, 0.95, 0.70, 0.15);
+        } else {
+            cairo_set_source_rgb(cr, 0.55, 0.40, 0.26);
+        }
+        cairo_stroke(cr);
+        if (special) {
+            // The object's sparkle in the middle.
+            cairo_arc(cr, 96, 104, 16, 0, 2 * M_PI);
+            cairo_set_source_rgb(cr, 1.0, 0.95, 0.7);
+            cairo_fill(cr);
+        }
+        other.Add(special ? "big_star_special_object" : "big_star_empty", std::move(c));
+    }
+}
+
 class Generator {
 public:
     Generator(const ContentSources& src, std::vector<std::string>& problems)
@@ -545,9 +623,12 @@ public:
         AddTopBarSprites(ui);
         AddLocationListSprites(ui);
         AddHiddenObjectUiSprites(ui);
+        AddSummarySprites(ui);
         SectorProgressionArt::AddTooltipSprites(ui);
         out.push_back(std::move(ui));
-        out.push_back(SectorProgressionArt::OtherAtlas());
+        AtlasBuilder other = SectorProgressionArt::OtherAtlas();
+        AddSummaryStarSprites(other);
+        out.push_back(std::move(other));
 
         out.push_back(LocationPictures());
         out.push_back(BuildingUpgradePictures());

@@ -682,6 +682,33 @@ struct Checker {
         }
     }
 
+    // Texts and art of the windows after a hidden-object play: the summary,
+    // the pause window and the failure window.
+    void HiddenObjectSummary() {
+        for (const char* id :
+             {"precision", "hint", "items", "time", "collection", "pause", "sound", "music",
+              "resume", "quit", "new_record", "rewards", "score", "connect", "play_again",
+              "locations", "back_to_map", "tap_to_skip", "time_is_up", "try_again"}) {
+            lockitIds.insert(id);
+        }
+        if (art == nullptr) {
+            return;
+        }
+        for (const char* sprite :
+             {"summary_reward_slot_bg", "summary_collection_slot_bg", "top_panel_infinity",
+              "top_panel_plus", "grey_button", "green_button", "blue_button", "icon_star",
+              "icon_bolt", "progress_bar", "progress_fill", "top_bar", "button_red"}) {
+            if (!HasSprite("UI_ELEMENTS", sprite)) {
+                Fail("the summary's sprite \"{}\" is not in UI_ELEMENTS", sprite);
+            }
+        }
+        for (const char* sprite : {"big_star_empty", "big_star_special_object"}) {
+            if (!HasSprite("OTHER", sprite)) {
+                Fail("the summary's star \"{}\" is not in OTHER", sprite);
+            }
+        }
+    }
+
     void Run() {
         const Json& map = *src.map;
         if (Text(map, "id").empty()) {
@@ -691,6 +718,7 @@ struct Checker {
         Sectors(map);
         LocationList();
         HiddenObjectPlay();
+        HiddenObjectSummary();
         SectorProgression();
         PrestigeLevels(map);
         Resources();

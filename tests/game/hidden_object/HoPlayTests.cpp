@@ -298,12 +298,12 @@ TEST_F(HoPlayTest, ATimeOutEndsThePlayWithTheFailureAndItsReports) {
     EXPECT_EQ(Count("location_played"), 1);
     EXPECT_EQ(Count("ho_lucys_trunk_first"), 1) << "the location was never scored";
     EXPECT_EQ(GameManager::LocationsPlayedCounter, 1);
-    // Nothing more is found, scored or saved.
-    HoItem* listed = TappableItem();
-    ASSERT_NE(listed, nullptr);
-    EXPECT_FALSE(TapItem(*game, listed));
-    game->StepSeconds(3.0);
-    EXPECT_FALSE(Ui()->LastSummary().has_value());
+    // Without a challenge the failure window closes at once and the map loads;
+    // nothing is scored or saved.
+    EXPECT_TRUE(GameManager::DisableBackButton);
+    EXPECT_TRUE(game->RunUntil([] { return GameManager::MapController.Get() != nullptr; }, 1200,
+                               "the map"));
+    EXPECT_FALSE(GameManager::HOSceneLogic);
     const SaveData saved = ReadSaveOf(data.path());
     ASSERT_NE(SavedLocation(saved, "lucys_trunk"), nullptr);
     EXPECT_EQ(SavedLocation(saved, "lucys_trunk")->score, -1);

@@ -76,13 +76,15 @@ TEST_F(HoWindowsTest, TheFactoryMakesOnlyTheWindowsThisSceneHas) {
     ASSERT_EQ(creator->windows.size(), 12u);
     for (int i = 0; i < HOWindowsCreator::WINDOW_COUNT; ++i) {
         const auto w = static_cast<HOWindowsCreator::Window>(i);
-        EXPECT_EQ(creator->Get(w) != nullptr, w == HOWindowsCreator::Window::SpecialItemWindow ||
-                                                  w == HOWindowsCreator::Window::NewDialogWindow)
-            << i;
+        using W = HOWindowsCreator::Window;
+        const bool made = w == W::PauseWindow || w == W::SummaryWindow ||
+                          w == W::SpecialItemWindow || w == W::NewDialogWindow ||
+                          w == W::FailureWindow;
+        EXPECT_EQ(creator->Get(w) != nullptr, made) << i;
     }
     EXPECT_FALSE(SpecialWindow()->gameObject()->activeSelf());
     // A window that is absent is never pushed.
-    Ui()->ShowPauseWindow();
+    Ui()->ShowEnergyWindow();
     EXPECT_FALSE(GameManager::WindowManager->HasWindows());
     // The dialog window is, and it is the one the factory made.
     Ui()->ShowNewDialogWindow();

@@ -1,0 +1,365 @@
+#include "game/hidden_object/FailureWindow.h"
+
+#include "engine/anim/Tweens.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/audio/AudioManager.h"
+#include "game/content/AssetManager.h"
+#include "game/content/ContentManager.h"
+#include "game/core/GameManager.h"
+#include "game/hidden_object/HOSceneExit.h"
+#include "game/hidden_object/HOUIController.h"
+#include "game/save/PlayerManager.h"
+#include "game/shop/EnergyManager.h"
+#include "game/ui/EnergyPanel.h"
+#include "game/ui/WindowHelpers.h"
+#include "game/ui/WindowManager.h"
+#include "game/ui/WindowLook.h"
+
+#include <fmt/format.h>
+
+namespace game {
+
+namespace {
+
+constexpr float kIconFlight = 0.3375f;
+constexpr float kIconStagger = 0.0375f;
+constexpr float kLoadDelay = 1.0f;
+constexpr float kExtraEnergyDelay = 0.5f;
+constexpr int kEnergyIcons = 5;
+
+int32_t Energy() {
+    const PlayerManager* player = GameManager::PlayerManager.Get();
+    return player != nullptr ? player->GetResource(Config::Resources::ENERGY) : 0;
+}
+
+engine::SpritePtr UiSprite(const char* name) {
+    const AssetManager* assets = GameManager::AssetManager.Get();
+    return assets != nullptr ? assets->GetSprite(ResourceLoader::LoaderType::UI_ELEMENTS, name)
+                             : nullptr;
+}
+
+}  // namespace
+
+void FailureWindow::Show() {
+    BaseWindow::Show();
+    gameObject()->SetActive(true);
+    if (HOUIController* ui = GameManager::HOUIController.Get()) {
+        ui->ShowBlend();
+    }
+    Create();
+}
+
+void FailureWindow::Hide() {
+    BaseWindow::Hide();
+    gameObject()->SetActive(false);
+    if (HOUIController* ui = GameManager::HOUIController.Get()) {
+        ui->HideBlend();
+    }
+}
+
+void FailureWindow::Close() {
+    BaseWindow::Close();
+    WindowHelpers::RemoveWindow();
+    BackToMap();
+}
+
+void FailureWindow::Create() {
+    if (!_currentChallenge && _challengeType != NONE) {
+        // ChallengeManager.GetMainChallenge() for MAIN, GetEventChallenge() for
+        // EVENT, once challenges are built.
+        GameManager::LogEmptySlot("ChallengeManager",
+                                  _challengeType == MAIN ? "GetMainChallenge" : "GetEventChallenge");
+    }
+    if (!_currentChallenge || _challengeType == NONE) {
+        PopAndReturn();
+        return;
+    }
+    if (HOUIController* ui = GameManager::HOUIController.Get()) {
+        ui->HidePauseButton();
+    }
+    if (engine::GameObject* icons = _energyIconsContainer.Get()) {
+        icons->SetActive(false);
+    }
+    UpdateView();
+    ShowExtraEnergyWindowIfNeeded();
+}
+
+void FailureWindow::PopAndReturn() {
+    WindowHelpers::RemoveWindow();
+    BackToMap();
+}
+
+const FailureWindow::ChallengePlay* FailureWindow::PlayInProgress() const {
+    // ChallengeManager.GetPlayChallengeData() once challenges are built.
+    GameManager::LogEmptySlot("ChallengeManager", "GetPlayChallengeData");
+    return _currentChallenge ? &*_currentChallenge : nullptr;
+}
+
+void FailureWindow::UpdateView() {
+    const ChallengePlay* play = PlayInProgress();
+    if (engine::Button* start = _startGameButton.Get()) {
+        start->gameObject()->SetActive(play != nullptr);
+    }
+    if (play != nullptr) {
+        if (engine::Text* cost = _startGameEnergyValueText.Get()) {
+            cost->SetText(fmt::format("{}", play->GameCostValue));
+        }
+    }
+    // Neither ad button has a use here.
+    for (const engine::Ref<engine::Button>& b : {_watchAdButton, _challengeWatchAdButton}) {
+        if (engine::Button* button = b.Get()) {
+            button->gameObject()->SetActive(false);
+        }
+    }
+}
+
+void FailureWindow::PlayAgain() {
+    HOSceneExit::PlaySound("button_click");
+    if (GameManager::DisableBackButton) {
+        return;
+    }
+    const ChallengePlay* play = PlayInProgress();
+    if (play == nullptr) {
+        PopAndReturn();
+        return;
+    }
+    const int32_t cost = play->GameCostValue;
+    if (Energy() >= cost || EnergyPanel::IsInfinityEnergy()) {
+        HOSceneExit::DisableInput();
+    } else if (!EnergyPanel::IsPernamentEnergy()) {
+        if (HOUIController* ui = GameManager::HOUIController.Get()) {
+            ui->ShowEnergyWindow();
+        }
+        return;
+    } else {
+        HOSceneExit::DisableInput();
+        if (EnergyManager* energy = GameManager::EnergyManager.Get()) {
+            energy->ApplyEnergyEffect(StoreBehaviour::PERNAMENT_ENERGY, false);
+        } else {
+            GameManager::LogEmptySlot("EnergyManager", "ApplyEnergyEffect");
+        }
+    }
+    if (PlayerManager* player = GameManager::PlayerManager.Get()) {
+        player->AddResource(Config::Resources::ENERGY, -cost, "", true, true, false);
+    } else {
+        GameManager::LogEmptySlot("PlayerManager", "AddResource");
+    }
+    if (WindowManager* windows = GameManager::WindowManager.Get()) {
+        windows->ForceClear();
+    }
+    // ChallengeManager.GetSceneVersion() fixes the version of a challenge.
+    GameManager::SceneVersion =
+        play->sceneVersion ? *play->sceneVersion : HOSceneExit::ReplaySceneVersion();
+    GameManager::DisableBackButton = true;
+    LostEnergyAnimation();
+}
+
+void FailureWindow::LostEnergyAnimation() {
+    HOSceneExit::PlaySound("hint");
+    engine::Vec3 target{};
+    if (engine::Button* button = _startGameButton.Get()) {
+        const auto images = button->gameObject()->GetComponentsInChildren<engine::Image>(true);
+        if (images.size() > 1) {
+            target = images[1]->transform()->position() - engine::Vec3{100.0f, 0.0f, 0.0f};
+        }
+    }
+    engine::Image* source = _energyPanelIcon.Get();
+    const engine::Vec3 from = source != nullptr ? source->transform()->position() : target;
+    int32_t last = -1;
+    for (size_t i = 0; i < _energyIcons.size(); ++i) {
+        if (engine::Image* icon = _energyIcons[i].Get()) {
+            icon->transform()->SetLocalScale({0.3f, 0.3f, 1.0f});
+            icon->transform()->SetPosition(from);
+            last = static_cast<int32_t>(i);
+        }
+    }
+    if (engine::GameObject* container = _energyIconsContainer.Get()) {
+        container->SetActive(true);
+    }
+    if (last < 0) {
+        OnEnergyIconMoveComplete(-1);
+        return;
+    }
+    for (size_t i = 0; i < _energyIcons.size(); ++i) {
+        engine::Image* icon = _energyIcons[i].Get();
+        if (icon == nullptr) {
+            continue;
+        }
+        icon->gameObject()->SetActive(true);
+        const engine::Vec3 s = icon->transform()->position() +
+                               engine::Vec3{engine::Random::Global().Range(-100.0f, 100.0f), 0.0f, 0.0f};
+        const engine::BezierPath path(s, s + engine::Vec3{300.0f, -400.0f, 0.0f},
+                                      s + engine::Vec3{150.0f, -200.0f, 0.0f}, target);
+        const auto index = static_cast<int32_t>(i);
+        engine::Ref<engine::Image> ref(icon);
+        engine::Tweens::Path(icon->transform(), path, kIconFlight)
+            .SetDelay(kIconStagger * static_cast<float>(i + 1))
+            .OnComplete([this, ref, index, last] {
+                if (engine::Image* im = ref.Get()) {
+                    im->gameObject()->SetActive(false);
+                }
+                if (index == last) {
+                    OnEnergyIconMoveComplete(index);
+                }
+            });
+    }
+}
+
+void FailureWindow::OnEnergyIconMoveComplete(int32_t) {
+    engine::Tweens::DelayedCall(this, kLoadDelay, [this] { LoadScene(); });
+}
+
+void FailureWindow::LoadScene() {
+    // The challenge stays selected, so the scene is played as the same challenge.
+    HOSceneExit::LoadSceneAgain();
+}
+
+void FailureWindow::BackToMap() {
+    GameManager::OpenChallengeWindow = NONE;
+    // ChallengeManager.DisableChallenge() once challenges are built.
+    GameManager::LogEmptySlot("ChallengeManager", "DisableChallenge");
+    // A second exit (the button after a close) must not load twice.
+    if (GameManager::DisableBackButton) {
+        return;
+    }
+    HOSceneExit::PlaySound("button_close");
+    HOSceneExit::DisableInput();
+    if (AudioManager* audio = GameManager::AudioManager.Get()) {
+        audio->ResetTimes();
+    }
+    GameManager::DisableBackButton = true;
+    HOSceneExit::DropLocationAndLoadMap();
+}
+
+void FailureWindow::WatchAd() {
+    HOSceneExit::PlaySound("button_click");
+    if (HOUIController* ui = GameManager::HOUIController.Get()) {
+        ui->ShowAdEnergyWindow();
+    }
+}
+
+void FailureWindow::ShowExtraEnergyWindowIfNeeded() {
+    if (EnergyPanel::IsPernamentEnergy() || EnergyPanel::IsInfinityEnergy() ||
+        _showExtraEnergyWindowOneTime) {
+        return;
+    }
+    // The played location's own cost row, not the challenge's cost.
+    const ContentManager* content = GameManager::ContentManager.Get();
+    const Location* location =
+        content != nullptr ? content->GetLocation(GameManager::MapId, GameManager::SectorId,
+                                                  GameManager::LocationId)
+                           : nullptr;
+    const PlayerManager* player = GameManager::PlayerManager.Get();
+    if (location == nullptr || player == nullptr) {
+        return;
+    }
+    const Config::Resources kind = player->GetRewardVideoRestTime() < 1
+                                       ? Config::Resources::ENERGY
+                                       : Config::Resources::ENERGY_REWARD_VIDEO;
+    const SceneRequiredResource* row = nullptr;
+    for (const SceneRequiredResource& r : location->hoLocation.requiredResources) {
+        if (r.resource == kind) {
+            row = &r;
+            break;
+        }
+    }
+    const EnergyManager* energy = GameManager::EnergyManager.Get();
+    if (energy == nullptr) {
+        GameManager::LogEmptySlot("EnergyManager", "EnergyParams");
+        return;
+    }
+    if (row != nullptr && Energy() < row->value && energy->GetExtraEnergyCounter() > 0) {
+        ShowExtraEnergyWindowWithDelay(kExtraEnergyDelay);
+    }
+}
+
+void FailureWindow::ShowExtraEnergyWindowWithDelay(float time) {
+    engine::Tweens::DelayedCall(this, time, [this] {
+        _showExtraEnergyWindowOneTime = true;
+        if (HOUIController* ui = GameManager::HOUIController.Get()) {
+            ui->ShowAdEnergyForAdWindow();
+        }
+    });
+}
+
+engine::GameObject* FailureWindow::BuildTemplate(engine::Transform* parent) {
+    WindowLook::Parts parts =
+        WindowLook::Frame(parent, "FailureWindow", "time_is_up", true, {1000.0f, 640.0f});
+    auto* window = parts.root->AddComponent<FailureWindow>();
+    engine::Ref<FailureWindow> self(window);
+    auto bind = [self](engine::Button* button, void (FailureWindow::*method)()) {
+        button->SetListener([self, method] {
+            if (FailureWindow* w = self.Get()) {
+                (w->*method)();
+            }
+        });
+    };
+    bind(parts.close, &FailureWindow::Close);
+    WindowLook::Label(parts.panel, "FailureText", {0.0f, 80.0f}, {860.0f, 140.0f}, 46, "try_again");
+
+    engine::Button* play =
+        WindowLook::PrimaryButton(parts.panel, "PlayAgainButton", "play_again", {-210.0f, -160.0f});
+    play->gameObject()->FindChild("Label")->GetComponent<engine::RectTransform>()->SetAnchoredPosition(
+        {-40.0f, 0.0f});
+    engine::RectTransform* iconRt = engine::RectTransform::Create("EnergyIcon", play->transform());
+    iconRt->SetSizeDelta({56.0f, 56.0f});
+    iconRt->SetAnchoredPosition({110.0f, 0.0f});
+    auto* icon = iconRt->gameObject()->AddComponent<engine::Image>();
+    icon->SetSprite(UiSprite("icon_bolt"));
+    icon->preserveAspect = true;
+    icon->raycastTarget = false;
+    engine::Text* cost = WindowLook::Label(play->transform(), "StartGameEnergyValueText",
+                                           {148.0f, 0.0f}, {60.0f, 60.0f}, 38);
+    cost->SetColor(engine::Color::White());
+    cost->SetBold(true);
+    bind(play, &FailureWindow::PlayAgain);
+    window->_startGameButton = engine::Ref<engine::Button>(play);
+    window->_startGameEnergyValueText = engine::Ref<engine::Text>(cost);
+    bind(WindowLook::SecondaryButton(parts.panel, "BackToMapButton", "back_to_map", {210.0f, -160.0f}),
+         &FailureWindow::BackToMap);
+
+    engine::Button* ad = WindowLook::SecondaryButton(parts.panel, "WatchAdButton", {}, {0.0f, -40.0f});
+    window->_watchAdEnergyValueText = engine::Ref<engine::Text>(
+        ad->gameObject()->FindChild("Label")->GetComponent<engine::Text>());
+    bind(ad, &FailureWindow::WatchAd);
+    ad->gameObject()->SetActive(false);
+    window->_watchAdButton = engine::Ref<engine::Button>(ad);
+    engine::Button* challengeAd =
+        WindowLook::SecondaryButton(parts.panel, "ChallengeWatchAdButton", {}, {0.0f, -40.0f});
+    bind(challengeAd, &FailureWindow::WatchChallengeAd);
+    challengeAd->gameObject()->SetActive(false);
+    window->_challengeWatchAdButton = engine::Ref<engine::Button>(challengeAd);
+
+    // The energy flies from the scene's energy panel; this window's icon
+    // stands at the panel's place on the HUD.
+    engine::RectTransform* panelIconRt = engine::RectTransform::Create("EnergyPanelIcon", parts.root->transform());
+    panelIconRt->SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
+    panelIconRt->SetSizeDelta({80.0f, 80.0f});
+    panelIconRt->SetAnchoredPosition({90.0f, -60.0f});
+    auto* panelIcon = panelIconRt->gameObject()->AddComponent<engine::Image>();
+    panelIcon->SetColor({1.0f, 1.0f, 1.0f, 0.0f});
+    panelIcon->raycastTarget = false;
+    window->_energyPanelIcon = engine::Ref<engine::Image>(panelIcon);
+    engine::RectTransform* icons = engine::RectTransform::Create("EnergyIcons", parts.root->transform());
+    icons->StretchToParent();
+    for (int i = 0; i < kEnergyIcons; ++i) {
+        engine::RectTransform* rt = engine::RectTransform::Create("EnergyIcon" + std::to_string(i), icons);
+        rt->SetSizeDelta({200.0f, 200.0f});
+        auto* im = rt->gameObject()->AddComponent<engine::Image>();
+        im->SetSprite(UiSprite("icon_bolt"));
+        im->preserveAspect = true;
+        im->raycastTarget = false;
+        rt->gameObject()->SetActive(false);
+        window->_energyIcons.emplace_back(engine::Ref<engine::Image>(im));
+    }
+    window->_energyIconsContainer = engine::Ref<engine::GameObject>(icons->gameObject());
+    icons->gameObject()->SetActive(false);
+    return parts.root;
+}
+
+}  // namespace game

@@ -1,0 +1,90 @@
+#include "game/hidden_object/HOSceneExit.h"
+
+#include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
+#include "game/audio/AudioManager.h"
+#include "game/content/AssetManager.h"
+#include "game/content/ContentManager.h"
+#include "game/core/Config.h"
+#include "game/core/GameManager.h"
+#include "game/core/TimeManager.h"
+#include "game/hidden_object/HOUIController.h"
+#include "game/save/PlayerManager.h"
+#include "game/ui/WindowManager.h"
+
+#include <algorithm>
+
+namespace game {
+
+void HOSceneExit::PlaySound(const char* name) {
+    if (AudioManager* audio = GameManager::AudioManager.Get()) {
+        audio->PlaySound(name);
+    } else {
+        GameManager::LogEmptySlot("AudioManager", "PlaySound");
+    }
+}
+
+void HOSceneExit::DisableInput() {
+    if (engine::EventSystem* input = engine::EventSystem::current()) {
+        input->SetEnabled(false);
+    }
+}
+
+void HOSceneExit::DropLocationAndLoadMap() {
+    if (WindowManager* windows = GameManager::WindowManager.Get()) {
+        windows->ForceClear();
+    } else {
+        GameManager::LogEmptySlot("WindowManager", "ForceClear");
+    }
+    if (TimeManager* timers = GameManager::TimeManager.Get()) {
+        timers->Clear();
+    } else {
+        GameManager::LogEmptySlot("TimeManager", "Clear");
+    }
+    if (AssetManager* assets = GameManager::AssetManager.Get()) {
+        assets->RemoveSpriteAtlas(GameManager::LocationId);
+    } else {
+        GameManager::LogEmptySlot("AssetManager", "RemoveSpriteAtlas");
+    }
+    if (ContentManager* content = GameManager::ContentManager.Get()) {
+        content->RemoveLayers(GameManager::LocationId);
+    } else {
+        GameManager::LogEmptySlot("ContentManager", "RemoveLayers");
+    }
+    engine::Input::SetMultiTouchEnabled(true);
+    if (HOUIController* ui = GameManager::HOUIController.Get()) {
+        ui->ShowLoadingScreen(Config::MAP_SCENE_ID);
+    } else {
+        GameManager::LogEmptySlot("HOUIController", "ShowLoadingScreen");
+    }
+}
+
+void HOSceneExit::LoadSceneAgain() {
+    if (HOUIController* ui = GameManager::HOUIController.Get()) {
+        ui->ShowLoadingScreen(Config::GAME_SCENE_ID);
+    } else {
+        GameManager::LogEmptySlot("HOUIController", "ShowLoadingScreen");
+    }
+}
+
+int32_t HOSceneExit::ReplaySceneVersion() {
+    const ContentManager* content = GameManager::ContentManager.Get();
+    const Location* location =
+        content != nullptr ? content->GetLocation(GameManager::MapId, GameManager::SectorId,
+                                                  GameManager::LocationId)
+                           : nullptr;
+    if (location == nullptr || !location->isHO || location->hoLocation.GetVersionCount() <= 1) {
+        return GameManager::SceneVersion;
+    }
+    const PlayerManager* player = GameManager::PlayerManager.Get();
+    if (player == nullptr) {
+        GameManager::LogEmptySlot("PlayerManager", "GetStars");
+        return GameManager::SceneVersion;
+    }
+    const int32_t stars =
+        player->GetStars(GameManager::MapId, GameManager::SectorId, GameManager::LocationId);
+    // Never a version the location does not ship.
+    return std::clamp(std::min(stars, 4), 0, location->hoLocation.GetVersionCount() - 1);
+}
+
+}  // namespace game

@@ -1,0 +1,444 @@
+// What the player can do from the summary: play again, watch an ad for a
+// cheaper replay, return to the map or its location list, log in to the
+// social network; and what waits on the map.
+
+#include "game/hidden_object/SummaryWindow.h"
+
+#include "engine/anim/Tweens.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/audio/AudioManager.h"
+#include "game/content/AssetManager.h"
+#include "game/content/ContentManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/TimeManager.h"
+#include "game/hidden_object/HOSceneExit.h"
+#include "game/hidden_object/HOUIController.h"
+#include "game/save/PlayerManager.h"
+#include "game/shop/EnergyManager.h"
+#include "game/ui/EnergyPanel.h"
+#include "game/upgrade/UpgradeManager.h"
+#include "game/ui/WindowManager.h"
+
+#include <fmt/format.h>
+
+namespace game {
+
+namespace {
+
+constexpr float kIconFlight = 0.3375f;
+constexpr float kIconStagger = 0.0375f;
+constexpr float kIconScale = 0.3f;
+constexpr float kLoadDelay = 1.0f;
+constexpr float kExtraEnergyDelay = 0.5f;
+
+int32_t Energy() {
+    const PlayerManager* player = GameManager::PlayerManager.Get();
+    return player != nullptr ? player->GetResource(Config::Resources::ENERGY) : 0;
+}
+
+int64_t RewardVideoRestTime() {
+    const PlayerManager* player = GameManager::PlayerManager.Get();
+    return player != nullptr ? player->GetRewardVideoRestTime() : 0;
+}
+
+bool Unlimited() {
+    return EnergyPanel::IsInfinityEnergy() || EnergyPanel::IsPernamentEnergy();
+}
+
+HOUIController* Ui(std::string_view call) {
+    HOUIController* ui = GameManager::HOUIController.Get();
+    if (ui == nullptr) {
+        GameManager::LogEmptySlot("HOUIController", call);
+    }
+    return ui;
+}
+
+}  // namespace
+
+const SceneRequiredResource* SummaryWindow::CostRow(Config::Resources resource) const {
+    if (currentLoc == nullptr) {
+        return nullptr;
+    }
+    for (const SceneRequiredResource& row : currentLoc->hoLocation.requiredResources) {
+        if (row.resource == resource) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+void SummaryWindow::SetUpButtons() {
+    if (engine::Text* text = facebookRewardEnergyText.Get()) {
+        text->gameObject()->SetActive(false);
+    }
+    FillLeaderboard();
+    SetPlayButtonBackground();
+    const int64_t rest = RewardVideoRestTime();
+    if (rest > 0) {
+        if (TimeManager* timers = GameManager::TimeManager.Get()) {
+            timers->AddTimeEvent(REWARD_VIDEO_TIME, static_cast<int32_t>(rest));
+        } else {
+            GameManager::LogEmptySlot("TimeManager", "AddTimeEvent");
+        }
+    }
+    SetNotification();
+    // FacebookController.IsLoggedIn() once social login is built; until then
+    // nobody is logged in and the offer shows.
+    GameManager::LogEmptySlot("FacebookController", "IsLoggedIn");
+    if (engine::GameObject* offer = buttonPanel.Get()) {
+        offer->SetActive(true);
+    }
+}
+
+void SummaryWindow::FillLeaderboard() {
+    // LeaderboardManager.GetPersons(LocationId)[0] fills the player's slot when
+    // its name is "You", else the other slot, once local leaderboards are built.
+    // Without them neither first place is shown.
+    GameManager::LogEmptySlot("LeaderboardManager", "GetPersons");
+    if (engine::GameObject* slot = firstPlacePlayerSlot.Get()) {
+        slot->SetActive(false);
+    }
+    if (engine::GameObject* slot = firstPlaceNonPlayerSlot.Get()) {
+        slot->SetActive(false);
+    }
+}
+
+void SummaryWindow::SetPlayButtonBackground() {
+    if (currentLoc == nullptr) {
+        return;
+    }
+    const bool reduced = RewardVideoRestTime() > 0;
+    const SceneRequiredResource* row =
+        CostRow(reduced ? Config::Resources::ENERGY_REWARD_VIDEO : Config::Resources::ENERGY);
+    energyRequiredResource =
+        row != nullptr ? *row
+                       : SceneRequiredResource{reduced ? Config::Resources::ENERGY_REWARD_VIDEO
+                                                       : Config::Resources::ENERGY,
+                                               0};
+    if (engine::Button* button = startGameButton.Get()) {
+        if (auto* image = button->gameObject()->GetComponent<engine::Image>()) {
+            if (const AssetManager* assets = GameManager::AssetManager.Get()) {
+                if (engine::SpritePtr s = assets->GetSprite(ResourceLoader::LoaderType::UI_ELEMENTS,
+                                                            reduced ? "blue_button" : "green_button")) {
+                    image->SetSprite(std::move(s));
+                }
+            }
+        }
+    }
+    if (engine::Text* text = playAgainEnergyText.Get()) {
+        text->SetText(fmt::format("{}", energyRequiredResource.value));
+    }
+    if (engine::Text* text = playAgainForAdEnergyText.Get()) {
+        const SceneRequiredResource* ad = CostRow(Config::Resources::ENERGY_REWARD_VIDEO);
+        text->SetText(fmt::format("{}", ad != nullptr ? ad->value : 0));
+    }
+    if (engine::Button* ad = watchAdButton.Get()) {
+        ad->gameObject()->SetActive(!reduced && !Unlimited());
+    }
+}
+
+void SummaryWindow::OnTimeEnd(const std::string& id) {
+    if (id == REWARD_VIDEO_TIME) {
+        SetPlayButtonBackground();
+    }
+}
+
+void SummaryWindow::PlayAgain() {
+    HOSceneExit::PlaySound("button_click");
+    if (GameManager::DisableBackButton) {
+        return;
+    }
+    const int32_t cost = energyRequiredResource.value;
+    if (Energy() >= cost || EnergyPanel::IsInfinityEnergy()) {
+        HOSceneExit::DisableInput();
+    } else if (!EnergyPanel::IsPernamentEnergy()) {
+        if (HOUIController* ui = Ui("ShowEnergyWindow")) {
+            ui->ShowEnergyWindow();
+        }
+        return;
+    } else {
+        HOSceneExit::DisableInput();
+        if (EnergyManager* energy = GameManager::EnergyManager.Get()) {
+            energy->ApplyEnergyEffect(StoreBehaviour::PERNAMENT_ENERGY, false);
+        } else {
+            GameManager::LogEmptySlot("EnergyManager", "ApplyEnergyEffect");
+        }
+    }
+    if (PlayerManager* player = GameManager::PlayerManager.Get()) {
+        player->AddResource(Config::Resources::ENERGY, -cost, "", true, true, false);
+    } else {
+        GameManager::LogEmptySlot("PlayerManager", "AddResource");
+    }
+    if (WindowManager* windows = GameManager::WindowManager.Get()) {
+        windows->ForceClear();
+    }
+    GameManager::SceneVersion = HOSceneExit::ReplaySceneVersion();
+    GameManager::DisableBackButton = true;
+    LostEnergyAnimation();
+}
+
+void SummaryWindow::LostEnergyAnimation() {
+    HOSceneExit::PlaySound("hint");
+    engine::Vec3 target{};
+    if (engine::Button* button = startGameButton.Get()) {
+        const auto images = button->gameObject()->GetComponentsInChildren<engine::Image>(true);
+        if (images.size() > 1) {
+            target = images[1]->transform()->position();
+        }
+    }
+    if (engine::GameObject* container = energyIconsContainer.Get()) {
+        container->SetActive(true);
+    }
+    engine::Image* source = energyIcon.Get();
+    const engine::Vec3 from = source != nullptr ? source->transform()->position() : target;
+    engine::Vec2 size{60.0f, 60.0f};
+    if (source != nullptr && source->sprite()) {
+        size = source->sprite()->bounds() * kIconScale;
+    }
+    int32_t last = -1;
+    for (size_t i = 0; i < energyIcons.size(); ++i) {
+        if (energyIcons[i]) {
+            last = static_cast<int32_t>(i);
+        }
+    }
+    if (last < 0) {
+        OnEnergyIconMoveComplete(-1);
+        return;
+    }
+    for (size_t i = 0; i < energyIcons.size(); ++i) {
+        engine::Image* icon = energyIcons[i].Get();
+        if (icon == nullptr) {
+            continue;
+        }
+        icon->gameObject()->SetActive(true);
+        icon->rectTransform()->SetSizeDelta(size);
+        const engine::Vec3 s{from.x + engine::Random::Global().Range(-100.0f, 100.0f), from.y,
+                             from.z};
+        icon->transform()->SetPosition(s);
+        const engine::BezierPath path(s, s + engine::Vec3{300.0f, -400.0f, 0.0f},
+                                      s + engine::Vec3{150.0f, -200.0f, 0.0f}, target);
+        const auto index = static_cast<int32_t>(i);
+        engine::Ref<engine::Image> ref(icon);
+        engine::Tweens::Path(icon->transform(), path, kIconFlight)
+            .SetDelay(kIconStagger * static_cast<float>(i + 1))
+            .OnComplete([this, ref, index, last] {
+                if (engine::Image* im = ref.Get()) {
+                    im->gameObject()->SetActive(false);
+                }
+                if (index == last) {
+                    OnEnergyIconMoveComplete(index);
+                }
+            });
+    }
+}
+
+void SummaryWindow::OnEnergyIconMoveComplete(int32_t) {
+    // No skip may swallow it: it belongs to the button, not the sequence.
+    engine::Tweens::DelayedCall(this, kLoadDelay, [this] { LoadScene(); });
+}
+
+void SummaryWindow::LoadScene() {
+    // Nothing is downloaded or dropped: the atlas, layouts and countdowns stay.
+    HOSceneExit::LoadSceneAgain();
+}
+
+void SummaryWindow::WatchAd() {
+    HOSceneExit::PlaySound("button_click");
+    if (HOUIController* ui = Ui("ShowAdEnergyWindow")) {
+        ui->ShowAdEnergyWindow();
+    }
+}
+
+void SummaryWindow::BackToMap() {
+    // An exit has begun; the second press is ignored.
+    if (GameManager::DisableBackButton) {
+        return;
+    }
+    HOSceneExit::PlaySound("button_close");
+    HOSceneExit::DisableInput();
+    if (AudioManager* audio = GameManager::AudioManager.Get()) {
+        audio->ResetTimes();
+    }
+    GameManager::DisableBackButton = true;
+    HOSceneExit::DropLocationAndLoadMap();
+}
+
+void SummaryWindow::GotoChanging() {
+    if (GameManager::DisableBackButton) {
+        return;
+    }
+    GameManager::OpenChangingWindowOnLastSector = true;
+    BackToMap();
+}
+
+void SummaryWindow::LoginToFacebook() {
+    HOSceneExit::PlaySound("button_click");
+    if (GameManager::DisableBackButton) {
+        return;
+    }
+    const PlayerManager* player = GameManager::PlayerManager.Get();
+    if (player == nullptr || player->FacebookId().empty()) {
+        if (HOUIController* ui = Ui("ShowFacebookConnectHOWindow")) {
+            ui->ShowFacebookConnectHOWindow();
+        }
+        return;
+    }
+    // FacebookController.Login() once social login is built.
+    GameManager::LogEmptySlot("FacebookController", "Login");
+}
+
+void SummaryWindow::OnFacebookConnected() {
+    if (engine::GameObject* offer = buttonPanel.Get()) {
+        offer->SetActive(false);
+    }
+}
+
+bool SummaryWindow::CheckIfSectorCanBeUpgraded(const std::string& mapId,
+                                               const std::string& sectorId) const {
+    const PlayerManager* player = GameManager::PlayerManager.Get();
+    const UpgradeManager* upgrades = GameManager::UpgradeManager.Get();
+    if (player == nullptr || upgrades == nullptr || !player->IsSectorUnlocked(mapId, sectorId) ||
+        !upgrades->HasNextUpgradeLevel(mapId, sectorId)) {
+        return false;
+    }
+    for (const SectorUpgradeResource& row : upgrades->GetNextUpgradeLevelResources(mapId, sectorId)) {
+        if (player->GetResource(row.type) < row.value) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int32_t SummaryWindow::GetMapNotificationsCounter() const {
+    const ContentManager* content = GameManager::ContentManager.Get();
+    const PlayerManager* player = GameManager::PlayerManager.Get();
+    const UpgradeManager* upgrades = GameManager::UpgradeManager.Get();
+    const std::vector<Sector>* sectors =
+        content != nullptr ? content->GetSectors(GameManager::MapId) : nullptr;
+    if (sectors == nullptr || player == nullptr) {
+        return 0;
+    }
+    if (upgrades == nullptr) {
+        GameManager::LogEmptySlot("UpgradeManager", "HasNextUpgradeLevel");
+    }
+    const std::string& mapId = GameManager::MapId;
+    int32_t count = 0;
+    for (const Sector& sector : *sectors) {
+        if (!player->IsSectorUnlocked(mapId, sector.id)) {
+            for (const UnlockSectorRequirement& r : sector.requirements) {
+                if (r.resource == Config::Resources::STARS) {
+                    count += player->GetResource(Config::Resources::STARS) >= r.value ? 1 : 0;
+                    break;
+                }
+            }
+            continue;
+        }
+        if (upgrades == nullptr) {
+            continue;
+        }
+        if (sector.isBuildingUpgrade) {
+            if (!upgrades->HasNextUpgradeLevel(mapId, sector.id)) {
+                continue;
+            }
+            // UpgradeManager.IsBuildingUpgradeInProgress and GetRestBuildingWaitTime
+            // come with building renovations; until then the saved building
+            // record tells a running wait (its end time) from a finished one.
+            const SectorData* data = player->GetSectorData(mapId, sector.id);
+            const BuildingUpgradeState state = player->GetBuildingUpgradeState(mapId, sector.id);
+            const bool waiting = data != nullptr && data->buildingUpgrade &&
+                                 !data->buildingUpgrade->endUpgradeTime.empty() &&
+                                 (state == BuildingUpgradeState::WAIT ||
+                                  state == BuildingUpgradeState::WAIT_WATCH);
+            if (waiting) {
+                count += UpgradeManager::SecondsUntil(data->buildingUpgrade->endUpgradeTime) <= 0
+                             ? 1
+                             : 0;
+            } else {
+                count += state == BuildingUpgradeState::WATCH ? 1 : 0;
+            }
+            continue;
+        }
+        if (upgrades->IsUpgradeInProgress(mapId, sector.id)) {
+            count += upgrades->GetRestUpgradeTime(mapId, sector.id) <= 0 ? 1 : 0;
+        } else {
+            count += CheckIfSectorCanBeUpgraded(mapId, sector.id) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+void SummaryWindow::SetNotification() {
+    const int32_t count = GetMapNotificationsCounter();
+    const bool any = count > 0;
+    if (engine::GameObject* plain = defaultBackToMapButtonObject.Get()) {
+        plain->SetActive(!any);
+    }
+    if (engine::GameObject* notify = notificationBackToMapButtonObject.Get()) {
+        notify->SetActive(any);
+    }
+    if (engine::Text* text = counterText.Get()) {
+        text->gameObject()->SetActive(any);
+        text->SetText(fmt::format("{}", count));
+    }
+    if (engine::ParticleSystem* particles = notificationParticleObject.Get()) {
+        particles->gameObject()->SetActive(any);
+        if (any) {
+            particles->Play();
+        }
+    }
+}
+
+void SummaryWindow::RemoveNotificationForTutorial() {
+    if (engine::GameObject* plain = defaultBackToMapButtonObject.Get()) {
+        plain->SetActive(true);
+    }
+    if (engine::GameObject* notify = notificationBackToMapButtonObject.Get()) {
+        notify->SetActive(false);
+    }
+    if (engine::Text* text = counterText.Get()) {
+        text->gameObject()->SetActive(false);
+    }
+    if (engine::ParticleSystem* particles = notificationParticleObject.Get()) {
+        particles->gameObject()->SetActive(false);
+    }
+}
+
+void SummaryWindow::AddNotificationForTutorial() {
+    SetNotification();
+}
+
+void SummaryWindow::ShowExtraEnergyWindowIfNeeded() {
+    AddExtraPoints(ShownStarRefs());
+    if (Unlimited()) {
+        return;
+    }
+    const SceneRequiredResource* row =
+        CostRow(RewardVideoRestTime() < 1 ? Config::Resources::ENERGY
+                                          : Config::Resources::ENERGY_REWARD_VIDEO);
+    if (row == nullptr || Energy() >= row->value) {
+        return;
+    }
+    const EnergyManager* energy = GameManager::EnergyManager.Get();
+    if (energy == nullptr) {
+        GameManager::LogEmptySlot("EnergyManager", "CanUseExtraEnergy");
+        return;
+    }
+    if (!energy->CanUseExtraEnergy()) {
+        return;
+    }
+    engine::Tweens::DelayedCall(this, kExtraEnergyDelay, [] {
+        if (HOUIController* ui = Ui("ShowAdEnergyForAdWindow")) {
+            ui->ShowAdEnergyForAdWindow();
+        }
+    });
+}
+
+}  // namespace game
