@@ -24,6 +24,8 @@
 #include "game/hidden_object/HoPanel.h"
 #include "game/hidden_object/HoTimer.h"
 #include "game/hidden_object/ReelCombo.h"
+#include "game/hint/HintManager.h"
+#include "game/leaderboard/LeaderboardManager.h"
 #include "game/save/PlayerManager.h"
 #include "game/tools/DebugController.h"
 #include "game/tutorial/NewTutorialManager.h"
@@ -140,10 +142,18 @@ void HOSceneLogic::ChooseMode() {
 }
 
 void HOSceneLogic::GenerateLeaderboard() {
-    // LeaderboardManager.Exist(LocationId) / Generate(LocationId, top score, PlayerName)
-    // make the location's board once leaderboards are built; its top score is the
-    // best play over itemCountMax items.
-    GameManager::LogEmptySlot("LeaderboardManager", "Generate");
+    LeaderboardManager* boards = GameManager::LeaderboardManager.Get();
+    if (boards == nullptr) {
+        GameManager::LogEmptySlot("LeaderboardManager", "Generate");
+        return;
+    }
+    if (currentLocation == nullptr || boards->Exist(GameManager::LocationId)) {
+        return;
+    }
+    // The best play over the most items the location ever lists.
+    const HOLocation& ho = currentLocation->hoLocation;
+    boards->Generate(GameManager::LocationId, HOScoring::MaxAvailableScore(ho, ho.itemCountMax),
+                     PlayerName);
 }
 
 void HOSceneLogic::OnHOSceneCreated(const std::vector<HoItem*>& hoItems,
@@ -372,9 +382,12 @@ void HOSceneLogic::TestSetup(const std::vector<HoItem*>& hoItems) {
                                                GameManager::LocationId, id);
         }
     }
-    // HintManager.AddHint(SINGLE, 100 - its count) tops the single hints up once
-    // hints are built.
-    GameManager::LogEmptySlot("HintManager", "AddHint");
+    if (HintManager* hints = GameManager::HintManager.Get()) {
+        using HT = HintManager::HintType;
+        hints->AddHint(HT::SINGLE, 100 - std::max(0, hints->GetHintCount(HT::SINGLE)));
+    } else {
+        GameManager::LogEmptySlot("HintManager", "AddHint");
+    }
     specialItemsList.clear();
     searchHOItemList.assign(hoItems.begin(), hoItems.end());
     for (HoItem* item : searchHOItemList) {
