@@ -177,7 +177,10 @@ LeaderboardContent LeaderboardContent::Load(const fs::path& source,
     const fs::path file = source / "leaderboard.json";
     auto read = engine::FileUtil::ReadBytes(file);
     if (!read) {
-        problems.push_back("cannot read " + file.string());
+        // A missing cast is listed by Validate with the other faults.
+        if (!read.missing) {
+            problems.push_back("cannot read " + file.string());
+        }
         out.source = std::make_unique<Json>(Json::object());
         return out;
     }
