@@ -36,7 +36,9 @@ protected:
         Boards()->personData.clear();
         Boards()->scorePercent.clear();
         for (int i = 0; i < 10; ++i) {
-            std::string name = "P" + std::to_string(i);
+            // Appended, not "P" + ..., which trips gcc 12's false overlap warning.
+            std::string name(1, 'P');
+            name += std::to_string(i);
             if (withYou && i == 3) {
                 name = "You";
             }
