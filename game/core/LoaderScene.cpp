@@ -16,6 +16,8 @@
 #include "game/loader/FocusPause.h"
 #include "game/loader/LoaderSceneUi.h"
 #include "game/localization/LanguageManager.h"
+#include "game/hint/HintManager.h"
+#include "game/leaderboard/LeaderboardManager.h"
 #include "game/loot/LootBoxManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/GameNotificationManager.h"
@@ -58,6 +60,8 @@ engine::GameObject* LoaderScene::CreateServicesObject() {
     // Before the save load, which hands it the completed dialogs.
     go->AddComponent<DialogManager>();
     go->AddComponent<LootBoxManager>();
+    go->AddComponent<HintManager>();
+    go->AddComponent<LeaderboardManager>();
     go->AddComponent<UpgradeManager>();
     // The built-in sounds are in place before the audio start-up step runs.
     go->AddComponent<AudioManager>()->LoadBuiltInSounds();

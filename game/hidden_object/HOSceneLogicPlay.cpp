@@ -30,6 +30,8 @@
 #include "game/hidden_object/HoTimer.h"
 #include "game/hidden_object/ReelCombo.h"
 #include "game/hidden_object/TweenPath.h"
+#include "game/hint/HintSwapper.h"
+#include "game/leaderboard/LeaderboardManager.h"
 #include "game/save/PlayerManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/OrvoManager.h"
@@ -433,10 +435,20 @@ void HOSceneLogic::ShowPointSummaryWindow() {
         if (events != nullptr) {
             events->OnHOPlayed.Dispatch(locationId);
         }
-        // LeaderboardManager.GetPerson(locationId, PlayerName).place before and
-        // after LeaderboardManager.UpdatePerson(locationId, PlayerName, score)
-        // once leaderboards are built; until then both places are 0.
-        GameManager::LogEmptySlot("LeaderboardManager", "UpdatePerson");
+        // The player's place before and after this play's score replaces the old one.
+        int32_t oldPlace = 0;
+        int32_t newPlace = 0;
+        if (LeaderboardManager* boards = GameManager::LeaderboardManager.Get()) {
+            if (auto before = boards->GetPerson(locationId, PlayerName)) {
+                oldPlace = before->Place;
+            }
+            boards->UpdatePerson(locationId, PlayerName, score);
+            if (auto after = boards->GetPerson(locationId, PlayerName)) {
+                newPlace = after->Place;
+            }
+        } else {
+            GameManager::LogEmptySlot("LeaderboardManager", "UpdatePerson");
+        }
         rewardsData = AddRewards();
         const HOLocation& ho = currentLocation->hoLocation;
         scoreData = ScoreData{};
@@ -448,8 +460,8 @@ void HOSceneLogic::ShowPointSummaryWindow() {
         scoreData.TimeScore = timeScore;
         scoreData.HintScore = hintScore;
         scoreData.PrecisionScore = precisionScore;
-        scoreData.OldLeaderboardPlace = 0;
-        scoreData.NewLeaderboardPlace = 0;
+        scoreData.OldLeaderboardPlace = oldPlace;
+        scoreData.NewLeaderboardPlace = newPlace;
         scoreData.AddedNormalBook = addedLootBoxType == LootBoxType::NORMAL_BOX;
         scoreData.AddedSpecialBook = addedLootBoxType == LootBoxType::SPECIAL_BOX;
         const auto version = static_cast<size_t>(std::max(0, GameManager::SceneVersion));
@@ -662,8 +674,19 @@ void HOSceneLogic::DecreaseHintScore() {
 }
 
 void HOSceneLogic::SetHintPanelVisibility(bool visible) {
-    // HintSwapper.SetVisibility(visible) once the hint panel is built.
-    engine::Log::Debug("hint panel {}: no hint swapper in scene 3", visible ? "shown" : "hidden");
+    // The swapper kept here and its neighbours, one per hint kind.
+    HintSwapper* main = hintSwapper.Get();
+    if (main == nullptr) {
+        return;
+    }
+    engine::Transform* panel = main->transform()->parent();
+    if (panel == nullptr) {
+        main->SetVisibility(visible);
+        return;
+    }
+    for (HintSwapper* swapper : panel->gameObject()->GetComponentsInChildren<HintSwapper>(true)) {
+        swapper->SetVisibility(visible);
+    }
 }
 
 }  // namespace game

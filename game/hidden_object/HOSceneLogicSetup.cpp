@@ -25,6 +25,8 @@
 #include "game/hidden_object/HoPanel.h"
 #include "game/hidden_object/HoTimer.h"
 #include "game/hidden_object/ReelCombo.h"
+#include "game/hint/HintManager.h"
+#include "game/leaderboard/LeaderboardManager.h"
 #include "game/save/PlayerManager.h"
 #include "game/story/dialog/DialogManager.h"
 #include "game/story/dialog/NewDialogWindow.h"
@@ -143,10 +145,18 @@ void HOSceneLogic::ChooseMode() {
 }
 
 void HOSceneLogic::GenerateLeaderboard() {
-    // LeaderboardManager.Exist(LocationId) / Generate(LocationId, top score, PlayerName)
-    // make the location's board once leaderboards are built; its top score is the
-    // best play over itemCountMax items.
-    GameManager::LogEmptySlot("LeaderboardManager", "Generate");
+    LeaderboardManager* boards = GameManager::LeaderboardManager.Get();
+    if (boards == nullptr) {
+        GameManager::LogEmptySlot("LeaderboardManager", "Generate");
+        return;
+    }
+    if (currentLocation == nullptr || boards->Exist(GameManager::LocationId)) {
+        return;
+    }
+    // The best play over the most items the location ever lists.
+    const HOLocation& ho = currentLocation->hoLocation;
+    boards->Generate(GameManager::LocationId, HOScoring::MaxAvailableScore(ho, ho.itemCountMax),
+                     PlayerName);
 }
 
 void HOSceneLogic::OnHOSceneCreated(const std::vector<HoItem*>& hoItems,
@@ -375,9 +385,12 @@ void HOSceneLogic::TestSetup(const std::vector<HoItem*>& hoItems) {
                                                GameManager::LocationId, id);
         }
     }
-    // HintManager.AddHint(SINGLE, 100 - its count) tops the single hints up once
-    // hints are built.
-    GameManager::LogEmptySlot("HintManager", "AddHint");
+    if (HintManager* hints = GameManager::HintManager.Get()) {
+        using HT = HintManager::HintType;
+        hints->AddHint(HT::SINGLE, 100 - std::max(0, hints->GetHintCount(HT::SINGLE)));
+    } else {
+        GameManager::LogEmptySlot("HintManager", "AddHint");
+    }
     specialItemsList.clear();
     searchHOItemList.assign(hoItems.begin(), hoItems.end());
     for (HoItem* item : searchHOItemList) {

@@ -44,6 +44,7 @@
 #include "game/hidden_object/PostprocessController.h"
 #include "game/hidden_object/ReelCombo.h"
 #include "game/hidden_object/SepiaPostprocess.h"
+#include "game/hint/HintSwapper.h"
 #include "game/loader/GameSceneLoader.h"
 #include "game/ui/MobileBlurBlend.h"
 #include "game/ui/UiCanvas.h"
@@ -314,6 +315,8 @@ HOSceneObjects::Parts HOSceneObjects::Build() {
         parts.logic->mainHintRectTransform = engine::Ref<engine::RectTransform>(
             dynamic_cast<engine::RectTransform*>(parts.hintPanel->GetChild(0)));
     }
+    parts.logic->hintSwapper =
+        engine::Ref<HintSwapper>(parts.hintPanel->gameObject()->GetComponentInChildren<HintSwapper>(true));
     parts.logic->hintCanvasGroup = engine::Ref<engine::CanvasGroup>(
         parts.hintPanel->gameObject()->GetComponent<engine::CanvasGroup>());
     parts.logic->pauseButtonImage =

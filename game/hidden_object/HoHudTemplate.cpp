@@ -23,6 +23,7 @@
 #include "game/hidden_object/HoTimer.h"
 #include "game/hidden_object/HoWordSlot.h"
 #include "game/hidden_object/ReelCombo.h"
+#include "game/hint/HintHudTemplate.h"
 
 #include <string>
 
@@ -387,8 +388,7 @@ RectTransform* HoHudTemplate::BuildHintPanel(engine::Transform* hud) {
     rt->SetSizeDelta({120.0f, PANEL_HEIGHT});
     rt->SetAnchoredPosition({-60.0f, PANEL_HEIGHT * 0.5f});
     Group(rt);
-    // The hint buttons take this place once hints are built.
-    Rect("MainHintButton", rt, {0.0f, 0.0f}, {110.0f, 110.0f});
+    HintHudTemplate::Build(rt);
     return rt;
 }
 

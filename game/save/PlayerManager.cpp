@@ -13,6 +13,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/Helper.h"
+#include "game/hint/HintManager.h"
 #include "game/loot/LootBoxManager.h"
 #include "game/save/PatchManager.h"
 #include "game/save/PlayerContent.h"
@@ -1052,6 +1053,15 @@ decltype(game::SaveData::LootBoxElementData) PlayerManager::LootBoxPart() const 
     return part;
 }
 
+// The hint counts as the live manager holds them.
+std::vector<HintData> PlayerManager::HintsPart() const {
+    if (const ::game::HintManager* hints = GameManager::HintManager.Get()) {
+        return hints->ConvertToData();
+    }
+    GameManager::LogEmptySlot("HintManager", "ConvertToData");
+    return kept_.hintsData;
+}
+
 game::SaveData PlayerManager::BuildSaveData() {
     game::SaveData d;
     d.playerInfo = ConvertPlayerInfoToData();
@@ -1063,14 +1073,14 @@ game::SaveData PlayerManager::BuildSaveData() {
     d.watchedCutscenes = ConvertWatchedCutscenesToData();
     d.achievementsData = kept_.achievementsData;
     // The parts of services that are not built go back as they were loaded. Each
-    // service takes over its part once it exists: HintManager.ConvertToData,
+    // service takes over its part once it exists:
     // QuestManager.ConvertToSaveData, CollectionManager.ConvertCollectionToData,
     // FlyingObjectManager.ConvertToSaveData, GameEventManager.ConvertToSaveData,
     // EffectsManager.SaveData, SpecialOffersManager.SaveData, MapDecorationManager.SaveData,
     // DailyRewardManager.dailyData, DailyNewsManager.videoSaveData, LibraryManager.saveData,
     // SafeController.safeSaveData, ReturnToGameGiftController.returnToGameGiftSaveData
     // and ChallengeManager.saveData.
-    d.hintsData = kept_.hintsData;
+    d.hintsData = HintsPart();
     d.newQuestData = kept_.newQuestData;
     d.collectionData = kept_.collectionData;
     if (const DialogManager* dialogs = GameManager::DialogManager.Get()) {
@@ -1126,7 +1136,7 @@ engine::Bytes PlayerManager::EncodeSave() {
         ok = list.End() && ok;
     }
     root.Field("hintData", std::vector<HintData>{});
-    root.Field("hintsData", kept_.hintsData);
+    root.Field("hintsData", HintsPart());
     root.Key("inventoryData");
     {
         // ConvertToData's list, written where the records live.
@@ -1363,8 +1373,11 @@ void PlayerManager::LoadFrom(const game::SaveData& data) {
     kept_ = data;
     SetPlayerInfo(*data.playerInfo);
     SetMapData(data.mapData ? data.mapData->mapDataList : std::vector<MapData>{});
-    // HintManager.SetData(hintsData) once hints are built.
-    GameManager::LogEmptySlot("HintManager", "SetData");
+    if (::game::HintManager* hints = GameManager::HintManager.Get()) {
+        hints->SetData(&data.hintsData);
+    } else {
+        GameManager::LogEmptySlot("HintManager", "SetData");
+    }
     inventoryManager->SetData(data.inventoryData);
     SetResourceData(data.resourceData);
     // QuestManager.LoadFromSaveData and CollectionManager.SetData(data, false) once
@@ -1433,8 +1446,11 @@ void PlayerManager::NewGame() {
     UnlockLocation(map, std::string(Config::START_SECTOR_ID),
                    std::string(Config::START_LOCATION_ID));
 
-    // HintManager.CreateData() once hints are built.
-    GameManager::LogEmptySlot("HintManager", "CreateData");
+    if (::game::HintManager* hints = GameManager::HintManager.Get()) {
+        hints->CreateData();
+    } else {
+        GameManager::LogEmptySlot("HintManager", "CreateData");
+    }
 
     using R = Config::Resources;
     const std::pair<R, int32_t> start[] = {

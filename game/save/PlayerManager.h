@@ -146,6 +146,7 @@ public:
     game::SaveData BuildSaveData();
     // The books' part for both save writers.
     decltype(game::SaveData::LootBoxElementData) LootBoxPart() const;
+    std::vector<HintData> HintsPart() const;
     // The save file the next save would write: SaveFile::Encode(BuildSaveData()),
     // written from where the parts live without copying them.
     engine::Bytes EncodeSave();

@@ -7,10 +7,11 @@
 #include "tools/contentgen/ContentSources.h"
 #include "tools/contentgen/ContentValidator.h"
 #include "tools/contentgen/IntroTimings.h"
+#include "tools/contentgen/LeaderboardContent.h"
 #include "tools/contentgen/MapSceneGen.h"
 #include "tools/contentgen/Painter.h"
-#include "tools/contentgen/ShopContent.h"
 #include "tools/contentgen/SectorProgressionArt.h"
+#include "tools/contentgen/ShopContent.h"
 #include "tools/contentgen/SoundSynth.h"
 #include "tools/contentgen/StoryArt.h"
 #include "tools/contentgen/StoryContent.h"
@@ -1241,16 +1242,24 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
     StoryContent story = StoryContent::Load(options.source, report.problems);
     const IntroTimings timings = IntroTimings::Load(options.source, report.problems);
     ShopContent shop = ShopContent::Load(options.source, report.problems);
+    const LeaderboardContent leaderboard =
+        LeaderboardContent::Load(options.source, report.problems);
     if (!report.problems.empty()) {
         return report;
     }
     report.problems = ContentValidator::ValidateRecords(sources);
+    leaderboard.Validate(report.problems);
     if (!report.problems.empty()) {
         return report;
     }
     Generator gen(sources, report.problems);
     gen.BuildAll();
     auto builtIn = gen.BuiltInAtlases();
+    for (auto& atlas : builtIn) {
+        if (atlas.Name() == "UI_ELEMENTS") {
+            leaderboard.AddSprites(atlas);
+        }
+    }
     builtIn.push_back(MapSceneGen::SectorsAtlas(sources));
     builtIn.push_back(MapSceneGen::HudAtlas());
     const Json mapScene = MapSceneGen::Record(sources, report.problems);
@@ -1332,8 +1341,9 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
 
     // The game's built-in assets.
     const fs::path assets = options.assets;
-    for (const char* folder : {"Maps", "ResourceMaterials", "Language", "Credits", "Video",
-                               "Sounds", "Sprites", "MapScene", "Cutscene", "Store"}) {
+    for (const char* folder :
+         {"Maps", "ResourceMaterials", "Language", "Credits", "Video", "Sounds", "Sprites",
+          "MapScene", "Cutscene", "Store", "Leaderboard"}) {
         RemoveGenerated(assets / folder);
     }
     Json materials;
@@ -1351,6 +1361,7 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
     }
     WriteBuiltInSounds(sources, assets / "Sounds", report.problems);
     story.WriteAssets(assets, report.problems);
+    leaderboard.WriteAssets(assets, report.problems);
     for (const auto& v : sources.videos->value("builtIn", Json::array())) {
         VideoEncoder::Clip clip{Str(v, "title"), Str(v, "color", "#406080"),
                                 v.value("seconds", 2.0)};
