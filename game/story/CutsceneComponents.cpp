@@ -27,7 +27,8 @@
 #include "game/story/DummyAction.h"
 #include "game/story/EnableCameraAction.h"
 #include "game/story/GroupAction.h"
-#include "game/story/HintController.h"
+#include "game/story/interaction/HintController.h"
+#include "game/story/interaction/InteractionComponents.h"
 #include "game/story/InvokableObject.h"
 #include "game/story/PlayAudioAction.h"
 #include "game/story/PlayDialogAction.h"
@@ -319,6 +320,7 @@ void CutsceneComponents::Register(engine::ComponentRegistry& registry) {
     RegisterAnimatedLeaves(registry);
     RegisterPlayerSteps(registry);
     RegisterScene(registry);
+    RegisterInteraction(registry);
 }
 
 }  // namespace game::Cutscene
