@@ -18,6 +18,8 @@
 #include "game/story/interaction/SlotsMinigame.h"
 #include "game/story/interaction/TriggerActivator.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -109,9 +111,16 @@ void RegisterInventory(engine::ComponentRegistry& r) {
     r.Register<Inventory>("Cutscene.Inventory", [](Inventory& inv, const TemplateFields& f) {
         engine::GameObject* content = NeedObject(f, "_contentTransform");
         inv._contentTransform = content != nullptr ? content->transform() : nullptr;
+        // {"template": {...}}: the slot's own tree.
         std::string error;
-        inv._inventorySlotTemplate =
-            engine::ObjectTemplate::Parse(f.GetJsonText("_inventorySlotTemplate"), &error);
+        const auto field = nlohmann::json::parse(f.GetJsonText("_inventorySlotTemplate"), nullptr,
+                                                 false);
+        if (field.is_object() && field.contains("template")) {
+            inv._inventorySlotTemplate =
+                engine::ObjectTemplate::Parse(field["template"].dump(), &error);
+        } else {
+            error = "it must be {\"template\": ...}";
+        }
         if (inv._inventorySlotTemplate == nullptr) {
             f.Fail("field \"_inventorySlotTemplate\" is no object template: " + error);
         }

@@ -69,6 +69,9 @@ public:
     void Execute() override;
     void Finish() override;
 
+    // Running and listening to its item.
+    bool waiting() const { return useStop_.Active(); }
+
     void SetDefault();
     void OnUseStart();
     void OnUseStop();

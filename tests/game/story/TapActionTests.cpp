@@ -1,7 +1,7 @@
 #include "engine/ui/Button.h"
 #include "game/story/CutsceneController.h"
 #include "game/story/FallbackAction.h"
-#include "game/story/HintController.h"
+#include "game/story/interaction/HintController.h"
 #include "game/story/TapObjectAction.h"
 #include "tests/game/story/StoryStage.h"
 
