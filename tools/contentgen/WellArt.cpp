@@ -295,9 +295,10 @@ void RingBoard(Canvas& c) {
     }
 }
 
-// One wedge of the medallion, drawn where it belongs on the whole canvas (the
-// pivot at the centre turns it elsewhere): its slice of a hue wheel and a
-// numeral-like mark, so a piece out of place shows at once.
+// One wedge of the medallion on the whole canvas, always at ring position 0
+// (its pivot at the centre turns it to the position it stands at): the slice
+// of a hue wheel of the position where it belongs, and as many dots as that
+// position's number, so a piece out of place shows at once.
 void RingPiece(Canvas& c, const nlohmann::ordered_json& sprite) {
     cairo_t* cr = c.Cr();
     const double w = c.Width();
@@ -307,11 +308,11 @@ void RingPiece(Canvas& c, const nlohmann::ordered_json& sprite) {
     const int index = sprite.value("index", 0);
     const double r0 = outer ? r * 0.6 : r * 0.22;
     const double r1 = outer ? r * 0.97 : r * 0.58;
-    // Ring position i spans from i to i + 1 turns of the count, counted
-    // counter-clockwise from the right as the world turns (y up); cairo's y
-    // points down, so its angles run the other way.
-    const double a0 = -2 * kPi * (index + 1) / count;
-    const double a1 = -2 * kPi * index / count;
+    // Position 0 spans one turn of the count counter-clockwise from the right
+    // as the world turns (y up); cairo's y points down, so its angles run the
+    // other way.
+    const double a0 = -2 * kPi / count;
+    const double a1 = 0.0;
     const double gap = 0.012;
     cairo_new_path(cr);
     cairo_arc(cr, r, r, r1, a0 + gap, a1 - gap);
@@ -394,10 +395,15 @@ void LockSymbol(Canvas& c, const std::string& symbol, const Rgb& color) {
             cairo_stroke(cr);
         }
     } else if (symbol == "moon") {
+        // A disc with a disc of the face's colour bitten out of it.
+        cairo_save(cr);
         cairo_arc(cr, cx, cy, s, 0, 2 * kPi);
-        cairo_arc_negative(cr, cx + s * 0.45, cy - s * 0.2, s * 0.85, 2 * kPi, 0);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_clip_preserve(cr);
         cairo_fill(cr);
+        cairo_arc(cr, cx + s * 0.45, cy - s * 0.2, s * 0.85, 0, 2 * kPi);
+        cairo_set_source_rgb(cr, 0.36, 0.34, 0.4);
+        cairo_fill(cr);
+        cairo_restore(cr);
     } else {
         for (int i = 0; i < 10; ++i) {
             const double a = -kPi / 2 + i * kPi / 5;
