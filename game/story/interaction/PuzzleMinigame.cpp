@@ -50,7 +50,10 @@ void PuzzleMinigameElement::OnDestroy() {
     rotation_.Kill();
 }
 
-engine::Selectable* PuzzleMinigameElement::Selectable() const {
+engine::Selectable* PuzzleMinigameElement::Selectable() {
+    if (_selectable.Get() == nullptr) {
+        _selectable = gameObject()->GetComponent<engine::Selectable>();
+    }
     return _selectable.Get();
 }
 
@@ -174,7 +177,7 @@ void PuzzleMinigameController::Init() {
     selects_.clear();
     for (const auto* ring : {&_innerElements, &_outerElements}) {
         for (const engine::Ref<PuzzleMinigameElement>& ref : *ring) {
-            const PuzzleMinigameElement* piece = ref.Get();
+            PuzzleMinigameElement* piece = ref.Get();
             engine::Selectable* selectable = piece != nullptr ? piece->Selectable() : nullptr;
             if (selectable != nullptr) {
                 selects_.push_back(

@@ -44,7 +44,8 @@ public:
     // sweep tints the sprite instead (its three values as a material has them).
     engine::ShineSweep _shine;
 
-    engine::Selectable* Selectable() const;
+    // Its own selectable, also before it woke.
+    engine::Selectable* Selectable();
     ElementType Type() const { return _type; }
     int Index() const { return _index; }
     // The centre of its collider's bounds.

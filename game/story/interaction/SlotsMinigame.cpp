@@ -15,11 +15,16 @@ namespace game::Cutscene {
 void SlotsMinigameElement::Awake() {
     _spriteRenderer = gameObject()->GetComponent<engine::SpriteRenderer>();
     _selectable = gameObject()->GetComponent<engine::Selectable>();
-    _currentState = startValue - 1;
+    if (!initialised_) {
+        _currentState = startValue - 1;
+    }
     ShowState();
 }
 
 void SlotsMinigameElement::ShowState() {
+    if (_spriteRenderer.Get() == nullptr) {
+        _spriteRenderer = gameObject()->GetComponent<engine::SpriteRenderer>();
+    }
     engine::SpriteRenderer* own = _spriteRenderer.Get();
     if (own == nullptr || _states.empty()) {
         return;
@@ -36,7 +41,11 @@ void SlotsMinigameElement::ShowState() {
 }
 
 void SlotsMinigameElement::Init(int startState) {
+    initialised_ = true;
     _currentState = startState - 1;
+    if (_selectable.Get() == nullptr) {
+        _selectable = gameObject()->GetComponent<engine::Selectable>();
+    }
     if (engine::Selectable* selectable = _selectable.Get()) {
         select_ = selectable->selected.Subscribe([this](engine::Selectable*) { OnSelect(); });
     }

@@ -41,6 +41,8 @@ private:
     void ShowState();
 
     int _currentState = 0;
+    // Init ran (a host may start the lock before its wheels woke).
+    bool initialised_ = false;
     engine::Subscription select_;
 };
 
