@@ -222,11 +222,11 @@ void RegisterUi(ComponentRegistry& r) {
                                                     i.fillMethod()));
         i.preserveAspect = f.GetBool("preserveAspect", i.preserveAspect);
     });
-    r.Register<HorizontalLayoutGroup>(
-        "HorizontalLayoutGroup", [](HorizontalLayoutGroup& g, const TemplateFields& f) {
-            g.spacing = f.GetFloat("spacing", g.spacing);
-            g.childAlignment = Named<TextAnchor, 9>(f, "childAlignment", kAnchors, g.childAlignment);
-        });
+    r.Register<HorizontalLayoutGroup>("HorizontalLayoutGroup", [](HorizontalLayoutGroup& g,
+                                                                  const TemplateFields& f) {
+        g.spacing = f.GetFloat("spacing", g.spacing);
+        g.childAlignment = Named<TextAnchor, 9>(f, "childAlignment", kAnchors, g.childAlignment);
+    });
     r.Register<Text>("Text", [](Text& t, const TemplateFields& f) {
         GraphicFields(t, f);
         t.raycastTarget = f.GetBool("raycastTarget", false);

@@ -27,8 +27,6 @@
 #include "game/story/DummyAction.h"
 #include "game/story/EnableCameraAction.h"
 #include "game/story/GroupAction.h"
-#include "game/story/interaction/HintController.h"
-#include "game/story/interaction/InteractionComponents.h"
 #include "game/story/InvokableObject.h"
 #include "game/story/PlayAudioAction.h"
 #include "game/story/PlayDialogAction.h"
@@ -46,6 +44,8 @@
 #include "game/story/TapScreenAction.h"
 #include "game/story/WaitAction.h"
 #include "game/story/WaitForInvokeAction.h"
+#include "game/story/interaction/HintController.h"
+#include "game/story/interaction/InteractionComponents.h"
 #include "game/ui/components/CanvasMatch.h"
 
 #include <string>

@@ -221,8 +221,8 @@ void Rock(Canvas& c) {
     cairo_curve_to(cr, w * 0.0, h * 0.5, w * 0.25, h * 0.1, w * 0.52, h * 0.12);
     cairo_curve_to(cr, w * 0.85, h * 0.1, w * 1.0, h * 0.55, w * 0.94, h * 0.95);
     cairo_close_path(cr);
-    cairo_pattern_t* g = cairo_pattern_create_radial(w * 0.4, h * 0.35, w * 0.05, w * 0.5,
-                                                     h * 0.6, w * 0.6);
+    cairo_pattern_t* g =
+        cairo_pattern_create_radial(w * 0.4, h * 0.35, w * 0.05, w * 0.5, h * 0.6, w * 0.6);
     cairo_pattern_add_color_stop_rgb(g, 0, 0.66, 0.64, 0.62);
     cairo_pattern_add_color_stop_rgb(g, 1, 0.3, 0.29, 0.3);
     cairo_set_source(cr, g);
@@ -435,7 +435,8 @@ void HintButton(Canvas& c, const Rgb& color) {
     const double w = c.Width();
     const double cx = w / 2;
     cairo_arc(cr, cx, cx, w * 0.42, 0, 2 * kPi);
-    cairo_pattern_t* g = cairo_pattern_create_radial(cx * 0.8, cx * 0.7, w * 0.05, cx, cx, w * 0.42);
+    cairo_pattern_t* g =
+        cairo_pattern_create_radial(cx * 0.8, cx * 0.7, w * 0.05, cx, cx, w * 0.42);
     const Rgb light = color.Mix(Rgb::Hex("#f0f6ff"), 0.5);
     const Rgb dark = color.Darker(0.4);
     cairo_pattern_add_color_stop_rgb(g, 0, light.r, light.g, light.b);

@@ -23,8 +23,8 @@ void AnimatorLoopController::Play() {
         animator->SetEnabled(true);
     }
     const int repeats = engine::Random::Global().Range(_minRepeats, _maxRepeats);
-    pending_ = Invoke(static_cast<double>(_animationTime) * repeats,
-                      [this] { OnAnimationComplete(); });
+    pending_ =
+        Invoke(static_cast<double>(_animationTime) * repeats, [this] { OnAnimationComplete(); });
 }
 
 void AnimatorLoopController::OnAnimationComplete() {

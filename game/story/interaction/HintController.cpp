@@ -121,12 +121,12 @@ void HintController::Refill() {
     engine::Object* holder = image != nullptr ? static_cast<engine::Object*>(image->gameObject())
                                               : static_cast<engine::Object*>(gameObject());
     engine::Ref<HintController> self(this);
-    engine::Tween& tween = engine::Tweens::Value(holder, 0.0f, 1.0f, _refillTimeInSeconds,
-                                                 [self](float value) {
-                                                     if (HintController* h = self.Get()) {
-                                                         h->OnRefillUpdate(value);
-                                                     }
-                                                 });
+    engine::Tween& tween =
+        engine::Tweens::Value(holder, 0.0f, 1.0f, _refillTimeInSeconds, [self](float value) {
+            if (HintController* h = self.Get()) {
+                h->OnRefillUpdate(value);
+            }
+        });
     tween.OnComplete([self] {
         if (HintController* h = self.Get()) {
             h->OnRefillComplete();

@@ -113,8 +113,8 @@ void RegisterInventory(engine::ComponentRegistry& r) {
         inv._contentTransform = content != nullptr ? content->transform() : nullptr;
         // {"template": {...}}: the slot's own tree.
         std::string error;
-        const auto field = nlohmann::json::parse(f.GetJsonText("_inventorySlotTemplate"), nullptr,
-                                                 false);
+        const auto field =
+            nlohmann::json::parse(f.GetJsonText("_inventorySlotTemplate"), nullptr, false);
         if (field.is_object() && field.contains("template")) {
             inv._inventorySlotTemplate =
                 engine::ObjectTemplate::Parse(field["template"].dump(), &error);
@@ -140,11 +140,11 @@ void RegisterInventory(engine::ComponentRegistry& r) {
     r.Register<RemoveItemAction>("Cutscene.RemoveItemAction", ItemFields<RemoveItemAction>);
     r.Register<LockItemAction>("Cutscene.LockItemAction", ItemFields<LockItemAction>);
     r.Register<UnlockItemAction>("Cutscene.UnlockItemAction", ItemFields<UnlockItemAction>);
-    r.Register<MoveItemAction>(
-        "Cutscene.MoveItemAction", [](MoveItemAction& a, const TemplateFields& f) {
-            AnimateFields(a, f);
-            ItemFields(a, f);
-        });
+    r.Register<MoveItemAction>("Cutscene.MoveItemAction",
+                               [](MoveItemAction& a, const TemplateFields& f) {
+                                   AnimateFields(a, f);
+                                   ItemFields(a, f);
+                               });
     r.Register<UseItemAction>(
         "Cutscene.UseItemAction", [](UseItemAction& a, const TemplateFields& f) {
             ItemFields(a, f);
@@ -241,13 +241,13 @@ void ZoneFields(Zone& z, const TemplateFields& f) {
 void RegisterScenery(engine::ComponentRegistry& r) {
     r.Register<TriggerActivator>("Cutscene.TriggerActivator", ZoneFields<TriggerActivator>);
     r.Register<TriggerDeactivator>("Cutscene.TriggerDeactivator", ZoneFields<TriggerDeactivator>);
-    r.Register<AnimatorLoopController>(
-        "Cutscene.AnimatorLoopController", [](AnimatorLoopController& a, const TemplateFields& f) {
-            a._minRepeats = f.GetInt("_minRepeats", a._minRepeats);
-            a._maxRepeats = f.GetInt("_maxRepeats", a._maxRepeats);
-            a._minDelay = f.GetFloat("_minDelay", a._minDelay);
-            a._maxDelay = f.GetFloat("_maxDelay", a._maxDelay);
-        });
+    r.Register<AnimatorLoopController>("Cutscene.AnimatorLoopController",
+                                       [](AnimatorLoopController& a, const TemplateFields& f) {
+                                           a._minRepeats = f.GetInt("_minRepeats", a._minRepeats);
+                                           a._maxRepeats = f.GetInt("_maxRepeats", a._maxRepeats);
+                                           a._minDelay = f.GetFloat("_minDelay", a._minDelay);
+                                           a._maxDelay = f.GetFloat("_maxDelay", a._maxDelay);
+                                       });
 }
 
 }  // namespace

@@ -100,7 +100,8 @@ void Inventory::Add(InventoryItem* item) {
     };
     std::string error;
     engine::GameObject* slotObject = _inventorySlotTemplate->Instantiate(content, &error, options);
-    InventorySlot* slot = slotObject != nullptr ? slotObject->GetComponent<InventorySlot>() : nullptr;
+    InventorySlot* slot =
+        slotObject != nullptr ? slotObject->GetComponent<InventorySlot>() : nullptr;
     if (slot == nullptr) {
         engine::Log::Error("content error: the slot of inventory \"{}\": {}", gameObject()->name(),
                            error.empty() ? "it has no inventory slot" : error);

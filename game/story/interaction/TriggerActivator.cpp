@@ -12,9 +12,8 @@ namespace game::Cutscene {
 namespace {
 
 bool Holds(const ColliderList& list, const engine::Collider2D* c) {
-    return c != nullptr && std::any_of(list.begin(), list.end(), [c](const auto& ref) {
-               return ref.Get() == c;
-           });
+    return c != nullptr &&
+           std::any_of(list.begin(), list.end(), [c](const auto& ref) { return ref.Get() == c; });
 }
 
 }  // namespace
@@ -52,9 +51,8 @@ void TriggerActivator::OnTriggerExit2D(engine::Collider2D& other) {
 }
 
 bool TriggerActivator::CanActivate() {
-    return std::all_of(_triggers.begin(), _triggers.end(), [this](const auto& ref) {
-        return Holds(_colliders, ref.Get());
-    });
+    return std::all_of(_triggers.begin(), _triggers.end(),
+                       [this](const auto& ref) { return Holds(_colliders, ref.Get()); });
 }
 
 void TriggerActivator::PlaySound(const engine::AudioClipPtr& clip) {

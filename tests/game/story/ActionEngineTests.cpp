@@ -1,10 +1,10 @@
 #include "engine/ui/Button.h"
 #include "game/story/CutsceneController.h"
 #include "game/story/FallbackAction.h"
-#include "game/story/interaction/HintController.h"
 #include "game/story/InvokableObject.h"
 #include "game/story/RepeatableSequenceAction.h"
 #include "game/story/StateObject.h"
+#include "game/story/interaction/HintController.h"
 #include "tests/game/story/StoryTrees.h"
 #include "tests/support/TestGame.h"
 

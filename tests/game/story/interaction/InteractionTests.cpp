@@ -57,13 +57,13 @@ protected:
 // --- The bar ----------------------------------------------------------------
 
 J Bar() {
-    J slot = {{"name", "Slot"},
-              {"components",
-               J::array({Comp("RectTransform"), Comp("Image"),
-                         Comp("Cutscene.InventorySlot", {{"_itemImage", Ref("Item")}})})},
-              {"children", J::array({{{"name", "Item"},
-                                      {"components", J::array({Comp("RectTransform"),
-                                                               Comp("Image")})}}})}};
+    J slot = {
+        {"name", "Slot"},
+        {"components", J::array({Comp("RectTransform"), Comp("Image"),
+                                 Comp("Cutscene.InventorySlot", {{"_itemImage", Ref("Item")}})})},
+        {"children",
+         J::array({{{"name", "Item"},
+                    {"components", J::array({Comp("RectTransform"), Comp("Image")})}}})}};
     J bar = Spot("Bar", {0.0f, -400.0f}, {},
                  {Comp("Cutscene.Inventory", {{"_contentTransform", Ref("Bar/Content")},
                                               {"_inventorySlotTemplate", {{"template", slot}}}})});
@@ -72,8 +72,7 @@ J Bar() {
 }
 
 J Item(const std::string& name, engine::Vec2 at) {
-    return Spot(name, at, {50.0f, 50.0f},
-                {Comp("SpriteRenderer"), Comp("Cutscene.InventoryItem")});
+    return Spot(name, at, {50.0f, 50.0f}, {Comp("SpriteRenderer"), Comp("Cutscene.InventoryItem")});
 }
 
 J ItemStep(const std::string& name, const std::string& type, const std::string& item,
@@ -86,12 +85,13 @@ J ItemStep(const std::string& name, const std::string& type, const std::string& 
 }
 
 TEST_F(InteractionTest, ADropBesideTheTargetsSendsTheItemBackAndOnTheOverlapItIsUsedOnce) {
-    J story = Seq("Story", {ItemStep("Add", "Cutscene.AddItemAction", "Cup"),
-                            ItemStep("Use", "Cutscene.UseItemAction", "Cup",
-                                     {{"_colliders", Refs({"A", "B"})}})});
-    Tree tree(Holder(story, {Bar(), Item("Cup", {300.0f, 200.0f}),
-                             Spot("A", {0.0f, 0.0f}, {100.0f, 100.0f}),
-                             Spot("B", {40.0f, 0.0f}, {100.0f, 100.0f})}));
+    J story =
+        Seq("Story",
+            {ItemStep("Add", "Cutscene.AddItemAction", "Cup"),
+             ItemStep("Use", "Cutscene.UseItemAction", "Cup", {{"_colliders", Refs({"A", "B"})}})});
+    Tree tree(Holder(
+        story, {Bar(), Item("Cup", {300.0f, 200.0f}), Spot("A", {0.0f, 0.0f}, {100.0f, 100.0f}),
+                Spot("B", {40.0f, 0.0f}, {100.0f, 100.0f})}));
     tree.Start();
     auto* item = tree.Get<Cutscene::InventoryItem>("Cup");
     auto* renderer = tree.Get<engine::SpriteRenderer>("Cup");
@@ -131,8 +131,8 @@ TEST_F(InteractionTest, SlotsFollowTheirItemsLockAndUnlockAndTheThirdIsTheThirdC
     J story = Seq("Story", {ItemStep("Add1", "Cutscene.AddItemAction", "One"),
                             ItemStep("Add2", "Cutscene.AddItemAction", "Two"),
                             ItemStep("Add3", "Cutscene.AddItemAction", "Three"), P("hold")});
-    Tree tree(Holder(story, {Bar(), Item("One", {0, 0}), Item("Two", {100, 0}),
-                             Item("Three", {200, 0})}));
+    Tree tree(Holder(story,
+                     {Bar(), Item("One", {0, 0}), Item("Two", {100, 0}), Item("Three", {200, 0})}));
     auto* three = tree.Get<Cutscene::InventoryItem>("Three");
     const engine::SpritePtr lockedItem = MakeSprite();
     const engine::SpritePtr openItem = MakeSprite();
@@ -171,12 +171,12 @@ std::string HintStory(std::vector<J> steps, std::vector<J> scenery = {}) {
     button["components"].push_back(Comp("RectTransform"));
     J fill = Node("Fill", "Image", J::object(), {}, true);
     J comet = Node("Comet", "ParticleSystem", {{"playOnAwake", false}});
-    J burst =
-        Node("Burst", "ParticleSystem", {{"playOnAwake", false}, {"looping", false}, {"duration", 0.5}});
+    J burst = Node("Burst", "ParticleSystem",
+                   {{"playOnAwake", false}, {"looping", false}, {"duration", 0.5}});
     J hints = Node("Hints", "Cutscene.HintController",
                    {{"_trigger", Ref("HintButton")}, {"_refillImage", Ref("Fill")}}, {}, true);
-    hints["components"].push_back(Comp("Cutscene.HintAnimation",
-                                       {{"_target", Ref("Comet")},
+    hints["components"].push_back(
+        Comp("Cutscene.HintAnimation", {{"_target", Ref("Comet")},
                                         {"_from", Ref("HintButton")},
                                         {"_targetParticles", Ref("Comet")},
                                         {"_destinationParticles", Ref("Burst")},
@@ -282,8 +282,8 @@ TEST_F(InteractionTest, TheButtonTakesAPressAgainAtFullFillAndTheCometGoesWithTh
 
 J Selectors() {
     J tap = Spot("TapSelect", {0, 0});
-    tap["components"] = J::array(
-        {{{"type", "Selector"}, {"enabled", false}, {"fields", {{"selectAgain", true}}}}});
+    tap["components"] =
+        J::array({{{"type", "Selector"}, {"enabled", false}, {"fields", {{"selectAgain", true}}}}});
     J press = Spot("PressSelect", {0, 0}, {}, {Comp("Selector", {{"trigger", "down"}})});
     return J::array({tap, press});
 }
@@ -294,10 +294,10 @@ std::string Ring(const std::vector<int>& order) {
     J inner = J::array();
     for (size_t p = 0; p < order.size(); ++p) {
         const std::string name = "Pivot" + std::to_string(order[p]);
-        J piece = Spot("Piece", {0, 0}, {40.0f, 40.0f},
-                       {Comp("SpriteRenderer"), Comp("Selectable"),
-                        Comp("Cutscene.PuzzleMinigameElement",
-                             {{"_type", "inner"}, {"_index", order[p]}})});
+        J piece = Spot(
+            "Piece", {0, 0}, {40.0f, 40.0f},
+            {Comp("SpriteRenderer"), Comp("Selectable"),
+             Comp("Cutscene.PuzzleMinigameElement", {{"_type", "inner"}, {"_index", order[p]}})});
         J pivot = Spot(name, {-100.0f + 200.0f * p, 0.0f});
         pivot["transform"]["rotation"] = 90.0f * static_cast<float>(p);
         pivot["children"] = J::array({piece});
@@ -305,16 +305,17 @@ std::string Ring(const std::vector<int>& order) {
         inner.push_back(Ref(name + "/Piece"));
     }
     J host = Node("Host", "Cutscene.PlayMinigameAction",
-                  {{"_colliders", Refs({"Board"})}, {"_controller", Ref("Ring")},
+                  {{"_colliders", Refs({"Board"})},
+                   {"_controller", Ref("Ring")},
                    {"_fallback", Ref("Nudge")}});
-    std::vector<J> scenery = {Spot("Board", {0, 0}, {500.0f, 200.0f}),
-                              Spot("Ring", {0, 0}, {},
-                                   {Comp("Cutscene.PuzzleMinigameController",
-                                         {{"_tapSelect", Ref("TapSelect")},
-                                          {"_pressSelect", Ref("PressSelect")},
-                                          {"_innerElements", inner},
-                                          {"_outerElements", J::array()}})}),
-                              P("Nudge")};
+    std::vector<J> scenery = {
+        Spot("Board", {0, 0}, {500.0f, 200.0f}),
+        Spot("Ring", {0, 0}, {},
+             {Comp("Cutscene.PuzzleMinigameController", {{"_tapSelect", Ref("TapSelect")},
+                                                         {"_pressSelect", Ref("PressSelect")},
+                                                         {"_innerElements", inner},
+                                                         {"_outerElements", J::array()}})}),
+        P("Nudge")};
     for (J& s : Selectors()) {
         scenery.push_back(s);
     }
@@ -397,12 +398,11 @@ std::string Lock(int start, int target) {
     std::vector<J> scenery = {
         wheel,
         Spot("Lock", {0, 0}, {},
-             {Comp("Cutscene.SlotsMinigameController",
-                   {{"_tapSelect", Ref("TapSelect")},
-                    {"_startCode", {start}},
-                    {"_targetCode", {target}},
-                    {"_slots", Refs({"Wheel"})},
-                    {"_hints", Refs({"Marker"})}})}),
+             {Comp("Cutscene.SlotsMinigameController", {{"_tapSelect", Ref("TapSelect")},
+                                                        {"_startCode", {start}},
+                                                        {"_targetCode", {target}},
+                                                        {"_slots", Refs({"Wheel"})},
+                                                        {"_hints", Refs({"Marker"})}})}),
         Spot("Marker", {0, 100}),
     };
     for (const char* s : {"S1", "S2", "S3"}) {
@@ -540,7 +540,8 @@ TEST_F(InteractionTest, AnIdleLoopRepeatsItsClipWithinItsBoundsAndRests) {
             bool fits = false;
             for (int want : c.playFrames) {
                 fits = fits || std::abs(p - want) <= 2;
-                if (std::abs(p - want) <= 2 && std::find(seen.begin(), seen.end(), want) == seen.end()) {
+                if (std::abs(p - want) <= 2 &&
+                    std::find(seen.begin(), seen.end(), want) == seen.end()) {
                     seen.push_back(want);
                 }
             }
