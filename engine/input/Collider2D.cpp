@@ -1,5 +1,7 @@
 #include "engine/input/Collider2D.h"
 
+#include "engine/input/TriggerContacts.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -36,6 +38,13 @@ Collider2D::~Collider2D() {
 
 const std::vector<Collider2D*>& Collider2D::All() {
     return Registry();
+}
+
+void Collider2D::SetTrigger(bool trigger) {
+    isTrigger_ = trigger;
+    if (trigger) {
+        TriggerContacts::Watch();
+    }
 }
 
 bool ColliderSortKey::Below(const ColliderSortKey& a, const ColliderSortKey& b) {

@@ -35,7 +35,8 @@ public:
     ~Collider2D() override;
 
     bool isTrigger() const { return isTrigger_; }
-    void SetTrigger(bool trigger) { isTrigger_ = trigger; }
+    // A trigger reports contacts (TriggerContacts) to the receivers of both objects.
+    void SetTrigger(bool trigger);
     Vec2 offset() const { return offset_; }
     void SetOffset(Vec2 offset) { offset_ = offset; }
     // Used when the object has no renderer to take the order from.

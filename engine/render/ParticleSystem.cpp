@@ -22,6 +22,7 @@ void ParticleSystem::Update() {
 void ParticleSystem::Play() {
     playing_ = true;
     emitting_ = true;
+    runTime_ = 0;
 }
 
 void ParticleSystem::Stop(bool clear) {
@@ -55,6 +56,25 @@ void ParticleSystem::Simulate(float dt) {
         p.position += p.velocity * dt;
     }
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+    if (playing_ && !looping) {
+        // Only the part of the step inside the run emits.
+        const float left = std::max(duration - runTime_, 0.0f);
+        runTime_ += dt;
+        if (runTime_ >= duration) {
+            playing_ = false;
+        }
+        dt = std::min(dt, left);
+        if (dt <= 0) {
+            return;
+        }
+        if (emitting_ && rate > 0) {
+            emitCarry_ += rate * dt;
+            int n = static_cast<int>(emitCarry_);
+            emitCarry_ -= static_cast<float>(n);
+            Emit(n);
+        }
+        return;
+    }
     if (playing_ && emitting_ && rate > 0) {
         emitCarry_ += rate * dt;
         int n = static_cast<int>(emitCarry_);

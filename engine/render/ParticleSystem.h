@@ -35,6 +35,10 @@ public:
     int maxParticles = 500;
     bool useUnscaledTime = false;
     bool playOnAwake = true;
+    // The main duration of one run in seconds; without looping, emission ends
+    // after it (live particles fade out as usual).
+    float duration = 5.0f;
+    bool looping = true;
     BlendMode blend = BlendMode::Alpha;
 
     void Play();
@@ -63,6 +67,7 @@ private:
     // Own source: effects must not shift the game's shared random sequence.
     Random random_{0x9A271C1Eull};
     float emitCarry_ = 0;
+    float runTime_ = 0;
     bool playing_ = false;
     bool emitting_ = true;
 };

@@ -76,13 +76,13 @@ bool Names(std::string_view s, std::vector<std::string>& out) {
 
 struct Shape {
     std::string_view verb;
-    int numbers;  // -1: takes text instead; -2: takes names
+    int numbers;  // -1: takes text instead; -2: takes names; -3: two names and a number
 };
 
 constexpr Shape kShapes[] = {
     {"wait", 1},         {"frames", 1},       {"tap", 2},  {"tap-name", -1},
     {"tap-any", -2},     {"drag", 5},         {"back", 0}, {"screenshot", -1},
-    {"expect-scene", 1}, {"expect-text", -1}, {"quit", 0},
+    {"expect-scene", 1}, {"expect-text", -1}, {"quit", 0}, {"drag-name", -3},
 };
 
 }  // namespace
@@ -128,7 +128,21 @@ bool PlayScript::Parse(std::string_view text, std::string name, PlayScript& out,
         step.line = lineNo;
         step.verb = std::string(verb);
         step.source = std::string(line);
-        if (shape->numbers == -2) {
+        if (shape->numbers == -3) {
+            std::vector<std::string> words;
+            if (!Names(rest, words)) {
+                return fail(step.verb + " has a name with no closing quote");
+            }
+            double seconds = 0;
+            if (words.size() != 3) {
+                return fail(step.verb + " takes two names and a duration");
+            }
+            if (!ParseNumber(words[2], seconds) || seconds < 0) {
+                return fail(step.verb + " needs a duration of 0 or more");
+            }
+            step.names = {words[0], words[1]};
+            step.numbers.push_back(seconds);
+        } else if (shape->numbers == -2) {
             if (!Names(rest, step.names)) {
                 return fail(step.verb + " has a name with no closing quote");
             }

@@ -178,6 +178,41 @@ std::vector<WorldTarget> FindWorldTappable(const std::string& text,
     return out;
 }
 
+// The screen point tap-name would tap for text: the one visible UI object or
+// world object named (or labelled) so. False with the reason otherwise.
+bool Locate(const std::string& text, Vec2& out, std::string& why) {
+    std::vector<std::string> blocked;
+    std::vector<GameObject*> found = ScriptRunner::FindTappable(text, &blocked);
+    std::vector<WorldTarget> world = FindWorldTappable(text, &blocked);
+    if (found.size() + world.size() != 1) {
+        for (const WorldTarget& w : world) {
+            found.push_back(w.object);
+        }
+        if (found.empty()) {
+            why = "no visible object named or labelled \"" + text + "\"";
+            if (!blocked.empty()) {
+                why += " (covered or off screen: ";
+                for (size_t i = 0; i < blocked.size(); ++i) {
+                    why += (i ? ", " : "") + blocked[i];
+                }
+                why += ")";
+            }
+        } else {
+            why = "several objects named or labelled \"" + text + "\": ";
+            for (size_t i = 0; i < found.size(); ++i) {
+                why += (i ? ", " : "") + PathOf(found[i]);
+            }
+        }
+        return false;
+    }
+    if (!world.empty()) {
+        out = world.front().screen;
+    } else {
+        ScreenCenter(RectTransform::Of(found[0]->transform()), out);
+    }
+    return true;
+}
+
 void PushPointer(InputEvent::Type type, Vec2 pos) {
     InputEvent e;
     e.type = type;
@@ -433,37 +468,11 @@ bool ScriptRunner::Run() {
     }
     if (v == "tap-name") {
         if (phase_ == 0) {
-            std::vector<std::string> blocked;
-            std::vector<GameObject*> found = FindTappable(step.text, &blocked);
-            std::vector<WorldTarget> world = FindWorldTappable(step.text, &blocked);
-            if (found.size() + world.size() != 1) {
-                for (const WorldTarget& w : world) {
-                    found.push_back(w.object);
-                }
-                std::string list;
-                if (found.empty()) {
-                    list = "no visible object named or labelled \"" + step.text + "\"";
-                    if (!blocked.empty()) {
-                        list += " (covered or off screen: ";
-                        for (size_t i = 0; i < blocked.size(); ++i) {
-                            list += (i ? ", " : "") + blocked[i];
-                        }
-                        list += ")";
-                    }
-                } else {
-                    list = "several objects named or labelled \"" + step.text + "\": ";
-                    for (size_t i = 0; i < found.size(); ++i) {
-                        list += (i ? ", " : "") + PathOf(found[i]);
-                    }
-                }
-                Fail(list);
-                return false;
-            }
             Vec2 centre;
-            if (!world.empty()) {
-                centre = world.front().screen;
-            } else {
-                ScreenCenter(RectTransform::Of(found[0]->transform()), centre);
+            std::string why;
+            if (!Locate(step.text, centre, why)) {
+                Fail(why);
+                return false;
             }
             tapPoint_ = centre;
             PushPointer(InputEvent::Type::PointerDown, centre);
@@ -471,6 +480,30 @@ bool ScriptRunner::Run() {
             return false;
         }
         PushPointer(InputEvent::Type::PointerUp, tapPoint_);
+        Next();
+        return false;
+    }
+    if (v == "drag-name") {
+        // Both ends are found before the finger goes down: the dragged object
+        // may cover the other end later.
+        int moves = std::max(1, FramesFor(step.numbers[0]));
+        if (phase_ == 0) {
+            std::string why;
+            if (!Locate(step.names[0], tapPoint_, why) || !Locate(step.names[1], dragTo_, why)) {
+                Fail(why);
+                return false;
+            }
+            PushPointer(InputEvent::Type::PointerDown, tapPoint_);
+            phase_ = 1;
+            return false;
+        }
+        if (phase_ <= moves) {
+            PushPointer(InputEvent::Type::PointerMove,
+                        Vec2::Lerp(tapPoint_, dragTo_, static_cast<float>(phase_) / moves));
+            ++phase_;
+            return false;
+        }
+        PushPointer(InputEvent::Type::PointerUp, dragTo_);
         Next();
         return false;
     }

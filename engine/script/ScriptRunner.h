@@ -73,6 +73,7 @@ private:
     int phase_ = 0;    // progress inside the current step
     int counter_ = 0;  // frames left or waited
     Vec2 tapPoint_{};
+    Vec2 dragTo_{};
     bool started_ = false;
     bool finished_ = false;
     int exitCode_ = 0;

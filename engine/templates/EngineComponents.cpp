@@ -6,8 +6,10 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/input/BoxCollider2D.h"
 #include "engine/input/CircleCollider2D.h"
+#include "engine/input/DragFollow.h"
 #include "engine/input/PolygonCollider2D.h"
 #include "engine/input/Selectable.h"
+#include "engine/input/Selector.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -16,6 +18,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -131,6 +134,8 @@ void RegisterRender(ComponentRegistry& r) {
         p.directionDegrees = f.GetFloat("directionDegrees", p.directionDegrees);
         p.maxParticles = f.GetInt("maxParticles", p.maxParticles);
         p.playOnAwake = f.GetBool("playOnAwake", p.playOnAwake);
+        p.duration = f.GetFloat("duration", p.duration);
+        p.looping = f.GetBool("looping", p.looping);
         p.SetSortingOrder(f.GetInt("sortingOrder", p.sortingOrder()));
     });
 }
@@ -155,6 +160,15 @@ void RegisterInput(ComponentRegistry& r) {
                                       }
                                   });
     r.Register<Selectable>("Selectable");
+    r.Register<Selector>("Selector", [](Selector& s, const TemplateFields& f) {
+        s.trigger = Named<Selector::Trigger, 2>(
+            f, "trigger", {{{"tap", Selector::Trigger::Tap}, {"down", Selector::Trigger::Down}}},
+            s.trigger);
+        s.deselectOnEmpty = f.GetBool("deselectOnEmpty", s.deselectOnEmpty);
+        s.deselectOnUp = f.GetBool("deselectOnUp", s.deselectOnUp);
+        s.selectAgain = f.GetBool("selectAgain", s.selectAgain);
+    });
+    r.Register<DragFollow>("DragFollow");
 }
 
 void RegisterUi(ComponentRegistry& r) {
@@ -201,7 +215,17 @@ void RegisterUi(ComponentRegistry& r) {
                                           {"filled", Image::Type::Filled}}},
                                         i.type()));
         i.SetFillAmount(f.GetFloat("fillAmount", i.fillAmount()));
+        i.SetFillMethod(Named<Image::FillMethod, 3>(f, "fillMethod",
+                                                    {{{"horizontal", Image::FillMethod::Horizontal},
+                                                      {"vertical", Image::FillMethod::Vertical},
+                                                      {"radial360", Image::FillMethod::Radial360}}},
+                                                    i.fillMethod()));
         i.preserveAspect = f.GetBool("preserveAspect", i.preserveAspect);
+    });
+    r.Register<HorizontalLayoutGroup>("HorizontalLayoutGroup", [](HorizontalLayoutGroup& g,
+                                                                  const TemplateFields& f) {
+        g.spacing = f.GetFloat("spacing", g.spacing);
+        g.childAlignment = Named<TextAnchor, 9>(f, "childAlignment", kAnchors, g.childAlignment);
     });
     r.Register<Text>("Text", [](Text& t, const TemplateFields& f) {
         GraphicFields(t, f);

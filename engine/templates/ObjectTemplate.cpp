@@ -83,10 +83,15 @@ bool CheckShape(const Json& obj, const std::string& path, std::set<std::string>&
     return true;
 }
 
-// Every {"ref": ...} anywhere inside a fields value must name a path of the tree.
+// Every {"ref": ...} anywhere inside a fields value must name a path of the tree,
+// except inside {"template": ...}: a tree of its own, whose references are its
+// own and are checked when it is parsed.
 bool CheckRefs(const Json& v, const std::set<std::string>& paths, const std::string& where,
                std::string* error) {
     if (v.is_object()) {
+        if (v.size() == 1 && JsonUtil::Find(v, "template") != nullptr) {
+            return true;
+        }
         if (const Json* ref = JsonUtil::Find(v, "ref"); ref && v.size() == 1) {
             if (!ref->is_string() || !paths.count(ref->get<std::string>())) {
                 return Fail(error, fmt::format("{}: reference {} is not an object of the template",

@@ -21,7 +21,8 @@ struct TemplateInstantiateOptions {
 // transform, components by registered type name with their fields, and
 // children. Fields refer to objects of the same tree as {"ref": "a/b"} (a
 // path from the template's root, "" for the root itself) and to assets as
-// {"asset": "name"}.
+// {"asset": "name"}. A field may hold a tree of its own as {"template": {...}}
+// (its references name objects of that tree).
 //
 //   {"name": "Balloon", "root": {"name": "Balloon", "active": true,
 //     "transform": {"position": [0, 1, 0], "rotation": 0, "scale": [1, 1, 1]},

@@ -27,7 +27,6 @@
 #include "game/story/DummyAction.h"
 #include "game/story/EnableCameraAction.h"
 #include "game/story/GroupAction.h"
-#include "game/story/HintController.h"
 #include "game/story/InvokableObject.h"
 #include "game/story/PlayAudioAction.h"
 #include "game/story/PlayDialogAction.h"
@@ -45,6 +44,8 @@
 #include "game/story/TapScreenAction.h"
 #include "game/story/WaitAction.h"
 #include "game/story/WaitForInvokeAction.h"
+#include "game/story/interaction/HintController.h"
+#include "game/story/interaction/InteractionComponents.h"
 #include "game/ui/components/CanvasMatch.h"
 
 #include <string>
@@ -319,6 +320,7 @@ void CutsceneComponents::Register(engine::ComponentRegistry& registry) {
     RegisterAnimatedLeaves(registry);
     RegisterPlayerSteps(registry);
     RegisterScene(registry);
+    RegisterInteraction(registry);
 }
 
 }  // namespace game::Cutscene

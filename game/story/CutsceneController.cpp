@@ -17,7 +17,7 @@
 #include "game/save/PlayerManager.h"
 #include "game/story/CutsceneCreator.h"
 #include "game/story/FallbackAction.h"
-#include "game/story/HintController.h"
+#include "game/story/interaction/HintController.h"
 
 namespace game::Cutscene {
 

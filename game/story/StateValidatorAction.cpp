@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/story/FallbackAction.h"
-#include "game/story/HintController.h"
+#include "game/story/interaction/HintController.h"
 
 namespace game::Cutscene {
 

@@ -5,7 +5,7 @@
 #include "engine/render/Camera.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
-#include "game/story/HintController.h"
+#include "game/story/interaction/HintController.h"
 
 namespace game::Cutscene {
 

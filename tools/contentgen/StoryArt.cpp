@@ -1,6 +1,7 @@
 #include "tools/contentgen/StoryArt.h"
 
 #include "tools/contentgen/AtlasBuilder.h"
+#include "tools/contentgen/WellArt.h"
 
 #include <cairo.h>
 #include <nlohmann/json.hpp>
@@ -292,7 +293,7 @@ void ConfirmButton(Canvas& c, const Rgb& color) {
 bool StoryArt::IsKnownKind(std::string_view kind) {
     return kind == "night_street" || kind == "lamplighter" || kind == "lamp_post" ||
            kind == "lamp_glow" || kind == "story_panel" || kind == "name_plate" ||
-           kind == "confirm_button";
+           kind == "confirm_button" || WellArt::IsKnownKind(kind);
 }
 
 void StoryArt::Draw(Canvas& c, std::string_view kind, const Rgb& color) {
@@ -328,7 +329,11 @@ void StoryArt::AddSprites(AtlasBuilder& atlas, const Json& recipe,
         }
         const Json size = s.value("size", Json::array({128, 128}));
         Canvas canvas(size.at(0).get<int>(), size.at(1).get<int>());
-        Draw(canvas, kind, Rgb::Hex(s.value("color", "#606080")));
+        if (WellArt::IsKnownKind(kind)) {
+            WellArt::Draw(canvas, kind, Rgb::Hex(s.value("color", "#606080")), s);
+        } else {
+            Draw(canvas, kind, Rgb::Hex(s.value("color", "#606080")));
+        }
         const Json pivot = s.value("pivot", Json::array({0.5, 0.5}));
         const Json border = s.value("border", Json::array({0, 0, 0, 0}));
         atlas.Add(name, std::move(canvas), {pivot.at(0).get<double>(), pivot.at(1).get<double>()},

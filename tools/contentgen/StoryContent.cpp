@@ -18,8 +18,20 @@ using Json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 
 // Template fields whose value names a sprite or a sound.
-constexpr const char* kAssetFields[] = {"sprite", "_sprite",   "SpriteName", "_audio",
-                                        "clip",   "_validTap", "_invalidTap"};
+constexpr const char* kAssetFields[] = {"sprite",
+                                        "_sprite",
+                                        "SpriteName",
+                                        "_audio",
+                                        "clip",
+                                        "_validTap",
+                                        "_invalidTap",
+                                        "_lockedSprite",
+                                        "_unlockedSprite",
+                                        "_inventoryLockedSprite",
+                                        "_inventoryUnlockedSprite",
+                                        "_useItem",
+                                        "_activateAudio",
+                                        "_deactivateAudio"};
 constexpr std::string_view kSounds = "sounds/";
 
 std::string Str(const Json& j, const char* key) {
@@ -100,6 +112,11 @@ public:
                 if (auto v = fields->find(key); v != fields->end()) {
                     Asset(AssetName(*v));
                 }
+            }
+            // The bar's slot is a template of its own inside the field.
+            if (auto slot = fields->find("_inventorySlotTemplate");
+                slot != fields->end() && slot->is_object() && slot->contains("template")) {
+                Object((*slot)["template"]);
             }
             if (auto id = fields->find("_lockitId"); id != fields->end() && id->is_string()) {
                 Lockit(id->get<std::string>());

@@ -1,10 +1,10 @@
 #include "engine/ui/Button.h"
 #include "game/story/CutsceneController.h"
 #include "game/story/FallbackAction.h"
-#include "game/story/HintController.h"
 #include "game/story/InvokableObject.h"
 #include "game/story/RepeatableSequenceAction.h"
 #include "game/story/StateObject.h"
+#include "game/story/interaction/HintController.h"
 #include "tests/game/story/StoryTrees.h"
 #include "tests/support/TestGame.h"
 
@@ -299,6 +299,7 @@ TEST_F(ActionEngineTest, AHintPointsAtTheFirstStateObjectNotYetFinal) {
     ASSERT_EQ(controller->destinations().size(), 1u);
     EXPECT_EQ(controller->destinations()[0].x, 100.0f);
     tree.Get<Cutscene::StateObject>("Lamp1")->ChangeState();
+    game.StepSeconds(2.1);  // the button refills after each hint
     press();
     ASSERT_EQ(controller->destinations().size(), 1u);
     EXPECT_EQ(controller->destinations()[0].x, 300.0f);
@@ -309,6 +310,7 @@ TEST_F(ActionEngineTest, AHintPointsAtTheFirstStateObjectNotYetFinal) {
     EXPECT_TRUE(controller->destinations().empty());
     EXPECT_NE(std::find(Log().begin(), Log().end(), "run:after"), Log().end());
     // A running action with no answer leaves the button as it was.
+    game.StepSeconds(2.1);
     press();
     EXPECT_TRUE(controller->destinations().empty());
 }

@@ -1,8 +1,8 @@
 #include "engine/ui/Button.h"
 #include "game/story/CutsceneController.h"
 #include "game/story/FallbackAction.h"
-#include "game/story/HintController.h"
 #include "game/story/TapObjectAction.h"
+#include "game/story/interaction/HintController.h"
 #include "tests/game/story/StoryStage.h"
 
 #include <gtest/gtest.h>
