@@ -1,4 +1,6 @@
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/platform/LocalRewardedAds.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/ui/Text.h"
@@ -30,9 +32,13 @@ void SetCount(HT type, int32_t count) {
 }
 
 engine::GameObject* HudObject(const std::string& name) {
-    for (HintSwapper* s : Logic()->hintSwapper->transform()->parent()->gameObject()
+    for (HintSwapper* s : Logic()
+                              ->hintSwapper->transform()
+                              ->parent()
+                              ->gameObject()
                               ->GetComponentsInChildren<HintSwapper>(true)) {
-        for (engine::Transform* t : s->gameObject()->GetComponentsInChildren<engine::Transform>(true)) {
+        for (engine::Transform* t :
+             s->gameObject()->GetComponentsInChildren<engine::Transform>(true)) {
             if (t->gameObject()->name() == name) {
                 return t->gameObject();
             }
@@ -214,8 +220,13 @@ TEST_F(HintTest, TheTimeOutStopsAMagnetWalk) {
     game->StepSeconds(0.9);
     ASSERT_EQ(Logic()->searchHOItemList.size(), listed - 1);
     Logic()->OnTimeFinish();
-    game->StepSeconds(3.0);
+    game->StepFrames(1);
+    EXPECT_FALSE(Hints()->IsHintRunning());
     EXPECT_EQ(Logic()->searchHOItemList.size(), listed - 1);
+    // The failure window takes the player back to the map; a walk going on
+    // would reach into the unloaded picture.
+    game->StepSeconds(3.0);
+    EXPECT_EQ(engine::Engine::Get().scenes().activeSceneIndex(), Config::MAP_SCENE_ID);
     EXPECT_FALSE(Hints()->IsHintRunning());
 }
 
@@ -246,7 +257,8 @@ TEST_F(HintTest, RefillsTakeTurnsBetweenAdAndPremiumAndAMissingAdRefillsFree) {
     engine::LocalRewardedAds& ads = game->platform()->ads();
     ads.SetAvailable(true);
     ads.SetOutcome(engine::LocalRewardedAds::Outcome::ShownAndRewarded);
-    const int32_t gems = GameManager::PlayerManager->GetResource(Config::Resources::SPECIAL_CURRENCY);
+    const int32_t gems =
+        GameManager::PlayerManager->GetResource(Config::Resources::SPECIAL_CURRENCY);
     ASSERT_TRUE(GameManager::HintForAd);
 
     SetCount(HT::MAGNET, 0);
