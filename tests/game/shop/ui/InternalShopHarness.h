@@ -5,7 +5,15 @@
 #include "engine/io/Prefs.h"
 #include "game/decoration/MapDecorationManager.h"
 #include "game/map/shop/NewStatueShopSlot.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/map/MapCamera.h"
+#include "game/map/MapSector.h"
+#include "game/map/shop/SectorResourceSlot.h"
 #include "game/map/shop/SectorShopSlot.h"
+#include "game/map/shop/SectorViewShop.h"
 #include "game/shop/ui/InternalShopCategoryTab.h"
 #include "game/shop/ui/InternalShopScrollView.h"
 #include "game/shop/ui/InternalShopWindow.h"
@@ -76,15 +84,19 @@ inline MapDecoration& ContentStatue(const std::string& id) {
 }
 
 // Collects the log lines written while it lives.
-class LogCapture {
+class ShopLog {
 public:
-    LogCapture() {
+    ShopLog() : level_(engine::Log::Level()) {
+        engine::Log::SetLevel(engine::LogLevel::Debug);
         id_ = engine::Log::AddSink([this](engine::LogLevel, std::string_view line) {
             std::lock_guard<std::mutex> lock(mutex_);
             lines_.emplace_back(line);
         });
     }
-    ~LogCapture() { engine::Log::RemoveSink(id_); }
+    ~ShopLog() {
+        engine::Log::RemoveSink(id_);
+        engine::Log::SetLevel(level_);
+    }
     int Count(const std::string& part) const {
         std::lock_guard<std::mutex> lock(mutex_);
         int n = 0;
@@ -95,6 +107,7 @@ public:
     }
 
 private:
+    engine::LogLevel level_;
     int id_ = 0;
     mutable std::mutex mutex_;
     std::vector<std::string> lines_;
