@@ -80,8 +80,9 @@ AtlasBuilder StatueArt::Atlas(const ContentSources& src) {
         }
         const Rgb stone = StoneOf(n++);
         {
-            Canvas c(96, 160);
-            DrawStatue(c.Cr(), 4, 4, 88, 154, stone);
+            // Small beside the district's buildings, which it stands among.
+            Canvas c(60, 100);
+            DrawStatue(c.Cr(), 3, 3, 54, 96, stone);
             atlas.Add(sector + "_statue", std::move(c), {0.5, 0.0});
         }
         {
