@@ -9,6 +9,7 @@
 #include "game/content/AssetBundleManager.h"
 #include "game/content/AssetManager.h"
 #include "game/content/ContentManager.h"
+#include "game/decoration/MapDecorationManager.h"
 #include "game/core/Config.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
@@ -63,6 +64,8 @@ engine::GameObject* LoaderScene::CreateServicesObject() {
     go->AddComponent<HintManager>();
     go->AddComponent<LeaderboardManager>();
     go->AddComponent<UpgradeManager>();
+    // Before the save load, which hands it the bought statues.
+    go->AddComponent<MapDecorationManager>();
     // The built-in sounds are in place before the audio start-up step runs.
     go->AddComponent<AudioManager>()->LoadBuiltInSounds();
     go->AddComponent<GameNotificationManager>();

@@ -16,6 +16,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/TimeManager.h"
+#include "game/decoration/MapDecorationManager.h"
 #include "game/drops/DropController.h"
 #include "game/loader/SceneLoader.h"
 #include "game/map/MapCamera.h"
@@ -535,6 +536,9 @@ bool MapController::CheckIfHangarParticleCanBeVisible() const {
 }
 
 bool MapController::CheckIfStatueParticleCanBeVisible() const {
+    if (const MapDecorationManager* statues = GameManager::MapDecorationManager.Get()) {
+        return statues->HasUnseenBuyableStatue();
+    }
     GameManager::LogEmptySlot("MapDecorationManager", "GetAllMapDecorations");
     return false;
 }

@@ -11,6 +11,7 @@
 #include "game/localization/LockitBehaviour.h"
 #include "game/map/MapArt.h"
 #include "game/map/SectorActionsPanel.h"
+#include "game/shop/ui/InternalShopPanel.h"
 #include "game/ui/UIController.h"
 
 #include <string>
@@ -118,8 +119,21 @@ MapHud::Parts MapHud::Build(engine::Transform* canvas) {
     parts.portNotification->raycastTarget = false;
     parts.portNotification->gameObject()->SetActive(false);
 
-    // Holds the shop's buttons once the shop is built; it slides with the others.
+    // The shop's buttons; it slides with the others.
     parts.rightPanel = Panel(canvas, "RightPanel", {1.0f, 0.0f}, {-28.0f, 28.0f}, {170.0f, 170.0f});
+    parts.internalShopParticle = Picture(parts.rightPanel, "InternalShopSparkle", "icon_prestige",
+                                         {0.5f, 0.5f}, {}, {190.0f, 190.0f});
+    parts.internalShopParticle->SetColor({1.0f, 0.9f, 0.45f, 0.55f});
+    parts.internalShopParticle->raycastTarget = false;
+    parts.internalShopParticle->gameObject()->SetActive(false);
+    engine::Button* shop = RoundButton(parts.rightPanel, "InternalShopButton", "hud_round_green",
+                                       "icon_hammer", {0.5f, 0.5f}, {}, 150.0f);
+    OnUi(shop, &UIController::ShowDefaultInternalShopWindow);
+    shop->gameObject()->AddComponent<InternalShopPanel>();
+    parts.internalShopNotification = Picture(shop->transform(), "Notification", "hud_red_dot",
+                                             {1.0f, 1.0f}, {-6.0f, -6.0f}, {46.0f, 46.0f});
+    parts.internalShopNotification->raycastTarget = false;
+    parts.internalShopNotification->gameObject()->SetActive(false);
 
     parts.sectorActionsPanel = BuildSectorActionsPanel(canvas, parts);
     return parts;

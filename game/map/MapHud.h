@@ -13,7 +13,8 @@ class SectorActionsPanel;
 
 // The map's own interface over the town: the bottom panel with the play
 // button that leads to the next location, the left panel with the go-to-port
-// button and its red dot, the right panel, and the sector actions panel that
+// button and its red dot, the right panel with the internal shop's button,
+// its red dot and its sparkle, and the sector actions panel that
 // replaces them while a sector is selected.
 class MapHud {
 public:
@@ -22,6 +23,8 @@ public:
         engine::RectTransform* leftPanel = nullptr;
         engine::RectTransform* rightPanel = nullptr;
         engine::Image* portNotification = nullptr;
+        engine::Image* internalShopNotification = nullptr;
+        engine::Image* internalShopParticle = nullptr;
         SectorActionsPanel* sectorActionsPanel = nullptr;
     };
 

@@ -16,6 +16,7 @@
 #include "game/map/clouds/MapClouds.h"
 #include "game/map/daynight/DayNightCycleController.h"
 #include "game/map/tooltips/TooltipController.h"
+#include "game/shop/ui/ShopWindowsCreator.h"
 #include "game/map/tooltips/TooltipTemplates.h"
 #include "game/tools/DebugController.h"
 #include "game/tools/DebugLoad.h"
@@ -139,6 +140,11 @@ void MapScene::Build() {
     factory->StretchToParent();
     auto* creator = factory->gameObject()->AddComponent<WindowsCreator>();
     creator->windows = WindowsCreator::DefaultTemplates();
+    engine::RectTransform* shopFactory =
+        engine::RectTransform::Create("ShopWindowsCreator", uiCanvas);
+    shopFactory->StretchToParent();
+    auto* shopCreator = shopFactory->gameObject()->AddComponent<ShopWindowsCreator>();
+    shopCreator->windows = ShopWindowsCreator::DefaultTemplates();
 
     engine::RectTransform* topCanvas = CanvasObject("TopCanvas", 20);
     TopPanelController* top = TopPanelTemplate::Build(topCanvas);
@@ -155,6 +161,11 @@ void MapScene::Build() {
     auto* uiObject = engine::GameObject::Create("UIController");
     auto* ui = uiObject->AddComponent<UIController>();
     ui->windowsCreator = engine::Ref<WindowsCreator>(creator);
+    ui->shopWindowsCreator = engine::Ref<ShopWindowsCreator>(shopCreator);
+    ui->internalShopRedNotification =
+        engine::Ref<engine::GameObject>(hud.internalShopNotification->gameObject());
+    ui->internalShopParticleSystem =
+        engine::Ref<engine::GameObject>(hud.internalShopParticle->gameObject());
     ui->topPanelController = engine::Ref<TopPanelController>(top);
     ui->mobileBlurBlend = engine::Ref<MobileBlurBlend>(blur);
     ui->completeTutorialWindow = engine::Ref<CompleteTutorialWindow>(

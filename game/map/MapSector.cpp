@@ -1,5 +1,7 @@
 #include "game/map/MapSector.h"
 
+#include "game/decoration/MapDecorationManager.h"
+
 #include "engine/anim/Tweens.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -183,7 +185,9 @@ void MapSector::OnDestroy() {
 }
 
 bool MapSector::StatueStandsHere() const {
-    // MapDecorationManager.CanPlaceStatueOnSector(id) answers once statues are built.
+    if (const MapDecorationManager* statues = GameManager::MapDecorationManager.Get()) {
+        return statues->CanPlaceStatueOnSector(id);
+    }
     GameManager::LogEmptySlot("MapDecorationManager", "CanPlaceStatueOnSector");
     return false;
 }

@@ -24,6 +24,7 @@
 #include "game/services/SimpleGameServerManager.h"
 #include "game/shop/EnergyManager.h"
 #include "game/shop/ShopManager.h"
+#include "game/decoration/MapDecorationManager.h"
 #include "game/story/dialog/DialogManager.h"
 #include "game/tutorial/NewTutorialManager.h"
 #include "game/ui/UIController.h"
@@ -1099,7 +1100,11 @@ game::SaveData PlayerManager::BuildSaveData() {
     d.gameEventsData = kept_.gameEventsData;
     d.effectsData = kept_.effectsData;
     d.specialOffersData = kept_.specialOffersData;
-    d.mapDecorationData = kept_.mapDecorationData;
+    if (const MapDecorationManager* statues = GameManager::MapDecorationManager.Get()) {
+        d.mapDecorationData = statues->SaveData();
+    } else {
+        d.mapDecorationData = kept_.mapDecorationData;
+    }
     d.dailyData = kept_.dailyData;
     d.videoSaveData = kept_.videoSaveData;
     d.librarySaveData = kept_.librarySaveData;
@@ -1179,7 +1184,12 @@ engine::Bytes PlayerManager::EncodeSave() {
     root.Field("gameEventsData", kept_.gameEventsData);
     root.Field("effectsData", kept_.effectsData);
     root.Field("specialOffersData", kept_.specialOffersData);
-    root.Field("mapDecorationData", kept_.mapDecorationData);
+    if (const MapDecorationManager* statues = GameManager::MapDecorationManager.Get()) {
+        root.Field("mapDecorationData",
+                   std::optional<MapDecorationSaveData>(statues->SaveData()));
+    } else {
+        root.Field("mapDecorationData", kept_.mapDecorationData);
+    }
     root.Field("achievementsData", kept_.achievementsData);
     root.Field("dailyData", kept_.dailyData);
     root.Field("videoSaveData", kept_.videoSaveData);
@@ -1419,7 +1429,12 @@ void PlayerManager::LoadFrom(const game::SaveData& data) {
     GameManager::LogEmptySlot("GameEventManager", "LoadData");
     GameManager::LogEmptySlot("EffectsManager", "effectsData");
     GameManager::LogEmptySlot("SpecialOffersManager", "specialOffersData");
-    GameManager::LogEmptySlot("MapDecorationManager", "LoadData");
+    // A save without the record or its list keeps the empty list of a new game.
+    if (MapDecorationManager* statues = GameManager::MapDecorationManager.Get()) {
+        statues->LoadData(data.mapDecorationData.value_or(MapDecorationSaveData{}));
+    } else {
+        GameManager::LogEmptySlot("MapDecorationManager", "LoadData");
+    }
     GameManager::LogEmptySlot("DailyRewardManager", "dailyData");
     GameManager::LogEmptySlot("DailyNewsManager", "LoadFromSaveData");
     GameManager::LogEmptySlot("LibraryManager", "LoadData");
@@ -1428,6 +1443,9 @@ void PlayerManager::LoadFrom(const game::SaveData& data) {
 
 void PlayerManager::NewGame() {
     kept_ = NewGameParts();
+    if (MapDecorationManager* statues = GameManager::MapDecorationManager.Get()) {
+        statues->LoadData(MapDecorationSaveData{});
+    }
     playerId = DeviceUniqueIdentifier();
     playerLevel = 0;
     patch = PatchManager::LATEST_PATCH;

@@ -1,5 +1,7 @@
 #include "game/shop/EnergyManager.h"
 
+#include "game/decoration/MapDecorationManager.h"
+
 #include "engine/core/Log.h"
 #include "engine/io/IoSystem.h"
 #include "engine/io/JsonUtil.h"
@@ -224,10 +226,12 @@ void EnergyManager::UpdateEnergy(int32_t noFocusTime) {
 void EnergyManager::ComputeMaxEnergyLimit(bool firstComputing) {
     const GameParameters* p = Params();
     int32_t limit = p != nullptr ? p->basicEnergyValue : 0;
-    // Every bought statue adds the Value of its first IncreaseEnergyLimit row:
-    // MapDecorationManager.GetAllMapDecorations() filtered by IsStatueBought, once
-    // statues are built; until then none is bought.
-    GameManager::LogEmptySlot("MapDecorationManager", "GetAllMapDecorations");
+    // Every bought statue adds the Value of its first IncreaseEnergyLimit row.
+    if (const MapDecorationManager* statues = GameManager::MapDecorationManager.Get()) {
+        limit += statues->BoughtEnergyBonus();
+    } else {
+        GameManager::LogEmptySlot("MapDecorationManager", "GetAllMapDecorations");
+    }
     _maxEnergyLimit = limit;
 
     int64_t away = 0;

@@ -18,6 +18,9 @@
 #include "game/map/prestige/NewLocationInfoWindow.h"
 #include "game/map/unlock/SectorUnlockWindow.h"
 #include "game/map/upgrade/SpeedUpUpgradeWindow.h"
+#include "game/shop/ui/InternalShopWindow.h"
+#include "game/shop/ui/ShopInfoWindow.h"
+#include "game/shop/ui/ShopWindowsCreator.h"
 #include "game/story/CutsceneLoader.h"
 #include "game/tutorial/NewTutorialManager.h"
 #include "game/ui/BaseWindow.h"
@@ -267,6 +270,49 @@ void UIController::ShowMainShopWindow(int32_t tab, int32_t minValue) {
     // the "OpenShop" report, once the shop windows are built.
     engine::Log::Debug("ui: the map scene has no ExternalShopWindow to show (tab {}, lacking {})",
                        tab, minValue);
+}
+
+void UIController::ShowInternalShopWindow(InternalShopCategory tab) {
+    ShopWindowsCreator* creator = shopWindowsCreator.Get();
+    ::game::InternalShopWindow* window = creator ? creator->InternalShopWindow() : nullptr;
+    WindowManager* windows = GameManager::WindowManager.Get();
+    if (window == nullptr || windows == nullptr) {
+        engine::Log::Warn("ui: the map scene has no InternalShopWindow to show");
+        return;
+    }
+    if (windows->IsLastWindow(window)) {
+        window->ChangeTab(tab);
+        return;
+    }
+    window->SetData(tab);
+    windows->AddWindow(window);
+}
+
+void UIController::ShowShopInfoWindow() {
+    ShopWindowsCreator* creator = shopWindowsCreator.Get();
+    ::game::ShopInfoWindow* window = creator ? creator->ShopInfoWindow() : nullptr;
+    WindowManager* windows = GameManager::WindowManager.Get();
+    if (window == nullptr || windows == nullptr) {
+        engine::Log::Warn("ui: the map scene has no ShopInfoWindow to show");
+        return;
+    }
+    windows->AddWindow(window);
+}
+
+void UIController::ShowSellFlyingObjectWindow() {
+    // SellFlyingObjectWindow takes its object before the push once the hangar is built.
+    ShopWindowsCreator* creator = shopWindowsCreator.Get();
+    BaseWindow* window = creator ? creator->SellFlyingObjectWindow() : nullptr;
+    WindowManager* windows = GameManager::WindowManager.Get();
+    if (window == nullptr || windows == nullptr) {
+        engine::Log::Debug("ui: the map scene has no SellFlyingObjectWindow to show");
+        return;
+    }
+    windows->AddWindow(window);
+}
+
+void UIController::SetInternalShopIconVisibility() {
+    SetInternalShopIconVisibility(InternalShopWindow::FlyingObjectAttention());
 }
 
 void UIController::ShowSectorActionsPanel(MapSector* mapSector, bool animate) {

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "game/core/Config.h"
+#include "game/shop/ui/InternalShopCategory.h"
 #include "game/ui/WindowType.h"
 
 #include <functional>
@@ -25,6 +26,7 @@ class CutsceneLoader;
 }
 class MobileBlurBlend;
 class SectorActionsPanel;
+class ShopWindowsCreator;
 class TopPanelController;
 class WindowsCreator;
 
@@ -40,6 +42,7 @@ public:
 
     // Set by the scene builder before the object wakes.
     engine::Ref<WindowsCreator> windowsCreator;
+    engine::Ref<ShopWindowsCreator> shopWindowsCreator;
     engine::Ref<engine::GameObject> bottomPanel;
     engine::Ref<SectorActionsPanel> sectorActionsPanel;
     engine::Ref<::game::TopPanelController> topPanelController;
@@ -135,6 +138,13 @@ public:
     void ShowAdEnergyWindow(std::function<void()> onRewardGranted,
                             std::function<void()> onRewardGrantedOrvo);
     void ShowMainShopWindow(int32_t tab, int32_t minValue);
+    // The internal shop at a tab; on top already, it switches to the tab.
+    void ShowInternalShopWindow(InternalShopCategory tab);
+    void ShowDefaultInternalShopWindow() { ShowInternalShopWindow(InternalShopCategory::SECTORS); }
+    void ShowHangarWindow() { ShowInternalShopWindow(InternalShopCategory::FLYING_OBJECTS); }
+    void ShowMapDecorationWindow() { ShowInternalShopWindow(InternalShopCategory::STATUES); }
+    void ShowShopInfoWindow();
+    void ShowSellFlyingObjectWindow();
 
     // The sector actions panel and the HUD's buttons.
     void ShowSectorActionsPanel(MapSector* mapSector, bool animate);
@@ -165,6 +175,8 @@ public:
     void SetReturnToGameGiftIconVisibility(bool visible);
     void SetLibraryIconParticleVisibility(bool visible);
     void SetInternalShopIconVisibility(bool visible);
+    // The map button's red dot by the internal shop's flying-object attention rule.
+    void SetInternalShopIconVisibility();
     void SetShopIconParticleSystem();
     bool IsBookSpecialSlotAvailable(int32_t) const { return false; }
     bool IsMainCurrencySpecialSlotAvailable(int32_t) const { return false; }

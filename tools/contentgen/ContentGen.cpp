@@ -13,6 +13,7 @@
 #include "tools/contentgen/SectorProgressionArt.h"
 #include "tools/contentgen/ShopContent.h"
 #include "tools/contentgen/SoundSynth.h"
+#include "tools/contentgen/StatueArt.h"
 #include "tools/contentgen/StoryArt.h"
 #include "tools/contentgen/StoryContent.h"
 #include "tools/contentgen/VideoEncoder.h"
@@ -554,7 +555,9 @@ public:
         Canvas ad(96, 96);
         Painter::DrawIcon(ad, "play", Rgb::Hex("#e05050"));
         resource.Add("video_ad", std::move(ad));
+        StatueArt::AddCrystalSprite(resource);
         out.push_back(std::move(resource));
+        out.push_back(StatueArt::Atlas(src_));
 
         AtlasBuilder specials("SPECIAL_OBJECTS");
         for (const auto& [id, recipe] : Obj((*src_.art), "specialObjects").items()) {

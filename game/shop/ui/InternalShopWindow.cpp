@@ -1,0 +1,374 @@
+#include "game/shop/ui/InternalShopWindow.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Text.h"
+#include "game/audio/AudioManager.h"
+#include "game/core/GameManager.h"
+#include "game/decoration/MapDecorationManager.h"
+#include "game/map/MapCamera.h"
+#include "game/map/MapController.h"
+#include "game/save/PlayerManager.h"
+#include "game/shop/ui/InternalShopCategoryTab.h"
+#include "game/shop/ui/InternalShopScrollView.h"
+#include "game/shop/ui/ShopInfoPopup.h"
+#include "game/ui/UIController.h"
+#include "game/ui/WindowManager.h"
+#include "game/upgrade/UpgradeManager.h"
+
+#include <algorithm>
+
+namespace game {
+namespace {
+
+constexpr double kBeforeRows = 0.2;
+constexpr double kBeforeJump = 0.1;
+
+void PlaySound(const char* name) {
+    if (AudioManager* audio = GameManager::AudioManager.Get()) {
+        audio->PlaySound(name, 0.0f);
+    } else {
+        GameManager::LogEmptySlot("AudioManager", "PlaySound");
+    }
+}
+
+}  // namespace
+
+InternalShopCategoryTab* InternalShopWindow::Tab(Category category) const {
+    for (const auto& ref : _bottomTabs) {
+        if (InternalShopCategoryTab* tab = ref.Get(); tab != nullptr && tab->Category() == category) {
+            return tab;
+        }
+    }
+    return nullptr;
+}
+
+void InternalShopWindow::OnEnable() {
+    tabSubscriptions_.clear();
+    engine::Ref<InternalShopWindow> self(this);
+    for (const auto& ref : _bottomTabs) {
+        if (InternalShopCategoryTab* tab = ref.Get()) {
+            tabSubscriptions_.push_back(tab->OnCategorySelected.Subscribe([self](Category c) {
+                if (InternalShopWindow* w = self.Get()) {
+                    w->OnCategoryChanged(c);
+                }
+            }));
+        }
+    }
+    openInfo_ = _onOpenInfo.Subscribe([this] { OpenInfoPopup(); });
+    // FlyingObjectManager.OnStoreFlyingObject runs OnStoreFlyingObject once the hangar is built.
+    GameManager::LogEmptySlot("FlyingObjectManager", "OnStoreFlyingObject");
+    SetInternalShopRedNotification();
+}
+
+void InternalShopWindow::OnDisable() {
+    tabSubscriptions_.clear();
+    openInfo_.Reset();
+    if (UIController* ui = GameManager::UIController.Get()) {
+        ui->SetInternalShopIconVisibility();
+    } else {
+        GameManager::LogEmptySlot("UIController", "SetInternalShopIconVisibility");
+    }
+    SetInternalShopRedNotification();
+}
+
+void InternalShopWindow::SetMapCameras(bool enabled) {
+    MapController* map = GameManager::MapController.Get();
+    MapCamera* cameras = map != nullptr ? map->mapCamera.Get() : nullptr;
+    if (cameras == nullptr) {
+        return;
+    }
+    if (engine::Camera* c = cameras->MainCamera()) {
+        c->SetEnabled(enabled);
+    }
+    if (engine::Camera* c = cameras->FlyingObjectsCamera()) {
+        c->SetEnabled(enabled);
+    }
+}
+
+void InternalShopWindow::Show() {
+    BaseWindow::Show();
+    if (UIController* ui = GameManager::UIController.Get()) {
+        using R = Config::Resources;
+        ui->SetupTopPanel(
+            {R::MAIN_CURRENCY, R::SPECIAL_CURRENCY, R::ENERGY, R::STARS, R::PRESTIGE});
+        ui->SetTopPanelButtonsVisibility(false, true);
+    }
+    SetMapCameras(false);
+    gameObject()->SetActive(true);
+    Create();
+}
+
+void InternalShopWindow::Hide() {
+    BaseWindow::Hide();
+    if (UIController* ui = GameManager::UIController.Get()) {
+        ui->ResetTopPanel();
+    }
+    SetMapCameras(true);
+    if (ShopInfoPopup* popup = _shopInfoPopup.Get()) {
+        popup->Close();
+    }
+    _previousTab = Category::NONE;
+    gameObject()->SetActive(false);
+}
+
+void InternalShopWindow::Close() {
+    BaseWindow::Close();
+    PlaySound("button_click");
+    if (GameManager::DisableBackButton) {
+        return;
+    }
+    if (WindowManager* windows = GameManager::WindowManager.Get()) {
+        windows->RemoveWindow();
+    } else {
+        GameManager::LogEmptySlot("WindowManager", "RemoveWindow");
+    }
+}
+
+void InternalShopWindow::ChangeTab(Category category) {
+    ResetTabs();
+    OnCategoryChanged(category);
+}
+
+void InternalShopWindow::GoToIndex(int32_t index) {
+    if (InternalShopScrollView* list = _internalShopScrollView.Get()) {
+        list->StartRoutine(list->ScrollToWithAnimationAndDelay(index, 0.5));
+    }
+}
+
+void InternalShopWindow::Create() {
+    if (engine::GameObject* bar = _bottomPanelWithTabs.Get()) {
+        bar->SetActive(true);
+    }
+    ResetTabs();
+    OnCategoryChanged(_currentTab);
+    const MapController* map = GameManager::MapController.Get();
+    if (map == nullptr) {
+        GameManager::LogEmptySlot("MapController", "CheckIfStatueParticleCanBeVisible");
+    }
+    for (const auto& ref : _bottomTabs) {
+        InternalShopCategoryTab* tab = ref.Get();
+        if (tab == nullptr) {
+            continue;
+        }
+        bool visible = false;
+        if (map != nullptr) {
+            switch (tab->Category()) {
+                case Category::FLYING_OBJECTS:
+                    visible = map->CheckIfHangarParticleCanBeVisible();
+                    break;
+                case Category::STATUES:
+                    visible = map->CheckIfStatueParticleCanBeVisible();
+                    break;
+                case Category::SECTORS:
+                    visible = map->CheckIfSectorParticleCanBeVisible();
+                    break;
+                case Category::NONE:
+                    break;
+            }
+        }
+        tab->SetParticleVisibility(visible);
+    }
+}
+
+void InternalShopWindow::ResetTabs() {
+    for (const auto& ref : _bottomTabs) {
+        if (InternalShopCategoryTab* tab = ref.Get()) {
+            tab->StartDeselectAnimation();
+        }
+    }
+}
+
+void InternalShopWindow::OnCategoryChanged(Category category) {
+    if (category == _currentTab && _previousTab != Category::NONE) {
+        return;
+    }
+    _previousTab = _currentTab;
+    _currentTab = category;
+    if (InternalShopCategoryTab* tab = Tab(_previousTab)) {
+        tab->StartDeselectAnimation();
+    }
+    if (InternalShopCategoryTab* tab = Tab(_currentTab)) {
+        tab->StartSelectAnimation();
+    }
+    std::vector<MultiShopModel> rows;
+    switch (_currentTab) {
+        case Category::SECTORS:
+            rows = CreateSectorsItems();
+            if (engine::GameObject* counter = flyingObjectsCounter.Get()) {
+                counter->SetActive(false);
+            }
+            break;
+        case Category::STATUES:
+            rows = CreateStatuesItems();
+            if (engine::GameObject* counter = flyingObjectsCounter.Get()) {
+                counter->SetActive(false);
+            }
+            break;
+        case Category::FLYING_OBJECTS:
+            rows = CreateFlyingObjectItems();
+            SetFlyingObjectsCounter();
+            break;
+        case Category::NONE:
+            break;
+    }
+    // An empty tab starts no rebuild: the list keeps what it showed.
+    if (rows.empty()) {
+        return;
+    }
+    StopRoutine(makeSlots_);
+    makeSlots_ = StartRoutine(MakeSlots(std::move(rows)));
+}
+
+engine::Routine InternalShopWindow::MakeSlots(std::vector<MultiShopModel> items) {
+    while (true) {
+        InternalShopScrollView* list = _internalShopScrollView.Get();
+        if (list == nullptr) {
+            co_return;
+        }
+        if (list->IsInitialized()) {
+            break;
+        }
+        co_await engine::NextFrame();
+    }
+    co_await engine::Wait(kBeforeRows);
+    InternalShopScrollView* list = _internalShopScrollView.Get();
+    if (list == nullptr) {
+        co_return;
+    }
+    list->SetItems(items, false);
+    if (_currentTab == Category::FLYING_OBJECTS) {
+        ShowFlyingObjectTutorialStep();
+    }
+    co_await engine::Wait(kBeforeJump);
+    list = _internalShopScrollView.Get();
+    if (list == nullptr) {
+        co_return;
+    }
+    // FlyingObjectManager.lastBuiltObjectId picks the row on the flying-object tab once
+    // the hangar is built; a name without a row falls back to the top.
+    int32_t target = 0;
+    if (_currentTab == Category::FLYING_OBJECTS) {
+        GameManager::LogEmptySlot("FlyingObjectManager", "lastBuiltObjectId");
+    }
+    list->JumpTo(target);
+}
+
+std::shared_ptr<MultiShopModel::Events> InternalShopWindow::NewEvents() {
+    auto events = std::make_shared<MultiShopModel::Events>();
+    engine::Ref<InternalShopWindow> self(this);
+    events->OnOpenInfo = [self] {
+        if (InternalShopWindow* w = self.Get()) {
+            w->_onOpenInfo();
+        }
+    };
+    return events;
+}
+
+std::vector<MultiShopModel> InternalShopWindow::CreateFlyingObjectItems() {
+    // The three lists of FlyingObjectManager in their order (plain objects, the bought
+    // daily ones, those of running game events) once the hangar is built; none until then.
+    GameManager::LogEmptySlot("FlyingObjectManager", "GetFlyingObjectsWithoutGameEvents");
+    return {};
+}
+
+std::vector<MultiShopModel> InternalShopWindow::CreateStatuesItems() {
+    std::vector<MultiShopModel> rows;
+    const MapDecorationManager* statues = GameManager::MapDecorationManager.Get();
+    if (statues == nullptr) {
+        GameManager::LogEmptySlot("MapDecorationManager", "GetAllMapDecorations");
+        return rows;
+    }
+    std::shared_ptr<MultiShopModel::Events> events = NewEvents();
+    for (const MapDecoration& d : statues->GetAllMapDecorations()) {
+        MultiShopModel row;
+        row.SlotType = MultiShopModel::Type::STATUES;
+        row.Actions = events;
+        row.StatueData.Data = d;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::vector<MultiShopModel> InternalShopWindow::CreateSectorsItems() {
+    std::vector<MultiShopModel> rows;
+    std::shared_ptr<MultiShopModel::Events> events = NewEvents();
+    PlayerManager* player = GameManager::PlayerManager.Get();
+    const UpgradeManager* upgrades = GameManager::UpgradeManager.Get();
+    if (player == nullptr || upgrades == nullptr) {
+        GameManager::LogEmptySlot(player == nullptr ? "PlayerManager" : "UpgradeManager",
+                                  "GetAllUnlockedSectors");
+    } else {
+        const std::string& map = GameManager::MapId;
+        std::vector<std::string> added;
+        for (const SectorData& sector : player->GetAllUnlockedSectors(map)) {
+            const std::string& id = sector.sectorId;
+            if (!upgrades->HasNextUpgradeLevel(map, id) || upgrades->IsBuildingUpgrade(map, id) ||
+                upgrades->IsUpgradeInProgress(map, id)) {
+                continue;
+            }
+            if (std::find(added.begin(), added.end(), id) != added.end()) {
+                engine::Log::Warn("Duplicated {} in player state!", id);
+                continue;
+            }
+            added.push_back(id);
+            MultiShopModel row;
+            row.SlotType = MultiShopModel::Type::SECTORS;
+            row.Actions = events;
+            row.SectorData = {id, false};
+            rows.push_back(std::move(row));
+        }
+    }
+    if (rows.empty()) {
+        MultiShopModel row;
+        row.SlotType = MultiShopModel::Type::SECTORS;
+        row.Actions = events;
+        row.SectorData = {std::string(), true};
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+void InternalShopWindow::SetFlyingObjectsCounter() {
+    // Objects on the map (FlyingObjectController) over FlyingObjectManager.GetMaxFlyingObjectsOnMap()
+    // once the hangar is built; none of either until then.
+    GameManager::LogEmptySlot("FlyingObjectManager", "GetMaxFlyingObjectsOnMap");
+    if (engine::Text* label = flyingObjectsCounterText.Get()) {
+        label->SetText(fmt::format("{0} / {1}", 0, 0));
+    }
+    if (engine::GameObject* counter = flyingObjectsCounter.Get()) {
+        counter->SetActive(true);
+    }
+}
+
+bool InternalShopWindow::FlyingObjectAttention() {
+    // lastBuiltObjectId, or a ready object in storage with room left on the map, over
+    // FlyingObjectManager.GetFlyingObjectDatas() once the hangar is built; no mark until then.
+    GameManager::LogEmptySlot("FlyingObjectManager", "GetFlyingObjectDatas");
+    return false;
+}
+
+void InternalShopWindow::SetInternalShopRedNotification() {
+    if (engine::GameObject* mark = flyingObjectShopRedNotification.Get()) {
+        mark->SetActive(FlyingObjectAttention());
+    }
+}
+
+void InternalShopWindow::OnStoreFlyingObject() {
+    SetFlyingObjectsCounter();
+}
+
+void InternalShopWindow::OpenInfoPopup() {
+    if (ShopInfoPopup* popup = _shopInfoPopup.Get()) {
+        popup->Open();
+    }
+}
+
+void InternalShopWindow::ShowFlyingObjectTutorialStep() {
+    // The first non-daily object's star requirement against the player's stars, and
+    // TutorialFlyingObjectsTrigger.StartStep, once the hangar is built.
+    GameManager::LogEmptySlot("FlyingObjectManager", "GetFlyingObjects");
+}
+
+}  // namespace game

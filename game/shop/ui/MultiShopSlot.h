@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "game/shop/ui/MultiShopModel.h"
+
+namespace engine {
+class RectTransform;
+}  // namespace engine
+
+namespace game {
+
+class NewStatueShopSlot;
+class SectorShopSlot;
+
+// One row of a shop list: it carries a sub-slot per kind of row and shows the
+// one its record asks for. The catalogue, ad and flying-object sub-slots come
+// with the main shop and the hangar; until then their rows stay empty.
+class MultiShopSlot final : public engine::Component {
+public:
+    engine::Ref<SectorShopSlot> _sectorShopSlot;
+    engine::Ref<NewStatueShopSlot> _statueShopSlot;
+
+    void Create(const MultiShopModel& data);
+    MultiShopModel::Type ShownType() const { return shown_; }
+
+    // A row of the internal shop: the sector and statue sub-slots under one root.
+    static engine::RectTransform* BuildInternalShopRow(engine::RectTransform* content);
+
+private:
+    void HideAll();
+    MultiShopModel::Type shown_ = MultiShopModel::Type::NONE;
+};
+
+}  // namespace game
