@@ -71,6 +71,7 @@ public:
                            bool isScoreRecord);
     void ShowSpecialItemWindow(const std::string& specialItemId, HoType::Type hoType);
     void ShowNewDialogWindow();
+    void ShowFacebookConnectHOWindow();
     void ShowFailureWindow(int32_t challengeType);
     void ShowChallengeSummaryWindow(int32_t challengeType, int32_t currentScore, int32_t oldScore,
                                     int32_t newScore);

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "game/hidden_object/SpecialItemWindow.h"
+#include "game/social/FacebookConnectHOWindow.h"
 #include "game/story/dialog/NewDialogWindow.h"
 #include "game/ui/BaseWindow.h"
 
@@ -64,6 +65,8 @@ std::vector<HOWindowTemplate> HOWindowsCreator::DefaultTemplates() {
     std::vector<HOWindowTemplate> list(WINDOW_COUNT);
     list[static_cast<size_t>(Window::SpecialItemWindow)] = &SpecialItemWindow::BuildTemplate;
     list[static_cast<size_t>(Window::NewDialogWindow)] = &NewDialogWindow::BuildTemplate;
+    list[static_cast<size_t>(Window::FacebookConnectHOWindow)] =
+        &FacebookConnectHOWindow::BuildTemplate;
     return list;
 }
 

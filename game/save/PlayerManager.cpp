@@ -23,6 +23,7 @@
 #include "game/services/SimpleGameServerManager.h"
 #include "game/shop/EnergyManager.h"
 #include "game/shop/ShopManager.h"
+#include "game/social/FacebookController.h"
 #include "game/story/dialog/DialogManager.h"
 #include "game/tutorial/NewTutorialManager.h"
 #include "game/ui/UIController.h"
@@ -215,8 +216,11 @@ void PlayerManager::AddResource(Config::Resources resource, int32_t value,
     } else if (resource == Config::Resources::ENERGY && amount <= 9) {
         ReportToBoth("ReportNoEnergy", [](AnalyticsReporter& r) { r.ReportNoEnergy(); });
     } else if (resource == Config::Resources::SPECIAL_CURRENCY && value < 0) {
-        // FacebookController.LogSpentCredits(value) once social login is built.
-        GameManager::LogEmptySlot("FacebookController", "LogSpentCredits");
+        if (FacebookController* social = GameManager::FacebookController.Get()) {
+            social->LogSpentCredits(value);
+        } else {
+            GameManager::LogEmptySlot("FacebookController", "LogSpentCredits");
+        }
     }
 }
 

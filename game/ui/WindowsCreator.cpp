@@ -12,6 +12,7 @@
 #include "game/services/NotificationWindow.h"
 #include "game/services/PlovenVideoAdLoadingWindow.h"
 #include "game/services/RestorePlayerStateWindow.h"
+#include "game/social/FacebookConnectWindow.h"
 #include "game/story/dialog/DialogWindow.h"
 #include "game/tutorial/windows/SkipTutorialWindow.h"
 #include "game/ui/BaseWindow.h"
@@ -161,6 +162,8 @@ std::vector<WindowTemplate> WindowsCreator::DefaultTemplates() {
     t[static_cast<size_t>(WindowType::SectorUnlockWindow)] = &SectorUnlockWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::SectorUpgradeWindow)] = &SectorUpgradeWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::SpeedUpUpgradeWindow)] = &SpeedUpUpgradeWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::FacebookConnectWindow)] =
+        &FacebookConnectWindow::BuildTemplate;
     return t;
 }
 

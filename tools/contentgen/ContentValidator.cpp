@@ -1,6 +1,7 @@
 #include "tools/contentgen/ContentValidator.h"
 
 #include "game/audio/Sound.h"
+#include "game/content/records/AdditionalFeature.h"
 #include "game/core/Config.h"
 
 #include <nlohmann/json.hpp>
@@ -593,6 +594,33 @@ struct Checker {
         }
     }
 
+    // The connect windows' texts, and a one-time reward list that fits their
+    // cells: real resources with positive amounts, NONE rows left out.
+    void SocialLogin(const Json& map) {
+        for (const char* id :
+             {"facebook_connect_title", "facebook_connect_desc", "connect", "logout", "collect"}) {
+            lockitIds.insert(id);
+        }
+        int shown = 0;
+        for (const auto& r : List(Field(map, "additionalFeature"), "facebookRewards")) {
+            const int type = Int(r, "type", kNone);
+            if (type == kNone) {
+                continue;
+            }
+            ++shown;
+            if (type < 0 || type > kNone) {
+                Fail("social reward: type {} is not a resource", type);
+            } else if (Int(r, "value", 0) <= 0) {
+                Fail("social reward of type {}: the amount {} is not positive", type,
+                     Int(r, "value", 0));
+            }
+        }
+        if (shown > game::AdditionalFeature::MaxFacebookRewards) {
+            Fail("social rewards: {} shown rewards for {} cells of the connect windows", shown,
+                 game::AdditionalFeature::MaxFacebookRewards);
+        }
+    }
+
     void Run() {
         const Json& map = *src.map;
         if (Text(map, "id").empty()) {
@@ -603,6 +631,7 @@ struct Checker {
         LocationList();
         HiddenObjectPlay();
         SectorProgression();
+        SocialLogin(map);
         Resources();
         Sounds();
         Lockits();
