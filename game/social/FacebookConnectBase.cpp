@@ -24,10 +24,8 @@ void FacebookConnectBase::Show() {
     BaseWindow::Show();
     statusListener_.Reset();
     if (FacebookController* social = GameManager::FacebookController.Get()) {
-        statusListener_ =
-            social->OnFacebookStatusChanged.Subscribe([this](bool isLogged) {
-                OnFacebookStatusChanged(isLogged);
-            });
+        statusListener_ = social->OnFacebookStatusChanged.Subscribe(
+            [this](bool isLogged) { OnFacebookStatusChanged(isLogged); });
     } else {
         GameManager::LogEmptySlot("FacebookController", "OnFacebookStatusChanged");
     }
@@ -94,8 +92,8 @@ void FacebookConnectBase::LayOutCells(size_t shown) {
     const float rowWidth = n * CELL_SIZE.x + std::max(0.0f, n - 1.0f) * CELL_GAP;
     for (size_t i = 0; i < shown; ++i) {
         FacebookRewardSlot* slot = rewardSlots[i].Get();
-        auto* rt = slot != nullptr ? dynamic_cast<engine::RectTransform*>(slot->transform())
-                                   : nullptr;
+        auto* rt =
+            slot != nullptr ? dynamic_cast<engine::RectTransform*>(slot->transform()) : nullptr;
         if (rt != nullptr) {
             const float x = -rowWidth * 0.5f + CELL_SIZE.x * 0.5f +
                             static_cast<float>(i) * (CELL_SIZE.x + CELL_GAP);
@@ -227,13 +225,14 @@ void FacebookConnectBase::BuildCommon(engine::Transform* panel, int32_t cells,
     sub->gameObject()->SetActive(false);
     subCanvasPanel = engine::Ref<engine::GameObject>(sub->gameObject());
     const float top = panelSize.y * 0.5f;
-    engine::Text* message = WindowLook::Label(sub, "Message", {0.0f, top - 200.0f},
-                                              {panelSize.x - 140.0f, 110.0f}, 40,
-                                              "facebook_connect_desc");
+    engine::Text* message =
+        WindowLook::Label(sub, "Message", {0.0f, top - 200.0f}, {panelSize.x - 140.0f, 110.0f}, 40,
+                          "facebook_connect_desc");
     messageText = engine::Ref<engine::Text>(message);
 
     for (int32_t i = 0; i < cells; ++i) {
-        rewardSlots.emplace_back(FacebookRewardSlot::BuildTemplate(sub, {0.0f, CELL_ROW_Y}, CELL_SIZE));
+        rewardSlots.emplace_back(
+            FacebookRewardSlot::BuildTemplate(sub, {0.0f, CELL_ROW_Y}, CELL_SIZE));
     }
     LayOutCells(rewardSlots.size());
 

@@ -3,8 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/content/AssetManager.h"
 #include "game/content/ContentManager.h"
@@ -67,7 +67,8 @@ void FacebookConnectHOWindow::RefreshCounters() {
     const PlayerManager* player = GameManager::PlayerManager.Get();
     for (size_t i = 0; i < kCounters.size(); ++i) {
         if (engine::Text* text = counterTexts_[i].Get()) {
-            text->SetText(std::to_string(player != nullptr ? player->GetResource(kCounters[i]) : 0));
+            text->SetText(
+                std::to_string(player != nullptr ? player->GetResource(kCounters[i]) : 0));
         }
     }
 }
@@ -138,15 +139,17 @@ engine::GameObject* FacebookConnectHOWindow::BuildTemplate(engine::Transform* pa
                                               "EnergyPanel"};
     for (size_t i = 0; i < kCounters.size(); ++i) {
         const float x = -340.0f + static_cast<float>(i) * 340.0f;
-        engine::Image* box = WindowLook::Box(bar, names[i], {x, -55.0f}, {300.0f, 96.0f},
+        engine::Image* box = WindowLook::Box(bar, names[i], {x, 0.0f}, {300.0f, 96.0f},
                                              {0.30f, 0.20f, 0.12f, 0.85f});
         engine::Image* icon = WindowLook::Box(box->transform(), "Icon", {-100.0f, 0.0f},
                                               {84.0f, 84.0f}, engine::Color::White());
         icon->preserveAspect = true;
         icon->raycastTarget = false;
-        const Resource* resource = content != nullptr ? content->GetResource(kCounters[i]) : nullptr;
+        const Resource* resource =
+            content != nullptr ? content->GetResource(kCounters[i]) : nullptr;
         if (assets != nullptr && resource != nullptr) {
-            icon->SetSprite(assets->GetSprite(ResourceLoader::LoaderType::RESOURCE, resource->image));
+            icon->SetSprite(
+                assets->GetSprite(ResourceLoader::LoaderType::RESOURCE, resource->image));
         }
         engine::Text* amount =
             WindowLook::Label(box->transform(), "Amount", {40.0f, 0.0f}, {190.0f, 90.0f}, 44);

@@ -58,8 +58,7 @@ bool FacebookConnectWindow::FlyReward(const FacebookReward& reward, engine::Vec3
         return true;
     }
     if (auto* drops = engine::GameObject::FindObjectOfType<SimpleDropController>()) {
-        drops->MakeBoughtResourceAnimation(from, OffScreen(), reward.type, AnimatedRewards,
-                                           notify);
+        drops->MakeBoughtResourceAnimation(from, OffScreen(), reward.type, AnimatedRewards, notify);
         return true;
     }
     return false;

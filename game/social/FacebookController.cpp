@@ -168,8 +168,7 @@ void FacebookController::LogAchievedLevel(int32_t level) {
 void FacebookController::LogSpentCredits(int32_t value) {
     if (engine::SocialLogin* sdk = Sdk()) {
         // The network sums a single-precision value.
-        sdk->LogAppEvent(SPENT_CREDITS_EVENT,
-                         static_cast<double>(static_cast<float>(value)), {});
+        sdk->LogAppEvent(SPENT_CREDITS_EVENT, static_cast<double>(static_cast<float>(value)), {});
     }
 }
 

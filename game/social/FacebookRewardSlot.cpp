@@ -19,10 +19,10 @@ void FacebookRewardSlot::Create(Config::Resources type, int32_t value) {
         const ContentManager* content = GameManager::ContentManager.Get();
         const Resource* resource = content != nullptr ? content->GetResource(type) : nullptr;
         const AssetManager* assets = GameManager::AssetManager.Get();
-        image->SetSprite(assets != nullptr && resource != nullptr
-                             ? assets->GetSprite(ResourceLoader::LoaderType::RESOURCE,
-                                                 resource->image)
-                             : nullptr);
+        image->SetSprite(
+            assets != nullptr && resource != nullptr
+                ? assets->GetSprite(ResourceLoader::LoaderType::RESOURCE, resource->image)
+                : nullptr);
     }
     if (engine::Text* text = resourceValueText.Get()) {
         text->SetText(std::to_string(value));
@@ -40,12 +40,12 @@ engine::Vec3 FacebookRewardSlot::GetPosition() const {
 
 FacebookRewardSlot* FacebookRewardSlot::BuildTemplate(engine::Transform* parent,
                                                       engine::Vec2 position, engine::Vec2 size) {
-    engine::Image* cell = WindowLook::Box(parent, "RewardSlot", position, size,
-                                          {0.93f, 0.85f, 0.70f, 1.0f});
+    engine::Image* cell =
+        WindowLook::Box(parent, "RewardSlot", position, size, {0.93f, 0.85f, 0.70f, 1.0f});
     auto* slot = cell->gameObject()->AddComponent<FacebookRewardSlot>();
-    engine::Image* icon = WindowLook::Box(cell->transform(), "ResourceImage",
-                                          {0.0f, size.y * 0.12f}, {size.x * 0.6f, size.x * 0.6f},
-                                          engine::Color::White());
+    engine::Image* icon =
+        WindowLook::Box(cell->transform(), "ResourceImage", {0.0f, size.y * 0.12f},
+                        {size.x * 0.6f, size.x * 0.6f}, engine::Color::White());
     icon->preserveAspect = true;
     icon->raycastTarget = false;
     slot->resourceImage = engine::Ref<engine::Image>(icon);

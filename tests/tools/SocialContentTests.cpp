@@ -46,8 +46,8 @@ TEST(SocialContent, TheRewardListFitsTheWindowsCellsWithPositiveAmounts) {
         std::ofstream(file, std::ios::binary | std::ios::trunc) << feature.dump(1);
         auto report =
             contentgen::ContentGen::Run({dir / "src", dir / "server", dir / "assets", true});
-        const bool named = std::any_of(
-            report.problems.begin(), report.problems.end(), [&](const std::string& p) {
+        const bool named =
+            std::any_of(report.problems.begin(), report.problems.end(), [&](const std::string& p) {
                 return std::string(c.expected).empty() ? p.find("social") != std::string::npos
                                                        : p.find(c.expected) != std::string::npos;
             });

@@ -76,8 +76,10 @@ TEST_F(HoWindowsTest, TheFactoryMakesOnlyTheWindowsThisSceneHas) {
     ASSERT_EQ(creator->windows.size(), 12u);
     for (int i = 0; i < HOWindowsCreator::WINDOW_COUNT; ++i) {
         const auto w = static_cast<HOWindowsCreator::Window>(i);
-        EXPECT_EQ(creator->Get(w) != nullptr, w == HOWindowsCreator::Window::SpecialItemWindow ||
-                                                  w == HOWindowsCreator::Window::NewDialogWindow)
+        EXPECT_EQ(creator->Get(w) != nullptr,
+                  w == HOWindowsCreator::Window::SpecialItemWindow ||
+                      w == HOWindowsCreator::Window::NewDialogWindow ||
+                      w == HOWindowsCreator::Window::FacebookConnectHOWindow)
             << i;
     }
     EXPECT_FALSE(SpecialWindow()->gameObject()->activeSelf());

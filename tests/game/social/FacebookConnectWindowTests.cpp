@@ -97,8 +97,8 @@ TEST(SocialConnectWindow, TheClaimGrantsEachRewardOnceSavesAndClosesWhenTheIcons
     EXPECT_TRUE(Windows().IsLastWindow(window));
     EXPECT_TRUE(GameManager::DisableBackButton);
 
-    ASSERT_TRUE(game->RunUntil([&] { return !Windows().IsLastWindow(window); }, 900,
-                               "the icons landing"));
+    ASSERT_TRUE(
+        game->RunUntil([&] { return !Windows().IsLastWindow(window); }, 900, "the icons landing"));
     EXPECT_FALSE(window->gameObject()->activeSelf());
     EXPECT_FALSE(GameManager::DisableBackButton);
     EXPECT_EQ(Current(rewards), expected);
@@ -172,8 +172,8 @@ TEST(SocialConnectHOWindow, ClaimsInTheSceneToItsOwnCountersAndCloses) {
     for (const FacebookReward& r : rewards) {
         EXPECT_EQ(Amount(r.type), before.at(r.type) + r.value) << Config::ResourceName(r.type);
     }
-    ASSERT_TRUE(game->RunUntil([&] { return !Windows().IsLastWindow(window); }, 900,
-                               "the icons landing"));
+    ASSERT_TRUE(
+        game->RunUntil([&] { return !Windows().IsLastWindow(window); }, 900, "the icons landing"));
     EXPECT_FALSE(GameManager::DisableBackButton);
     EXPECT_EQ(shoptest::SavedGame(dir.path()).playerInfo->facebookId,
               engine::LocalSocialLogin::kDefaultUserId);

@@ -40,8 +40,8 @@ TEST(SocialSettingsButton, LogsOutOffersTheWindowOrLogsInByTheStoredId) {
         Player().SetFacebookId(c.storedId);
         const int32_t crystals = Amount(Config::Resources::SPECIAL_CURRENCY);
         std::vector<bool> statusSeen;
-        engine::Subscription status = Social().OnFacebookStatusChanged.Subscribe(
-            [&](bool s) { statusSeen.push_back(s); });
+        engine::Subscription status =
+            Social().OnFacebookStatusChanged.Subscribe([&](bool s) { statusSeen.push_back(s); });
 
         TapSettingsSocialButton(*game);
 
@@ -109,9 +109,9 @@ TEST(SocialLogin, ALoginSetsTheIdAtOnceAndARunEndingBeforeASaveOffersTheWindowAg
         EXPECT_FALSE(Shown(window->closeButton));
         EXPECT_FALSE(window->messageText->gameObject()->activeInHierarchy());
         EXPECT_TRUE(GameManager::DisableBackButton);
-        for (Config::Resources r : {Config::Resources::MAIN_CURRENCY,
-                                    Config::Resources::SPECIAL_CURRENCY, Config::Resources::ENERGY,
-                                    Config::Resources::PRESTIGE, Config::Resources::STARS}) {
+        for (Config::Resources r :
+             {Config::Resources::MAIN_CURRENCY, Config::Resources::SPECIAL_CURRENCY,
+              Config::Resources::ENERGY, Config::Resources::PRESTIGE, Config::Resources::STARS}) {
             engine::GameObject* counter = Ui().GetTopElement(r);
             ASSERT_NE(counter, nullptr);
             EXPECT_TRUE(counter->activeInHierarchy()) << Config::ResourceName(r);
@@ -121,8 +121,9 @@ TEST(SocialLogin, ALoginSetsTheIdAtOnceAndARunEndingBeforeASaveOffersTheWindowAg
         EXPECT_TRUE(Windows().IsLastWindow(window));  // Back is blocked
         EXPECT_EQ(CountLogged(dir.path(), "app_analytics", "facebook_login"), 1);
         EXPECT_EQ(CountLogged(dir.path(), "engine_analytics", "facebook_login"), 1);
-        EXPECT_EQ(CountLogged(dir.path(), "game_analytics", std::string(OrvoManager::GaSocialConnection)),
-                  1);
+        EXPECT_EQ(
+            CountLogged(dir.path(), "game_analytics", std::string(OrvoManager::GaSocialConnection)),
+            1);
     }
     startup_test::ResetStatics();
     auto game = BootSocial(dir.path());

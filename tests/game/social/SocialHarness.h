@@ -27,8 +27,8 @@ using shoptest::Logged;
 
 // The game as the app starts it, on the map with the saved progress of the
 // map fixture (its social id empty); `platform` scripts the stand-ins.
-inline std::unique_ptr<testsupport::TestGame> BootSocial(const std::filesystem::path& dataDir,
-                                                         engine::PlatformServices::Options platform = {}) {
+inline std::unique_ptr<testsupport::TestGame> BootSocial(
+    const std::filesystem::path& dataDir, engine::PlatformServices::Options platform = {}) {
     shoptest::BootOptions o;
     o.platform = std::move(platform);
     return shoptest::BootShop(dataDir, o);
@@ -50,8 +50,7 @@ inline UIController& Ui() {
     return *GameManager::UIController;
 }
 inline SettingsWindow* Settings() {
-    return dynamic_cast<SettingsWindow*>(
-        Ui().windowsCreator->Get(WindowType::SettingsWindow));
+    return dynamic_cast<SettingsWindow*>(Ui().windowsCreator->Get(WindowType::SettingsWindow));
 }
 inline FacebookConnectWindow* ConnectWindow() {
     return dynamic_cast<FacebookConnectWindow*>(
