@@ -132,6 +132,7 @@ int RunApp(const AppOptions& options) {
     wiring.platform.storeOutcome = options.storeOutcome;
     wiring.platform.storeDeliveries = options.storeDeliveries;
     wiring.platform.storeReceipts = options.storeReceipts;
+    wiring.platform.loginOutcome = options.loginOutcome;
     GameWiring wired(engine, io.prefs(), std::move(wiring));
 
     // --- play script (--script FILE) ---

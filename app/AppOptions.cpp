@@ -73,6 +73,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args, AppOptions& out) 
         ->take_all();
     cli.add_option("--store-receipts", out.storeReceipts,
                    "valid, or forged: no receipt of this run passes the check");
+    cli.add_option("--login-outcome", out.loginOutcome,
+                   "How a social login ends: logged_in, cancelled or error");
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
@@ -138,6 +140,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args, AppOptions& out) 
     std::string storeError;
     if (!engine::PlatformServices::Validate(store, &storeError)) {
         return fail("--store-*: " + storeError);
+    }
+    engine::PlatformServices::Options social;
+    social.loginOutcome = out.loginOutcome;
+    std::string socialError;
+    if (!engine::PlatformServices::Validate(social, &socialError)) {
+        return fail("--login-outcome: " + socialError);
     }
     if (out.dataDir.empty()) {
         out.dataDir = DefaultDataDir();

@@ -29,6 +29,7 @@
 #include "game/shop/EnergyManager.h"
 #include "game/shop/PurchasingManager.h"
 #include "game/shop/ShopManager.h"
+#include "game/social/FacebookController.h"
 #include "game/story/dialog/DialogManager.h"
 #include "game/tools/DebugController.h"
 #include "game/ui/WindowManager.h"
@@ -78,6 +79,8 @@ engine::GameObject* LoaderScene::CreateServicesObject() {
     // The second publisher's manager is never started here; it only takes its slot.
     go->AddComponent<PlovenManager>();
     go->AddComponent<WrappersManager>();
+    // The social login, started with the loader and kept for the run.
+    go->AddComponent<FacebookController>();
     engine::DontDestroyOnLoad(go);
     return go;
 }

@@ -7,6 +7,7 @@
 #include "game/hidden_object/PauseWindow.h"
 #include "game/hidden_object/SpecialItemWindow.h"
 #include "game/hidden_object/SummaryWindow.h"
+#include "game/social/FacebookConnectHOWindow.h"
 #include "game/story/dialog/NewDialogWindow.h"
 #include "game/ui/BaseWindow.h"
 
@@ -82,6 +83,8 @@ std::vector<HOWindowTemplate> HOWindowsCreator::DefaultTemplates() {
     list[static_cast<size_t>(Window::FailureWindow)] = &FailureWindow::BuildTemplate;
     list[static_cast<size_t>(Window::SpecialItemWindow)] = &SpecialItemWindow::BuildTemplate;
     list[static_cast<size_t>(Window::NewDialogWindow)] = &NewDialogWindow::BuildTemplate;
+    list[static_cast<size_t>(Window::FacebookConnectHOWindow)] =
+        &FacebookConnectHOWindow::BuildTemplate;
     return list;
 }
 

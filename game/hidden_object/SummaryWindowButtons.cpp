@@ -23,9 +23,10 @@
 #include "game/hidden_object/HOUIController.h"
 #include "game/save/PlayerManager.h"
 #include "game/shop/EnergyManager.h"
+#include "game/social/FacebookController.h"
 #include "game/ui/EnergyPanel.h"
-#include "game/upgrade/UpgradeManager.h"
 #include "game/ui/WindowManager.h"
+#include "game/upgrade/UpgradeManager.h"
 
 #include <fmt/format.h>
 
@@ -90,11 +91,15 @@ void SummaryWindow::SetUpButtons() {
         }
     }
     SetNotification();
-    // FacebookController.IsLoggedIn() once social login is built; until then
-    // nobody is logged in and the offer shows.
-    GameManager::LogEmptySlot("FacebookController", "IsLoggedIn");
+    // The connect offer shows while nobody is logged in.
+    bool loggedIn = false;
+    if (const FacebookController* social = GameManager::FacebookController.Get()) {
+        loggedIn = social->IsLoggedIn();
+    } else {
+        GameManager::LogEmptySlot("FacebookController", "IsLoggedIn");
+    }
     if (engine::GameObject* offer = buttonPanel.Get()) {
-        offer->SetActive(true);
+        offer->SetActive(!loggedIn);
     }
 }
 
@@ -119,15 +124,16 @@ void SummaryWindow::SetPlayButtonBackground() {
     const SceneRequiredResource* row =
         CostRow(reduced ? Config::Resources::ENERGY_REWARD_VIDEO : Config::Resources::ENERGY);
     energyRequiredResource =
-        row != nullptr ? *row
-                       : SceneRequiredResource{reduced ? Config::Resources::ENERGY_REWARD_VIDEO
-                                                       : Config::Resources::ENERGY,
-                                               0};
+        row != nullptr
+            ? *row
+            : SceneRequiredResource{
+                  reduced ? Config::Resources::ENERGY_REWARD_VIDEO : Config::Resources::ENERGY, 0};
     if (engine::Button* button = startGameButton.Get()) {
         if (auto* image = button->gameObject()->GetComponent<engine::Image>()) {
             if (const AssetManager* assets = GameManager::AssetManager.Get()) {
-                if (engine::SpritePtr s = assets->GetSprite(ResourceLoader::LoaderType::UI_ELEMENTS,
-                                                            reduced ? "blue_button" : "green_button")) {
+                if (engine::SpritePtr s =
+                        assets->GetSprite(ResourceLoader::LoaderType::UI_ELEMENTS,
+                                          reduced ? "blue_button" : "green_button")) {
                     image->SetSprite(std::move(s));
                 }
             }
@@ -291,8 +297,11 @@ void SummaryWindow::LoginToFacebook() {
         }
         return;
     }
-    // FacebookController.Login() once social login is built.
-    GameManager::LogEmptySlot("FacebookController", "Login");
+    if (FacebookController* social = GameManager::FacebookController.Get()) {
+        social->Login();
+    } else {
+        GameManager::LogEmptySlot("FacebookController", "Login");
+    }
 }
 
 void SummaryWindow::OnFacebookConnected() {
@@ -309,7 +318,8 @@ bool SummaryWindow::CheckIfSectorCanBeUpgraded(const std::string& mapId,
         !upgrades->HasNextUpgradeLevel(mapId, sectorId)) {
         return false;
     }
-    for (const SectorUpgradeResource& row : upgrades->GetNextUpgradeLevelResources(mapId, sectorId)) {
+    for (const SectorUpgradeResource& row :
+         upgrades->GetNextUpgradeLevelResources(mapId, sectorId)) {
         if (player->GetResource(row.type) < row.value) {
             return false;
         }
@@ -353,10 +363,10 @@ int32_t SummaryWindow::GetMapNotificationsCounter() const {
             // record tells a running wait (its end time) from a finished one.
             const SectorData* data = player->GetSectorData(mapId, sector.id);
             const BuildingUpgradeState state = player->GetBuildingUpgradeState(mapId, sector.id);
-            const bool waiting = data != nullptr && data->buildingUpgrade &&
-                                 !data->buildingUpgrade->endUpgradeTime.empty() &&
-                                 (state == BuildingUpgradeState::WAIT ||
-                                  state == BuildingUpgradeState::WAIT_WATCH);
+            const bool waiting =
+                data != nullptr && data->buildingUpgrade &&
+                !data->buildingUpgrade->endUpgradeTime.empty() &&
+                (state == BuildingUpgradeState::WAIT || state == BuildingUpgradeState::WAIT_WATCH);
             if (waiting) {
                 count += UpgradeManager::SecondsUntil(data->buildingUpgrade->endUpgradeTime) <= 0
                              ? 1

@@ -13,6 +13,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/Helper.h"
+#include "game/decoration/MapDecorationManager.h"
 #include "game/hint/HintManager.h"
 #include "game/loot/LootBoxManager.h"
 #include "game/save/PatchManager.h"
@@ -24,7 +25,7 @@
 #include "game/services/SimpleGameServerManager.h"
 #include "game/shop/EnergyManager.h"
 #include "game/shop/ShopManager.h"
-#include "game/decoration/MapDecorationManager.h"
+#include "game/social/FacebookController.h"
 #include "game/story/dialog/DialogManager.h"
 #include "game/tutorial/NewTutorialManager.h"
 #include "game/ui/UIController.h"
@@ -217,8 +218,11 @@ void PlayerManager::AddResource(Config::Resources resource, int32_t value,
     } else if (resource == Config::Resources::ENERGY && amount <= 9) {
         ReportToBoth("ReportNoEnergy", [](AnalyticsReporter& r) { r.ReportNoEnergy(); });
     } else if (resource == Config::Resources::SPECIAL_CURRENCY && value < 0) {
-        // FacebookController.LogSpentCredits(value) once social login is built.
-        GameManager::LogEmptySlot("FacebookController", "LogSpentCredits");
+        if (FacebookController* social = GameManager::FacebookController.Get()) {
+            social->LogSpentCredits(value);
+        } else {
+            GameManager::LogEmptySlot("FacebookController", "LogSpentCredits");
+        }
     }
 }
 
@@ -1185,8 +1189,7 @@ engine::Bytes PlayerManager::EncodeSave() {
     root.Field("effectsData", kept_.effectsData);
     root.Field("specialOffersData", kept_.specialOffersData);
     if (const MapDecorationManager* statues = GameManager::MapDecorationManager.Get()) {
-        root.Field("mapDecorationData",
-                   std::optional<MapDecorationSaveData>(statues->SaveData()));
+        root.Field("mapDecorationData", std::optional<MapDecorationSaveData>(statues->SaveData()));
     } else {
         root.Field("mapDecorationData", kept_.mapDecorationData);
     }

@@ -8,6 +8,7 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/services/OrvoManager.h"
 #include "game/shop/PurchasingManager.h"
+#include "game/social/FacebookController.h"
 
 #include <nlohmann/json.hpp>
 
@@ -285,8 +286,11 @@ bool StorePayments::ReportAndSave(const engine::PurchaseResult& purchase) {
     } else {
         GameManager::LogEmptySlot("OrvoManager", "ReportPurchaseCompleted");
     }
-    // FacebookController.LogPurchase(price, currency, productId) once social login is built.
-    GameManager::LogEmptySlot("FacebookController", "LogPurchase");
+    if (FacebookController* social = GameManager::FacebookController.Get()) {
+        social->LogPurchase(price, currency, productId);
+    } else {
+        GameManager::LogEmptySlot("FacebookController", "LogPurchase");
+    }
     PlayerManager* player = GameManager::PlayerManager.Get();
     if (player == nullptr) {
         GameManager::LogEmptySlot("PlayerManager", "SaveData");

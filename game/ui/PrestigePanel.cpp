@@ -14,6 +14,7 @@
 #include "game/save/PlayerManager.h"
 #include "game/services/AnalyticsReporter.h"
 #include "game/services/OrvoManager.h"
+#include "game/social/FacebookController.h"
 #include "game/tutorial/NewTutorialManager.h"
 #include "game/ui/TopBarElements.h"
 #include "game/ui/UIController.h"
@@ -291,8 +292,11 @@ void PrestigePanel::OnLevelReached() {
     const NewTutorialManager* tutorial = GameManager::NewTutorialManager.Get();
     // Without a tutorial manager nothing is running, so the window is offered.
     if (tutorial == nullptr || tutorial->IsAllCompleted()) {
-        // FacebookController.LogAchievedLevel(prestigeLevel) comes with the social login.
-        GameManager::LogEmptySlot("FacebookController", "LogAchievedLevel");
+        if (FacebookController* social = GameManager::FacebookController.Get()) {
+            social->LogAchievedLevel(prestigeLevel);
+        } else {
+            GameManager::LogEmptySlot("FacebookController", "LogAchievedLevel");
+        }
         if (OrvoManager* orvo = GameManager::OrvoManager.Get()) {
             orvo->ReportLevelUp(prestigeLevel);
         } else {

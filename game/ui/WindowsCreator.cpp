@@ -15,6 +15,7 @@
 #include "game/services/NotificationWindow.h"
 #include "game/services/PlovenVideoAdLoadingWindow.h"
 #include "game/services/RestorePlayerStateWindow.h"
+#include "game/social/FacebookConnectWindow.h"
 #include "game/story/dialog/DialogWindow.h"
 #include "game/tutorial/windows/SkipTutorialWindow.h"
 #include "game/ui/BaseWindow.h"
@@ -174,6 +175,8 @@ std::vector<WindowTemplate> WindowsCreator::DefaultTemplates() {
     t[static_cast<size_t>(WindowType::AllLevelsWindow)] = &AllLevelsWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::NewLocationInfoWindow)] =
         &NewLocationInfoWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::FacebookConnectWindow)] =
+        &FacebookConnectWindow::BuildTemplate;
     return t;
 }
 

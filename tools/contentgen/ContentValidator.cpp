@@ -1,6 +1,7 @@
 #include "tools/contentgen/ContentValidator.h"
 
 #include "game/audio/Sound.h"
+#include "game/content/records/AdditionalFeature.h"
 #include "game/core/Config.h"
 
 #include <nlohmann/json.hpp>
@@ -581,10 +582,10 @@ struct Checker {
     // need among the map's, levels carry rewards, the windows' texts exist and
     // every building sector has a picture per level for its level strip.
     void PrestigeLevels(const Json& map) {
-        for (const char* id :
-             {"more", "complete", "prestige_info", "level_value", "level_up", "level_up_description",
-              "claim", "all_levels", "coming_soon", "explore", "level_rewards", "player_level",
-              "new_location", "rewards_title", "location_completed", "new_mode", "play"}) {
+        for (const char* id : {"more", "complete", "prestige_info", "level_value", "level_up",
+                               "level_up_description", "claim", "all_levels", "coming_soon",
+                               "explore", "level_rewards", "player_level", "new_location",
+                               "rewards_title", "location_completed", "new_mode", "play"}) {
             lockitIds.insert(id);
         }
         auto kindOf = [](const Json& l) -> const char* {
@@ -629,14 +630,17 @@ struct Checker {
             }
         }
         if (thresholds.size() < 2) {
-            Fail("the map's locations give {} prestige thresholds; the levels need two", thresholds.size());
+            Fail("the map's locations give {} prestige thresholds; the levels need two",
+                 thresholds.size());
         }
         const std::vector<int> ladder(thresholds.begin(), thresholds.end());
         std::set<int> rewarded;
         std::set<int> seen;
         for (const Row& row : rows) {
-            const int rank = static_cast<int>(
-                std::lower_bound(ladder.begin(), ladder.end(), row.prestige) - ladder.begin()) + 1;
+            const int rank =
+                static_cast<int>(std::lower_bound(ladder.begin(), ladder.end(), row.prestige) -
+                                 ladder.begin()) +
+                1;
             if (row.level != rank) {
                 Fail("location \"{}\": prestigeLevel {} but its prestige {} is level {}", row.id,
                      row.level, row.prestige, rank);
@@ -657,7 +661,8 @@ struct Checker {
                 continue;
             }
             for (const auto& u : List(sector, "upgrades")) {
-                const std::string name = Text(sector, "id") + "_" + std::to_string(Int(u, "level", 0));
+                const std::string name =
+                    Text(sector, "id") + "_" + std::to_string(Int(u, "level", 0));
                 if (!HasSprite("BUILDING_UPGRADE", name)) {
                     Fail("the level strip's picture \"{}\" is not in BUILDING_UPGRADE", name);
                 }
@@ -686,9 +691,10 @@ struct Checker {
     // the pause window and the failure window.
     void HiddenObjectSummary() {
         for (const char* id :
-             {"precision", "hint", "items", "time", "collection", "pause", "sound", "music",
-              "resume", "quit", "new_record", "rewards", "score", "connect", "play_again",
-              "locations", "back_to_map", "tap_to_skip", "time_is_up", "try_again"}) {
+             {"precision",  "hint",        "items",       "time",       "collection",
+              "pause",      "sound",       "music",       "resume",     "quit",
+              "new_record", "rewards",     "score",       "connect",    "play_again",
+              "locations",  "back_to_map", "tap_to_skip", "time_is_up", "try_again"}) {
             lockitIds.insert(id);
         }
         if (art == nullptr) {
@@ -709,6 +715,33 @@ struct Checker {
         }
     }
 
+    // The connect windows' texts, and a one-time reward list that fits their
+    // cells: real resources with positive amounts, NONE rows left out.
+    void SocialLogin(const Json& map) {
+        for (const char* id :
+             {"facebook_connect_title", "facebook_connect_desc", "connect", "logout", "collect"}) {
+            lockitIds.insert(id);
+        }
+        int shown = 0;
+        for (const auto& r : List(Field(map, "additionalFeature"), "facebookRewards")) {
+            const int type = Int(r, "type", kNone);
+            if (type == kNone) {
+                continue;
+            }
+            ++shown;
+            if (type < 0 || type > kNone) {
+                Fail("social reward: type {} is not a resource", type);
+            } else if (Int(r, "value", 0) <= 0) {
+                Fail("social reward of type {}: the amount {} is not positive", type,
+                     Int(r, "value", 0));
+            }
+        }
+        if (shown > game::AdditionalFeature::MaxFacebookRewards) {
+            Fail("social rewards: {} shown rewards for {} cells of the connect windows", shown,
+                 game::AdditionalFeature::MaxFacebookRewards);
+        }
+    }
+
     void Run() {
         const Json& map = *src.map;
         if (Text(map, "id").empty()) {
@@ -721,6 +754,7 @@ struct Checker {
         HiddenObjectSummary();
         SectorProgression();
         PrestigeLevels(map);
+        SocialLogin(map);
         Resources();
         Sounds();
         Lockits();

@@ -22,6 +22,7 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/services/OrvoManager.h"
 #include "game/services/SimpleGameServerManager.h"
+#include "game/social/FacebookController.h"
 #include "game/ui/MapIntro.h"
 #include "game/ui/UIController.h"
 #include "game/ui/WindowHelpers.h"
@@ -104,7 +105,9 @@ void SettingsWindow::Fill() {
 }
 
 bool SettingsWindow::IsSocialLoggedIn() {
-    // The social login comes with its service: FacebookController.IsLoggedIn().
+    if (FacebookController* social = GameManager::FacebookController.Get()) {
+        return social->IsLoggedIn();
+    }
     GameManager::LogEmptySlot("FacebookController", "IsLoggedIn");
     return false;
 }
@@ -132,6 +135,12 @@ void SettingsWindow::OnEnable() {
         events->Add(EventManager::FACEBOOK_CONNECTED, this, kListenerKey, [this] { Show(); });
         events->Add(EventManager::SOCIAL_SERVICE_CONNECTED, this, kListenerKey, [this] { Show(); });
     }
+    if (FacebookController* social = GameManager::FacebookController.Get()) {
+        socialStatus_ = social->OnFacebookStatusChanged.Subscribe(
+            [this](bool loggedIn) { OnFacebookStatusChanged(loggedIn); });
+    } else {
+        GameManager::LogEmptySlot("FacebookController", "OnFacebookStatusChanged");
+    }
     if (engine::Slider* slider = soundFXSlider.Get()) {
         fxChanged_ =
             slider->onValueChanged.Subscribe([this](float v) { OnSoundFXVolumeChange(v); });
@@ -151,6 +160,7 @@ void SettingsWindow::OnDisable() {
     fxChanged_.Reset();
     fxReleased_.Reset();
     musicChanged_.Reset();
+    socialStatus_.Reset();
 }
 
 void SettingsWindow::SetSliderLook(float value, engine::Image* fill, engine::Image* handle,
@@ -205,9 +215,9 @@ void SettingsWindow::OnFacebookStatusChanged(bool loggedIn) {
 
 void SettingsWindow::FacebookLoginLogout() {
     WindowHelpers::PlaySound("button_click");
-    if (IsSocialLoggedIn()) {
-        // FacebookController.Logout().
-        GameManager::LogEmptySlot("FacebookController", "Logout");
+    FacebookController* social = GameManager::FacebookController.Get();
+    if (social != nullptr && social->IsLoggedIn()) {
+        social->Logout();
         return;
     }
     PlayerManager* player = GameManager::PlayerManager.Get();
@@ -217,8 +227,12 @@ void SettingsWindow::FacebookLoginLogout() {
         }
         return;
     }
-    // FacebookController.Login().
-    GameManager::LogEmptySlot("FacebookController", "Login");
+    // A returning player: logged in again, no window and no reward.
+    if (social != nullptr) {
+        social->Login();
+    } else {
+        GameManager::LogEmptySlot("FacebookController", "Login");
+    }
 }
 
 void SettingsWindow::ShowHelp() {

@@ -89,6 +89,7 @@ private:
     engine::Subscription fxChanged_;
     engine::Subscription fxReleased_;
     engine::Subscription musicChanged_;
+    engine::Subscription socialStatus_;
 };
 
 }  // namespace game

@@ -145,6 +145,7 @@ TEST(PurchaseRoad, ABoughtPackIsGrantedReportedSavedAndOnlyThenConfirmed) {
                         "game_analytics inapp_purchase_199",
                         "game_analytics real_payment",
                         "attribution transaction",
+                        "social purchase",
                     }));
     ASSERT_TRUE(startup_test::Until(*game, [&] { return client->PendingRequests() == 0; }));
     EXPECT_EQ(server.EventCount(client->PlayerId(), 3), 1);

@@ -1,0 +1,107 @@
+#include "app/App.h"
+#include "app/AppOptions.h"
+#include "engine/io/FileUtil.h"
+#include "engine/io/Png.h"
+#include "engine/platform/LocalSocialLogin.h"
+#include "game/save/DumpSave.h"
+#include "tests/game/shop/ShopBoot.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <sstream>
+
+namespace game {
+namespace {
+
+using shoptest::CountLogged;
+
+TEST(SocialCommandLine, TheLoginOutcomeTakesItsThreeWordsAndABadOneExitsWithTwo) {
+    for (std::string word : {"logged_in", "cancelled", "error"}) {
+        app::AppOptions o;
+        app::ParseResult r = app::ParseOptions({"--login-outcome", word}, o);
+        EXPECT_EQ(r.status, app::ParseResult::Status::Run) << r.message;
+        EXPECT_EQ(o.loginOutcome, word);
+    }
+    for (std::string word : {"maybe", "", "Logged_In"}) {
+        app::AppOptions o;
+        app::ParseResult r = app::ParseOptions({"--login-outcome", word}, o);
+        EXPECT_EQ(r.status, app::ParseResult::Status::Exit) << word;
+        EXPECT_EQ(r.exitCode, 2) << word;
+        EXPECT_NE(r.message.find("--login-outcome"), std::string::npos) << r.message;
+    }
+}
+
+// A script with its screenshot written into `dir`.
+std::filesystem::path PlaceScript(const std::filesystem::path& dir, const std::string& name,
+                                  const std::string& shot) {
+    std::string script = startup_test::ReadAll(std::filesystem::path(LANTERNHALL_TEST_DATA_DIR) /
+                                               "scripts" / (name + ".txt"));
+    const std::string line = "screenshot " + shot;
+    EXPECT_NE(script.find(line), std::string::npos);
+    script.replace(script.find(line), line.size(), "screenshot " + (dir / shot).string());
+    const auto file = dir / (name + ".txt");
+    startup_test::WriteAll(file, script);
+    return file;
+}
+
+std::map<int, int32_t> DumpedAmounts(const std::filesystem::path& dataDir, std::string* socialId) {
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(DumpSave(dataDir.string(), out, err), 0) << err.str();
+    auto dumped = nlohmann::json::parse(out.str());
+    *socialId = dumped["playerInfo"].value("facebookId", "");
+    std::map<int, int32_t> amounts;
+    for (const auto& row : dumped["resourceData"]) {
+        amounts[row["type"].get<int>()] = row["value"].get<int32_t>();
+    }
+    return amounts;
+}
+
+// The built game played twice on one data folder: the first run connects and
+// claims the gift, the second logs in from the settings and gets nothing.
+TEST(SocialCommandLine, ConnectingOnceGrantsTheGiftAndASecondStartLogsInWithout) {
+    startup_test::ResetStatics();
+    testsupport::TempDir dir;
+    const auto dataDir = dir.path() / "game";
+    const auto first = PlaceScript(dir.path(), "social_connect", "social_claim.png");
+    const auto second = PlaceScript(dir.path(), "social_return", "social_return.png");
+    const int crystal = static_cast<int>(Config::Resources::SPECIAL_CURRENCY);
+    const int energy = static_cast<int>(Config::Resources::ENERGY);
+
+    auto run = [&](const std::filesystem::path& script) {
+        app::AppOptions options;
+        app::ParseResult parsed = app::ParseOptions(
+            {"--headless", "--size", "1280x720", "--data-dir", dataDir.string(), "--script",
+             script.string(), "--login-outcome", "logged_in", "--log-level", "warn"},
+            options);
+        ASSERT_EQ(parsed.status, app::ParseResult::Status::Run) << parsed.message;
+        EXPECT_EQ(app::RunApp(options), 0);
+        startup_test::ResetStatics();
+    };
+
+    run(first);
+    std::string socialId;
+    const std::map<int, int32_t> afterClaim = DumpedAmounts(dataDir, &socialId);
+    EXPECT_EQ(socialId, engine::LocalSocialLogin::kDefaultUserId);
+    // The sample map's gift: 15 crystals and 15 energy over the fresh game's amounts.
+    EXPECT_EQ(afterClaim.at(crystal), Config::START_SPECIAL_CURRENCY + 15);
+    EXPECT_EQ(afterClaim.at(energy), Config::START_ENERGY + 15);
+    EXPECT_EQ(CountLogged(dataDir, "app_analytics", "facebook_login"), 1);
+
+    run(second);
+    const std::map<int, int32_t> afterReturn = DumpedAmounts(dataDir, &socialId);
+    EXPECT_EQ(socialId, engine::LocalSocialLogin::kDefaultUserId);
+    EXPECT_EQ(afterReturn.at(crystal), afterClaim.at(crystal));
+    EXPECT_EQ(CountLogged(dataDir, "app_analytics", "facebook_login"), 2);
+
+    for (const char* shot : {"social_claim.png", "social_return.png"}) {
+        auto png = engine::FileUtil::ReadBytes(dir.path() / shot);
+        ASSERT_TRUE(png.ok) << shot;
+        EXPECT_TRUE(engine::Png::Decode(png.bytes).has_value()) << shot;
+    }
+}
+
+}  // namespace
+}  // namespace game
