@@ -160,17 +160,6 @@ void HOUIController::ShowNewDialogWindow() {
     Push(window);
 }
 
-void HOUIController::ShowFacebookConnectHOWindow() {
-    BaseWindow* window =
-        windowsCreator ? windowsCreator->Get(HOWindowsCreator::Window::FacebookConnectHOWindow)
-                       : nullptr;
-    if (window == nullptr) {
-        LogAbsent("ShowFacebookConnectHOWindow", "FacebookConnectHOWindow");
-        return;
-    }
-    Push(window);
-}
-
 void HOUIController::ShowFailureWindow(int32_t challengeType) {
     lastFailure_ = challengeType;
     ::game::FailureWindow* window = FailureWindow();

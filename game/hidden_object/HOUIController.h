@@ -76,7 +76,6 @@ public:
                            bool isScoreRecord);
     void ShowSpecialItemWindow(const std::string& specialItemId, HoType::Type hoType);
     void ShowNewDialogWindow();
-    void ShowFacebookConnectHOWindow();
     void ShowFailureWindow(int32_t challengeType);
     void ShowEnergyWindow();
     void ShowExternalShopWindow(int32_t tab, int32_t minValue);
