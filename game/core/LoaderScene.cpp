@@ -25,6 +25,7 @@
 #include "game/services/wrappers/WrappersManager.h"
 #include "game/shop/EnergyManager.h"
 #include "game/shop/PurchasingManager.h"
+#include "game/offers/SpecialOffersManager.h"
 #include "game/shop/ShopManager.h"
 #include "game/story/dialog/DialogManager.h"
 #include "game/tools/DebugController.h"
@@ -64,6 +65,7 @@ engine::GameObject* LoaderScene::CreateServicesObject() {
     go->AddComponent<GameNotificationManager>();
     // The shop catalogue and the purchase road.
     go->AddComponent<ShopManager>();
+    go->AddComponent<SpecialOffersManager>();
     go->AddComponent<PurchasingManager>();
     go->AddComponent<SimpleGameServerManager>();
     go->AddComponent<AnalyticsManager>();

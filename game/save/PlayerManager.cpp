@@ -14,6 +14,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/Helper.h"
 #include "game/loot/LootBoxManager.h"
+#include "game/offers/SpecialOffersManager.h"
 #include "game/save/PatchManager.h"
 #include "game/save/PlayerContent.h"
 #include "game/save/SaveCbor.h"
@@ -1088,7 +1089,11 @@ game::SaveData PlayerManager::BuildSaveData() {
     d.flyingObjectData = kept_.flyingObjectData;
     d.gameEventsData = kept_.gameEventsData;
     d.effectsData = kept_.effectsData;
-    d.specialOffersData = kept_.specialOffersData;
+    if (const SpecialOffersManager* offers = GameManager::SpecialOffersManager.Get()) {
+        d.specialOffersData = offers->SaveData();
+    } else {
+        d.specialOffersData = kept_.specialOffersData;
+    }
     d.mapDecorationData = kept_.mapDecorationData;
     d.dailyData = kept_.dailyData;
     d.videoSaveData = kept_.videoSaveData;
@@ -1168,7 +1173,11 @@ engine::Bytes PlayerManager::EncodeSave() {
     root.Field("flyingObjectData", kept_.flyingObjectData);
     root.Field("gameEventsData", kept_.gameEventsData);
     root.Field("effectsData", kept_.effectsData);
-    root.Field("specialOffersData", kept_.specialOffersData);
+    if (const SpecialOffersManager* offers = GameManager::SpecialOffersManager.Get()) {
+        root.Field("specialOffersData", offers->SaveData());
+    } else {
+        root.Field("specialOffersData", kept_.specialOffersData);
+    }
     root.Field("mapDecorationData", kept_.mapDecorationData);
     root.Field("achievementsData", kept_.achievementsData);
     root.Field("dailyData", kept_.dailyData);
@@ -1390,7 +1399,7 @@ void PlayerManager::LoadFrom(const game::SaveData& data) {
     }
     // The rest in the load's order, each kept as loaded until its service exists:
     // FlyingObjectManager.LoadData then LoadNotifications, GameEventManager.LoadData,
-    // EffectsManager.effectsData, SpecialOffersManager.specialOffersData,
+    // EffectsManager.effectsData,
     // MapDecorationManager.LoadData, DailyRewardManager.dailyData,
     // DailyNewsManager.LoadFromSaveData, LibraryManager.LoadData, SafeController.LoadData,
     // ReturnToGameGiftController.LoadData and ChallengeManager.LoadData.
@@ -1405,7 +1414,13 @@ void PlayerManager::LoadFrom(const game::SaveData& data) {
     GameManager::LogEmptySlot("FlyingObjectManager", "LoadData");
     GameManager::LogEmptySlot("GameEventManager", "LoadData");
     GameManager::LogEmptySlot("EffectsManager", "effectsData");
-    GameManager::LogEmptySlot("SpecialOffersManager", "specialOffersData");
+    if (SpecialOffersManager* offers = GameManager::SpecialOffersManager.Get()) {
+        if (data.specialOffersData) {
+            offers->LoadData(*data.specialOffersData);
+        }
+    } else {
+        GameManager::LogEmptySlot("SpecialOffersManager", "specialOffersData");
+    }
     GameManager::LogEmptySlot("MapDecorationManager", "LoadData");
     GameManager::LogEmptySlot("DailyRewardManager", "dailyData");
     GameManager::LogEmptySlot("DailyNewsManager", "LoadFromSaveData");

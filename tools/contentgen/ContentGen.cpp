@@ -8,6 +8,7 @@
 #include "tools/contentgen/ContentValidator.h"
 #include "tools/contentgen/IntroTimings.h"
 #include "tools/contentgen/MapSceneGen.h"
+#include "tools/contentgen/OfferContent.h"
 #include "tools/contentgen/Painter.h"
 #include "tools/contentgen/ShopContent.h"
 #include "tools/contentgen/SectorProgressionArt.h"
@@ -546,8 +547,12 @@ public:
         AddLocationListSprites(ui);
         AddHiddenObjectUiSprites(ui);
         SectorProgressionArt::AddTooltipSprites(ui);
+        OfferContent::AddIconSprites(ui);
         out.push_back(std::move(ui));
-        out.push_back(SectorProgressionArt::OtherAtlas());
+        AtlasBuilder other = SectorProgressionArt::OtherAtlas();
+        OfferContent::AddBookSprites(other);
+        out.push_back(std::move(other));
+        out.push_back(OfferContent::WheelOfFortuneAtlas());
 
         out.push_back(LocationPictures());
         out.push_back(BuildingUpgradePictures());
@@ -1225,9 +1230,12 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
         // The newsletter switch is read from its first byte; every other file carries the mark.
         bool bom =
             path != "Newsletter.json" && path.size() > 5 && path.substr(path.size() - 5) == ".json";
-        std::string body = path == ShopContent::REMOTE_SHOP
-                               ? ShopContent::StampRemoteShop(text, buildTime, report.problems)
-                               : text;
+        std::string body = text;
+        if (path == ShopContent::REMOTE_SHOP) {
+            body = ShopContent::StampRemoteShop(text, buildTime, report.problems);
+        } else if (path == OfferContent::REMOTE_OFFERS) {
+            body = OfferContent::StampOffers(text, buildTime, report.problems);
+        }
         Write(site / path, bom ? WithBom(body) : body, report.problems);
     }
     Write(
