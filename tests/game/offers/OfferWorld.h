@@ -89,6 +89,13 @@ inline std::vector<std::string> SavedActiveIds(const SpecialOffersData& d) {
     return out;
 }
 
+// Lets game time pass in half-second frames, so each second ticks.
+inline void Pass(testsupport::TestGame& game, double seconds) {
+    for (double t = 0.0; t < seconds; t += 0.5) {
+        game.Step(0.5);
+    }
+}
+
 // Buys the offer through the store stand-in and lets the purchase finish.
 inline void BuyOffer(testsupport::TestGame& game, const std::string& id) {
     for (const auto& o : Offers().GetActiveSpecialOffers()) {

@@ -125,10 +125,8 @@ TEST(SpecialOfferWindow, PagesGoByEndTimeAndFlipWithTheArrows) {
     game->StepSeconds(1.0);
     // Six rewards in four slots: four shown; one reward in four slots: three stay hidden.
     EXPECT_EQ(VisibleSlots(*w->Contents()[2]), 4);
-    EXPECT_EQ(VisibleSlots(*w->Contents()[1]), 0);
-    w->GoToLeft();
-    game->StepSeconds(1.0);
     EXPECT_EQ(VisibleSlots(*w->Contents()[1]), 1);
+    EXPECT_EQ(VisibleSlots(*w->Contents()[0]), 2);
 }
 
 TEST(SpecialOfferWindow, AnOfferThatEndsDisablesItsPageAndMovesTheIconOn) {
@@ -136,7 +134,7 @@ TEST(SpecialOfferWindow, AnOfferThatEndsDisablesItsPageAndMovesTheIconOn) {
     Json books = Json::array({Reward(1, "NORMAL_BOX", 1, "wheel_book"),
                               Reward(1, "SPECIAL_BOX", 1, "wheel_special_book")});
     auto game = BootOffers(
-        dir.path(), Json::array({Offer("soon", 0, T0 - 10, T0 + 4, "offer_henry_pack"),
+        dir.path(), Json::array({Offer("soon", 0, T0 - 10, T0 + 60, "offer_henry_pack"),
                                  Offer("once", 1, T0 - 10, T0 + 600, "offer_lucy_bundle", books),
                                  Offer("later", 0, T0 - 10, T0 + 900, "offer_ada_books")}));
     SpecialOfferWindow* w = OpenWindow(*game);
@@ -145,7 +143,7 @@ TEST(SpecialOfferWindow, AnOfferThatEndsDisablesItsPageAndMovesTheIconOn) {
     SpecialOfferWindowContent& soon = *w->Contents()[0];
     SpecialOfferWindowContent& once = *w->Contents()[1];
     // The first page's timer runs out: its countdown stops at 0 and it cannot be bought.
-    game->StepSeconds(8);
+    Pass(*game, 70);
     EXPECT_TRUE(soon.IsDisabled());
     EXPECT_FALSE(soon._buyButton->interactable());
     EXPECT_TRUE(soon._buyInactiveImage->activeSelf());

@@ -7,6 +7,7 @@
 #include "game/core/Common.h"
 #include "game/core/TimeManager.h"
 
+#include <chrono>
 #include <functional>
 
 namespace game {
@@ -15,7 +16,7 @@ namespace {
 using namespace offertest;
 using Game = testsupport::TestGame;
 
-struct Run {
+struct OfferRun {
     Json offers;
     int64_t now = T0;
     // What the player does in this run; the game is saved after it.
@@ -24,7 +25,7 @@ struct Run {
 
 struct Case {
     const char* name;
-    std::vector<Run> runs;
+    std::vector<OfferRun> runs;
     std::vector<std::string> active;     // running at the end of the last run
     std::vector<std::string> completed;  // in the manager and in the save
     std::vector<std::string> savedActive;
@@ -45,47 +46,47 @@ TEST(SpecialOffers, TheirLifeFromStartToCompletionFollowsTheirWindowsLimitsAndSa
          {"one"},
          {}},
         {"no limit sells any number of times and leaves no trace once ended",
-         {{Json::array({Offer("free", 0, open, T0 + 5)}), T0,
+         {{Json::array({Offer("free", 0, open, T0 + 60)}), T0,
            [](Game& g) {
                BuyOffer(g, "free");
                BuyOffer(g, "free");
                EXPECT_EQ(ActiveIds(), std::vector<std::string>{"free"});
                EXPECT_TRUE(SavedOffers(g.dataDir().parent_path()).activeSpecialOffers.empty());
-               g.StepSeconds(8);
+               Pass(g, 70);
            }}},
          {},
          {},
          {}},
         {"a limited offer that ends unbought is completed",
-         {{Json::array({Offer("late", 2, open, T0 + 3)}), T0,
+         {{Json::array({Offer("late", 2, open, T0 + 60)}), T0,
            [](Game& g) {
                EXPECT_EQ(SavedActiveIds(Offers().SaveData()), std::vector<std::string>{"late"});
-               g.StepSeconds(6);
+               Pass(g, 70);
            }}},
          {},
          {"late"},
          {}},
         {"equal starts: both start, the first in the file first",
-         {{Json::array({Offer("b1", 1, T0 + 20, end), Offer("b2", 1, T0 + 20, end)}), T0,
+         {{Json::array({Offer("b1", 1, T0 + 60, end), Offer("b2", 1, T0 + 60, end)}), T0,
            [](Game& g) {
                EXPECT_TRUE(ActiveIds().empty());
                EXPECT_EQ(Offers().NextScheduled(), "b1");
                std::vector<std::string> started;
                auto sub = Offers().OnSpecialOfferStart.Subscribe(
                    [&](const SpecialOffer& o) { started.push_back(o.Id()); });
-               g.StepSeconds(25);
+               Pass(g, 70);
                EXPECT_EQ(started, (std::vector<std::string>{"b1", "b2"}));
            }}},
          {"b1", "b2"},
          {},
          {"b1", "b2"}},
         {"equal ends: the first started ends first, the other at the next tick",
-         {{Json::array({Offer("e1", 1, open, T0 + 4), Offer("e2", 1, open, T0 + 4)}), T0,
+         {{Json::array({Offer("e1", 1, open, T0 + 60), Offer("e2", 1, open, T0 + 60)}), T0,
            [](Game& g) {
                std::vector<std::string> ended;
                auto sub = Offers().OnSpecialOfferEnd.Subscribe(
                    [&](const SpecialOffer& o) { ended.push_back(o.Id()); });
-               g.StepSeconds(8);
+               Pass(g, 70);
                EXPECT_EQ(ended, (std::vector<std::string>{"e1", "e2"}));
            }}},
          {},
@@ -116,7 +117,7 @@ TEST(SpecialOffers, TheirLifeFromStartToCompletionFollowsTheirWindowsLimitsAndSa
         SCOPED_TRACE(c.name);
         testsupport::TempDir dir;
         std::unique_ptr<Game> game;
-        for (const Run& run : c.runs) {
+        for (const OfferRun& run : c.runs) {
             game.reset();
             game = BootOffers(dir.path(), run.offers, run.now);
             ASSERT_TRUE(Offers().IsInited());
@@ -265,6 +266,10 @@ TEST(SpecialOffers, OffersThatDoNotCheckAreLeftOutWithAContentError) {
 TEST(SpecialOffers, TheSampleOffersAreSoldByTheStoreAndShownOnTheMap) {
     testsupport::TempDir dir;
     shoptest::BootOptions o;
+    // The sample windows are set around the moment the content was built.
+    o.startUnixMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::system_clock::now().time_since_epoch())
+                        .count();
     auto game = shoptest::BootShop(dir.path() / "data", o);
     ASSERT_TRUE(Offers().IsInited());
     EXPECT_GE(Offers().GetAvailableSpecialOffersArgs().size(), 3u);
