@@ -8,6 +8,7 @@
 #include "game/content/ContentManager.h"
 #include "game/core/EventManager.h"
 #include "game/localization/LanguageManager.h"
+#include "game/offers/SpecialOffersManager.h"
 #include "game/save/PlayerManager.h"
 #include "game/services/GameNotificationManager.h"
 #include "game/services/OrvoManager.h"
@@ -63,10 +64,13 @@ void GameManager::Init() {
     } else {
         LogEmptySlot("ShopManager", "Init");
     }
+    if (auto* offers = SpecialOffersManager.Get()) {
+        offers->Init();
+    } else {
+        LogEmptySlot("SpecialOffersManager", "Init");
+    }
     // The services below are not built yet; each step names the call its
     // service takes once it is.
-    // SpecialOffersManager.Init(): starts fetching "SpecialOffers_Orvo.json".
-    LogEmptySlot("SpecialOffersManager", "Init");
     // DailyNewsManager.Init(): starts fetching the news feed.
     LogEmptySlot("DailyNewsManager", "Init");
     // LibraryManager.Init(): starts fetching "Library.json".

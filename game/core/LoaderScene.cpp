@@ -28,6 +28,7 @@
 #include "game/services/wrappers/WrappersManager.h"
 #include "game/shop/EnergyManager.h"
 #include "game/shop/PurchasingManager.h"
+#include "game/offers/SpecialOffersManager.h"
 #include "game/shop/ShopManager.h"
 #include "game/social/FacebookController.h"
 #include "game/story/dialog/DialogManager.h"
@@ -72,6 +73,7 @@ engine::GameObject* LoaderScene::CreateServicesObject() {
     go->AddComponent<GameNotificationManager>();
     // The shop catalogue and the purchase road.
     go->AddComponent<ShopManager>();
+    go->AddComponent<SpecialOffersManager>();
     go->AddComponent<PurchasingManager>();
     go->AddComponent<SimpleGameServerManager>();
     go->AddComponent<AnalyticsManager>();

@@ -21,6 +21,7 @@
 #include "game/loader/OrvoGDPRPopup.h"
 #include "game/loader/QuenfoldGDPRPopup.h"
 #include "game/localization/LanguageManager.h"
+#include "game/offers/SpecialOffersManager.h"
 #include "game/save/PlayerManager.h"
 #include "game/services/OrvoManager.h"
 #include "game/shop/PurchasingManager.h"
@@ -83,10 +84,12 @@ bool GameLoader::AllReadyFlagsSet() {
     bool contentReady = content == nullptr || content->contentLoaded;
     ShopManager* shop = GameManager::ShopManager.Get();
     bool shopReady = shop == nullptr || shop->Inited();
-    // The ready flags of SpecialOffersManager.inited, SpecialPromotionsManager.isInited
-    // and ChallengeManager.inited join here once those are built; a manager that
-    // does not exist counts as ready.
-    return contentReady && shopReady;
+    // The product table is built after this, so the offers are sellable this run.
+    SpecialOffersManager* offers = GameManager::SpecialOffersManager.Get();
+    bool offersReady = offers == nullptr || offers->IsInited();
+    // The ready flags of SpecialPromotionsManager.isInited and ChallengeManager.inited
+    // join here once those are built; a manager that does not exist counts as ready.
+    return contentReady && shopReady && offersReady;
 }
 
 void GameLoader::Start() {

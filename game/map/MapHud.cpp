@@ -11,6 +11,7 @@
 #include "game/localization/LockitBehaviour.h"
 #include "game/map/MapArt.h"
 #include "game/map/SectorActionsPanel.h"
+#include "game/offers/GameSpecialOfferIcon.h"
 #include "game/shop/ui/InternalShopPanel.h"
 #include "game/ui/UIController.h"
 
@@ -118,6 +119,7 @@ MapHud::Parts MapHud::Build(engine::Transform* canvas) {
                                      {-6.0f, -6.0f}, {46.0f, 46.0f});
     parts.portNotification->raycastTarget = false;
     parts.portNotification->gameObject()->SetActive(false);
+    GameSpecialOfferIcon::Build(parts.leftPanel);
 
     // The shop's buttons; it slides with the others.
     parts.rightPanel = Panel(canvas, "RightPanel", {1.0f, 0.0f}, {-28.0f, 28.0f}, {170.0f, 170.0f});

@@ -16,6 +16,7 @@
 #include "game/decoration/MapDecorationManager.h"
 #include "game/hint/HintManager.h"
 #include "game/loot/LootBoxManager.h"
+#include "game/offers/SpecialOffersManager.h"
 #include "game/save/PatchManager.h"
 #include "game/save/PlayerContent.h"
 #include "game/save/SaveCbor.h"
@@ -1103,7 +1104,11 @@ game::SaveData PlayerManager::BuildSaveData() {
     d.flyingObjectData = kept_.flyingObjectData;
     d.gameEventsData = kept_.gameEventsData;
     d.effectsData = kept_.effectsData;
-    d.specialOffersData = kept_.specialOffersData;
+    if (const SpecialOffersManager* offers = GameManager::SpecialOffersManager.Get()) {
+        d.specialOffersData = offers->SaveData();
+    } else {
+        d.specialOffersData = kept_.specialOffersData;
+    }
     if (const MapDecorationManager* statues = GameManager::MapDecorationManager.Get()) {
         d.mapDecorationData = statues->SaveData();
     } else {
@@ -1187,7 +1192,11 @@ engine::Bytes PlayerManager::EncodeSave() {
     root.Field("flyingObjectData", kept_.flyingObjectData);
     root.Field("gameEventsData", kept_.gameEventsData);
     root.Field("effectsData", kept_.effectsData);
-    root.Field("specialOffersData", kept_.specialOffersData);
+    if (const SpecialOffersManager* offers = GameManager::SpecialOffersManager.Get()) {
+        root.Field("specialOffersData", offers->SaveData());
+    } else {
+        root.Field("specialOffersData", kept_.specialOffersData);
+    }
     if (const MapDecorationManager* statues = GameManager::MapDecorationManager.Get()) {
         root.Field("mapDecorationData", std::optional<MapDecorationSaveData>(statues->SaveData()));
     } else {
@@ -1416,7 +1425,7 @@ void PlayerManager::LoadFrom(const game::SaveData& data) {
     }
     // The rest in the load's order, each kept as loaded until its service exists:
     // FlyingObjectManager.LoadData then LoadNotifications, GameEventManager.LoadData,
-    // EffectsManager.effectsData, SpecialOffersManager.specialOffersData,
+    // EffectsManager.effectsData,
     // MapDecorationManager.LoadData, DailyRewardManager.dailyData,
     // DailyNewsManager.LoadFromSaveData, LibraryManager.LoadData, SafeController.LoadData,
     // ReturnToGameGiftController.LoadData and ChallengeManager.LoadData.
@@ -1431,7 +1440,13 @@ void PlayerManager::LoadFrom(const game::SaveData& data) {
     GameManager::LogEmptySlot("FlyingObjectManager", "LoadData");
     GameManager::LogEmptySlot("GameEventManager", "LoadData");
     GameManager::LogEmptySlot("EffectsManager", "effectsData");
-    GameManager::LogEmptySlot("SpecialOffersManager", "specialOffersData");
+    if (SpecialOffersManager* offers = GameManager::SpecialOffersManager.Get()) {
+        if (data.specialOffersData) {
+            offers->LoadData(*data.specialOffersData);
+        }
+    } else {
+        GameManager::LogEmptySlot("SpecialOffersManager", "specialOffersData");
+    }
     // A save without the record or its list keeps the empty list of a new game.
     if (MapDecorationManager* statues = GameManager::MapDecorationManager.Get()) {
         statues->LoadData(data.mapDecorationData.value_or(MapDecorationSaveData{}));

@@ -10,6 +10,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/loot/LootBoxManager.h"
+#include "game/offers/SpecialOffersManager.h"
 #include "game/save/PlayerManager.h"
 #include "game/shop/EnergyManager.h"
 #include "game/shop/SafeStoreItem.h"
@@ -98,9 +99,14 @@ void PurchasingManager::BuildTable(const std::string& mapId) {
     } else {
         GameManager::LogEmptySlot("ShopManager", "GetPaymentItems");
     }
-    // 2. Special offers: each offer definition under its current Google Play id,
-    // once SpecialOffersManager is built.
-    GameManager::LogEmptySlot("SpecialOffersManager", "offer definitions");
+    // 2. Special offers: each offer definition under its current Google Play id.
+    if (SpecialOffersManager* offers = GameManager::SpecialOffersManager.Get()) {
+        for (const auto& offer : offers->GetAvailableSpecialOffersArgs()) {
+            _storeItems.Add(offer->GetPacket().GooglePlayStoreId, offer);
+        }
+    } else {
+        GameManager::LogEmptySlot("SpecialOffersManager", "GetAvailableSpecialOffersArgs");
+    }
     // 3. Special promotions (SpecialPromotionsManager.GetAll()): a DEFAULT one under
     // its default Google Play id, a PLAYER one under that of each package row.
     GameManager::LogEmptySlot("SpecialPromotionsManager", "GetAll");

@@ -11,6 +11,7 @@
 #include "game/map/unlock/SectorUnlockWindow.h"
 #include "game/map/upgrade/SectorUpgradeWindow.h"
 #include "game/map/upgrade/SpeedUpUpgradeWindow.h"
+#include "game/offers/SpecialOfferWindow.h"
 #include "game/services/NoAdWindow.h"
 #include "game/services/NotificationWindow.h"
 #include "game/services/PlovenVideoAdLoadingWindow.h"
@@ -129,6 +130,8 @@ BaseWindow* TakeWindow(WindowType type, engine::GameObject* go) {
             return go->GetComponent<AllLevelsWindow>();
         case WindowType::NewLocationInfoWindow:
             return go->GetComponent<NewLocationInfoWindow>();
+        case WindowType::SpecialOfferWindow:
+            return go->GetComponent<SpecialOfferWindow>();
         default:
             return go->GetComponent<BaseWindow>();
     }
@@ -177,6 +180,7 @@ std::vector<WindowTemplate> WindowsCreator::DefaultTemplates() {
         &NewLocationInfoWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::FacebookConnectWindow)] =
         &FacebookConnectWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::SpecialOfferWindow)] = &SpecialOfferWindow::BuildTemplate;
     return t;
 }
 

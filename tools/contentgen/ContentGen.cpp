@@ -9,6 +9,7 @@
 #include "tools/contentgen/IntroTimings.h"
 #include "tools/contentgen/LeaderboardContent.h"
 #include "tools/contentgen/MapSceneGen.h"
+#include "tools/contentgen/OfferContent.h"
 #include "tools/contentgen/Painter.h"
 #include "tools/contentgen/SectorProgressionArt.h"
 #include "tools/contentgen/ShopContent.h"
@@ -629,10 +630,13 @@ public:
         AddHiddenObjectUiSprites(ui);
         AddSummarySprites(ui);
         SectorProgressionArt::AddTooltipSprites(ui);
+        OfferContent::AddIconSprites(ui);
         out.push_back(std::move(ui));
         AtlasBuilder other = SectorProgressionArt::OtherAtlas();
         AddSummaryStarSprites(other);
+        OfferContent::AddBookSprites(other);
         out.push_back(std::move(other));
+        out.push_back(OfferContent::WheelOfFortuneAtlas());
 
         out.push_back(LocationPictures());
         out.push_back(BuildingUpgradePictures());
@@ -1318,9 +1322,12 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
         // The newsletter switch is read from its first byte; every other file carries the mark.
         bool bom =
             path != "Newsletter.json" && path.size() > 5 && path.substr(path.size() - 5) == ".json";
-        std::string body = path == ShopContent::REMOTE_SHOP
-                               ? ShopContent::StampRemoteShop(text, buildTime, report.problems)
-                               : text;
+        std::string body = text;
+        if (path == ShopContent::REMOTE_SHOP) {
+            body = ShopContent::StampRemoteShop(text, buildTime, report.problems);
+        } else if (path == OfferContent::REMOTE_OFFERS) {
+            body = OfferContent::StampOffers(text, buildTime, report.problems);
+        }
         Write(site / path, bom ? WithBom(body) : body, report.problems);
     }
     Write(

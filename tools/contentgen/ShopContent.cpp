@@ -2,6 +2,7 @@
 
 #include "engine/io/FileUtil.h"
 #include "tools/contentgen/ContentSources.h"
+#include "tools/contentgen/OfferContent.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -123,6 +124,8 @@ void ShopContent::Validate(const ContentSources& src, std::vector<std::string>& 
         src.map != nullptr && src.map->contains("shop") ? (*src.map)["shop"] : Empty();
     std::optional<Json> remote = RemoteShop(src, problems);
     std::set<std::string> money = MoneyIds(contentShop);
+    std::set<std::string> offers = OfferContent::MoneyIds(src, problems);
+    money.insert(offers.begin(), offers.end());
     if (remote) {
         std::set<std::string> more = MoneyIds(*remote);
         money.insert(more.begin(), more.end());

@@ -260,9 +260,12 @@ TEST(PurchaseRoad, TheProductTableHoldsEachIdOnceForTheFirstItemThatBringsIt) {
     for (const auto& [id, item] : table.entries()) {
         keys.push_back(id);
     }
-    // Catalogue order, the sale id before the regular one, then the map's safe.
+    // Catalogue order, the sale id before the regular one, then the sample special
+    // offers in file order, then the map's safe.
     EXPECT_EQ(keys, (std::vector<std::string>{"p_coins", "p_double", "p_mixed", "p_sale", "p_disc",
-                                              "p_book", "p_forever", "safe_small"}));
+                                              "p_book", "p_forever", "offer_lucy_bundle",
+                                              "offer_henry_pack", "offer_ada_books",
+                                              "safe_small"}));
     EXPECT_EQ(table.Find("p_sale"), table.Find("p_disc"));
     const auto* coins = dynamic_cast<const ShopItem*>(table.Find("p_coins"));
     ASSERT_NE(coins, nullptr);
