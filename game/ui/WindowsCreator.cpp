@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "game/localization/LanguageChoiceWindow.h"
+#include "game/map/building/BuildingUpgradeWindow.h"
+#include "game/map/building/UnlockBuildingUpgradeSectorWindow.h"
 #include "game/map/changing/ChangingWindow.h"
 #include "game/map/prestige/AllLevelsWindow.h"
 #include "game/map/prestige/LevelUpWindow.h"
@@ -128,6 +130,10 @@ BaseWindow* TakeWindow(WindowType type, engine::GameObject* go) {
             return go->GetComponent<AllLevelsWindow>();
         case WindowType::NewLocationInfoWindow:
             return go->GetComponent<NewLocationInfoWindow>();
+        case WindowType::BuildingUpgradeWindow:
+            return go->GetComponent<BuildingUpgradeWindow>();
+        case WindowType::UnlockBuildingUpgradeSectorWindow:
+            return go->GetComponent<UnlockBuildingUpgradeSectorWindow>();
         default:
             return go->GetComponent<BaseWindow>();
     }
@@ -174,6 +180,9 @@ std::vector<WindowTemplate> WindowsCreator::DefaultTemplates() {
     t[static_cast<size_t>(WindowType::AllLevelsWindow)] = &AllLevelsWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::NewLocationInfoWindow)] =
         &NewLocationInfoWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::BuildingUpgradeWindow)] = &BuildingUpgradeWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::UnlockBuildingUpgradeSectorWindow)] =
+        &UnlockBuildingUpgradeSectorWindow::BuildTemplate;
     return t;
 }
 
@@ -279,6 +288,16 @@ void WindowsCreator::Set(WindowType type, BaseWindow* window) {
 }
 ::game::NewLocationInfoWindow* WindowsCreator::NewLocationInfoWindow() const {
     return As<::game::NewLocationInfoWindow>(Get(WindowType::NewLocationInfoWindow));
+}
+
+// The factory keeps the building window under this name.
+::game::BuildingUpgradeWindow* WindowsCreator::BuildingUnlockWindow() const {
+    return As<::game::BuildingUpgradeWindow>(Get(WindowType::BuildingUpgradeWindow));
+}
+::game::UnlockBuildingUpgradeSectorWindow* WindowsCreator::UnlockBuildingUpgradeSectorWindow()
+    const {
+    return As<::game::UnlockBuildingUpgradeSectorWindow>(
+        Get(WindowType::UnlockBuildingUpgradeSectorWindow));
 }
 
 }  // namespace game
