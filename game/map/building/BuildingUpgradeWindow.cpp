@@ -17,6 +17,7 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/services/OrvoManager.h"
 #include "game/story/dialog/DialogManager.h"
+#include "game/story/dialog/DialogWindow.h"
 #include "game/tutorial/NewTutorialManager.h"
 #include "game/tutorial/steps/TutorialStep14Controller.h"
 #include "game/ui/UIController.h"
@@ -291,8 +292,16 @@ void BuildingUpgradeWindow::OnDialogCompleted() {
     pendingSector_.clear();
     ChangeState(BuildingUpgradeState::RENOVATE);
     // The dialog window closes and this window, shown again, fills its strip.
-    if (UIController* ui = MapServices::Ui("CloseCurrentWindow")) {
+    // Only the dialog goes: a window raised over it meanwhile (a location's
+    // announcement) stays on top.
+    UIController* ui = MapServices::Ui("CloseCurrentWindow");
+    WindowManager* windows = GameManager::WindowManager.Get();
+    const IWindow* top = windows != nullptr ? windows->CurrentWindow() : nullptr;
+    const IWindow* dialog = ui != nullptr ? ui->DialogWindow() : nullptr;
+    if (ui != nullptr && (top == nullptr || top == dialog)) {
         ui->CloseCurrentWindow();
+    } else if (windows != nullptr) {
+        windows->RemoveWindowType<DialogWindow>();
     }
 }
 
@@ -493,7 +502,6 @@ void BuildingUpgradeWindow::RefreshListView() {
         engine::Destroy(child->gameObject());
     }
     float x = StripSpacing;
-    float height = 0.0f;
     auto place = [&](engine::GameObject* go) {
         engine::RectTransform* rt = RectOf(go);
         if (rt == nullptr) {
@@ -504,7 +512,6 @@ void BuildingUpgradeWindow::RefreshListView() {
         rt->SetLocalScale({1.0f, 1.0f, 1.0f});
         rt->SetAnchoredPosition({x, 0.0f});
         x += rt->sizeDelta().x + StripSpacing;
-        height = std::max(height, rt->sizeDelta().y);
     };
     const std::string id = sectorId_;
     if (startLevelImageTemplate) {
@@ -543,7 +550,20 @@ void BuildingUpgradeWindow::RefreshListView() {
             }
         }
     }
-    content->SetSizeDelta({x, std::max(height, content->sizeDelta().y)});
+    // A strip narrower than its view sits in the middle of it.
+    const auto* view = dynamic_cast<const engine::RectTransform*>(content->parent());
+    const float viewWidth = view != nullptr ? view->rect().width : 0.0f;
+    if (x < viewWidth) {
+        const float shift = (viewWidth - x) * 0.5f;
+        for (engine::Transform* child : content->children()) {
+            auto* rt = dynamic_cast<engine::RectTransform*>(child);
+            if (rt != nullptr && child->gameObject()->activeSelf()) {
+                rt->SetAnchoredPosition(rt->anchoredPosition() + engine::Vec2{shift, 0.0f});
+            }
+        }
+        x = viewWidth;
+    }
+    content->SetSizeDelta({x, content->sizeDelta().y});
     SetUpgradeBuildingItem();
 }
 

@@ -72,7 +72,7 @@ engine::GameObject* BuildingUpgradeWindow::BuildItem(engine::Transform* parent) 
 }
 
 engine::GameObject* BuildingUpgradeWindow::BuildTemplate(engine::Transform* parent) {
-    WindowLook::Parts parts = WindowLook::Frame(parent, "BuildingUpgradeWindow", {}, true, kPanel);
+    WindowLook::Parts parts = WindowLook::Frame(parent, "BuildingUpgradeWindow", {}, false, kPanel);
     auto* window = parts.root->AddComponent<BuildingUpgradeWindow>();
     engine::RectTransform* panel = parts.panel;
     panel->SetAnchoredPosition({0.0f, -44.0f});
@@ -155,11 +155,7 @@ engine::GameObject* BuildingUpgradeWindow::BuildTemplate(engine::Transform* pare
             self->WatchRewardVideo();
         }
     });
-    parts.close->SetListener([self] {
-        if (self) {
-            self->Close();
-        }
-    });
+    // The top bar's close button closes the window; the frame has none of its own.
 
     engine::GameObject* s14 = P::StepHolder("TutorialStep14", parts.root->transform());
     window->step14 = RefOf(s14->AddComponent<TutorialStep14Controller>());
