@@ -358,21 +358,13 @@ int32_t SummaryWindow::GetMapNotificationsCounter() const {
             if (!upgrades->HasNextUpgradeLevel(mapId, sector.id)) {
                 continue;
             }
-            // UpgradeManager.IsBuildingUpgradeInProgress and GetRestBuildingWaitTime
-            // come with building renovations; until then the saved building
-            // record tells a running wait (its end time) from a finished one.
-            const SectorData* data = player->GetSectorData(mapId, sector.id);
-            const BuildingUpgradeState state = player->GetBuildingUpgradeState(mapId, sector.id);
-            const bool waiting =
-                data != nullptr && data->buildingUpgrade &&
-                !data->buildingUpgrade->endUpgradeTime.empty() &&
-                (state == BuildingUpgradeState::WAIT || state == BuildingUpgradeState::WAIT_WATCH);
-            if (waiting) {
-                count += UpgradeManager::SecondsUntil(data->buildingUpgrade->endUpgradeTime) <= 0
-                             ? 1
-                             : 0;
+            if (upgrades->IsBuildingUpgradeInProgress(mapId, sector.id)) {
+                count += upgrades->GetRestBuildingWaitTime(mapId, sector.id) <= 0 ? 1 : 0;
             } else {
-                count += state == BuildingUpgradeState::WATCH ? 1 : 0;
+                count +=
+                    player->GetBuildingUpgradeState(mapId, sector.id) == BuildingUpgradeState::WATCH
+                        ? 1
+                        : 0;
             }
             continue;
         }

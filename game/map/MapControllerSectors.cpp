@@ -156,9 +156,23 @@ void MapController::PrepareSector(MapSector* mapSector) {
             if (!upgrades->HasNextUpgradeLevel(map, sector->id)) {
                 return;
             }
-            // The port's wait and video tooltips (IsBuildingUpgradeInProgress,
-            // GetCurrentBuildingUpgradeState) come with the building upgrades.
-            GameManager::LogEmptySlot("UpgradeManager", "IsBuildingUpgradeInProgress");
+            const BuildingUpgradeState state =
+                upgrades->GetCurrentBuildingUpgradeState(map, sector->id);
+            if (upgrades->IsBuildingUpgradeInProgress(map, sector->id)) {
+                if (state == BuildingUpgradeState::WAIT_WATCH) {
+                    tooltips->AddVideoTooltip(map, sector->id);
+                } else if (data->buildingUpgrade) {
+                    tooltips->AddUpgradeTooltip(
+                        map, sector->id, upgrades->GetRestBuildingWaitTime(map, sector->id) <= 0,
+                        true, data->buildingUpgrade->startUpgradeTime,
+                        data->buildingUpgrade->endUpgradeTime);
+                }
+                return;
+            }
+            if (state == BuildingUpgradeState::WATCH) {
+                tooltips->AddVideoTooltip(map, sector->id);
+                return;
+            }
             tooltips->AddUpgradeReadyTooltip(map, sector->id);
             return;
         }
@@ -524,9 +538,9 @@ bool MapController::CheckIfNotificationForPortIsAvailable(const std::string& sec
     if (player == nullptr || !player->IsSectorUnlocked(GameManager::MapId, sectorId)) {
         return false;
     }
-    // Needs UpgradeManager.HasNextUpgradeLevel and GetRestBuildingWaitTime <= 0.
-    GameManager::LogEmptySlot("UpgradeManager", "GetRestBuildingWaitTime");
-    return false;
+    const UpgradeManager* upgrades = Upgrades("GetRestBuildingWaitTime");
+    return upgrades != nullptr && upgrades->HasNextUpgradeLevel(GameManager::MapId, sectorId) &&
+           upgrades->GetRestBuildingWaitTime(GameManager::MapId, sectorId) <= 0;
 }
 
 bool MapController::NeedsAttention(const std::string& sectorId) const {
@@ -702,8 +716,9 @@ void MapController::OnTimeEnd(const std::string& id) {
     if (id.rfind(prefix, 0) != 0 || !IsBuildingSector(id.substr(prefix.size()))) {
         return;
     }
-    // UpgradeManager.FinishBuildingUpgrade(MapId, sectorId) once building upgrades are built.
-    GameManager::LogEmptySlot("UpgradeManager", "FinishBuildingUpgrade");
+    if (UpgradeManager* upgrades = Upgrades("FinishBuildingUpgrade")) {
+        upgrades->FinishBuildingUpgrade(GameManager::MapId, id.substr(prefix.size()));
+    }
     SetBuildingUpgradeIcon();
 }
 

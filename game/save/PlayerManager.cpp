@@ -16,6 +16,7 @@
 #include "game/decoration/MapDecorationManager.h"
 #include "game/hint/HintManager.h"
 #include "game/loot/LootBoxManager.h"
+#include "game/map/tooltips/TooltipController.h"
 #include "game/offers/SpecialOffersManager.h"
 #include "game/save/PatchManager.h"
 #include "game/save/PlayerContent.h"
@@ -30,6 +31,7 @@
 #include "game/story/dialog/DialogManager.h"
 #include "game/tutorial/NewTutorialManager.h"
 #include "game/ui/UIController.h"
+#include "game/upgrade/UpgradeManager.h"
 
 #include <algorithm>
 #include <exception>
@@ -650,10 +652,12 @@ void PlayerManager::StartUpgradeSectorBuilding(const std::string& mapId,
     s->buildingUpgrade->startUpgradeTime = NowText();
     s->buildingUpgrade->endUpgradeTime =
         TextIn(content->upgrades[static_cast<size_t>(s->upgradeLevel)].time);
-    // TooltipController.RemoveUpgradeReadyTooltip, then AddVideoTooltip, once the
-    // map's tooltips are built.
-    GameManager::LogEmptySlot("TooltipController", "RemoveUpgradeReadyTooltip");
-    GameManager::LogEmptySlot("TooltipController", "AddVideoTooltip");
+    if (TooltipController* tooltips = GameManager::TooltipController.Get()) {
+        tooltips->RemoveUpgradeReadyTooltip(mapId, sectorId);
+        tooltips->AddVideoTooltip(mapId, sectorId);
+    } else {
+        GameManager::LogEmptySlot("TooltipController", "AddVideoTooltip");
+    }
 }
 
 void PlayerManager::SetSectorBuildingUpgradeState(const std::string& mapId,
@@ -687,24 +691,35 @@ void PlayerManager::ResetSectorBuildingUpgradeLevel(const std::string& mapId,
     BuildingUpgrade& b = *s->buildingUpgrade;
     b.buildingUpgradeLevel = 0;
     const Sector* content = PlayerContent::GetSector(mapId, sectorId);
-    // UpgradeManager.HasNextUpgradeLevel(mapId, sectorId) once upgrades are built;
-    // until then there is no next level and the times are emptied.
-    GameManager::LogEmptySlot("UpgradeManager", "HasNextUpgradeLevel");
-    const bool hasNext = false;
+    bool hasNext = false;
+    if (const UpgradeManager* upgrades = GameManager::UpgradeManager.Get()) {
+        hasNext = upgrades->HasNextUpgradeLevel(mapId, sectorId);
+    } else {
+        GameManager::LogEmptySlot("UpgradeManager", "HasNextUpgradeLevel");
+    }
+    TooltipController* tooltips = GameManager::TooltipController.Get();
+    if (tooltips == nullptr) {
+        GameManager::LogEmptySlot("TooltipController", "AddUpgradeTooltip");
+    }
     if (hasNext && content != nullptr && s->upgradeLevel >= 0 &&
         static_cast<size_t>(s->upgradeLevel) < content->upgrades.size()) {
         b.startUpgradeTime = NowText();
         b.endUpgradeTime = TextIn(content->upgrades[static_cast<size_t>(s->upgradeLevel)].time);
-        // TooltipController.AddUpgradeTooltip(mapId, sectorId, false, true, start, end).
-        GameManager::LogEmptySlot("TooltipController", "AddUpgradeTooltip");
+        if (tooltips != nullptr) {
+            // The last step's bubble, if any, would keep the old times.
+            tooltips->RemoveUpgradeTooltip(mapId, sectorId);
+            tooltips->AddUpgradeTooltip(mapId, sectorId, false, true, b.startUpgradeTime,
+                                        b.endUpgradeTime);
+        }
     } else {
         b.startUpgradeTime.clear();
         b.endUpgradeTime.clear();
     }
     b.state = BuildingUpgradeState::WAIT;
-    // TooltipController.RemoveUpgradeReadyTooltip and RemoveVideoTooltip.
-    GameManager::LogEmptySlot("TooltipController", "RemoveUpgradeReadyTooltip");
-    GameManager::LogEmptySlot("TooltipController", "RemoveVideoTooltip");
+    if (tooltips != nullptr) {
+        tooltips->RemoveUpgradeReadyTooltip(mapId, sectorId);
+        tooltips->RemoveVideoTooltip(mapId, sectorId);
+    }
 }
 
 // ---- watched list ----

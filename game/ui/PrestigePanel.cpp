@@ -20,6 +20,7 @@
 #include "game/ui/UIController.h"
 #include "game/ui/WindowHelpers.h"
 #include "game/ui/WindowManager.h"
+#include "game/upgrade/UpgradeManager.h"
 
 #include <fmt/format.h>
 #include <algorithm>
@@ -352,10 +353,12 @@ float PrestigePanel::GetAnimationTime(const std::string& sectorId) const {
     if (sector == nullptr) {
         return 1.5f;
     }
-    // UpgradeManager.IsCurrentSectorBuildingUpgradeFinished(mapId, sectorId) once
-    // upgrades are built; until then no building upgrade has finished.
-    GameManager::LogEmptySlot("UpgradeManager", "IsCurrentSectorBuildingUpgradeFinished");
-    const bool finished = false;
+    bool finished = false;
+    if (const UpgradeManager* upgrades = GameManager::UpgradeManager.Get()) {
+        finished = upgrades->IsCurrentSectorBuildingUpgradeFinished(GameManager::MapId, sectorId);
+    } else {
+        GameManager::LogEmptySlot("UpgradeManager", "IsCurrentSectorBuildingUpgradeFinished");
+    }
     float time = 1.5f;
     if ((!sector->isBuildingUpgrade || finished) && !GameManager::ShortTimeOfPrestigeAnimation) {
         time = 3.5f;

@@ -13,6 +13,7 @@
 #include "game/localization/LanguageManager.h"
 #include "game/map/MapController.h"
 #include "game/map/SectorActionsPanel.h"
+#include "game/map/building/UnlockBuildingUpgradeSectorWindow.h"
 #include "game/map/changing/ChangingWindow.h"
 #include "game/map/prestige/LevelUpWindow.h"
 #include "game/map/prestige/NewLocationInfoWindow.h"
@@ -216,7 +217,10 @@ void UIController::ShowUnlockBuildingUpgradeSectorWindow(const std::string& sect
         return;
     }
     ShowBlend();
-    // UnlockBuildingUpgradeSectorWindow.Create(sectorId) before the push once it is built.
+    if (::game::UnlockBuildingUpgradeSectorWindow* popup =
+            windowsCreator ? windowsCreator->UnlockBuildingUpgradeSectorWindow() : nullptr) {
+        popup->Create(sectorId);
+    }
     Push(WindowType::UnlockBuildingUpgradeSectorWindow);
 }
 

@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "game/localization/LanguageChoiceWindow.h"
+#include "game/map/building/BuildingUpgradeWindow.h"
+#include "game/map/building/UnlockBuildingUpgradeSectorWindow.h"
 #include "game/map/changing/ChangingWindow.h"
 #include "game/map/prestige/AllLevelsWindow.h"
 #include "game/map/prestige/LevelUpWindow.h"
@@ -132,6 +134,10 @@ BaseWindow* TakeWindow(WindowType type, engine::GameObject* go) {
             return go->GetComponent<NewLocationInfoWindow>();
         case WindowType::SpecialOfferWindow:
             return go->GetComponent<SpecialOfferWindow>();
+        case WindowType::BuildingUpgradeWindow:
+            return go->GetComponent<BuildingUpgradeWindow>();
+        case WindowType::UnlockBuildingUpgradeSectorWindow:
+            return go->GetComponent<UnlockBuildingUpgradeSectorWindow>();
         default:
             return go->GetComponent<BaseWindow>();
     }
@@ -181,6 +187,10 @@ std::vector<WindowTemplate> WindowsCreator::DefaultTemplates() {
     t[static_cast<size_t>(WindowType::FacebookConnectWindow)] =
         &FacebookConnectWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::SpecialOfferWindow)] = &SpecialOfferWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::BuildingUpgradeWindow)] =
+        &BuildingUpgradeWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::UnlockBuildingUpgradeSectorWindow)] =
+        &UnlockBuildingUpgradeSectorWindow::BuildTemplate;
     return t;
 }
 
@@ -286,6 +296,16 @@ void WindowsCreator::Set(WindowType type, BaseWindow* window) {
 }
 ::game::NewLocationInfoWindow* WindowsCreator::NewLocationInfoWindow() const {
     return As<::game::NewLocationInfoWindow>(Get(WindowType::NewLocationInfoWindow));
+}
+
+// The factory keeps the building window under this name.
+::game::BuildingUpgradeWindow* WindowsCreator::BuildingUnlockWindow() const {
+    return As<::game::BuildingUpgradeWindow>(Get(WindowType::BuildingUpgradeWindow));
+}
+::game::UnlockBuildingUpgradeSectorWindow* WindowsCreator::UnlockBuildingUpgradeSectorWindow()
+    const {
+    return As<::game::UnlockBuildingUpgradeSectorWindow>(
+        Get(WindowType::UnlockBuildingUpgradeSectorWindow));
 }
 
 }  // namespace game

@@ -16,6 +16,8 @@ class Transform;
 namespace game {
 
 class BaseWindow;
+class BuildingUpgradeWindow;
+class UnlockBuildingUpgradeSectorWindow;
 class ConfirmationWindow;
 class DialogWindow;
 class ExitWindow;
@@ -64,6 +66,8 @@ public:
     ::game::LevelUpWindow* LevelUpWindow() const;
     ::game::AllLevelsWindow* AllLevelsWindow() const;
     ::game::NewLocationInfoWindow* NewLocationInfoWindow() const;
+    ::game::BuildingUpgradeWindow* BuildingUnlockWindow() const;
+    ::game::UnlockBuildingUpgradeSectorWindow* UnlockBuildingUpgradeSectorWindow() const;
     ::game::GameSaveErrorPanel* GameSaveErrorPanel() const { return saveErrorPanel_.Get(); }
 
     // The templates of the windows that exist, at their entries.

@@ -219,4 +219,133 @@ bool UpgradeManager::IsBuildingUpgrade(const std::string& mapId,
     return sector != nullptr && sector->isBuildingUpgrade;
 }
 
+std::vector<SectorBuildingUpgrade> UpgradeManager::StepsOf(const SectorUpgrade& level) {
+    std::vector<SectorBuildingUpgrade> steps;
+    for (const SectorBuildingUpgrade& step : level.buildingUpgrade) {
+        // The content pads every level to its full row count with empty rows.
+        const bool empty = step.actionId.empty() && step.dialogId.empty() &&
+                           step.reward.type == Config::Resources::NONE;
+        if (!empty) {
+            steps.push_back(step);
+        }
+    }
+    return steps;
+}
+
+int32_t UpgradeManager::GetRestBuildingWaitTime(const std::string& mapId,
+                                                const std::string& sectorId) const {
+    const SectorData* data = Record(mapId, sectorId);
+    if (data == nullptr || !data->buildingUpgrade || data->buildingUpgrade->endUpgradeTime.empty()) {
+        return 0;
+    }
+    return Clamp32(SecondsUntil(data->buildingUpgrade->endUpgradeTime));
+}
+
+bool UpgradeManager::IsBuildingUpgradeInProgress(const std::string& mapId,
+                                                 const std::string& sectorId) const {
+    const SectorData* data = Record(mapId, sectorId);
+    if (data == nullptr || !data->buildingUpgrade) {
+        return false;
+    }
+    // An empty end reads as long past.
+    return SecondsUntil(data->buildingUpgrade->endUpgradeTime) > 0;
+}
+
+int32_t UpgradeManager::GetCurrentBuildingUpgradeLevel(const std::string& mapId,
+                                                       const std::string& sectorId) const {
+    const SectorData* data = Record(mapId, sectorId);
+    return data != nullptr && data->buildingUpgrade ? data->buildingUpgrade->buildingUpgradeLevel
+                                                    : 0;
+}
+
+BuildingUpgradeState UpgradeManager::GetCurrentBuildingUpgradeState(
+    const std::string& mapId, const std::string& sectorId) const {
+    const SectorData* data = Record(mapId, sectorId);
+    return data != nullptr && data->buildingUpgrade ? data->buildingUpgrade->state
+                                                    : BuildingUpgradeState::DIALOG;
+}
+
+std::vector<SectorBuildingUpgrade> UpgradeManager::GetNextUpgradeLevelBuildingData(
+    const std::string& mapId, const std::string& sectorId) const {
+    const SectorUpgrade* next = GetNextUpgradeLevelData(mapId, sectorId);
+    return next != nullptr ? StepsOf(*next) : std::vector<SectorBuildingUpgrade>{};
+}
+
+int32_t UpgradeManager::GetBuildingSectorUpgradeCount(const std::string& mapId,
+                                                      const std::string& sectorId) const {
+    return static_cast<int32_t>(GetNextUpgradeLevelBuildingData(mapId, sectorId).size());
+}
+
+bool UpgradeManager::IsSectorBuildingUpgradeFinished(const std::string& mapId,
+                                                     const std::string& sectorId) const {
+    if (!IsBuildingUpgrade(mapId, sectorId)) {
+        return false;
+    }
+    const int64_t count = GetBuildingSectorUpgradeCount(mapId, sectorId);
+    const int64_t due = GetCurrentBuildingUpgradeLevel(mapId, sectorId);
+    // A saved index past the last step (an edited save) counts as the last step,
+    // so the level still rises instead of paying a step that does not exist.
+    return count > 0 && due + 1 >= count;
+}
+
+bool UpgradeManager::IsCurrentSectorBuildingUpgradeFinished(const std::string& mapId,
+                                                            const std::string& sectorId) const {
+    if (sectorId.empty()) {
+        return false;
+    }
+    const SectorUpgrade* current = GetCurrentUpgradeLevelData(mapId, sectorId);
+    if (current == nullptr) {
+        return false;
+    }
+    const int64_t count = static_cast<int64_t>(StepsOf(*current).size());
+    return count == static_cast<int64_t>(GetCurrentBuildingUpgradeLevel(mapId, sectorId)) + 1;
+}
+
+void UpgradeManager::StartBuildingUpgrade(const std::string& mapId, const std::string& sectorId) {
+    PlayerManager* player = MapServices::Player("AddResource");
+    SectorData* data = player != nullptr ? player->GetSectorData(mapId, sectorId) : nullptr;
+    if (data == nullptr) {
+        engine::Log::Error("StartBuildingUpgrade {}: sector is locked", sectorId);
+        return;
+    }
+    if (!data->buildingUpgrade) {
+        data->buildingUpgrade = BuildingUpgrade{};
+    }
+    const std::vector<SectorBuildingUpgrade> steps =
+        GetNextUpgradeLevelBuildingData(mapId, sectorId);
+    const int32_t due = data->buildingUpgrade->buildingUpgradeLevel;
+    if (due < 0 || static_cast<size_t>(due) >= steps.size()) {
+        engine::Log::Error("StartBuildingUpgrade {}: no step {} at the next level", sectorId, due);
+        return;
+    }
+    const SectorUpgradeReward reward = steps[static_cast<size_t>(due)].reward;
+    if (reward.type != Config::Resources::NONE) {
+        player->AddResource(reward.type, reward.value, sectorId, true, true, false);
+    }
+    // The payment's listeners may change the records; take this one again.
+    data = player->GetSectorData(mapId, sectorId);
+    if (data == nullptr || !data->buildingUpgrade) {
+        return;
+    }
+    data->buildingUpgrade->buildingUpgradeLevel = due + 1;
+    TooltipController* tooltips = MapServices::Tooltips("AddUpgradeTooltip");
+    if (tooltips == nullptr) {
+        return;
+    }
+    tooltips->RemoveUpgradeReadyTooltip(mapId, sectorId);
+    // A bubble left from an earlier wait would keep its old times.
+    tooltips->RemoveUpgradeTooltip(mapId, sectorId);
+    tooltips->AddUpgradeTooltip(mapId, sectorId, false, true,
+                                data->buildingUpgrade->startUpgradeTime,
+                                data->buildingUpgrade->endUpgradeTime);
+    tooltips->RemoveVideoTooltip(mapId, sectorId);
+}
+
+void UpgradeManager::FinishBuildingUpgrade(const std::string& mapId,
+                                           const std::string& sectorId) {
+    if (TooltipController* tooltips = MapServices::Tooltips("RemoveUpgradeTooltip")) {
+        tooltips->RemoveUpgradeTooltip(mapId, sectorId);
+    }
+}
+
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Signal.h"
 #include "game/content/records/SectorRecords.h"
+#include "game/save/records/MapRecords.h"
 
 #include <cstdint>
 #include <string>
@@ -50,6 +51,34 @@ public:
     std::vector<SectorUpgrade> GetSectorUpgradesData(const std::string& mapId,
                                                      const std::string& sectorId) const;
     bool IsBuildingUpgrade(const std::string& mapId, const std::string& sectorId) const;
+
+    // Building sectors: each level is reached through the steps of its record.
+    // Whole seconds to the end of the step's wait: 0 without a record or a
+    // wait, negative once it is over.
+    int32_t GetRestBuildingWaitTime(const std::string& mapId, const std::string& sectorId) const;
+    bool IsBuildingUpgradeInProgress(const std::string& mapId, const std::string& sectorId) const;
+    // The index of the step due among the next level's steps.
+    int32_t GetCurrentBuildingUpgradeLevel(const std::string& mapId,
+                                           const std::string& sectorId) const;
+    BuildingUpgradeState GetCurrentBuildingUpgradeState(const std::string& mapId,
+                                                        const std::string& sectorId) const;
+    // The next level's steps without the empty rows of the content.
+    std::vector<SectorBuildingUpgrade> GetNextUpgradeLevelBuildingData(
+        const std::string& mapId, const std::string& sectorId) const;
+    int32_t GetBuildingSectorUpgradeCount(const std::string& mapId,
+                                          const std::string& sectorId) const;
+    // The step due is the next level's last: its ad raises the level.
+    bool IsSectorBuildingUpgradeFinished(const std::string& mapId,
+                                         const std::string& sectorId) const;
+    // The same over the current level's steps; false without a sector id.
+    bool IsCurrentSectorBuildingUpgradeFinished(const std::string& mapId,
+                                                const std::string& sectorId) const;
+    // Pays the due step's reward and moves on to the next step; the map shows the wait.
+    void StartBuildingUpgrade(const std::string& mapId, const std::string& sectorId);
+    // The map's "building_" timer ended: its wait bubble goes.
+    void FinishBuildingUpgrade(const std::string& mapId, const std::string& sectorId);
+    // The steps of a level record without the empty rows.
+    static std::vector<SectorBuildingUpgrade> StepsOf(const SectorUpgrade& level);
 
     // Whole seconds from now to a saved local date text; an unreadable text
     // counts as long past.

@@ -635,6 +635,7 @@ public:
         AtlasBuilder other = SectorProgressionArt::OtherAtlas();
         AddSummaryStarSprites(other);
         OfferContent::AddBookSprites(other);
+        AddPortPictures(other);
         out.push_back(std::move(other));
         out.push_back(OfferContent::WheelOfFortuneAtlas());
 
@@ -693,6 +694,26 @@ private:
         cairo_stroke(cr);
         atlas.Add("minigra_unlocked", std::move(puzzle));
         return atlas;
+    }
+
+    // The port popup's pictures "{sector}_port": the port's building at its
+    // first level before a waterside or a garden.
+    void AddPortPictures(AtlasBuilder& other) {
+        const Json& places = Obj(Obj(*src_.art, "map"), "sectors");
+        const std::pair<const char*, const char*> ports[] = {{"sector_3", "port"},
+                                                             {"sector_16", "greenhouse"}};
+        for (const auto& [id, theme] : ports) {
+            const Json& place = Obj(places, id);
+            Canvas c(640, 360);
+            Painter::DrawBackdrop(c, theme, Rgb::Hex("#8ab0d0"), false);
+            Canvas building(360, 300);
+            Painter::DrawBuilding(building, Str(place, "style", "port"),
+                                  Rgb::Hex(Str(place, "color", "#b0c0d0")), 1);
+            cairo_t* cr = c.Cr();
+            cairo_set_source_surface(cr, building.Surface(), 140, 50);
+            cairo_paint(cr);
+            other.Add(std::string(id) + "_port", std::move(c));
+        }
     }
 
     // The building window's level strip: "{sector}_{level}" of every building

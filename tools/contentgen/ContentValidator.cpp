@@ -578,6 +578,50 @@ struct Checker {
         }
     }
 
+    // The building sectors: the popup's and the window's texts, the port
+    // pictures, a wait at every level that has a next one, and the first
+    // step's dialog of each level.
+    void BuildingUpgrades(const Json& map) {
+        for (const char* id :
+             {"renovate", "watch_ad", "explore", "new_port", "the_great_river_port",
+              "river_port_desc", "garden_temple_port", "garden_temple_desc"}) {
+            lockitIds.insert(id);
+        }
+        for (const auto& sector : List(map, "sectors")) {
+            if (!Bool(sector, "isBuildingUpgrade")) {
+                continue;
+            }
+            const std::string id = Text(sector, "id");
+            const Json& upgrades = List(sector, "upgrades");
+            for (size_t i = 0; i + 1 < upgrades.size(); ++i) {
+                if (Int(upgrades[i], "time", -1) <= 0) {
+                    Fail("building sector \"{}\": level {} gives its steps no wait", id, i);
+                }
+                for (const auto& step : List(upgrades[i + 1], "buildingUpgrade")) {
+                    if (!Text(step, "actionId").empty() &&
+                        Int(Field(step, "reward"), "type", kNone) != kPrestige) {
+                        Fail("building sector \"{}\": step \"{}\" must pay PRESTIGE", id,
+                             Text(step, "actionId"));
+                    }
+                }
+            }
+            // The cycle opens with a story: the first step of the first level tells it.
+            const Json& first =
+                upgrades.size() > 1 ? List(upgrades[1], "buildingUpgrade") : List(sector, "none");
+            if (first.empty() || Text(first[0], "dialogId").empty()) {
+                Fail("building sector \"{}\": the first step has no dialog", id);
+            }
+        }
+        if (art == nullptr) {
+            return;
+        }
+        for (const char* sprite : {"sector_3_port", "sector_16_port"}) {
+            if (!HasSprite("OTHER", sprite)) {
+                Fail("the port popup's picture \"{}\" is not in OTHER", sprite);
+            }
+        }
+    }
+
     // The player levels: each location's level is the rank of its prestige
     // need among the map's, levels carry rewards, the windows' texts exist and
     // every building sector has a picture per level for its level strip.
@@ -755,6 +799,7 @@ struct Checker {
         SectorProgression();
         PrestigeLevels(map);
         SocialLogin(map);
+        BuildingUpgrades(map);
         Resources();
         Sounds();
         Lockits();

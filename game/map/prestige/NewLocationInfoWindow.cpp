@@ -6,6 +6,7 @@
 #include "game/content/AssetManager.h"
 #include "game/core/GameManager.h"
 #include "game/map/MapServices.h"
+#include "game/map/building/BuildingUpgradeWindow.h"
 #include "game/map/upgrade/SectorUpgradeWindow.h"
 #include "game/save/PlayerManager.h"
 #include "game/tutorial/NewTutorialManager.h"
@@ -77,11 +78,12 @@ void NewLocationInfoWindow::Close() {
         ui->CloseCurrentWindow();
     }
     // The upgrade window that led to the unlock must not come back under it.
-    // BuildingUpgradeWindow joins this with the building upgrades:
-    // WindowManager.RemoveWindowType<BuildingUpgradeWindow>(); the factory makes none yet.
     if (WindowManager* windows = GameManager::WindowManager.Get()) {
         if (windows->HasWindowType<SectorUpgradeWindow>()) {
             windows->RemoveWindowType<SectorUpgradeWindow>();
+        }
+        if (windows->HasWindowType<BuildingUpgradeWindow>()) {
+            windows->RemoveWindowType<BuildingUpgradeWindow>();
         }
     } else {
         GameManager::LogEmptySlot("WindowManager", "RemoveWindowType");

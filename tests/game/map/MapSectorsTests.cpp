@@ -8,7 +8,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/core/Common.h"
 #include "game/core/GameManager.h"
+#include "game/core/Helper.h"
 #include "game/drops/DropController.h"
 #include "game/map/SectorActionsPanel.h"
 #include "game/map/tooltips/TooltipController.h"
@@ -299,12 +301,14 @@ TEST(MapSectorsTest, ThePortButtonLeadsToTheBuildingSectorThatIsReady) {
     PlayerManager* player = GameManager::PlayerManager.Get();
     engine::Image* dot = map->notificationImage.Get();
     ASSERT_NE(dot, nullptr);
-    // Neither port can be unlocked yet: the default port and no red dot.
+    // The first port's stars and coins are there: it is the one to go to.
     EXPECT_EQ(map->GetGoodPort(), "sector_3");
-    EXPECT_FALSE(dot->gameObject()->activeSelf());
+    EXPECT_TRUE(dot->gameObject()->activeSelf());
 
-    // The first port is owned; the windmill's stars and coins are there.
+    // The first port is owned and waits on a step; the windmill's stars and coins are there.
     player->UnlockSector("orvo", "sector_3");
+    player->GetSectorData("orvo", "sector_3")->buildingUpgrade->endUpgradeTime =
+        Helper::ToDateTimeText(Common::UTCNowTimestamp() + 600, Common::Clock());
     player->SetResource(Config::Resources::STARS, 4);
     player->AddResource(Config::Resources::SECTOR_CURRENCY, 110);  // 150
     EXPECT_EQ(map->GetGoodPort(), "sector_16");

@@ -2,6 +2,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/map/MapSector.h"
+#include "game/map/building/UnlockBuildingUpgradeSectorWindow.h"
 #include "game/map/clouds/Clouds.h"
 #include "game/map/tooltips/UnlockTooltip.h"
 #include "game/map/unlock/UnlockResourceSlot.h"
@@ -222,13 +223,17 @@ TEST_F(SectorUnlockWindowTest, APortOpensItsPopupAndOnlyTheSecondPortIsReported)
     Player()->SetResource(R::STARS, 12);
     Player()->SetResource(R::SECTOR_CURRENCY, 300);
     for (const Case& c : {Case{"sector_3", 0}, Case{"sector_16", 1}}) {
-        LogCapture popup("UnlockBuildingUpgradeSectorWindow");
         SectorUnlockWindow* window = Open(c.id);
         ASSERT_TRUE(Shown(window->unlockButton.Get())) << c.id;
         window->UnlockSector();
         game->StepFrames(2);
         EXPECT_TRUE(Player()->IsSectorUnlocked("orvo", c.id)) << c.id;
-        EXPECT_EQ(popup.Count(c.id), 1u) << c.id;
+        UnlockBuildingUpgradeSectorWindow* popup = Windows()->UnlockBuildingUpgradeSectorWindow();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_TRUE(Shown(popup)) << c.id;
+        EXPECT_EQ(popup->SectorId(), c.id);
+        GameManager::UIController->CloseCurrentWindow();
+        game->StepFrames(2);
         // A port waits for its first building step.
         EXPECT_NE(Tooltips()->GetUpgradeReadyTooltip(c.id), nullptr) << c.id;
         for (const char* service : {"engine_analytics", "app_analytics"}) {

@@ -192,11 +192,11 @@ TEST_F(WorldTooltipsTest, APortsBubblesShowItsWaitAndItsVideo) {
     VideoTooltip* video = Tooltips()->GetVideoTooltip("sector_3");
     ASSERT_NE(video, nullptr);
     EXPECT_EQ(video->gameObject()->name(), "VideoTooltip_sector_3");
-    LogCapture building("BuildingUpgradeWindow");
     video->OnClick();
     game->StepSeconds(0.6);
     EXPECT_EQ(GameManager::SectorId, "sector_3");
-    EXPECT_EQ(building.lines.size(), 1u);
+    EXPECT_TRUE(Stacked(WindowType::BuildingUpgradeWindow));
+    GameManager::WindowManager->Clear();
     Tooltips()->RemoveVideoTooltip("orvo", "sector_3");
     game->StepFrames(2);
     EXPECT_EQ(Tooltips()->GetVideoTooltip("sector_3"), nullptr);
