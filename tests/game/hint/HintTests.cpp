@@ -238,9 +238,16 @@ TEST_F(HintTest, TheTimeOutStopsAMagnetWalk) {
     game->StepSeconds(0.9);
     ASSERT_EQ(Logic()->searchHOItemList.size(), listed - 1);
     Logic()->OnTimeFinish();
-    game->StepSeconds(3.0);
-    EXPECT_EQ(Logic()->searchHOItemList.size(), listed - 1);
+    // The walk ends with the play, before the scene gives way to the map
+    // (a failed ordinary play goes straight back there).
+    game->StepFrames(1);
     EXPECT_FALSE(Hints()->IsHintRunning());
+    if (HOSceneLogic* logic = Logic()) {
+        EXPECT_EQ(logic->searchHOItemList.size(), listed - 1);
+    }
+    game->StepSeconds(3.0);
+    EXPECT_FALSE(Hints()->IsHintRunning());
+    EXPECT_EQ(game->engine().scenes().activeSceneIndex(), 2);
 }
 
 // Which items a hint may pick: in a split picture every item still to find,
