@@ -20,7 +20,10 @@
 #include "game/core/GameManager.h"
 #include "game/core/TimeManager.h"
 #include "game/hidden_object/HOSceneExit.h"
+#include "game/hidden_object/HOSceneLogic.h"
 #include "game/hidden_object/HOUIController.h"
+#include "game/leaderboard/LeaderboardManager.h"
+#include "game/leaderboard/LeaderboardSlots.h"
 #include "game/save/PlayerManager.h"
 #include "game/shop/EnergyManager.h"
 #include "game/social/FacebookController.h"
@@ -104,15 +107,27 @@ void SummaryWindow::SetUpButtons() {
 }
 
 void SummaryWindow::FillLeaderboard() {
-    // LeaderboardManager.GetPersons(LocationId)[0] fills the player's slot when
-    // its name is "You", else the other slot, once local leaderboards are built.
-    // Without them neither first place is shown.
-    GameManager::LogEmptySlot("LeaderboardManager", "GetPersons");
+    const std::vector<PersonInfoData>* persons = nullptr;
+    if (const LeaderboardManager* boards = GameManager::LeaderboardManager.Get()) {
+        persons = boards->GetPersons(GameManager::LocationId);
+    } else {
+        GameManager::LogEmptySlot("LeaderboardManager", "GetPersons");
+    }
+    // The scene makes the board when it sets up; without one neither slot shows.
+    const PersonInfoData* first = persons != nullptr && !persons->empty() ? &persons->front() : nullptr;
+    const bool playerFirst = first != nullptr && first->Name == HOSceneLogic::PlayerName;
     if (engine::GameObject* slot = firstPlacePlayerSlot.Get()) {
-        slot->SetActive(false);
+        slot->SetActive(first != nullptr && playerFirst);
+        if (auto* view = slot->GetComponent<LeaderboardPlayerSlot>(); view != nullptr && playerFirst) {
+            view->UpdateViews(*first);
+        }
     }
     if (engine::GameObject* slot = firstPlaceNonPlayerSlot.Get()) {
-        slot->SetActive(false);
+        slot->SetActive(first != nullptr && !playerFirst);
+        if (auto* view = slot->GetComponent<LeaderboardNonPlayerSlot>();
+            view != nullptr && first != nullptr && !playerFirst) {
+            view->UpdateViews(*first);
+        }
     }
 }
 

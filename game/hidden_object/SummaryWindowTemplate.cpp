@@ -19,6 +19,8 @@
 #include "game/hidden_object/SpecialItemPopup.h"
 #include "game/hidden_object/StarSlot.h"
 #include "game/hidden_object/SummaryRewardSlot.h"
+#include "game/leaderboard/LeaderboardAllPlaces.h"
+#include "game/leaderboard/LeaderboardSlots.h"
 #include "game/tutorial/steps/TutorialStep4Controller.h"
 #include "game/tutorial/steps/TutorialStep9Controller.h"
 #include "game/ui/WindowLook.h"
@@ -40,6 +42,12 @@ constexpr float kRewardsY = -20.0f;
 constexpr float kButtonsY = -415.0f;
 // The score panel hangs from the panel's bottom edge.
 constexpr float kScorePanelY = 196.0f;
+// The board's column, between the energy panel and the ad button.
+constexpr float kBoardX = -652.0f;
+constexpr engine::Vec2 kBoardRow{236.0f, 64.0f};
+constexpr float kFirstPlaceY = 200.0f;
+constexpr float kPlacesY = -95.0f;
+constexpr float kPlacesHeight = 490.0f;
 
 engine::SpritePtr UiSprite(const char* name) {
     const AssetManager* assets = GameManager::AssetManager.Get();
@@ -220,19 +228,21 @@ engine::GameObject* SummaryWindow::BuildTemplate(engine::Transform* parent) {
     window->scoreComponentValueText = engine::Ref<engine::Text>(componentValue);
     window->scoreText = engine::Ref<engine::Text>(total);
 
-    // The first place of the location's board, left; the social offer, right.
+    // The location's board down the left side: its first place, and the list
+    // of the other places below it; the social offer, right.
     engine::RectTransform* firstPlace = engine::RectTransform::Create("FirstPlace", panel);
-    firstPlace->SetSizeDelta({220.0f, 280.0f});
-    firstPlace->SetAnchoredPosition({-650.0f, kRewardsY});
+    firstPlace->SetSizeDelta(kBoardRow);
+    firstPlace->SetAnchoredPosition({kBoardX, kFirstPlaceY});
     window->firstPlaceContentTransform = engine::Ref<engine::Transform>(firstPlace);
-    for (const char* slotName : {"FirstPlacePlayerSlot", "FirstPlaceNonPlayerSlot"}) {
-        engine::Image* slot = WindowLook::Box(firstPlace, slotName, {0.0f, 0.0f}, {220.0f, 280.0f},
-                                              {0.85f, 0.78f, 0.62f, 1.0f});
-        slot->gameObject()->SetActive(false);
-        (std::string_view(slotName) == "FirstPlacePlayerSlot" ? window->firstPlacePlayerSlot
-                                                              : window->firstPlaceNonPlayerSlot) =
-            engine::Ref<engine::GameObject>(slot->gameObject());
+    LeaderboardPlayerSlot* firstPlayer = LeaderboardPlayerSlot::BuildTemplate(firstPlace, kBoardRow);
+    LeaderboardNonPlayerSlot* firstOther =
+        LeaderboardNonPlayerSlot::BuildTemplate(firstPlace, kBoardRow);
+    for (engine::GameObject* slot : {firstPlayer->gameObject(), firstOther->gameObject()}) {
+        slot->SetActive(false);
     }
+    window->firstPlacePlayerSlot = engine::Ref<engine::GameObject>(firstPlayer->gameObject());
+    window->firstPlaceNonPlayerSlot = engine::Ref<engine::GameObject>(firstOther->gameObject());
+    LeaderboardAllPlaces::BuildTemplate(panel, {kBoardX, kPlacesY}, {kBoardRow.x, kPlacesHeight});
     engine::Image* social = WindowLook::Box(panel, "SocialOffer", {650.0f, kRewardsY},
                                             {220.0f, 280.0f}, {0.26f, 0.40f, 0.70f, 1.0f});
     if (engine::SpritePtr s = UiSprite("button_blue")) {

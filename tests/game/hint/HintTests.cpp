@@ -7,11 +7,13 @@
 #include "game/hint/HintManager.h"
 #include "game/hint/HintSwapper.h"
 #include "game/hint/HoAdHintSlot.h"
+#include "game/hidden_object/Flashlight.h"
 #include "game/hint/HoAdPlayer.h"
 #include "tests/game/hidden_object/HoPlayHarness.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 
@@ -145,6 +147,28 @@ TEST_F(HintTest, ASingleHintWithinTheRefillOfAnyCountChangeCostsNothing) {
     Hints()->UseHint(HT::SINGLE);
     game->StepSeconds(0.2);
     EXPECT_EQ(Hints()->GetHintCount(HT::SINGLE), 2);
+}
+
+// In a dark picture the hint is the flashlight flying to an item still to be
+// found, which shines once the light is on it.
+TEST_F(HintTest, AHintInAFlashlightPictureFliesTheLightToAListedItem) {
+    game = BootWith(data.path(), "launch_progress.json");
+    ASSERT_TRUE(StartPlay(*game, "clock_tower"));
+    ASSERT_TRUE(Logic()->CurrentLocation()->hoLocation.useFlashLight);
+    Flashlight* light = Logic()->FlashLight();
+    ASSERT_NE(light, nullptr);
+    game->StepSeconds(0.6);
+    const int32_t count = Hints()->GetHintCount(HT::SINGLE);
+    Hints()->UseHint(HT::SINGLE);
+    game->StepSeconds(2.5);
+    EXPECT_EQ(Hints()->GetHintCount(HT::SINGLE), count - 1);
+    HoItem* shining = HoItem::CurrentShinyItem.Get();
+    ASSERT_NE(shining, nullptr);
+    const auto& left = Logic()->searchHOItemList;
+    EXPECT_NE(std::find(left.begin(), left.end(), shining), left.end());
+    EXPECT_FLOAT_EQ(light->transform()->position().x, shining->ItemPosition().x);
+    EXPECT_FLOAT_EQ(light->transform()->position().y, shining->ItemPosition().y);
+    EXPECT_FLOAT_EQ(light->transform()->position().z, Flashlight::LIGHT_Z_POSITION);
 }
 
 TEST_F(HintTest, ATripleHintWithTwoItemsLeftPointsAtBothForOneHint) {
