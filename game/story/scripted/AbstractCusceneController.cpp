@@ -189,8 +189,10 @@ void AbstractCusceneController::SetHudButton(bool isShow, const CutsceneIteracti
 }
 
 void AbstractCusceneController::DisarmFingerDown() {
+    // The oldest goes: arms run in the order made, so the one running removes
+    // itself and every arm of a press still runs, as with a snapshot of them.
     if (!fingerDownArms_.empty()) {
-        fingerDownArms_.pop_back();
+        fingerDownArms_.erase(fingerDownArms_.begin());
     }
 }
 
