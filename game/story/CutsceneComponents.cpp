@@ -46,6 +46,7 @@
 #include "game/story/WaitForInvokeAction.h"
 #include "game/story/interaction/HintController.h"
 #include "game/story/interaction/InteractionComponents.h"
+#include "game/story/scripted/ScriptedComponents.h"
 #include "game/ui/components/CanvasMatch.h"
 
 #include <string>
@@ -321,6 +322,7 @@ void CutsceneComponents::Register(engine::ComponentRegistry& registry) {
     RegisterPlayerSteps(registry);
     RegisterScene(registry);
     RegisterInteraction(registry);
+    RegisterScripted(registry);
 }
 
 }  // namespace game::Cutscene

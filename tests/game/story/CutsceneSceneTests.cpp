@@ -189,7 +189,9 @@ TEST_F(StorySceneTest, EveryStoryOfTheSampleContentPlaysToTheEnd) {
     std::vector<std::string> stories;
     for (const Sector& sector : *GameManager::ContentManager->GetSectors(GameManager::MapId)) {
         for (const Location& location : sector.locations) {
-            if (location.isCutscene) {
+            // The hand-scripted cellar has no action tree to play along; its
+            // own play script takes it to the end.
+            if (location.isCutscene && location.id != "herb_cellar") {
                 stories.push_back(location.id);
             }
         }
