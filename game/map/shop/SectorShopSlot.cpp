@@ -36,14 +36,13 @@ void SetActive(const engine::Ref<engine::GameObject>& go, bool active) {
 }
 
 // The first character in upper case; a first character outside ASCII stays.
-std::string UpperFirst(std::string text) {
+void UpperFirst(std::string& text) {
     if (!text.empty()) {
-        const auto c = static_cast<unsigned char>(text[0]);
+        const auto c = static_cast<unsigned char>(text.front());
         if (c < 0x80) {
-            text[0] = static_cast<char>(std::toupper(c));
+            text.front() = static_cast<char>(std::toupper(c));
         }
     }
-    return text;
 }
 
 int32_t ResourcePrice(Config::Resources type) {
@@ -119,7 +118,8 @@ void SectorShopSlot::Create(const MultiShopModel::SectorParams& sectorData,
         if (at != std::string::npos) {
             text.replace(at, 3, std::to_string(_nextUpgradeLevel));
         }
-        level->SetText(UpperFirst(std::move(text)));
+        UpperFirst(text);
+        level->SetText(text);
     }
     UpdateUpgradeCost();
     UpdateResourceList();
