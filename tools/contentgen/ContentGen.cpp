@@ -117,6 +117,32 @@ Canvas Backdrop(const std::string& theme, const std::string& tint, bool dark,
     return c;
 }
 
+// The main shop's art: the gold price button (blue in promotion is the
+// location list's) and the special book a book pack shows.
+void AddMainShopSprites(AtlasBuilder& ui) {
+    Canvas gold(192, 80);
+    Painter::DrawPanel(gold, Rgb::Hex("#e0a82a"), 26);
+    ui.Add("gold_button", std::move(gold), {0.5, 0.5}, {32, 32, 32, 32});
+}
+
+void AddMainShopBook(AtlasBuilder& other) {
+    Canvas book(128, 128);
+    cairo_t* cr = book.Cr();
+    cairo_set_source_rgb(cr, 0.45, 0.18, 0.55);
+    cairo_rectangle(cr, 26, 14, 80, 100);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0.3, 0.1, 0.38);
+    cairo_rectangle(cr, 22, 14, 14, 100);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0.98, 0.82, 0.3);
+    cairo_set_line_width(cr, 5);
+    cairo_rectangle(cr, 48, 36, 44, 56);
+    cairo_stroke(cr);
+    cairo_arc(cr, 70, 64, 10, 0, 2 * M_PI);
+    cairo_fill(cr);
+    other.Add("special_book", std::move(book));
+}
+
 // The location list's art: the play buttons (green, blue while energy is
 // cheaper), the reward slots and the padlock of a locked row.
 void AddLocationListSprites(AtlasBuilder& ui) {
@@ -629,9 +655,11 @@ public:
         AddHiddenObjectUiSprites(ui);
         AddSummarySprites(ui);
         SectorProgressionArt::AddTooltipSprites(ui);
+        AddMainShopSprites(ui);
         out.push_back(std::move(ui));
         AtlasBuilder other = SectorProgressionArt::OtherAtlas();
         AddSummaryStarSprites(other);
+        AddMainShopBook(other);
         out.push_back(std::move(other));
 
         out.push_back(LocationPictures());
