@@ -190,7 +190,7 @@ engine::GameObject* ExternalShopWindow::BuildTemplate(engine::Transform* parent)
         panel, "ToolsScrollView", -45.0f, kToolsListHeight, &MultiShopSlot::BuildExternalShopRow));
     window->_externalToolsShopScrollView->gameObject()->SetActive(false);
     window->_resourcePanel =
-        engine::Ref<engine::GameObject>(BuildResourcePanel(panel, top - 150.0f));
+        engine::Ref<engine::GameObject>(BuildResourcePanel(panel, top - 186.0f));
 
     engine::RectTransform* bar = P::Rect("BottomPanelWithTabs", panel, {0.0f, -top + 80.0f},
                                          {kPanel.x - 80.0f, kTab.y});
@@ -312,7 +312,7 @@ StandardShopSlot* StandardShopSlot::BuildTemplate(engine::RectTransform* row, bo
                                             {70.0f, 70.0f}, Type::RESOURCE, "icon_main_currency"));
     slot->layoutCurrencyIcon = slot->_currencyImage->sprite();
     slot->_currencyPriceText =
-        RefOf(P::Label("Price", paid->transform(), {40.0f, 0.0f}, {170.0f, 110.0f}, 44, P::WHITE,
+        RefOf(P::Label("Price", paid->transform(), {58.0f, 0.0f}, {170.0f, 110.0f}, 44, P::WHITE,
                        nullptr, engine::TextAnchor::MiddleLeft));
     slot->_currencyPriceText->SetBold(true);
 
