@@ -6,6 +6,8 @@
 #include "engine/core/Transform.h"
 #include "game/core/GameManager.h"
 #include "game/drops/Drop.h"
+#include "game/shop/ui/ExternalShopWindow.h"
+#include "game/shop/ui/ShopWindowsCreator.h"
 #include "game/ui/UIController.h"
 
 #include <vector>
@@ -145,11 +147,15 @@ void DropController::MakeBoughtResourceAnimation(engine::Vec3 startPos, Config::
     if (auto counter = CounterTarget(resource)) {
         end = *counter;
     } else {
-        // The resource's slot in the tools tab of the shop,
-        // UIController.ExternalShopWindow.GetResourcePositionForTools(resource),
-        // comes with the shop; until then the icons fly off screen.
-        GameManager::LogEmptySlot("ShopManager", "ExternalShopWindow.GetResourcePositionForTools");
+        // Other resources fly to their counter on the shop's tools tab, or off screen.
         end = OffScreenTarget(startPos.z);
+        UIController* ui = GameManager::UIController.Get();
+        ShopWindowsCreator* shops = ui != nullptr ? ui->shopWindowsCreator.Get() : nullptr;
+        if (ExternalShopWindow* shop = shops != nullptr ? shops->ExternalShopWindow() : nullptr) {
+            if (auto [found, at] = shop->GetResourcePositionForTools(resource); found) {
+                end = at;
+            }
+        }
     }
     StartBoughtResourceGroup(startPos, end, resource, count, dispatchEvent);
 }

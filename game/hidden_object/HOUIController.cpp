@@ -16,6 +16,8 @@
 #include "game/hidden_object/HOWindowsCreator.h"
 #include "game/hidden_object/SpecialItemWindow.h"
 #include "game/loader/GameSceneLoader.h"
+#include "game/shop/ShopItem.h"
+#include "game/shop/ui/ExternalShopWindow.h"
 #include "game/story/dialog/NewDialogWindow.h"
 #include "game/ui/BaseWindow.h"
 #include "game/ui/MobileBlurBlend.h"
@@ -178,10 +180,26 @@ void HOUIController::ShowEnergyWindow() {
 }
 
 void HOUIController::ShowExternalShopWindow(int32_t tab, int32_t minValue) {
-    // ExternalShopWindow.SetData(tab, minValue) and ChangeTab(tab) on top come
-    // with the shop windows.
-    engine::Log::Debug("ShowExternalShopWindow({}, {}) skipped: scene 3 has no ExternalShopWindow",
-                       tab, minValue);
+    ::game::ExternalShopWindow* window = ExternalShopWindow();
+    WindowManager* windows = GameManager::WindowManager.Get();
+    if (window == nullptr || windows == nullptr) {
+        LogAbsent("ShowExternalShopWindow", "ExternalShopWindow");
+        return;
+    }
+    const auto category = static_cast<ShopItem::Category>(tab);
+    if (windows->IsLastWindow(window)) {
+        window->SetData(ShopItem::Category::NONE, minValue);
+        window->ChangeTab(category);
+        return;
+    }
+    window->SetData(category, minValue);
+    Push(window);
+}
+
+::game::ExternalShopWindow* HOUIController::ExternalShopWindow() const {
+    return windowsCreator ? dynamic_cast<::game::ExternalShopWindow*>(
+                                windowsCreator->Get(HOWindowsCreator::Window::ExternalShopWindow))
+                          : nullptr;
 }
 
 void HOUIController::ShowMainShopWindow(int32_t tab, int32_t minValue) {

@@ -20,6 +20,7 @@ class GameObject;
 namespace game {
 
 class CompleteTutorialWindow;
+class ExternalShopWindow;
 class FailureWindow;
 class GameSceneLoader;
 class HOMistakeScreen;
@@ -79,6 +80,8 @@ public:
     void ShowFailureWindow(int32_t challengeType);
     void ShowEnergyWindow();
     void ShowExternalShopWindow(int32_t tab, int32_t minValue);
+    // The scene's own main shop, made by its window factory.
+    ::game::ExternalShopWindow* ExternalShopWindow() const;
     void ShowMainShopWindow(int32_t tab, int32_t minValue);
     void ShowAdEnergyWindow();
     void ShowNoAdWindow();

@@ -7,6 +7,7 @@
 #include "game/hidden_object/PauseWindow.h"
 #include "game/hidden_object/SpecialItemWindow.h"
 #include "game/hidden_object/SummaryWindow.h"
+#include "game/shop/ui/ExternalShopWindow.h"
 #include "game/social/FacebookConnectHOWindow.h"
 #include "game/story/dialog/NewDialogWindow.h"
 #include "game/ui/BaseWindow.h"
@@ -85,6 +86,7 @@ std::vector<HOWindowTemplate> HOWindowsCreator::DefaultTemplates() {
     list[static_cast<size_t>(Window::NewDialogWindow)] = &NewDialogWindow::BuildTemplate;
     list[static_cast<size_t>(Window::FacebookConnectHOWindow)] =
         &FacebookConnectHOWindow::BuildTemplate;
+    list[static_cast<size_t>(Window::ExternalShopWindow)] = &ExternalShopWindow::BuildTemplate;
     return list;
 }
 

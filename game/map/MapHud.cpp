@@ -13,6 +13,7 @@
 #include "game/map/SectorActionsPanel.h"
 #include "game/offers/GameSpecialOfferIcon.h"
 #include "game/shop/ui/InternalShopPanel.h"
+#include "game/shop/ShopItem.h"
 #include "game/ui/UIController.h"
 
 #include <string>
@@ -132,6 +133,16 @@ MapHud::Parts MapHud::Build(engine::Transform* canvas) {
                                        "icon_hammer", {0.5f, 0.5f}, {}, 150.0f);
     OnUi(shop, &UIController::ShowDefaultInternalShopWindow);
     shop->gameObject()->AddComponent<InternalShopPanel>();
+    // The main shop, above the town shop: the coin packs first.
+    engine::Button* mainShop = RoundButton(parts.rightPanel, "MainShopButton", "hud_round_red",
+                                           "icon_gem", {0.5f, 0.5f}, {0.0f, 175.0f}, 130.0f);
+    mainShop->SetListener([] {
+        if (UIController* ui = GameManager::UIController.Get()) {
+            ui->ShowMainShopWindow(static_cast<int32_t>(ShopItem::Category::MAIN_CURRENCY), -1);
+        } else {
+            GameManager::LogEmptySlot("UIController", "ShowMainShopWindow");
+        }
+    });
     parts.internalShopNotification = Picture(shop->transform(), "Notification", "hud_red_dot",
                                              {1.0f, 1.0f}, {-6.0f, -6.0f}, {46.0f, 46.0f});
     parts.internalShopNotification->raycastTarget = false;

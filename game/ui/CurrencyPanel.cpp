@@ -5,6 +5,8 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/save/PlayerManager.h"
+#include "game/hidden_object/HOUIController.h"
+#include "game/shop/ShopItem.h"
 #include "game/ui/TopBarElements.h"
 #include "game/ui/UIController.h"
 #include "game/ui/WindowHelpers.h"
@@ -80,14 +82,21 @@ void CurrencyPanel::OnIconTap() {
 }
 
 void CurrencyPanel::ShowMainShopWindow() {
-    UIController* ui = WindowHelpers::Ui();
+    UIController* ui = GameManager::UIController.Get();
     if (ui != nullptr && ui->IsWindowStacked(WindowType::LevelUpWindow)) {
         return;
     }
     WindowHelpers::PlaySound("button_click");
-    // The shop windows come with the shop: UIController.ShowMainShopWindow(tab, -1)
-    // at this currency's tab.
-    GameManager::LogEmptySlot("ShopManager", "UIController.ShowMainShopWindow");
+    const auto tab = static_cast<int32_t>(resource_ == Config::Resources::SPECIAL_CURRENCY
+                                              ? ShopItem::Category::SPECIAL_CURRENCY
+                                              : ShopItem::Category::MAIN_CURRENCY);
+    if (ui != nullptr) {
+        ui->ShowMainShopWindow(tab, -1);
+    } else if (HOUIController* ho = GameManager::HOUIController.Get()) {
+        ho->ShowMainShopWindow(tab, 0);
+    } else {
+        GameManager::LogEmptySlot("UIController", "ShowMainShopWindow");
+    }
 }
 
 }  // namespace game

@@ -19,6 +19,9 @@
 #include "game/map/prestige/NewLocationInfoWindow.h"
 #include "game/map/unlock/SectorUnlockWindow.h"
 #include "game/map/upgrade/SpeedUpUpgradeWindow.h"
+#include "game/services/SimpleGameServerManager.h"
+#include "game/shop/ShopItem.h"
+#include "game/shop/ui/ExternalShopWindow.h"
 #include "game/shop/ui/InternalShopWindow.h"
 #include "game/shop/ui/ShopInfoWindow.h"
 #include "game/shop/ui/ShopWindowsCreator.h"
@@ -270,10 +273,48 @@ void UIController::ShowAdEnergyWindow(std::function<void()> onRewardGranted,
 }
 
 void UIController::ShowMainShopWindow(int32_t tab, int32_t minValue) {
-    // ExternalShopWindow.SetData(tab, minValue) and its push, the shop-visit marks and
-    // the "OpenShop" report, once the shop windows are built.
-    engine::Log::Debug("ui: the map scene has no ExternalShopWindow to show (tab {}, lacking {})",
-                       tab, minValue);
+    using C = ShopItem::Category;
+    switch (static_cast<C>(tab)) {
+        case C::MAIN_CURRENCY:
+            ShopMainCurrencyVisited = true;
+            break;
+        case C::SPECIAL_CURRENCY:
+            ShopSpecialCurrencyVisited = true;
+            break;
+        case C::BOOKS:
+            ShopBookVisited = true;
+            break;
+        case C::TOOLS:
+            ShopToolsVisited = true;
+            break;
+        default:
+            break;
+    }
+    if (SimpleGameServerManager* server = GameManager::SimpleGameServerManager.Get()) {
+        server->TrackEvent(SimpleGameServerManager::ServerEvent::OpenShop);
+    } else {
+        GameManager::LogEmptySlot("SimpleGameServerManager", "TrackEvent");
+    }
+    engine::Log::Debug("ui: ExternalShopWindow opens at tab {}, lacking {}", tab, minValue);
+    ShowExternalShopWindow(tab, minValue);
+}
+
+void UIController::ShowExternalShopWindow(int32_t tab, int32_t minValue) {
+    ShopWindowsCreator* creator = shopWindowsCreator.Get();
+    ::game::ExternalShopWindow* window = creator ? creator->ExternalShopWindow() : nullptr;
+    WindowManager* windows = GameManager::WindowManager.Get();
+    if (window == nullptr || windows == nullptr) {
+        engine::Log::Warn("ui: the map scene has no ExternalShopWindow to show");
+        return;
+    }
+    const auto category = static_cast<ShopItem::Category>(tab);
+    if (windows->IsLastWindow(window)) {
+        window->SetData(ShopItem::Category::NONE, minValue);
+        window->ChangeTab(category);
+        return;
+    }
+    window->SetData(category, minValue);
+    windows->AddWindow(window);
 }
 
 void UIController::ShowInternalShopWindow(InternalShopCategory tab) {

@@ -138,6 +138,7 @@ public:
     void ShowAdEnergyWindow(std::function<void()> onRewardGranted,
                             std::function<void()> onRewardGrantedOrvo);
     void ShowMainShopWindow(int32_t tab, int32_t minValue);
+    void ShowExternalShopWindow(int32_t tab, int32_t minValue);
     // The internal shop at a tab; on top already, it switches to the tab.
     void ShowInternalShopWindow(InternalShopCategory tab);
     void ShowDefaultInternalShopWindow() { ShowInternalShopWindow(InternalShopCategory::SECTORS); }

@@ -118,6 +118,13 @@ Canvas Backdrop(const std::string& theme, const std::string& tint, bool dark,
     return c;
 }
 
+// The main shop's gold price button (blue in promotion is the location list's).
+void AddMainShopSprites(AtlasBuilder& ui) {
+    Canvas gold(192, 80);
+    Painter::DrawPanel(gold, Rgb::Hex("#e0a82a"), 26);
+    ui.Add("gold_button", std::move(gold), {0.5, 0.5}, {32, 32, 32, 32});
+}
+
 // The location list's art: the play buttons (green, blue while energy is
 // cheaper), the reward slots and the padlock of a locked row.
 void AddLocationListSprites(AtlasBuilder& ui) {
@@ -631,9 +638,11 @@ public:
         AddSummarySprites(ui);
         SectorProgressionArt::AddTooltipSprites(ui);
         OfferContent::AddIconSprites(ui);
+        AddMainShopSprites(ui);
         out.push_back(std::move(ui));
         AtlasBuilder other = SectorProgressionArt::OtherAtlas();
         AddSummaryStarSprites(other);
+        // The special book of the shop's rows and of the offers' popup.
         OfferContent::AddBookSprites(other);
         AddPortPictures(other);
         out.push_back(std::move(other));

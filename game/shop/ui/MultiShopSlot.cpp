@@ -6,11 +6,18 @@
 #include "game/core/GameManager.h"
 #include "game/map/shop/NewStatueShopSlot.h"
 #include "game/map/shop/SectorShopSlot.h"
+#include "game/shop/ui/ExternalShopScrollView.h"
 #include "game/shop/ui/InternalShopScrollView.h"
+#include "game/shop/ui/StandardShopSlot.h"
 
 namespace game {
 
 void MultiShopSlot::HideAll() {
+    for (StandardShopSlot* s : {_standardShopSlot.Get(), _toolShopSlot.Get()}) {
+        if (s != nullptr) {
+            s->gameObject()->SetActive(false);
+        }
+    }
     if (SectorShopSlot* s = _sectorShopSlot.Get()) {
         s->gameObject()->SetActive(false);
     }
@@ -43,14 +50,31 @@ void MultiShopSlot::Create(const MultiShopModel& data) {
             // FlyingObjectShopSlot.Create(data.FlyingObjectData.Data, data.Actions) with the hangar.
             engine::Log::Debug("shop: no flying-object row yet for {}", data.FlyingObjectData.Data.id);
             break;
-        case T::SHOP:
+        case T::SHOP: {
+            using C = ShopItem::Category;
+            const C category = data.ShopItemData.category;
+            StandardShopSlot* s = nullptr;
+            if (category == C::MAIN_CURRENCY || category == C::SPECIAL_CURRENCY ||
+                category == C::ENERGY || category == C::BOOKS) {
+                s = _standardShopSlot.Get();
+            } else if (category == C::TOOLS) {
+                s = _toolShopSlot.Get();
+            }
+            // Objects and items without a category leave the row empty.
+            if (s != nullptr) {
+                s->gameObject()->SetActive(true);
+                shown_ = T::SHOP;
+                s->Create(data.ShopItemData, data.Actions);
+            }
+            break;
+        }
         case T::ADDITIONAL_MAIN_CURRENCY:
         case T::ADDITIONAL_SPECIAL_CURRENCY:
         case T::ADDITIONAL_WOF_SPECIAL_CURRENCY:
         case T::ADDITIONAL_BOOKS:
         case T::ADDITIONAL_WOF_TOOLS:
-            // StandardShopSlot and SpecialRewardShopSlot come with the main shop.
-            engine::Log::Debug("shop: no catalogue or ad row yet (kind {})",
+            // SpecialRewardShopSlot.Create(data.SlotType, data.AdMode) with the video packs.
+            engine::Log::Debug("shop: no ad row yet (kind {})",
                                static_cast<int>(data.SlotType));
             break;
         case T::NONE:
@@ -64,6 +88,17 @@ engine::RectTransform* MultiShopSlot::BuildInternalShopRow(engine::RectTransform
     auto* slot = row->gameObject()->AddComponent<MultiShopSlot>();
     slot->_sectorShopSlot = engine::Ref<SectorShopSlot>(SectorShopSlot::BuildTemplate(row));
     slot->_statueShopSlot = engine::Ref<NewStatueShopSlot>(NewStatueShopSlot::BuildTemplate(row));
+    slot->HideAll();
+    return row;
+}
+
+engine::RectTransform* MultiShopSlot::BuildExternalShopRow(engine::RectTransform* content) {
+    engine::RectTransform* row = engine::RectTransform::Create("MultiShopSlot", content);
+    row->SetSizeDelta({ExternalShopScrollView::RowWidth, ExternalShopScrollView::RowHeight});
+    auto* slot = row->gameObject()->AddComponent<MultiShopSlot>();
+    slot->_standardShopSlot =
+        engine::Ref<StandardShopSlot>(StandardShopSlot::BuildTemplate(row, false));
+    slot->_toolShopSlot = engine::Ref<StandardShopSlot>(StandardShopSlot::BuildTemplate(row, true));
     slot->HideAll();
     return row;
 }

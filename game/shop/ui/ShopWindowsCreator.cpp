@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
+#include "game/shop/ui/ExternalShopWindow.h"
 #include "game/shop/ui/InternalShopWindow.h"
 #include "game/shop/ui/ShopInfoWindow.h"
 #include "game/ui/BaseWindow.h"
@@ -17,6 +18,10 @@ void ShopWindowsCreator::Awake() {
 
 ::game::ShopInfoWindow* ShopWindowsCreator::ShopInfoWindow() const {
     return dynamic_cast<::game::ShopInfoWindow*>(shopInfoWindow_.Get());
+}
+
+::game::ExternalShopWindow* ShopWindowsCreator::ExternalShopWindow() const {
+    return dynamic_cast<::game::ExternalShopWindow*>(externalShopWindow_.Get());
 }
 
 ::game::InternalShopWindow* ShopWindowsCreator::InternalShopWindow() const {
@@ -94,6 +99,8 @@ std::vector<WindowTemplate> ShopWindowsCreator::DefaultTemplates() {
     out[static_cast<size_t>(ShopWindowType::InternalShopWindow)] =
         &InternalShopWindow::BuildTemplate;
     out[static_cast<size_t>(ShopWindowType::ShopInfoWindow)] = &ShopInfoWindow::BuildTemplate;
+    out[static_cast<size_t>(ShopWindowType::ExternalShopWindow)] =
+        &ExternalShopWindow::BuildTemplate;
     return out;
 }
 

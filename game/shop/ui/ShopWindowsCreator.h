@@ -11,6 +11,7 @@
 namespace game {
 
 class BaseWindow;
+class ExternalShopWindow;
 class InternalShopWindow;
 class ShopInfoWindow;
 
@@ -30,7 +31,7 @@ public:
     BaseWindow* SellFlyingObjectWindow() const { return sellFlyingObjectWindow_.Get(); }
     ::game::ShopInfoWindow* ShopInfoWindow() const;
     BaseWindow* SpecialPromotionWindow() const { return specialPromotionWindow_.Get(); }
-    BaseWindow* ExternalShopWindow() const { return externalShopWindow_.Get(); }
+    ::game::ExternalShopWindow* ExternalShopWindow() const;
     ::game::InternalShopWindow* InternalShopWindow() const;
 
     void SetEnergyWindow(BaseWindow* w) { energyWindow_ = engine::Ref<BaseWindow>(w); }

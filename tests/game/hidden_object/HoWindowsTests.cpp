@@ -79,7 +79,8 @@ TEST_F(HoWindowsTest, TheFactoryMakesOnlyTheWindowsThisSceneHas) {
         using W = HOWindowsCreator::Window;
         const bool made = w == W::PauseWindow || w == W::SummaryWindow ||
                           w == W::SpecialItemWindow || w == W::NewDialogWindow ||
-                          w == W::FailureWindow || w == W::FacebookConnectHOWindow;
+                          w == W::FailureWindow || w == W::FacebookConnectHOWindow ||
+                          w == W::ExternalShopWindow;
         EXPECT_EQ(creator->Get(w) != nullptr, made) << i;
     }
     EXPECT_FALSE(SpecialWindow()->gameObject()->activeSelf());

@@ -153,6 +153,9 @@ TEST_F(SectorUpgradeWindowTest, TheStartWaitsUntilEveryRowIsCovered) {
         game->StepFrames(2);
         ASSERT_EQ(shop.lines.size(), 1u) << r.slot;
         EXPECT_NE(shop.lines[0].find(r.tab), std::string::npos) << shop.lines[0];
+        // The shop opened over the window; back to the window for the next row.
+        GameManager::WindowManager->RemoveWindow();
+        game->StepFrames(2);
     }
     // A press that gets past the inactive look pays nothing.
     window->StartBuilding();

@@ -14,6 +14,8 @@
 #include "game/drops/DropController.h"
 #include "game/loader/OrvoGDPRPopup.h"
 #include "game/localization/LanguageManager.h"
+#include "game/shop/ui/ExternalShopWindow.h"
+#include "game/shop/ui/ShopWindowsCreator.h"
 #include "game/ui/PrestigePanel.h"
 #include "game/ui/ToBeContinueWindow.h"
 #include "game/ui/TopPanelController.h"
@@ -222,11 +224,15 @@ TEST_F(TopBarInPlayTest, EachCounterIconOpensItsInformationWithItsIcon) {
         EXPECT_FALSE(stack->HasWindows());
         EXPECT_TRUE(ui->TopPanelController()->gameObject()->activeSelf());
     }
-    // The shops behind the plus buttons are not built: the tap opens nothing.
-    for (R resource : {R::MAIN_CURRENCY, R::SPECIAL_CURRENCY, R::ENERGY}) {
+    // The currency pluses open the main shop; the energy shop is not built yet.
+    for (R resource : {R::MAIN_CURRENCY, R::SPECIAL_CURRENCY}) {
         TapOn(ui->GetTopElement(resource)->FindChild("AddButton"));
+        EXPECT_TRUE(stack->IsLastWindow(ui->shopWindowsCreator->ExternalShopWindow()));
+        stack->RemoveWindow();
         EXPECT_FALSE(stack->HasWindows());
     }
+    TapOn(ui->GetTopElement(R::ENERGY)->FindChild("AddButton"));
+    EXPECT_FALSE(stack->HasWindows());
 }
 
 TEST_F(TopBarInPlayTest, SettingsOpensFromTheBarAndReportsTheHelpPage) {

@@ -1,3 +1,4 @@
+#include "game/shop/ui/ExternalShopWindow.h"
 #include "game/core/Helper.h"
 #include "tests/game/shop/ui/InternalShopHarness.h"
 
@@ -130,7 +131,10 @@ TEST_F(SectorShopSlotTest, TooFewCrystalsOpenTheMainShopWithTheShortfall) {
     TapUi(*game, slot->_upgradeButton.Get());
     game->StepSeconds(3.0);
     EXPECT_EQ(lines.Count(MainShopCall(1, 6)), 1);
-    EXPECT_TRUE(ShopWindow()->gameObject()->activeSelf());
+    // The main shop opens over the town shop, which stays on the stack.
+    EXPECT_TRUE(GameManager::WindowManager->IsLastWindow(
+        GameManager::UIController->shopWindowsCreator->ExternalShopWindow()));
+    EXPECT_EQ(GameManager::WindowManager->Windows().size(), 2u);
     EXPECT_EQ(Upgrades()->GetCurrentUpgradeLevel("orvo", "sector_46"), 0);
 }
 

@@ -113,10 +113,10 @@ private:
     std::vector<std::string> lines_;
 };
 
-// The main shop's show call as it stands until that window exists: its log line.
+// The main shop's show call: the line it logs with its tab and shortfall.
 inline std::string MainShopCall(int tab, int lacking) {
-    return "ExternalShopWindow to show (tab " + std::to_string(tab) + ", lacking " +
-           std::to_string(lacking) + ")";
+    return "ExternalShopWindow opens at tab " + std::to_string(tab) + ", lacking " +
+           std::to_string(lacking);
 }
 
 }  // namespace game::shoptest

@@ -1,0 +1,320 @@
+#include "game/shop/ui/ExternalShopWindow.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "game/audio/AudioManager.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameManager.h"
+#include "game/map/MapCamera.h"
+#include "game/map/MapController.h"
+#include "game/shop/ShopManager.h"
+#include "game/shop/ui/ExternalShopCategoryTab.h"
+#include "game/shop/ui/ExternalShopScrollView.h"
+#include "game/shop/ui/ExternalToolsShopScrollView.h"
+#include "game/shop/ui/ShopInfoPopup.h"
+#include "game/shop/ui/ShopResourceSlot.h"
+#include "game/tutorial/NewTutorialManager.h"
+#include "game/ui/UIController.h"
+#include "game/ui/WindowManager.h"
+
+namespace game {
+namespace {
+
+constexpr double kBeforeRows = 0.2;
+constexpr double kBeforeJump = 0.1;
+constexpr int32_t kNextSlotIndex = 2;
+constexpr const char* kMainShopTutorialId = "mainshoptrigger";
+
+void PlaySound(const char* name) {
+    if (AudioManager* audio = GameManager::AudioManager.Get()) {
+        audio->PlaySound(name, 0.0f);
+    } else {
+        GameManager::LogEmptySlot("AudioManager", "PlaySound");
+    }
+}
+
+void SetActive(const engine::Ref<engine::GameObject>& go, bool active) {
+    if (engine::GameObject* g = go.Get()) {
+        g->SetActive(active);
+    }
+}
+
+}  // namespace
+
+ExternalShopCategoryTab* ExternalShopWindow::Tab(Category category) const {
+    for (const auto& ref : _bottomTabs) {
+        if (ExternalShopCategoryTab* tab = ref.Get(); tab != nullptr && tab->Category() == category) {
+            return tab;
+        }
+    }
+    return nullptr;
+}
+
+ExternalShopScrollView* ExternalShopWindow::CurrentList() const {
+    if (_currentTab == Category::TOOLS) {
+        return _externalToolsShopScrollView.Get();
+    }
+    return _externalShopScrollView.Get();
+}
+
+void ExternalShopWindow::OnEnable() {
+    subscriptions_.clear();
+    engine::Ref<ExternalShopWindow> self(this);
+    if (EventManager* events = GameManager::EventManager.Get()) {
+        events->Add(EventManager::WATCHED_SPECIAL_BOOK_REWARD_VIDEO, this, "claim_book",
+                    [self] {
+                        if (ExternalShopWindow* w = self.Get()) {
+                            w->OpenClaimBookPopup();
+                        }
+                    });
+        events->Add(EventManager::SCROLL_TO_NEXT_SLOT, this, "next_slot", [self] {
+            if (ExternalShopWindow* w = self.Get()) {
+                w->ScrollToNextSlot();
+            }
+        });
+    } else {
+        GameManager::LogEmptySlot("EventManager", "Add");
+    }
+    for (const auto& ref : _bottomTabs) {
+        if (ExternalShopCategoryTab* tab = ref.Get()) {
+            subscriptions_.push_back(tab->OnCategorySelected.Subscribe([self](Category c) {
+                if (ExternalShopWindow* w = self.Get()) {
+                    w->OnCategoryChanged(c);
+                }
+            }));
+        }
+    }
+    subscriptions_.push_back(_onOpenInfo.Subscribe([this] { OpenInfoPopup(); }));
+    subscriptions_.push_back(_onClaimBook.Subscribe([this] { OpenClaimBookPopup(); }));
+}
+
+void ExternalShopWindow::OnDisable() {
+    if (EventManager* events = GameManager::EventManager.Get()) {
+        events->Remove(EventManager::WATCHED_SPECIAL_BOOK_REWARD_VIDEO, this, "claim_book");
+        events->Remove(EventManager::SCROLL_TO_NEXT_SLOT, this, "next_slot");
+    }
+    subscriptions_.clear();
+}
+
+void ExternalShopWindow::SetMapCameras(bool enabled) {
+    MapController* map = GameManager::MapController.Get();
+    MapCamera* cameras = map != nullptr ? map->mapCamera.Get() : nullptr;
+    if (cameras == nullptr) {
+        return;
+    }
+    if (engine::Camera* c = cameras->MainCamera()) {
+        c->SetEnabled(enabled);
+    }
+    if (engine::Camera* c = cameras->FlyingObjectsCamera()) {
+        c->SetEnabled(enabled);
+    }
+}
+
+void ExternalShopWindow::Show() {
+    BaseWindow::Show();
+    if (UIController* ui = GameManager::UIController.Get()) {
+        using R = Config::Resources;
+        ui->SetupTopPanel({R::MAIN_CURRENCY, R::SPECIAL_CURRENCY, R::ENERGY});
+        ui->SetTopPanelButtonsVisibility(false, true);
+    }
+    SetMapCameras(false);
+    gameObject()->SetActive(true);
+    Create();
+    ShowTutorialStep();
+}
+
+void ExternalShopWindow::Hide() {
+    BaseWindow::Hide();
+    if (UIController* ui = GameManager::UIController.Get()) {
+        ui->ResetTopPanel();
+    }
+    SetMapCameras(true);
+    if (ShopInfoPopup* popup = _shopInfoPopup.Get()) {
+        popup->Close();
+    }
+    SetActive(_claimBookPopup, false);
+    // The next show rebuilds its tab even when the tab is unchanged.
+    _previousTab = Category::NONE;
+    gameObject()->SetActive(false);
+}
+
+void ExternalShopWindow::Close() {
+    BaseWindow::Close();
+    PlaySound("button_click");
+    if (GameManager::DisableBackButton) {
+        return;
+    }
+    if (WindowManager* windows = GameManager::WindowManager.Get()) {
+        windows->RemoveWindow();
+    } else {
+        GameManager::LogEmptySlot("WindowManager", "RemoveWindow");
+    }
+}
+
+void ExternalShopWindow::ChangeTab(Category category) {
+    ResetTabs();
+    OnCategoryChanged(category);
+}
+
+void ExternalShopWindow::Create() {
+    SetActive(_hoTopPanel, GameManager::HOUIController.Get() != nullptr);
+    SetActive(_bottomPanelWithTabs, true);
+    ResetTabs();
+    OnCategoryChanged(_currentTab);
+}
+
+void ExternalShopWindow::ResetTabs() {
+    for (const auto& ref : _bottomTabs) {
+        if (ExternalShopCategoryTab* tab = ref.Get()) {
+            tab->StartDeselectAnimation();
+        }
+    }
+}
+
+std::vector<MultiShopModel> ExternalShopWindow::BuildRows() const {
+    std::vector<MultiShopModel> rows;
+    // The tab's own rewarded-video and wheel rows (by the player's stars and the
+    // map's MonetizationParams) lead the list once SpecialRewardShopSlot draws
+    // them; until then a tab lists its catalogue items only.
+    const ShopManager* shop = GameManager::ShopManager.Get();
+    if (shop == nullptr) {
+        GameManager::LogEmptySlot("ShopManager", "GetItemsByCategory");
+        return rows;
+    }
+    auto events = std::make_shared<MultiShopModel::Events>();
+    engine::Ref<ExternalShopWindow> self(const_cast<ExternalShopWindow*>(this));
+    events->OnOpenInfo = [self] {
+        if (ExternalShopWindow* w = self.Get()) {
+            w->_onOpenInfo();
+        }
+    };
+    events->OnClaimBook = [self] {
+        if (ExternalShopWindow* w = self.Get()) {
+            w->_onClaimBook();
+        }
+    };
+    const bool currencyTab =
+        _currentTab == Category::MAIN_CURRENCY || _currentTab == Category::SPECIAL_CURRENCY;
+    for (const ShopItem* item : shop->GetItemsByCategory(GameManager::MapId, _currentTab)) {
+        if (item == nullptr || !item->visible) {
+            continue;
+        }
+        // A pack without reward rows covers no shortfall.
+        if (currencyTab && (item->rewards.empty() ? _minValue > 0
+                                                  : item->rewards.front().Value < _minValue)) {
+            continue;
+        }
+        MultiShopModel row;
+        row.SlotType = MultiShopModel::Type::SHOP;
+        row.Actions = events;
+        row.ShopItemData = *item;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+void ExternalShopWindow::OnCategoryChanged(Category category) {
+    if (category == _currentTab && _previousTab != Category::NONE) {
+        return;
+    }
+    _previousTab = _currentTab;
+    _currentTab = category;
+    if (ExternalShopCategoryTab* tab = Tab(_previousTab)) {
+        tab->StartDeselectAnimation();
+    }
+    if (ExternalShopCategoryTab* tab = Tab(_currentTab)) {
+        tab->StartSelectAnimation();
+    }
+    const bool tools = _currentTab == Category::TOOLS;
+    SetActive(_resourcePanel, tools);
+    if (ExternalToolsShopScrollView* list = _externalToolsShopScrollView.Get()) {
+        list->gameObject()->SetActive(tools);
+    }
+    if (ExternalShopScrollView* list = _externalShopScrollView.Get()) {
+        list->gameObject()->SetActive(!tools);
+    }
+    StopRoutine(makeSlots_);
+    makeSlots_ = StartRoutine(MakeSlots(BuildRows()));
+}
+
+engine::Routine ExternalShopWindow::MakeSlots(std::vector<MultiShopModel> items) {
+    while (true) {
+        ExternalShopScrollView* list = CurrentList();
+        if (list == nullptr) {
+            co_return;
+        }
+        if (list->IsInitialized()) {
+            break;
+        }
+        co_await engine::NextFrame();
+    }
+    co_await engine::Wait(kBeforeRows);
+    if (ExternalShopScrollView* list = CurrentList()) {
+        list->SetItems(std::move(items), false);
+    } else {
+        co_return;
+    }
+    co_await engine::Wait(kBeforeJump);
+    if (ExternalShopScrollView* list = CurrentList()) {
+        list->JumpTo(0);
+    }
+}
+
+void ExternalShopWindow::OpenInfoPopup() {
+    if (ShopInfoPopup* popup = _shopInfoPopup.Get()) {
+        popup->Open();
+    }
+}
+
+void ExternalShopWindow::OpenClaimBookPopup() {
+    // ClaimRewardVideoBookPopup.SetSpecialBook() and Show() once the video book
+    // packs bring the popup; the book itself is already in the player's stock.
+    if (_claimBookPopup.Get() == nullptr) {
+        GameManager::LogEmptySlot("ClaimRewardVideoBookPopup", "SetSpecialBook");
+    }
+}
+
+void ExternalShopWindow::ScrollToNextSlot() {
+    if (_currentTab != Category::SPECIAL_CURRENCY) {
+        return;
+    }
+    if (ExternalShopScrollView* list = _externalShopScrollView.Get()) {
+        list->StartRoutine(list->ScrollToWithAnimationAndDelay(kNextSlotIndex, 0.5));
+    }
+}
+
+std::pair<bool, engine::Vec3> ExternalShopWindow::GetResourcePositionForTools(
+    Config::Resources resource) const {
+    engine::GameObject* panel = _resourcePanel.Get();
+    if (!gameObject()->activeInHierarchy() || panel == nullptr) {
+        return {false, {}};
+    }
+    for (engine::Transform* child : panel->transform()->children()) {
+        auto* slot = child->gameObject()->GetComponent<ShopResourceSlot>();
+        if (slot != nullptr && slot->Type() == resource) {
+            engine::Vec3 at = child->position();
+            at.x -= 60.0f;
+            return {true, at};
+        }
+    }
+    return {false, {}};
+}
+
+void ExternalShopWindow::ShowTutorialStep() {
+    if (GameManager::UIController.Get() == nullptr) {
+        return;
+    }
+    const NewTutorialManager* tutorial = GameManager::NewTutorialManager.Get();
+    if (tutorial == nullptr) {
+        GameManager::LogEmptySlot("NewTutorialManager", "IsTutorialCompleted");
+        return;
+    }
+    if (!tutorial->IsTutorialCompleted(kMainShopTutorialId)) {
+        // TutorialMainShopTrigger.StartStep on the window's trigger once the
+        // main-shop tutorial is built; its steps then call ChangeTab.
+        engine::Log::Debug("shop: no main-shop tutorial trigger to start");
+    }
+}
+
+}  // namespace game
