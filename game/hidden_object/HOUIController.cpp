@@ -207,11 +207,6 @@ void HOUIController::ShowNoAdWindow() {
     PushCreated(HOWindowsCreator::Window::NoAdWindow, "ShowNoAdWindow", "NoAdWindow");
 }
 
-void HOUIController::ShowFacebookConnectHOWindow() {
-    PushCreated(HOWindowsCreator::Window::FacebookConnectHOWindow, "ShowFacebookConnectHOWindow",
-                "FacebookConnectHOWindow");
-}
-
 void HOUIController::ShowAdEnergyForAdWindow() {
     PushCreated(HOWindowsCreator::Window::AdEnergyForAdWindow, "ShowAdEnergyForAdWindow",
                 "AdEnergyForAdWindow");

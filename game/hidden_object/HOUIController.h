@@ -83,7 +83,6 @@ public:
     void ShowMainShopWindow(int32_t tab, int32_t minValue);
     void ShowAdEnergyWindow();
     void ShowNoAdWindow();
-    void ShowFacebookConnectHOWindow();
     void ShowAdEnergyForAdWindow();
     void ShowCompleteTutorialWindow();
     void ShowChallengeSummaryWindow(int32_t challengeType, int32_t currentScore, int32_t oldScore,
