@@ -14,6 +14,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/Helper.h"
 #include "game/decoration/MapDecorationManager.h"
+#include "game/flying/FlyingObjectManager.h"
 #include "game/hint/HintManager.h"
 #include "game/loot/LootBoxManager.h"
 #include "game/save/PatchManager.h"
@@ -1080,7 +1081,7 @@ game::SaveData PlayerManager::BuildSaveData() {
     // The parts of services that are not built go back as they were loaded. Each
     // service takes over its part once it exists:
     // QuestManager.ConvertToSaveData, CollectionManager.ConvertCollectionToData,
-    // FlyingObjectManager.ConvertToSaveData, GameEventManager.ConvertToSaveData,
+    // GameEventManager.ConvertToSaveData,
     // EffectsManager.SaveData, SpecialOffersManager.SaveData, MapDecorationManager.SaveData,
     // DailyRewardManager.dailyData, DailyNewsManager.videoSaveData, LibraryManager.saveData,
     // SafeController.safeSaveData, ReturnToGameGiftController.returnToGameGiftSaveData
@@ -1100,7 +1101,11 @@ game::SaveData PlayerManager::BuildSaveData() {
     } else {
         d.shopData = kept_.shopData;
     }
-    d.flyingObjectData = kept_.flyingObjectData;
+    if (const FlyingObjectManager* flying = GameManager::FlyingObjectManager.Get()) {
+        d.flyingObjectData = flying->ConvertToSaveData();
+    } else {
+        d.flyingObjectData = kept_.flyingObjectData;
+    }
     d.gameEventsData = kept_.gameEventsData;
     d.effectsData = kept_.effectsData;
     d.specialOffersData = kept_.specialOffersData;
@@ -1184,7 +1189,12 @@ engine::Bytes PlayerManager::EncodeSave() {
     } else {
         root.Field("shopData", kept_.shopData);
     }
-    root.Field("flyingObjectData", kept_.flyingObjectData);
+    if (const FlyingObjectManager* flying = GameManager::FlyingObjectManager.Get()) {
+        root.Field("flyingObjectData",
+                   std::optional<FlyingObjectContainerData>(flying->ConvertToSaveData()));
+    } else {
+        root.Field("flyingObjectData", kept_.flyingObjectData);
+    }
     root.Field("gameEventsData", kept_.gameEventsData);
     root.Field("effectsData", kept_.effectsData);
     root.Field("specialOffersData", kept_.specialOffersData);
@@ -1415,7 +1425,7 @@ void PlayerManager::LoadFrom(const game::SaveData& data) {
         GameManager::LogEmptySlot("LootBoxManager", "LoadData");
     }
     // The rest in the load's order, each kept as loaded until its service exists:
-    // FlyingObjectManager.LoadData then LoadNotifications, GameEventManager.LoadData,
+    // GameEventManager.LoadData,
     // EffectsManager.effectsData, SpecialOffersManager.specialOffersData,
     // MapDecorationManager.LoadData, DailyRewardManager.dailyData,
     // DailyNewsManager.LoadFromSaveData, LibraryManager.LoadData, SafeController.LoadData,
@@ -1428,7 +1438,6 @@ void PlayerManager::LoadFrom(const game::SaveData& data) {
     } else {
         GameManager::LogEmptySlot("ShopManager", "SaveData");
     }
-    GameManager::LogEmptySlot("FlyingObjectManager", "LoadData");
     GameManager::LogEmptySlot("GameEventManager", "LoadData");
     GameManager::LogEmptySlot("EffectsManager", "effectsData");
     GameManager::LogEmptySlot("SpecialOffersManager", "specialOffersData");
@@ -1442,6 +1451,14 @@ void PlayerManager::LoadFrom(const game::SaveData& data) {
     GameManager::LogEmptySlot("DailyNewsManager", "LoadFromSaveData");
     GameManager::LogEmptySlot("LibraryManager", "LoadData");
     GameManager::LogEmptySlot("ChallengeManager", "LoadData");
+    // Last: a build that ended while the game was closed saves from here, and a save
+    // in the middle of the load would write the parts not loaded yet as empty.
+    if (FlyingObjectManager* flying = GameManager::FlyingObjectManager.Get()) {
+        flying->LoadData(data.flyingObjectData);
+        flying->LoadNotifications();
+    } else {
+        GameManager::LogEmptySlot("FlyingObjectManager", "LoadData");
+    }
 }
 
 void PlayerManager::NewGame() {
@@ -1494,7 +1511,13 @@ void PlayerManager::NewGame() {
     // DailyNewsManager.LoadFromSaveData(none), CollectionManager.SetData(none, true),
     // LibraryManager.LoadData(none), SafeController.LoadData(none),
     // ReturnToGameGiftController.LoadData(none), ChallengeManager.LoadData(none).
-    GameManager::LogEmptySlot("FlyingObjectManager", "LoadNotifications");
+    if (FlyingObjectManager* flying = GameManager::FlyingObjectManager.Get()) {
+        // A new game owns no flying objects, whatever an earlier load left.
+        flying->LoadData(FlyingObjectContainerData{});
+        flying->LoadNotifications();
+    } else {
+        GameManager::LogEmptySlot("FlyingObjectManager", "LoadNotifications");
+    }
     GameManager::LogEmptySlot("QuestManager", "LoadFromSaveData");
     GameManager::LogEmptySlot("DailyRewardManager", "dailyData");
     GameManager::LogEmptySlot("DailyNewsManager", "LoadFromSaveData");
