@@ -1,6 +1,9 @@
 #include "tests/game/flying/FlyingHarness.h"
 
 #include "engine/core/Transform.h"
+#include "game/content/AssetManager.h"
+#include "game/content/ResourceLoader.h"
+#include "game/map/MapServices.h"
 #include "game/map/MapWorld.h"
 
 namespace game {
@@ -26,7 +29,8 @@ TEST_F(FlyingObjectMapTest, ANewObjectPaysAtOnceAndThenWaitsItsRewardTime) {
     EXPECT_FALSE(HasTooltip(Kind::WaitForReward, "kite_red"));
     EXPECT_FALSE(Record("kite_red")->isNew);
     // The placement's timer runs the whole reward time, the saved date is a second away.
-    EXPECT_EQ(GameManager::TimeManager->GetSeconds("kite_red_reward"), 1800);
+    const int32_t rewardTime = ContentObject("kite_red").rewardTime;
+    EXPECT_EQ(GameManager::TimeManager->GetSeconds("kite_red_reward"), rewardTime);
 
     // An early first collect leaves that timer running.
     game->StepSeconds(3.0);
@@ -43,8 +47,8 @@ TEST_F(FlyingObjectMapTest, ANewObjectPaysAtOnceAndThenWaitsItsRewardTime) {
     EXPECT_FALSE(HasTooltip(Kind::Reward, "kite_red"));
     EXPECT_TRUE(HasTooltip(Kind::WaitForReward, "kite_red"));
     const int32_t left = GameManager::TimeManager->GetSeconds("kite_red_reward");
-    EXPECT_GE(left, 1795);
-    EXPECT_LE(left, 1798);
+    EXPECT_GE(left, rewardTime - 5);
+    EXPECT_LE(left, rewardTime - 2);
     EXPECT_FALSE(Flying()->HasFlyingObjectReward("kite_red"));
     // Paid and saved.
     const FlyingObjectData* saved = SavedRecord(data.path(), "kite_red");
@@ -148,6 +152,38 @@ TEST_F(FlyingObjectMapTest, LeavingForAPlayTakesEveryObjectOffTheMap) {
     EXPECT_FALSE(HasTooltip(Kind::Reward, "kite_red"));
     // Still on their paths in the save, for the next map.
     EXPECT_EQ(Record("balloon_gold")->path, 1);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+using namespace flyingtest;
+
+class FlyingContentTest : public FlyingTest {};
+
+TEST_F(FlyingContentTest, EveryObjectHasItsTemplateParamsPicturesAndTexts) {
+    ASSERT_TRUE(LoadBundle(*game));
+    EXPECT_EQ(Controller()->paths.size(), static_cast<size_t>(ContentFlying().maxObjectsOnMap));
+    for (const FlyingObjectPath& p : Controller()->paths) {
+        EXPECT_GE(p.points.size(), 3u) << p.path;
+    }
+    for (const FlyingObject& o : ContentFlying().objects) {
+        EXPECT_NE(Controller()->GetFlyingObjectParams(o.id), nullptr) << o.id;
+        std::optional<std::string> text = GameManager::AssetBundleManager->GetFlyingObject(o.id);
+        ASSERT_TRUE(text) << o.id;
+        const auto tpl = nlohmann::json::parse(*text);
+        EXPECT_EQ(tpl["components"][0]["type"], "MapFlyingObject") << o.id;
+        EXPECT_EQ(tpl["children"][0]["components"][0]["type"], "SpriteRenderer") << o.id;
+        EXPECT_NE(GameManager::AssetManager->GetSprite(ResourceLoader::LoaderType::SHOP, o.id),
+                  nullptr)
+            << o.id;
+    }
+    for (const char* lockit : {"rewards_every", "building_time", "finish", "time_left"}) {
+        EXPECT_NE(MapServices::Lockit(lockit), lockit);
+    }
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ TEST_F(HangarTest, BuyBuildDeployCollectStoreAndSellThroughTheHangar) {
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->CurrentState(), State::ReadyToBuy);
     EXPECT_EQ(row->_readyToBuy.title->text(), "Kite Red");
-    EXPECT_EQ(row->_readyToBuy.rewardsTitle->text(), "Rewards every 0h");
+    EXPECT_EQ(row->_readyToBuy.rewardsTitle->text(), "Rewards every 1h");
     EXPECT_EQ(row->_readyToBuy.currencyValue->text(), "40");
     EXPECT_EQ(row->_mainCurrencyCostValueText->text(), "300");
     EXPECT_TRUE(Shown(row->_mainCurrencyButton.Get()));
