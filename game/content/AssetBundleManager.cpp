@@ -564,6 +564,19 @@ std::optional<std::string> AssetBundleManager::GetFlyingObject(
     return LoadTextAsset(*flyingObjectsAssetBundle, "FO_" + flyingObjectId);
 }
 
+std::shared_ptr<engine::SpriteAtlas> AssetBundleManager::GetFlyingObjectsAtlas() const {
+    if (flyingObjectsAssetBundle == nullptr) {
+        return nullptr;
+    }
+    std::string error;
+    auto atlas = LoadAtlas(*flyingObjectsAssetBundle, std::string(FlyingObjectAssetBundleName),
+                           &error);
+    if (atlas == nullptr) {
+        engine::Log::Warn("bundles: flying-object sprites: {}", error);
+    }
+    return atlas;
+}
+
 engine::Routine AssetBundleManager::GetFlyingObjectsBundle(bool checkCache,
                                                            bool dispatchStandardEvents,
                                                            bool dispatchProgress) {

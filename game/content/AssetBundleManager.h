@@ -82,6 +82,8 @@ public:
     bool IsFlyingObjectsAssetBundleLoaded() const { return flyingObjectsAssetBundle != nullptr; }
     // The template text "FO_{id}", or nothing.
     std::optional<std::string> GetFlyingObject(const std::string& flyingObjectId) const;
+    // The sprites of the loaded flying-objects bundle; they outlive its unload.
+    std::shared_ptr<engine::SpriteAtlas> GetFlyingObjectsAtlas() const;
 
     void LoadPersonAssetBundle(const std::string& personId, bool checkCache);
     void UnloadPersonAssetBundle();

@@ -38,6 +38,7 @@
 // Player state and save.
 #include "game/save/PatchManager.h"
 #include "game/save/PlayerManager.h"
+#include "game/flying/FlyingObjectManager.h"
 #include "game/tutorial/NewTutorialManager.h"
 
 namespace game {
@@ -68,6 +69,8 @@ engine::GameObject* LoaderScene::CreateServicesObject() {
     go->AddComponent<UpgradeManager>();
     // Before the save load, which hands it the bought statues.
     go->AddComponent<MapDecorationManager>();
+    // Before the save load, which hands it the owned flying objects.
+    go->AddComponent<FlyingObjectManager>();
     // The built-in sounds are in place before the audio start-up step runs.
     go->AddComponent<AudioManager>()->LoadBuiltInSounds();
     go->AddComponent<GameNotificationManager>();

@@ -9,6 +9,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/Sound.h"
+#include "game/content/AssetBundleManager.h"
 #include "game/content/AssetManager.h"
 #include "game/content/ContentManager.h"
 #include "game/core/Common.h"
@@ -18,6 +19,7 @@
 #include "game/core/TimeManager.h"
 #include "game/decoration/MapDecorationManager.h"
 #include "game/drops/DropController.h"
+#include "game/flying/FlyingObjectManager.h"
 #include "game/loader/SceneLoader.h"
 #include "game/map/MapCamera.h"
 #include "game/map/MapSector.h"
@@ -93,7 +95,7 @@ void MapController::OnEnable() {
 }
 
 void MapController::OnDisable() {
-    // FlyingObjectManager.OnBuildingFinish is dropped here once flying objects are built.
+    flyingObjectBuilt_.Reset();
 }
 
 void MapController::Start() {
@@ -235,8 +237,14 @@ void MapController::StartUp() {
     SetBuildingUpgradeIcon();
     // GameEventManager.Init() once game events are built.
     GameManager::LogEmptySlot("GameEventManager", "Init");
-    // FlyingObjectManager.ResetPaths(), and the flying-object bundle load when one flies.
-    GameManager::LogEmptySlot("FlyingObjectManager", "ResetPaths");
+    if (FlyingObjectManager* flying = GameManager::FlyingObjectManager.Get()) {
+        flying->ResetPaths();
+        if (flying->IsAnyFlyingObjectOnMap()) {
+            StartRoutine(LoadFlyingObjectsRoutine());
+        }
+    } else {
+        GameManager::LogEmptySlot("FlyingObjectManager", "ResetPaths");
+    }
     ToBeContinuedCheck();
 
     if (ui != nullptr) {
@@ -531,8 +539,86 @@ void MapController::FirstFrame() {
 }
 
 bool MapController::CheckIfHangarParticleCanBeVisible() const {
-    GameManager::LogEmptySlot("FlyingObjectManager", "GetFlyingObjects");
+    const FlyingObjectManager* flying = GameManager::FlyingObjectManager.Get();
+    const PlayerManager* player = GameManager::PlayerManager.Get();
+    if (flying == nullptr || player == nullptr) {
+        GameManager::LogEmptySlot(flying == nullptr ? "FlyingObjectManager" : "PlayerManager",
+                                  "GetFlyingObjects");
+        return false;
+    }
+    const int32_t stars = player->GetResource(Config::Resources::STARS);
+    for (const FlyingObject& o : flying->GetFlyingObjects(false)) {
+        if (!o.unlockRequirements.empty() &&
+            o.unlockRequirements[0].type == Config::Resources::STARS &&
+            stars >= o.unlockRequirements[0].value && !flying->CheckIfNotificationExist(o.id)) {
+            return true;
+        }
+    }
     return false;
+}
+
+engine::Routine MapController::LoadFlyingObjectsRoutine() {
+    co_await engine::Wait(1.0);
+    if (UIController* ui = GameManager::UIController.Get()) {
+        ui->SetTopLoadingPanelVisibility(true);
+    }
+    EventManager* events = GameManager::EventManager.Get();
+    AssetBundleManager* bundles = GameManager::AssetBundleManager.Get();
+    if (events == nullptr || bundles == nullptr) {
+        GameManager::LogEmptySlot(events == nullptr ? "EventManager" : "AssetBundleManager",
+                                  "LoadFlyingObjectsAssetBundle");
+        OnFlyingObjectsNotLoaded();
+        co_return;
+    }
+    events->AddOnce(EventManager::FLYING_OBJECTS_LOADED, this,
+                    &MapController::OnFlyingObjectsLoaded);
+    events->AddOnce(EventManager::FLYING_OBJECTS_NOT_LOADED, this,
+                    &MapController::OnFlyingObjectsNotLoaded);
+    bundles->LoadFlyingObjectsAssetBundle(true, false, true);
+}
+
+void MapController::OnFlyingObjectsLoaded() {
+    OnFlyingObjectsNotLoaded();
+    FlyingObjectManager* flying = GameManager::FlyingObjectManager.Get();
+    if (flying == nullptr) {
+        GameManager::LogEmptySlot("FlyingObjectManager", "SetPaths");
+        return;
+    }
+    flying->SetPaths();
+    if (AssetBundleManager* bundles = GameManager::AssetBundleManager.Get()) {
+        bundles->UnloadFlyingObjectsAssetBundle();
+    }
+    OnFlyingObjectBuildingFinish();
+}
+
+void MapController::OnFlyingObjectsNotLoaded() {
+    if (EventManager* events = GameManager::EventManager.Get()) {
+        events->Remove(EventManager::FLYING_OBJECTS_LOADED, this,
+                       &MapController::OnFlyingObjectsLoaded);
+        events->Remove(EventManager::FLYING_OBJECTS_NOT_LOADED, this,
+                       &MapController::OnFlyingObjectsNotLoaded);
+    }
+    if (UIController* ui = GameManager::UIController.Get()) {
+        ui->SetTopLoadingPanelVisibility(false);
+    }
+}
+
+void MapController::OnFlyingObjectBuildingFinish() {
+    // Re-subscribes itself, so it is heard exactly once per finished build.
+    flyingObjectBuilt_.Reset();
+    FlyingObjectManager* flying = GameManager::FlyingObjectManager.Get();
+    if (flying == nullptr) {
+        return;
+    }
+    engine::Ref<MapController> self(this);
+    flyingObjectBuilt_ = flying->OnBuildingFinish.Subscribe([self] {
+        if (MapController* map = self.Get()) {
+            if (UIController* ui = GameManager::UIController.Get()) {
+                ui->SetInternalShopIconVisibility(true);
+            }
+            map->OnFlyingObjectBuildingFinish();
+        }
+    });
 }
 
 bool MapController::CheckIfStatueParticleCanBeVisible() const {

@@ -254,6 +254,11 @@ private:
     void Launch(const std::string& id, SceneType kind);
     engine::Routine FetchDialogVideo(std::string videoId, int32_t sceneIndex);
     engine::Routine LoadSceneRoutine(int32_t sceneIndex);
+    // Brings the owned flying objects back onto their paths.
+    engine::Routine LoadFlyingObjectsRoutine();
+    void OnFlyingObjectsLoaded();
+    void OnFlyingObjectsNotLoaded();
+    void OnFlyingObjectBuildingFinish();
     void SetBar(float progress);
     void ShowBackToMap(bool visible);
     void ScheduleRetry();
@@ -261,6 +266,7 @@ private:
     engine::Ref<engine::EventSystem> currentEventSystem;
     std::vector<engine::Subscription> subscriptions_;
     engine::Subscription dropCompleted_;
+    engine::Subscription flyingObjectBuilt_;
     bool startedUp_ = false;
     bool listening_ = false;
     bool reloading_ = false;

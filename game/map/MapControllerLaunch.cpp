@@ -16,6 +16,7 @@
 #include "game/content/AssetBundleManager.h"
 #include "game/content/ContentManager.h"
 #include "game/core/Config.h"
+#include "game/flying/FlyingObjectController.h"
 #include "game/core/GameManager.h"
 #include "game/core/TimeManager.h"
 #include "game/loader/SceneLoader.h"
@@ -141,8 +142,11 @@ void MapController::Launch(const std::string& id, SceneType kind) {
     if (SceneLoader* overlay = sceneLoader.Get()) {
         overlay->ShowLoadingScreen();
     }
-    // FlyingObjectController.RemoveAllFromMap() once flying objects are on the map.
-    GameManager::LogEmptySlot("FlyingObjectController", "RemoveAllFromMap");
+    if (FlyingObjectController* flying = GameManager::FlyingObjectController.Get()) {
+        flying->RemoveAllFromMap();
+    } else {
+        GameManager::LogEmptySlot("FlyingObjectController", "RemoveAllFromMap");
+    }
     locationToDownload = id;
     locationTypeToDownload = kind;
     failedDownloads_ = 0;

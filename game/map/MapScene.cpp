@@ -3,6 +3,8 @@
 #include "engine/ui/EventSystem.h"
 #include "game/content/ResourceLoader.h"
 #include "game/drops/DropController.h"
+#include "game/flying/FlyingObjectController.h"
+#include "game/flying/FlyingObjectTooltips.h"
 #include "game/loader/SceneLoader.h"
 #include "game/map/MapArt.h"
 #include "game/map/MapCamera.h"
@@ -121,8 +123,22 @@ void MapScene::Build() {
         auto* tooltips =
             engine::GameObject::Create("TooltipController")->AddComponent<TooltipController>();
         TooltipTemplates::SetTemplates(*tooltips);
+        tooltips->flyingObjectTooltipTemplate = &FlyingObjectTooltipTemplates::Reward;
+        tooltips->flyingObjectWaitForRewardTooltipTemplate =
+            &FlyingObjectTooltipTemplates::WaitForReward;
+        tooltips->flyingObjectFinishGameEventTooltipTemplate =
+            &FlyingObjectTooltipTemplates::FinishGameEvent;
         tooltips->tooltipCamera = engine::Ref<engine::Camera>(world.flyingObjectsCamera);
         tooltips->tooltipLayer = MapWorld::TOOLTIPS_LAYER;
+    }
+
+    {
+        // Flying objects over the town, drawn by their own camera.
+        engine::AwakeBatch batch;
+        auto* flying = engine::GameObject::Create("FlyingObjectController")
+                           ->AddComponent<FlyingObjectController>();
+        flying->allFlyingObjects = record.flyingObjects;
+        flying->paths = record.flyingObjectPaths;
     }
 
     engine::RectTransform* mapCanvas = CanvasObject("MapCanvas", 0);

@@ -191,6 +191,37 @@ std::optional<MapSceneRecord> MapSceneRecord::Parse(std::string_view text, std::
         }
     }
     record.daySegments = ReadDaySegments(root.value("daySegments", Json()));
+    for (const Json& f : ReadList(root, "flyingObjects")) {
+        if (!f.is_object() || !f.contains("id") || !f["id"].is_string()) {
+            continue;
+        }
+        FlyingObjectParams p;
+        p.id = f["id"].get<std::string>();
+        p.velocity = f.value("velocity", 0.0f);
+        p.mainScale = f.value("mainScale", 1.0f);
+        p.maxScalePercent = f.value("maxScalePercent", 0.0f);
+        p.rotationSpeed = f.value("rotationSpeed", 1.0f);
+        p.tilt = f.value("tilt", false);
+        p.tiltAngle = f.value("tiltAngle", 0.0f);
+        p.tooltipOffset = ReadVec(f.value("tooltipOffset", Json()));
+        if (f.contains("tooltipSize")) {
+            p.tooltipSize = ReadVec(f["tooltipSize"]);
+        }
+        p.containerOffset = ReadVec(f.value("containerOffset", Json()));
+        record.flyingObjects.push_back(std::move(p));
+    }
+    for (const Json& f : ReadList(root, "flyingObjectPaths")) {
+        if (!f.is_object()) {
+            continue;
+        }
+        FlyingObjectPath path;
+        path.path = f.value("path", 0);
+        for (const Json& pt : f.value("points", Json::array())) {
+            engine::Vec2 v = ReadVec(pt);
+            path.points.push_back({v.x, v.y, 0.0f});
+        }
+        record.flyingObjectPaths.push_back(std::move(path));
+    }
     return record;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "game/flying/FlyingObjectParams.h"
 #include "game/map/daynight/TimeOfDayParams.h"
 
 #include <optional>
@@ -70,6 +71,8 @@ struct MapSceneRecord {
     std::vector<CloudGroup> clouds;
     std::vector<CloudUnlock> cloudsUnlocker;
     std::vector<TimeOfDayParams> daySegments;
+    std::vector<FlyingObjectParams> flyingObjects;
+    std::vector<FlyingObjectPath> flyingObjectPaths;
 
     const SectorRecord* FindSector(std::string_view id) const;
 

@@ -14,6 +14,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/Helper.h"
 #include "game/decoration/MapDecorationManager.h"
+#include "game/flying/FlyingObjectManager.h"
 #include "game/hint/HintManager.h"
 #include "game/loot/LootBoxManager.h"
 #include "game/map/tooltips/TooltipController.h"
@@ -1096,7 +1097,7 @@ game::SaveData PlayerManager::BuildSaveData() {
     // The parts of services that are not built go back as they were loaded. Each
     // service takes over its part once it exists:
     // QuestManager.ConvertToSaveData, CollectionManager.ConvertCollectionToData,
-    // FlyingObjectManager.ConvertToSaveData, GameEventManager.ConvertToSaveData,
+    // GameEventManager.ConvertToSaveData,
     // EffectsManager.SaveData, SpecialOffersManager.SaveData, MapDecorationManager.SaveData,
     // DailyRewardManager.dailyData, DailyNewsManager.videoSaveData, LibraryManager.saveData,
     // SafeController.safeSaveData, ReturnToGameGiftController.returnToGameGiftSaveData
@@ -1116,7 +1117,11 @@ game::SaveData PlayerManager::BuildSaveData() {
     } else {
         d.shopData = kept_.shopData;
     }
-    d.flyingObjectData = kept_.flyingObjectData;
+    if (const FlyingObjectManager* flying = GameManager::FlyingObjectManager.Get()) {
+        d.flyingObjectData = flying->ConvertToSaveData();
+    } else {
+        d.flyingObjectData = kept_.flyingObjectData;
+    }
     d.gameEventsData = kept_.gameEventsData;
     d.effectsData = kept_.effectsData;
     if (const SpecialOffersManager* offers = GameManager::SpecialOffersManager.Get()) {
@@ -1204,7 +1209,12 @@ engine::Bytes PlayerManager::EncodeSave() {
     } else {
         root.Field("shopData", kept_.shopData);
     }
-    root.Field("flyingObjectData", kept_.flyingObjectData);
+    if (const FlyingObjectManager* flying = GameManager::FlyingObjectManager.Get()) {
+        root.Field("flyingObjectData",
+                   std::optional<FlyingObjectContainerData>(flying->ConvertToSaveData()));
+    } else {
+        root.Field("flyingObjectData", kept_.flyingObjectData);
+    }
     root.Field("gameEventsData", kept_.gameEventsData);
     root.Field("effectsData", kept_.effectsData);
     if (const SpecialOffersManager* offers = GameManager::SpecialOffersManager.Get()) {
@@ -1439,9 +1449,7 @@ void PlayerManager::LoadFrom(const game::SaveData& data) {
         GameManager::LogEmptySlot("LootBoxManager", "LoadData");
     }
     // The rest in the load's order, each kept as loaded until its service exists:
-    // FlyingObjectManager.LoadData then LoadNotifications, GameEventManager.LoadData,
-    // EffectsManager.effectsData,
-    // MapDecorationManager.LoadData, DailyRewardManager.dailyData,
+    // GameEventManager.LoadData, EffectsManager.effectsData, DailyRewardManager.dailyData,
     // DailyNewsManager.LoadFromSaveData, LibraryManager.LoadData, SafeController.LoadData,
     // ReturnToGameGiftController.LoadData and ChallengeManager.LoadData.
     // A save without a shop record keeps the shop's start record.
@@ -1452,7 +1460,6 @@ void PlayerManager::LoadFrom(const game::SaveData& data) {
     } else {
         GameManager::LogEmptySlot("ShopManager", "SaveData");
     }
-    GameManager::LogEmptySlot("FlyingObjectManager", "LoadData");
     GameManager::LogEmptySlot("GameEventManager", "LoadData");
     GameManager::LogEmptySlot("EffectsManager", "effectsData");
     if (SpecialOffersManager* offers = GameManager::SpecialOffersManager.Get()) {
@@ -1472,6 +1479,14 @@ void PlayerManager::LoadFrom(const game::SaveData& data) {
     GameManager::LogEmptySlot("DailyNewsManager", "LoadFromSaveData");
     GameManager::LogEmptySlot("LibraryManager", "LoadData");
     GameManager::LogEmptySlot("ChallengeManager", "LoadData");
+    // Last: a build that ended while the game was closed saves from here, and a save
+    // in the middle of the load would write the parts not loaded yet as empty.
+    if (FlyingObjectManager* flying = GameManager::FlyingObjectManager.Get()) {
+        flying->LoadData(data.flyingObjectData);
+        flying->LoadNotifications();
+    } else {
+        GameManager::LogEmptySlot("FlyingObjectManager", "LoadData");
+    }
 }
 
 void PlayerManager::NewGame() {
@@ -1524,7 +1539,13 @@ void PlayerManager::NewGame() {
     // DailyNewsManager.LoadFromSaveData(none), CollectionManager.SetData(none, true),
     // LibraryManager.LoadData(none), SafeController.LoadData(none),
     // ReturnToGameGiftController.LoadData(none), ChallengeManager.LoadData(none).
-    GameManager::LogEmptySlot("FlyingObjectManager", "LoadNotifications");
+    if (FlyingObjectManager* flying = GameManager::FlyingObjectManager.Get()) {
+        // A new game owns no flying objects, whatever an earlier load left.
+        flying->LoadData(FlyingObjectContainerData{});
+        flying->LoadNotifications();
+    } else {
+        GameManager::LogEmptySlot("FlyingObjectManager", "LoadNotifications");
+    }
     GameManager::LogEmptySlot("QuestManager", "LoadFromSaveData");
     GameManager::LogEmptySlot("DailyRewardManager", "dailyData");
     GameManager::LogEmptySlot("DailyNewsManager", "LoadFromSaveData");

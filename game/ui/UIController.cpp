@@ -24,6 +24,7 @@
 #include "game/shop/ui/ExternalShopWindow.h"
 #include "game/shop/ui/InternalShopWindow.h"
 #include "game/shop/ui/ShopInfoWindow.h"
+#include "game/flying/SellFlyingObjectWindow.h"
 #include "game/shop/ui/ShopWindowsCreator.h"
 #include "game/story/CutsceneLoader.h"
 #include "game/tutorial/NewTutorialManager.h"
@@ -344,15 +345,16 @@ void UIController::ShowShopInfoWindow() {
     windows->AddWindow(window);
 }
 
-void UIController::ShowSellFlyingObjectWindow() {
-    // SellFlyingObjectWindow takes its object before the push once the hangar is built.
+void UIController::ShowSellFlyingObjectWindow(const std::string& flyingObjectId) {
     ShopWindowsCreator* creator = shopWindowsCreator.Get();
-    BaseWindow* window = creator ? creator->SellFlyingObjectWindow() : nullptr;
+    auto* window =
+        dynamic_cast<SellFlyingObjectWindow*>(creator ? creator->SellFlyingObjectWindow() : nullptr);
     WindowManager* windows = GameManager::WindowManager.Get();
     if (window == nullptr || windows == nullptr) {
         engine::Log::Debug("ui: the map scene has no SellFlyingObjectWindow to show");
         return;
     }
+    window->SetFlyingObjectId(flyingObjectId);
     windows->AddWindow(window);
 }
 

@@ -145,7 +145,7 @@ public:
     void ShowHangarWindow() { ShowInternalShopWindow(InternalShopCategory::FLYING_OBJECTS); }
     void ShowMapDecorationWindow() { ShowInternalShopWindow(InternalShopCategory::STATUES); }
     void ShowShopInfoWindow();
-    void ShowSellFlyingObjectWindow();
+    void ShowSellFlyingObjectWindow(const std::string& flyingObjectId);
 
     // The sector actions panel and the HUD's buttons.
     void ShowSectorActionsPanel(MapSector* mapSector, bool animate);

@@ -657,6 +657,7 @@ public:
             Painter::DrawIcon(c, ShopGlyph(item.value("category", 6)), Rgb::Hex("#e0b040"));
             shop.Add(Str(item, "imageId"), std::move(c));
         }
+        AddFlyingObjectShopSprites(shop);
         out.push_back(std::move(shop));
         return out;
     }
@@ -1091,51 +1092,75 @@ private:
         bundles.push_back(std::move(bundle));
     }
 
+    // A flying object's picture: a diamond kite with its tail, or a balloon.
+    static void DrawFlyingObject(Canvas& c, const std::string& id) {
+        bool kite = id.find("kite") != std::string::npos;
+        if (kite) {
+            cairo_t* cr = c.Cr();
+            cairo_move_to(cr, 80, 8);
+            cairo_line_to(cr, 140, 70);
+            cairo_line_to(cr, 80, 130);
+            cairo_line_to(cr, 20, 70);
+            cairo_close_path(cr);
+            Rgb col =
+                id.find("gem") != std::string::npos ? Rgb::Hex("#40a0e0") : Rgb::Hex("#e04a4a");
+            cairo_set_source_rgb(cr, col.r, col.g, col.b);
+            cairo_fill(cr);
+            cairo_move_to(cr, 80, 130);
+            cairo_curve_to(cr, 60, 145, 100, 150, 80, 158);
+            cairo_set_source_rgb(cr, 0.3, 0.2, 0.1);
+            cairo_set_line_width(cr, 3);
+            cairo_stroke(cr);
+        } else {
+            Painter::DrawItem(c, "ball",
+                              id.find("gold") != std::string::npos ? Rgb::Hex("#e8c040")
+                                                                   : Rgb::Hex("#b0b8c8"));
+        }
+    }
+
+    // The hangar's pictures of the flying objects: by id, and by name text for
+    // an object of a game event.
+    void AddFlyingObjectShopSprites(AtlasBuilder& shop) {
+        for (const auto& fo : List(Obj(*src_.map, "flyingObjects"), "objects")) {
+            const std::string id = Str(fo, "id");
+            std::vector<std::string> names{id};
+            const std::string lockit = Str(fo, "lockitId");
+            if (!Str(fo, "gameEventId").empty() && !lockit.empty()) {
+                names.push_back(lockit);
+            }
+            for (const std::string& name : names) {
+                Canvas c(160, 160);
+                DrawFlyingObject(c, id);
+                shop.Add(name, std::move(c));
+            }
+        }
+    }
+
     void FlyingObjects() {
         BundleData bundle{"flyingobjects", {}};
-        AtlasBuilder atlas("flyingobjects", 100.0);
+        // One pixel per map unit, as the town's own pictures.
+        AtlasBuilder atlas("flyingobjects", 1.0);
         for (const auto& fo : List(Obj(*src_.map, "flyingObjects"), "objects")) {
             std::string id = Str(fo, "id");
             Canvas c(160, 160);
-            bool kite = id.find("kite") != std::string::npos;
-            if (kite) {
-                cairo_t* cr = c.Cr();
-                cairo_move_to(cr, 80, 8);
-                cairo_line_to(cr, 140, 70);
-                cairo_line_to(cr, 80, 130);
-                cairo_line_to(cr, 20, 70);
-                cairo_close_path(cr);
-                Rgb col =
-                    id.find("gem") != std::string::npos ? Rgb::Hex("#40a0e0") : Rgb::Hex("#e04a4a");
-                cairo_set_source_rgb(cr, col.r, col.g, col.b);
-                cairo_fill(cr);
-                cairo_move_to(cr, 80, 130);
-                cairo_curve_to(cr, 60, 145, 100, 150, 80, 158);
-                cairo_set_source_rgb(cr, 0.3, 0.2, 0.1);
-                cairo_set_line_width(cr, 3);
-                cairo_stroke(cr);
-            } else {
-                Painter::DrawItem(c, "ball",
-                                  id.find("gold") != std::string::npos ? Rgb::Hex("#e8c040")
-                                                                       : Rgb::Hex("#b0b8c8"));
-            }
+            DrawFlyingObject(c, id);
             std::string sprite = "fo_" + id;
             atlas.Add(sprite, std::move(c));
-            // A template object: the sprite on the object, the reward marker as a child.
+            // A template object: the flight on the root, the body (what turns and
+            // swings) as its first child.
             Json tpl;
             tpl["name"] = "FO_" + id;
             tpl["active"] = true;
             tpl["transform"] = {{"position", {0, 0}}, {"scale", {1, 1}}};
-            tpl["components"] = Json::array(
-                {{{"type", "SpriteRenderer"},
-                  {"fields", {{"sprite", "flyingobjects/" + sprite}, {"sortingOrder", 50}}}}});
+            tpl["components"] = Json::array({{{"type", "MapFlyingObject"}, {"fields", Json::object()}}});
             tpl["children"] = Json::array(
-                {{{"name", "reward"},
-                  {"active", false},
-                  {"transform", {{"position", {0, 1.0}}, {"scale", {1, 1}}}},
+                {{{"name", "Body"},
+                  {"active", true},
+                  {"transform", {{"position", {0, 0}}, {"scale", {1, 1}}}},
                   {"components",
                    Json::array({{{"type", "SpriteRenderer"},
-                                 {"fields", {{"sprite", "flyingobjects/fo_reward"}}}}})},
+                                 {"fields",
+                                  {{"sprite", "flyingobjects/" + sprite}, {"sortingOrder", 50}}}}})},
                   {"children", Json::array()}}});
             bundle.Add("FO_" + id + ".json", tpl.dump(1));
         }

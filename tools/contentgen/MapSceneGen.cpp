@@ -381,7 +381,47 @@ nlohmann::ordered_json MapSceneGen::Record(const ContentSources& src,
     record["clouds"] = CloudGroups(src, problems);
     record["cloudsUnlocker"] = CloudsUnlocker(src);
     record["daySegments"] = DaySegments();
+    record["flyingObjects"] = FlyingObjectParams(src);
+    record["flyingObjectPaths"] = FlyingObjectPaths(src);
     return record;
+}
+
+nlohmann::ordered_json MapSceneGen::FlyingObjectParams(const ContentSources& src) {
+    Json out = Json::array();
+    for (const auto& fo : List(Obj(*src.map, "flyingObjects"), "objects")) {
+        const std::string id = Str(fo, "id");
+        const bool kite = id.find("kite") != std::string::npos;
+        out.push_back({{"id", id},
+                       {"velocity", kite ? 90.0 : 60.0},
+                       {"mainScale", kite ? 0.9 : 1.0},
+                       {"maxScalePercent", 0.3},
+                       {"rotationSpeed", 2.0},
+                       {"tilt", kite},
+                       {"tiltAngle", kite ? 8.0 : 0.0},
+                       {"tooltipOffset", Vec(0, 0)},
+                       {"tooltipSize", Vec(150, 170)},
+                       {"containerOffset", Vec(0, 250)}});
+    }
+    return out;
+}
+
+nlohmann::ordered_json MapSceneGen::FlyingObjectPaths(const ContentSources& src) {
+    // One loop per place on the map, above the sectors' rooftops.
+    const int count = Obj(*src.map, "flyingObjects").value("maxObjectsOnMap", 0);
+    const std::vector<std::vector<std::pair<double, double>>> loops = {
+        {{-520, 380}, {-60, 520}, {420, 400}, {160, 160}, {-360, 140}},
+        {{520, -160}, {180, -20}, {-240, -200}, {60, -420}},
+        {{-700, -300}, {-420, 40}, {-160, -320}},
+        {{700, 420}, {420, 700}, {200, 380}}};
+    Json out = Json::array();
+    for (int i = 0; i < count; ++i) {
+        Json points = Json::array();
+        for (const auto& [x, y] : loops[static_cast<size_t>(i) % loops.size()]) {
+            points.push_back(Vec(x, y));
+        }
+        out.push_back({{"path", i}, {"points", std::move(points)}});
+    }
+    return out;
 }
 
 nlohmann::ordered_json MapSceneGen::CloudGroups(const ContentSources& src,

@@ -37,6 +37,9 @@ public:
     static nlohmann::ordered_json CloudsUnlocker(const ContentSources& src);
     // The segments of the day and their darkness colours.
     static nlohmann::ordered_json DaySegments();
+    // How each flying object flies, and the flight paths over the town.
+    static nlohmann::ordered_json FlyingObjectParams(const ContentSources& src);
+    static nlohmann::ordered_json FlyingObjectPaths(const ContentSources& src);
     static AtlasBuilder SectorsAtlas(const ContentSources& src);
     static AtlasBuilder HudAtlas();
 

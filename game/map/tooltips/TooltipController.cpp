@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "game/core/GameManager.h"
+#include "game/flying/FlyingObjectTooltips.h"
 #include "game/map/tooltips/SpecialObjectTooltip.h"
 #include "game/map/tooltips/UnavailableSectorTooltip.h"
 #include "game/map/tooltips/UnlockTooltip.h"
@@ -55,6 +56,56 @@ void TooltipController::OnDestroy() {
     upgradeReadyTooltips.clear();
     videoTooltips.clear();
     unavailableSectorTooltips.clear();
+    for (auto& registry : flyingObjectTooltips) {
+        registry.clear();
+    }
+}
+
+void TooltipController::AddFlyingObjectTooltip(FlyingObjectTooltipKind kind,
+                                               const std::string& flyingObjectId,
+                                               engine::Vec3 position) {
+    auto& registry = flyingObjectTooltips[static_cast<int>(kind)];
+    if (Find(registry, flyingObjectId) != nullptr) {
+        return;
+    }
+    const Template* tooltipTemplate = &flyingObjectTooltipTemplate;
+    const char* name = "FlyingObjectTooltip";
+    if (kind == FlyingObjectTooltipKind::WaitForReward) {
+        tooltipTemplate = &flyingObjectWaitForRewardTooltipTemplate;
+        name = "FlyingObjectWaitForRewardTooltip";
+    } else if (kind == FlyingObjectTooltipKind::FinishGameEvent) {
+        tooltipTemplate = &flyingObjectFinishGameEventTooltipTemplate;
+        name = "FlyingObjectFinishGameEventTooltip";
+    }
+    if (auto* t = Make<FlyingObjectTooltipBase>(*tooltipTemplate, name, flyingObjectId)) {
+        t->Create(flyingObjectId, position);
+        registry[flyingObjectId] = t;
+    }
+}
+
+void TooltipController::RemoveFlyingObjectTooltip(FlyingObjectTooltipKind kind,
+                                                  const std::string& flyingObjectId) {
+    Remove(flyingObjectTooltips[static_cast<int>(kind)], flyingObjectId);
+}
+
+void TooltipController::RemoveFlyingObjectTooltips(const std::string& flyingObjectId) {
+    for (auto& registry : flyingObjectTooltips) {
+        Remove(registry, flyingObjectId);
+    }
+}
+
+void TooltipController::UpdateFlyingObjectTooltips(const std::string& flyingObjectId,
+                                                   engine::Vec3 position) {
+    for (const auto& registry : flyingObjectTooltips) {
+        if (FlyingObjectTooltipBase* t = Find(registry, flyingObjectId)) {
+            t->UpdatePosition(position);
+        }
+    }
+}
+
+FlyingObjectTooltipBase* TooltipController::GetFlyingObjectTooltip(
+    FlyingObjectTooltipKind kind, const std::string& flyingObjectId) const {
+    return Find(flyingObjectTooltips[static_cast<int>(kind)], flyingObjectId);
 }
 
 engine::Transform* TooltipController::Layer() {

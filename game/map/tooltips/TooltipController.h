@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
 #include <functional>
@@ -16,6 +17,8 @@ class Transform;
 
 namespace game {
 
+class FlyingObjectTooltipBase;
+enum class FlyingObjectTooltipKind;
 class SectorTooltip;
 class SpecialObjectTooltip;
 class UnavailableSectorTooltip;
@@ -96,6 +99,17 @@ public:
     // The sector tooltips of every kind that exist (tests and screenshots).
     size_t Count() const;
 
+    // Flying objects: at most one tooltip of each kind per object id, named
+    // "{Kind}_{id}". Adding a kind that is shown keeps the one there.
+    void AddFlyingObjectTooltip(FlyingObjectTooltipKind kind, const std::string& flyingObjectId,
+                                engine::Vec3 position);
+    void RemoveFlyingObjectTooltip(FlyingObjectTooltipKind kind, const std::string& flyingObjectId);
+    void RemoveFlyingObjectTooltips(const std::string& flyingObjectId);
+    // Moves the kinds that are shown.
+    void UpdateFlyingObjectTooltips(const std::string& flyingObjectId, engine::Vec3 position);
+    FlyingObjectTooltipBase* GetFlyingObjectTooltip(FlyingObjectTooltipKind kind,
+                                                    const std::string& flyingObjectId) const;
+
 protected:
     void Awake() override;
     void OnDestroy() override;
@@ -117,6 +131,8 @@ private:
     std::map<std::string, engine::Ref<UpgradeReadyTooltip>> upgradeReadyTooltips;
     std::map<std::string, engine::Ref<VideoTooltip>> videoTooltips;
     std::map<std::string, engine::Ref<UnavailableSectorTooltip>> unavailableSectorTooltips;
+    // By kind (FlyingObjectTooltipKind's value), then object id.
+    std::map<std::string, engine::Ref<FlyingObjectTooltipBase>> flyingObjectTooltips[3];
 };
 
 }  // namespace game

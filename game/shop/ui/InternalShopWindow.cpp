@@ -7,6 +7,8 @@
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
 #include "game/decoration/MapDecorationManager.h"
+#include "game/flying/FlyingObjectController.h"
+#include "game/flying/FlyingObjectManager.h"
 #include "game/map/MapCamera.h"
 #include "game/map/MapController.h"
 #include "game/save/PlayerManager.h"
@@ -57,14 +59,22 @@ void InternalShopWindow::OnEnable() {
         }
     }
     openInfo_ = _onOpenInfo.Subscribe([this] { OpenInfoPopup(); });
-    // FlyingObjectManager.OnStoreFlyingObject runs OnStoreFlyingObject once the hangar is built.
-    GameManager::LogEmptySlot("FlyingObjectManager", "OnStoreFlyingObject");
+    if (FlyingObjectManager* flying = GameManager::FlyingObjectManager.Get()) {
+        storeFlyingObject_ = flying->OnStoreFlyingObject.Subscribe([self] {
+            if (InternalShopWindow* w = self.Get()) {
+                w->OnStoreFlyingObject();
+            }
+        });
+    } else {
+        GameManager::LogEmptySlot("FlyingObjectManager", "OnStoreFlyingObject");
+    }
     SetInternalShopRedNotification();
 }
 
 void InternalShopWindow::OnDisable() {
     tabSubscriptions_.clear();
     openInfo_.Reset();
+    storeFlyingObject_.Reset();
     if (UIController* ui = GameManager::UIController.Get()) {
         ui->SetInternalShopIconVisibility();
     } else {
@@ -246,11 +256,20 @@ engine::Routine InternalShopWindow::MakeSlots(std::vector<MultiShopModel> items)
     if (list == nullptr) {
         co_return;
     }
-    // FlyingObjectManager.lastBuiltObjectId picks the row on the flying-object tab once
-    // the hangar is built; a name without a row falls back to the top.
+    // The object built last picks the row; a name without a row falls back to the top.
     int32_t target = 0;
     if (_currentTab == Category::FLYING_OBJECTS) {
-        GameManager::LogEmptySlot("FlyingObjectManager", "lastBuiltObjectId");
+        if (const FlyingObjectManager* flying = GameManager::FlyingObjectManager.Get()) {
+            const std::string& last = flying->GetLastBuiltObjectId();
+            for (size_t i = 0; !last.empty() && i < items.size(); ++i) {
+                if (items[i].FlyingObjectData.Data.id == last) {
+                    target = static_cast<int32_t>(i);
+                    break;
+                }
+            }
+        } else {
+            GameManager::LogEmptySlot("FlyingObjectManager", "lastBuiltObjectId");
+        }
     }
     list->JumpTo(target);
 }
@@ -267,10 +286,33 @@ std::shared_ptr<MultiShopModel::Events> InternalShopWindow::NewEvents() {
 }
 
 std::vector<MultiShopModel> InternalShopWindow::CreateFlyingObjectItems() {
-    // The three lists of FlyingObjectManager in their order (plain objects, the bought
-    // daily ones, those of running game events) once the hangar is built; none until then.
-    GameManager::LogEmptySlot("FlyingObjectManager", "GetFlyingObjectsWithoutGameEvents");
-    return {};
+    std::vector<MultiShopModel> rows;
+    const FlyingObjectManager* flying = GameManager::FlyingObjectManager.Get();
+    if (flying == nullptr) {
+        GameManager::LogEmptySlot("FlyingObjectManager", "GetFlyingObjectsWithoutGameEvents");
+        return rows;
+    }
+    std::vector<FlyingObject> objects = flying->GetFlyingObjectsWithoutGameEvents();
+    for (const FlyingObject& o : flying->GetDailyFlyingObjects()) {
+        if (flying->IsFlyingObjectBought(o.id)) {
+            objects.push_back(o);
+        }
+    }
+    // The ids of GameEventManager's active game events once events are built; none run
+    // until then, so no event object is listed.
+    GameManager::LogEmptySlot("GameEventManager", "GetActiveGameEvents");
+    for (const FlyingObject& o : flying->GetFlyingObjectsWithGameEvents({})) {
+        objects.push_back(o);
+    }
+    std::shared_ptr<MultiShopModel::Events> events = NewEvents();
+    for (const FlyingObject& o : objects) {
+        MultiShopModel row;
+        row.SlotType = MultiShopModel::Type::FLYING_OBJECTS;
+        row.Actions = events;
+        row.FlyingObjectData.Data = o;
+        rows.push_back(std::move(row));
+    }
+    return rows;
 }
 
 std::vector<MultiShopModel> InternalShopWindow::CreateStatuesItems() {
@@ -331,11 +373,21 @@ std::vector<MultiShopModel> InternalShopWindow::CreateSectorsItems() {
 }
 
 void InternalShopWindow::SetFlyingObjectsCounter() {
-    // Objects on the map (FlyingObjectController) over FlyingObjectManager.GetMaxFlyingObjectsOnMap()
-    // once the hangar is built; none of either until then.
-    GameManager::LogEmptySlot("FlyingObjectManager", "GetMaxFlyingObjectsOnMap");
+    int32_t onMap = 0;
+    int32_t max = 0;
+    if (const FlyingObjectManager* flying = GameManager::FlyingObjectManager.Get()) {
+        max = flying->GetMaxFlyingObjectsOnMap();
+        const FlyingObjectController* controller = GameManager::FlyingObjectController.Get();
+        for (const FlyingObjectData& d : flying->GetFlyingObjectDatas()) {
+            if (controller != nullptr && controller->GetMapFlyingObject(d.id) != nullptr) {
+                ++onMap;
+            }
+        }
+    } else {
+        GameManager::LogEmptySlot("FlyingObjectManager", "GetMaxFlyingObjectsOnMap");
+    }
     if (engine::Text* label = flyingObjectsCounterText.Get()) {
-        label->SetText(fmt::format("{0} / {1}", 0, 0));
+        label->SetText(fmt::format("{0} / {1}", onMap, max));
     }
     if (engine::GameObject* counter = flyingObjectsCounter.Get()) {
         counter->SetActive(true);
@@ -343,10 +395,27 @@ void InternalShopWindow::SetFlyingObjectsCounter() {
 }
 
 bool InternalShopWindow::FlyingObjectAttention() {
-    // lastBuiltObjectId, or a ready object in storage with room left on the map, over
-    // FlyingObjectManager.GetFlyingObjectDatas() once the hangar is built; no mark until then.
-    GameManager::LogEmptySlot("FlyingObjectManager", "GetFlyingObjectDatas");
-    return false;
+    // The object built last, or a ready object in storage with room left on the map.
+    const FlyingObjectManager* flying = GameManager::FlyingObjectManager.Get();
+    if (flying == nullptr) {
+        GameManager::LogEmptySlot("FlyingObjectManager", "GetFlyingObjectDatas");
+        return false;
+    }
+    const FlyingObjectController* controller = GameManager::FlyingObjectController.Get();
+    int32_t onMap = 0;
+    int32_t ready = 0;
+    for (const FlyingObjectData& d : flying->GetFlyingObjectDatas()) {
+        const bool shown = controller != nullptr && controller->GetMapFlyingObject(d.id) != nullptr;
+        if (shown) {
+            ++onMap;
+        } else if (flying->ReadyToDeploy(d.id)) {
+            ++ready;
+        }
+    }
+    if (!flying->GetLastBuiltObjectId().empty()) {
+        return true;
+    }
+    return ready > 0 && onMap < flying->GetMaxFlyingObjectsOnMap();
 }
 
 void InternalShopWindow::SetInternalShopRedNotification() {
@@ -366,9 +435,22 @@ void InternalShopWindow::OpenInfoPopup() {
 }
 
 void InternalShopWindow::ShowFlyingObjectTutorialStep() {
-    // The first non-daily object's star requirement against the player's stars, and
-    // TutorialFlyingObjectsTrigger.StartStep, once the hangar is built.
-    GameManager::LogEmptySlot("FlyingObjectManager", "GetFlyingObjects");
+    const FlyingObjectManager* flying = GameManager::FlyingObjectManager.Get();
+    const PlayerManager* player = GameManager::PlayerManager.Get();
+    if (flying == nullptr || player == nullptr) {
+        GameManager::LogEmptySlot(flying == nullptr ? "FlyingObjectManager" : "PlayerManager",
+                                  "GetFlyingObjects");
+        return;
+    }
+    std::vector<FlyingObject> objects = flying->GetFlyingObjects(false);
+    if (objects.empty() || objects.front().unlockRequirements.empty()) {
+        return;
+    }
+    if (player->GetAllStars(GameManager::MapId) >= objects.front().unlockRequirements[0].value) {
+        // TutorialFlyingObjectsTrigger.StartStep, unless its tutorial is completed, once the
+        // flying-object tutorial is built.
+        GameManager::LogEmptySlot("NewTutorialManager", "TutorialFlyingObjectsTrigger");
+    }
 }
 
 }  // namespace game

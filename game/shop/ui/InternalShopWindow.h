@@ -78,6 +78,7 @@ private:
     engine::Signal<> _onOpenInfo;
     std::vector<engine::Subscription> tabSubscriptions_;
     engine::Subscription openInfo_;
+    engine::Subscription storeFlyingObject_;
     engine::RoutineHandle makeSlots_;
 };
 

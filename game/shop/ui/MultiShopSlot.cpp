@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameManager.h"
+#include "game/flying/FlyingObjectShopSlot.h"
 #include "game/map/shop/NewStatueShopSlot.h"
 #include "game/map/shop/SectorShopSlot.h"
 #include "game/shop/ui/ExternalShopScrollView.h"
@@ -22,6 +23,9 @@ void MultiShopSlot::HideAll() {
         s->gameObject()->SetActive(false);
     }
     if (NewStatueShopSlot* s = _statueShopSlot.Get()) {
+        s->gameObject()->SetActive(false);
+    }
+    if (FlyingObjectShopSlot* s = _flyingObjectShopSlot.Get()) {
         s->gameObject()->SetActive(false);
     }
     shown_ = MultiShopModel::Type::NONE;
@@ -47,8 +51,11 @@ void MultiShopSlot::Create(const MultiShopModel& data) {
             }
             break;
         case T::FLYING_OBJECTS:
-            // FlyingObjectShopSlot.Create(data.FlyingObjectData.Data, data.Actions) with the hangar.
-            engine::Log::Debug("shop: no flying-object row yet for {}", data.FlyingObjectData.Data.id);
+            if (FlyingObjectShopSlot* s = _flyingObjectShopSlot.Get()) {
+                s->gameObject()->SetActive(true);
+                shown_ = T::FLYING_OBJECTS;
+                s->Create(data.FlyingObjectData.Data, data.Actions);
+            }
             break;
         case T::SHOP: {
             using C = ShopItem::Category;
@@ -88,6 +95,8 @@ engine::RectTransform* MultiShopSlot::BuildInternalShopRow(engine::RectTransform
     auto* slot = row->gameObject()->AddComponent<MultiShopSlot>();
     slot->_sectorShopSlot = engine::Ref<SectorShopSlot>(SectorShopSlot::BuildTemplate(row));
     slot->_statueShopSlot = engine::Ref<NewStatueShopSlot>(NewStatueShopSlot::BuildTemplate(row));
+    slot->_flyingObjectShopSlot =
+        engine::Ref<FlyingObjectShopSlot>(FlyingObjectShopSlot::BuildTemplate(row));
     slot->HideAll();
     return row;
 }

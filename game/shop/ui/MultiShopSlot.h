@@ -10,24 +10,26 @@ class RectTransform;
 
 namespace game {
 
+class FlyingObjectShopSlot;
 class NewStatueShopSlot;
 class SectorShopSlot;
 class StandardShopSlot;
 
 // One row of a shop list: it carries a sub-slot per kind of row and shows the
-// one its record asks for. The ad and flying-object sub-slots come with the
-// video packs and the hangar; until then their rows stay empty.
+// one its record asks for. The ad sub-slots come with the video packs; until
+// then their rows stay empty.
 class MultiShopSlot final : public engine::Component {
 public:
     engine::Ref<StandardShopSlot> _standardShopSlot;
     engine::Ref<StandardShopSlot> _toolShopSlot;
     engine::Ref<SectorShopSlot> _sectorShopSlot;
     engine::Ref<NewStatueShopSlot> _statueShopSlot;
+    engine::Ref<FlyingObjectShopSlot> _flyingObjectShopSlot;
 
     void Create(const MultiShopModel& data);
     MultiShopModel::Type ShownType() const { return shown_; }
 
-    // A row of the internal shop: the sector and statue sub-slots under one root.
+    // A row of the internal shop: the sector, statue and flying-object sub-slots under one root.
     static engine::RectTransform* BuildInternalShopRow(engine::RectTransform* content);
     // A row of the main shop: the catalogue sub-slot and its tools variant.
     static engine::RectTransform* BuildExternalShopRow(engine::RectTransform* content);

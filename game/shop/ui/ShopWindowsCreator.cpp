@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
+#include "game/flying/SellFlyingObjectWindow.h"
 #include "game/shop/ui/ExternalShopWindow.h"
 #include "game/shop/ui/InternalShopWindow.h"
 #include "game/shop/ui/ShopInfoWindow.h"
@@ -101,6 +102,8 @@ std::vector<WindowTemplate> ShopWindowsCreator::DefaultTemplates() {
     out[static_cast<size_t>(ShopWindowType::ShopInfoWindow)] = &ShopInfoWindow::BuildTemplate;
     out[static_cast<size_t>(ShopWindowType::ExternalShopWindow)] =
         &ExternalShopWindow::BuildTemplate;
+    out[static_cast<size_t>(ShopWindowType::SellFlyingObjectWindow)] =
+        &SellFlyingObjectWindow::BuildTemplate;
     return out;
 }
 

@@ -72,11 +72,13 @@ TEST_F(InternalShopTabsTest, TheSameTabTwiceKeepsItsRowsAndReShowingRebuilds) {
     ASSERT_EQ(Rows().size(), 2u);
     EXPECT_EQ(Rows()[0].StatueData.Data.Id, "statue_sailor");
 
-    // The flying-object tab has no rows yet: the list keeps the statues.
+    // The hangar lists the objects for sale, without the daily and event ones.
     TapUi(*game, window->Tab(Category::FLYING_OBJECTS));
     game->StepSeconds(0.5);
     EXPECT_EQ(window->CurrentTab(), Category::FLYING_OBJECTS);
-    EXPECT_EQ(Rows().size(), 2u);
+    ASSERT_EQ(Rows().size(), 3u);
+    EXPECT_EQ(Rows().front().SlotType, MultiShopModel::Type::FLYING_OBJECTS);
+    EXPECT_EQ(Rows().front().FlyingObjectData.Data.id, "kite_red");
     EXPECT_TRUE(window->flyingObjectsCounter->activeSelf());
     TapUi(*game, window->Tab(Category::SECTORS));
     game->StepSeconds(0.5);
