@@ -4,6 +4,7 @@
 #include "game/core/EventManager.h"
 #include "game/flying/HangarTab.h"
 #include "game/map/MapCamera.h"
+#include "game/shop/ui/ExternalShopWindow.h"
 #include "game/shop/ui/ShopInfoWindow.h"
 
 namespace game {
@@ -25,8 +26,8 @@ protected:
     void DeployAndWait(FlyingObjectShopSlot* row) {
         const std::string id = row->Data().id;
         row->Deploy();
-        ASSERT_TRUE(game->RunUntil(
-            [&] { return Controller()->GetMapFlyingObject(id) != nullptr; }, 600));
+        ASSERT_TRUE(
+            game->RunUntil([&] { return Controller()->GetMapFlyingObject(id) != nullptr; }, 600));
         game->StepFrames(2);
     }
 };
@@ -229,13 +230,20 @@ TEST_F(HangarTest, ShortMoneyOpensTheShopAndTheTutorialPurchaseTakesWhatThereIs)
         row->Buy();
         EXPECT_EQ(log.Count(MainShopCall(0, 200)), 1);
     }
+    // Back from the main shop to the hangar.
+    if (GameManager::WindowManager->CurrentWindow() != nullptr &&
+        dynamic_cast<ExternalShopWindow*>(GameManager::WindowManager->CurrentWindow())) {
+        GameManager::WindowManager->RemoveWindow();
+        game->StepFrames(2);
+    }
     EXPECT_FALSE(Flying()->IsFlyingObjectBought("kite_red"));
     row->BuyInTutorial();
     EXPECT_EQ(Have(R::MAIN_CURRENCY), 0);
     EXPECT_TRUE(Flying()->IsFlyingObjectBought("kite_red"));
     EXPECT_EQ(row->CurrentState(), State::Building);
     // Nothing at all without a price.
-    FlyingObjectShopSlot* balloon = HangarRow("balloon_gold");
+    FlyingObjectShopSlot* balloon = OpenHangar("balloon_gold");
+    ASSERT_NE(balloon, nullptr);
     ContentObject("balloon_gold").price = 0;
     balloon->Create(ContentObject("balloon_gold"), nullptr);
     balloon->Buy();
@@ -276,8 +284,8 @@ TEST(HangarTabButton, TurnsOnWithItsEventAndShowsTheParticleOnlyWhileOff) {
     testsupport::TestGame game(testsupport::TestGame::Options{});
     engine::GameObject* root = engine::GameObject::Create("HangarTab");
     auto* tab = root->AddComponent<HangarTab>();
-    for (auto* ref : {&tab->activeTabObject, &tab->inactiveTabObject, &tab->particleObject,
-                      &tab->maskObject}) {
+    for (auto* ref :
+         {&tab->activeTabObject, &tab->inactiveTabObject, &tab->particleObject, &tab->maskObject}) {
         *ref = engine::Ref<engine::GameObject>(engine::GameObject::Create("Part", root));
     }
     int clicks = 0;
