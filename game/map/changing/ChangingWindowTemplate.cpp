@@ -289,7 +289,8 @@ engine::RectTransform* ChangingWindowTemplate::BuildRow(engine::RectTransform* c
     Label("Text", finished, {30.0f, 0.0f}, {340.0f, 60.0f}, 34, engine::TextAnchor::MiddleLeft,
           "location_finished");
     slot->finishedPanel = engine::Ref<engine::GameObject>(finished->gameObject());
-    engine::RectTransform* played = Rt("Completed", row, {-190.0f, 22.0f}, {420.0f, 66.0f});
+    // Starts where the title starts, clear of the picture.
+    engine::RectTransform* played = Rt("Completed", row, {-160.0f, 22.0f}, {420.0f, 66.0f});
     Label("Text", played, {0.0f, 0.0f}, {420.0f, 60.0f}, 36, engine::TextAnchor::MiddleLeft,
           "location_completed");
     slot->finishedCutScenePanel = engine::Ref<engine::GameObject>(played->gameObject());
