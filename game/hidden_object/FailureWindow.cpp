@@ -17,8 +17,8 @@
 #include "game/shop/EnergyManager.h"
 #include "game/ui/EnergyPanel.h"
 #include "game/ui/WindowHelpers.h"
-#include "game/ui/WindowManager.h"
 #include "game/ui/WindowLook.h"
+#include "game/ui/WindowManager.h"
 
 #include <fmt/format.h>
 
@@ -72,8 +72,8 @@ void FailureWindow::Create() {
     if (!_currentChallenge && _challengeType != NONE) {
         // ChallengeManager.GetMainChallenge() for MAIN, GetEventChallenge() for
         // EVENT, once challenges are built.
-        GameManager::LogEmptySlot("ChallengeManager",
-                                  _challengeType == MAIN ? "GetMainChallenge" : "GetEventChallenge");
+        GameManager::LogEmptySlot(
+            "ChallengeManager", _challengeType == MAIN ? "GetMainChallenge" : "GetEventChallenge");
     }
     if (!_currentChallenge || _challengeType == NONE) {
         PopAndReturn();
@@ -128,29 +128,8 @@ void FailureWindow::PlayAgain() {
         PopAndReturn();
         return;
     }
-    const int32_t cost = play->GameCostValue;
-    if (Energy() >= cost || EnergyPanel::IsInfinityEnergy()) {
-        HOSceneExit::DisableInput();
-    } else if (!EnergyPanel::IsPernamentEnergy()) {
-        if (HOUIController* ui = GameManager::HOUIController.Get()) {
-            ui->ShowEnergyWindow();
-        }
+    if (!HOSceneExit::PayForReplay(play->GameCostValue)) {
         return;
-    } else {
-        HOSceneExit::DisableInput();
-        if (EnergyManager* energy = GameManager::EnergyManager.Get()) {
-            energy->ApplyEnergyEffect(StoreBehaviour::PERNAMENT_ENERGY, false);
-        } else {
-            GameManager::LogEmptySlot("EnergyManager", "ApplyEnergyEffect");
-        }
-    }
-    if (PlayerManager* player = GameManager::PlayerManager.Get()) {
-        player->AddResource(Config::Resources::ENERGY, -cost, "", true, true, false);
-    } else {
-        GameManager::LogEmptySlot("PlayerManager", "AddResource");
-    }
-    if (WindowManager* windows = GameManager::WindowManager.Get()) {
-        windows->ForceClear();
     }
     // ChallengeManager.GetSceneVersion() fixes the version of a challenge.
     GameManager::SceneVersion =
@@ -191,8 +170,9 @@ void FailureWindow::LostEnergyAnimation() {
             continue;
         }
         icon->gameObject()->SetActive(true);
-        const engine::Vec3 s = icon->transform()->position() +
-                               engine::Vec3{engine::Random::Global().Range(-100.0f, 100.0f), 0.0f, 0.0f};
+        const engine::Vec3 s =
+            icon->transform()->position() +
+            engine::Vec3{engine::Random::Global().Range(-100.0f, 100.0f), 0.0f, 0.0f};
         const engine::BezierPath path(s, s + engine::Vec3{300.0f, -400.0f, 0.0f},
                                       s + engine::Vec3{150.0f, -200.0f, 0.0f}, target);
         const auto index = static_cast<int32_t>(i);
@@ -250,10 +230,10 @@ void FailureWindow::ShowExtraEnergyWindowIfNeeded() {
     }
     // The played location's own cost row, not the challenge's cost.
     const ContentManager* content = GameManager::ContentManager.Get();
-    const Location* location =
-        content != nullptr ? content->GetLocation(GameManager::MapId, GameManager::SectorId,
-                                                  GameManager::LocationId)
-                           : nullptr;
+    const Location* location = content != nullptr
+                                   ? content->GetLocation(GameManager::MapId, GameManager::SectorId,
+                                                          GameManager::LocationId)
+                                   : nullptr;
     const PlayerManager* player = GameManager::PlayerManager.Get();
     if (location == nullptr || player == nullptr) {
         return;
@@ -304,8 +284,10 @@ engine::GameObject* FailureWindow::BuildTemplate(engine::Transform* parent) {
 
     engine::Button* play =
         WindowLook::PrimaryButton(parts.panel, "PlayAgainButton", "play_again", {-210.0f, -160.0f});
-    play->gameObject()->FindChild("Label")->GetComponent<engine::RectTransform>()->SetAnchoredPosition(
-        {-40.0f, 0.0f});
+    play->gameObject()
+        ->FindChild("Label")
+        ->GetComponent<engine::RectTransform>()
+        ->SetAnchoredPosition({-40.0f, 0.0f});
     engine::RectTransform* iconRt = engine::RectTransform::Create("EnergyIcon", play->transform());
     iconRt->SetSizeDelta({56.0f, 56.0f});
     iconRt->SetAnchoredPosition({110.0f, 0.0f});
@@ -320,10 +302,12 @@ engine::GameObject* FailureWindow::BuildTemplate(engine::Transform* parent) {
     bind(play, &FailureWindow::PlayAgain);
     window->_startGameButton = engine::Ref<engine::Button>(play);
     window->_startGameEnergyValueText = engine::Ref<engine::Text>(cost);
-    bind(WindowLook::SecondaryButton(parts.panel, "BackToMapButton", "back_to_map", {210.0f, -160.0f}),
+    bind(WindowLook::SecondaryButton(parts.panel, "BackToMapButton", "back_to_map",
+                                     {210.0f, -160.0f}),
          &FailureWindow::BackToMap);
 
-    engine::Button* ad = WindowLook::SecondaryButton(parts.panel, "WatchAdButton", {}, {0.0f, -40.0f});
+    engine::Button* ad =
+        WindowLook::SecondaryButton(parts.panel, "WatchAdButton", {}, {0.0f, -40.0f});
     window->_watchAdEnergyValueText = engine::Ref<engine::Text>(
         ad->gameObject()->FindChild("Label")->GetComponent<engine::Text>());
     bind(ad, &FailureWindow::WatchAd);
@@ -337,7 +321,8 @@ engine::GameObject* FailureWindow::BuildTemplate(engine::Transform* parent) {
 
     // The energy flies from the scene's energy panel; this window's icon
     // stands at the panel's place on the HUD.
-    engine::RectTransform* panelIconRt = engine::RectTransform::Create("EnergyPanelIcon", parts.root->transform());
+    engine::RectTransform* panelIconRt =
+        engine::RectTransform::Create("EnergyPanelIcon", parts.root->transform());
     panelIconRt->SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
     panelIconRt->SetSizeDelta({80.0f, 80.0f});
     panelIconRt->SetAnchoredPosition({90.0f, -60.0f});
@@ -345,10 +330,12 @@ engine::GameObject* FailureWindow::BuildTemplate(engine::Transform* parent) {
     panelIcon->SetColor({1.0f, 1.0f, 1.0f, 0.0f});
     panelIcon->raycastTarget = false;
     window->_energyPanelIcon = engine::Ref<engine::Image>(panelIcon);
-    engine::RectTransform* icons = engine::RectTransform::Create("EnergyIcons", parts.root->transform());
+    engine::RectTransform* icons =
+        engine::RectTransform::Create("EnergyIcons", parts.root->transform());
     icons->StretchToParent();
     for (int i = 0; i < kEnergyIcons; ++i) {
-        engine::RectTransform* rt = engine::RectTransform::Create("EnergyIcon" + std::to_string(i), icons);
+        engine::RectTransform* rt =
+            engine::RectTransform::Create("EnergyIcon" + std::to_string(i), icons);
         rt->SetSizeDelta({200.0f, 200.0f});
         auto* im = rt->gameObject()->AddComponent<engine::Image>();
         im->SetSprite(UiSprite("icon_bolt"));

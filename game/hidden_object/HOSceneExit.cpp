@@ -10,6 +10,9 @@
 #include "game/core/TimeManager.h"
 #include "game/hidden_object/HOUIController.h"
 #include "game/save/PlayerManager.h"
+#include "game/shop/EnergyManager.h"
+#include "game/shop/StoreBehaviour.h"
+#include "game/ui/EnergyPanel.h"
 #include "game/ui/WindowManager.h"
 
 #include <algorithm>
@@ -69,10 +72,10 @@ void HOSceneExit::LoadSceneAgain() {
 
 int32_t HOSceneExit::ReplaySceneVersion() {
     const ContentManager* content = GameManager::ContentManager.Get();
-    const Location* location =
-        content != nullptr ? content->GetLocation(GameManager::MapId, GameManager::SectorId,
-                                                  GameManager::LocationId)
-                           : nullptr;
+    const Location* location = content != nullptr
+                                   ? content->GetLocation(GameManager::MapId, GameManager::SectorId,
+                                                          GameManager::LocationId)
+                                   : nullptr;
     if (location == nullptr || !location->isHO || location->hoLocation.GetVersionCount() <= 1) {
         return GameManager::SceneVersion;
     }
@@ -85,6 +88,37 @@ int32_t HOSceneExit::ReplaySceneVersion() {
         player->GetStars(GameManager::MapId, GameManager::SectorId, GameManager::LocationId);
     // Never a version the location does not ship.
     return std::clamp(std::min(stars, 4), 0, location->hoLocation.GetVersionCount() - 1);
+}
+
+bool HOSceneExit::PayForReplay(int32_t cost) {
+    const PlayerManager* held = GameManager::PlayerManager.Get();
+    const int32_t energy = held != nullptr ? held->GetResource(Config::Resources::ENERGY) : 0;
+    if (energy >= cost || EnergyPanel::IsInfinityEnergy()) {
+        DisableInput();
+    } else if (!EnergyPanel::IsPernamentEnergy()) {
+        if (HOUIController* ui = GameManager::HOUIController.Get()) {
+            ui->ShowEnergyWindow();
+        } else {
+            GameManager::LogEmptySlot("HOUIController", "ShowEnergyWindow");
+        }
+        return false;
+    } else {
+        DisableInput();
+        if (EnergyManager* manager = GameManager::EnergyManager.Get()) {
+            manager->ApplyEnergyEffect(StoreBehaviour::PERNAMENT_ENERGY, false);
+        } else {
+            GameManager::LogEmptySlot("EnergyManager", "ApplyEnergyEffect");
+        }
+    }
+    if (PlayerManager* player = GameManager::PlayerManager.Get()) {
+        player->AddResource(Config::Resources::ENERGY, -cost, "", true, true, false);
+    } else {
+        GameManager::LogEmptySlot("PlayerManager", "AddResource");
+    }
+    if (WindowManager* windows = GameManager::WindowManager.Get()) {
+        windows->ForceClear();
+    }
+    return true;
 }
 
 }  // namespace game

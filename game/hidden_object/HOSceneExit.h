@@ -19,6 +19,10 @@ public:
     // The layout version of a replay: the location's stars up to 4, or the
     // current one for a location with a single version.
     static int32_t ReplaySceneVersion();
+    // A replay's price: the energy is taken (or permanent energy spent),
+    // input is turned off and the window stack emptied. False, with nothing
+    // paid, when the player is short of energy and the energy window opened.
+    static bool PayForReplay(int32_t cost);
     static void PlaySound(const char* name);
 };
 

@@ -114,11 +114,13 @@ void SummaryWindow::FillLeaderboard() {
         GameManager::LogEmptySlot("LeaderboardManager", "GetPersons");
     }
     // The scene makes the board when it sets up; without one neither slot shows.
-    const PersonInfoData* first = persons != nullptr && !persons->empty() ? &persons->front() : nullptr;
+    const PersonInfoData* first =
+        persons != nullptr && !persons->empty() ? &persons->front() : nullptr;
     const bool playerFirst = first != nullptr && first->Name == HOSceneLogic::PlayerName;
     if (engine::GameObject* slot = firstPlacePlayerSlot.Get()) {
         slot->SetActive(first != nullptr && playerFirst);
-        if (auto* view = slot->GetComponent<LeaderboardPlayerSlot>(); view != nullptr && playerFirst) {
+        if (auto* view = slot->GetComponent<LeaderboardPlayerSlot>();
+            view != nullptr && playerFirst) {
             view->UpdateViews(*first);
         }
     }
@@ -177,29 +179,8 @@ void SummaryWindow::PlayAgain() {
     if (GameManager::DisableBackButton) {
         return;
     }
-    const int32_t cost = energyRequiredResource.value;
-    if (Energy() >= cost || EnergyPanel::IsInfinityEnergy()) {
-        HOSceneExit::DisableInput();
-    } else if (!EnergyPanel::IsPernamentEnergy()) {
-        if (HOUIController* ui = Ui("ShowEnergyWindow")) {
-            ui->ShowEnergyWindow();
-        }
+    if (!HOSceneExit::PayForReplay(energyRequiredResource.value)) {
         return;
-    } else {
-        HOSceneExit::DisableInput();
-        if (EnergyManager* energy = GameManager::EnergyManager.Get()) {
-            energy->ApplyEnergyEffect(StoreBehaviour::PERNAMENT_ENERGY, false);
-        } else {
-            GameManager::LogEmptySlot("EnergyManager", "ApplyEnergyEffect");
-        }
-    }
-    if (PlayerManager* player = GameManager::PlayerManager.Get()) {
-        player->AddResource(Config::Resources::ENERGY, -cost, "", true, true, false);
-    } else {
-        GameManager::LogEmptySlot("PlayerManager", "AddResource");
-    }
-    if (WindowManager* windows = GameManager::WindowManager.Get()) {
-        windows->ForceClear();
     }
     GameManager::SceneVersion = HOSceneExit::ReplaySceneVersion();
     GameManager::DisableBackButton = true;
