@@ -1,60 +1,17 @@
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/Object.h"
-#include "engine/core/Routine.h"
-#include "engine/core/Signal.h"
-#include "game/shop/ui/MultiShopModel.h"
-#include "game/shop/ui/MultiShopViewsHolder.h"
-
-#include <functional>
-#include <vector>
-
-namespace engine {
-class RecyclingList;
-class RectTransform;
-class ScrollRect;
-}  // namespace engine
+#include "game/shop/ui/MultiShopScrollView.h"
 
 namespace game {
 
-// The internal shop's recycling list of shop rows.
-class InternalShopScrollView final : public engine::Component {
+// The internal shop's list: tall rows with room for a building's picture.
+class InternalShopScrollView final : public MultiShopScrollView {
 public:
     static constexpr float RowWidth = 1560.0f;
     static constexpr float RowHeight = 300.0f;
     static constexpr float RowSpacing = 20.0f;
-    static constexpr float ScrollSeconds = 0.5f;
 
-    // Builds one row view under the list's content; set before the object wakes.
-    std::function<engine::RectTransform*(engine::RectTransform* content)> itemTemplate;
-    engine::Ref<engine::ScrollRect> scrollRect;
-
-    bool IsInitialized() const { return list_.Get() != nullptr; }
-    MultiShopViewsHolder CreateViewsHolder(int32_t itemIndex);
-    void UpdateViewsHolder(MultiShopViewsHolder& holder);
-    void JumpTo(int32_t index);
-    void ScrollToWithAnimation(int32_t index);
-    engine::Routine ScrollToWithAnimationAndDelay(int32_t index, double delay);
-    void SetItems(std::vector<MultiShopModel> items, bool withDelay = false, double delay = 0.0);
-
-    const std::vector<MultiShopModel>& Items() const { return _data; }
-    // The row showing that item, or null while it is out of view.
-    MultiShopSlot* GetSlot(int32_t itemIndex) const;
-    engine::RecyclingList* List() const { return list_.Get(); }
-
-protected:
-    void Awake() override;
-    void OnDisable() override;
-    void OnDestroy() override;
-
-private:
-    engine::Routine SetItemsLater(std::vector<MultiShopModel> items, double delay);
-    void Replace(std::vector<MultiShopModel> items);
-
-    std::vector<MultiShopModel> _data;
-    engine::Ref<engine::RecyclingList> list_;
-    std::vector<MultiShopViewsHolder> holders_;
+    InternalShopScrollView() : MultiShopScrollView(RowHeight, RowSpacing) {}
 };
 
 }  // namespace game

@@ -1,4 +1,4 @@
-#include "game/shop/ui/ExternalShopScrollView.h"
+#include "game/shop/ui/MultiShopScrollView.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -7,19 +7,18 @@
 
 namespace game {
 
-void ExternalShopScrollView::Awake() {
+void MultiShopScrollView::Awake() {
     engine::RecyclingList* list = gameObject()->GetComponent<engine::RecyclingList>();
     if (list == nullptr) {
         list = gameObject()->AddComponent<engine::RecyclingList>();
     }
     list_ = engine::Ref<engine::RecyclingList>(list);
-    list->spacing = RowSpacing;
-    list->paddingTop = RowSpacing;
+    list->spacing = rowSpacing_;
+    list->paddingTop = rowSpacing_;
     list->Setup(
-        scrollRect.Get(), rowHeight,
+        scrollRect.Get(), rowHeight_,
         [this](engine::RectTransform*) -> engine::RectTransform* {
-            MultiShopViewsHolder holder =
-                CreateViewsHolder(static_cast<int32_t>(holders_.size()));
+            MultiShopViewsHolder holder = CreateViewsHolder(static_cast<int32_t>(holders_.size()));
             holders_.push_back(holder);
             return holder.root.Get();
         },
@@ -34,17 +33,17 @@ void ExternalShopScrollView::Awake() {
         });
 }
 
-void ExternalShopScrollView::OnDisable() {
+void MultiShopScrollView::OnDisable() {
     if (!_data.empty()) {
         Replace({});
     }
 }
 
-void ExternalShopScrollView::OnDestroy() {
+void MultiShopScrollView::OnDestroy() {
     StopAllRoutines();
 }
 
-MultiShopViewsHolder ExternalShopScrollView::CreateViewsHolder(int32_t itemIndex) {
+MultiShopViewsHolder MultiShopScrollView::CreateViewsHolder(int32_t itemIndex) {
     MultiShopViewsHolder holder;
     engine::ScrollRect* scroll = scrollRect.Get();
     if (!itemTemplate || scroll == nullptr || !scroll->content) {
@@ -57,7 +56,7 @@ MultiShopViewsHolder ExternalShopScrollView::CreateViewsHolder(int32_t itemIndex
     return holder;
 }
 
-void ExternalShopScrollView::UpdateViewsHolder(MultiShopViewsHolder& holder) {
+void MultiShopScrollView::UpdateViewsHolder(MultiShopViewsHolder& holder) {
     MultiShopSlot* slot = holder.Slot();
     if (slot == nullptr || holder.itemIndex < 0 ||
         holder.itemIndex >= static_cast<int32_t>(_data.size())) {
@@ -66,26 +65,25 @@ void ExternalShopScrollView::UpdateViewsHolder(MultiShopViewsHolder& holder) {
     slot->Create(_data[static_cast<size_t>(holder.itemIndex)]);
 }
 
-void ExternalShopScrollView::JumpTo(int32_t index) {
+void MultiShopScrollView::JumpTo(int32_t index) {
     if (engine::RecyclingList* list = list_.Get()) {
         list->JumpTo(index);
     }
 }
 
-void ExternalShopScrollView::ScrollToWithAnimation(int32_t index) {
+void MultiShopScrollView::ScrollToWithAnimation(int32_t index) {
     StartRoutine(ScrollToWithAnimationAndDelay(index, 0.5));
 }
 
-engine::Routine ExternalShopScrollView::ScrollToWithAnimationAndDelay(int32_t index,
-                                                                      double delay) {
+engine::Routine MultiShopScrollView::ScrollToWithAnimationAndDelay(int32_t index, double delay) {
     co_await engine::Wait(delay);
     if (engine::RecyclingList* list = list_.Get()) {
         list->ScrollTo(index, ScrollSeconds, true);
     }
 }
 
-void ExternalShopScrollView::SetItems(std::vector<MultiShopModel> items, bool withDelay,
-                                      double delay) {
+void MultiShopScrollView::SetItems(std::vector<MultiShopModel> items, bool withDelay,
+                                   double delay) {
     if (withDelay) {
         StartRoutine(SetItemsLater(std::move(items), delay));
         return;
@@ -93,13 +91,13 @@ void ExternalShopScrollView::SetItems(std::vector<MultiShopModel> items, bool wi
     Replace(std::move(items));
 }
 
-engine::Routine ExternalShopScrollView::SetItemsLater(std::vector<MultiShopModel> items,
-                                                      double delay) {
+engine::Routine MultiShopScrollView::SetItemsLater(std::vector<MultiShopModel> items,
+                                                   double delay) {
     co_await engine::Wait(delay);
     Replace(std::move(items));
 }
 
-void ExternalShopScrollView::Replace(std::vector<MultiShopModel> items) {
+void MultiShopScrollView::Replace(std::vector<MultiShopModel> items) {
     _data = std::move(items);
     if (engine::RecyclingList* list = list_.Get()) {
         list->SetCount(static_cast<int>(_data.size()));
@@ -108,7 +106,7 @@ void ExternalShopScrollView::Replace(std::vector<MultiShopModel> items) {
     }
 }
 
-MultiShopSlot* ExternalShopScrollView::GetSlot(int32_t itemIndex) const {
+MultiShopSlot* MultiShopScrollView::GetSlot(int32_t itemIndex) const {
     for (const MultiShopViewsHolder& holder : holders_) {
         engine::RectTransform* root = holder.root.Get();
         if (holder.itemIndex == itemIndex && root != nullptr && root->gameObject()->activeSelf()) {
