@@ -1,6 +1,5 @@
-#include "app/App.h"
-#include "app/AppOptions.h"
 #include "tests/game/flying/FlyingHarness.h"
+#include "tests/support/PlayScript.h"
 
 #include <gtest/gtest.h>
 
@@ -17,27 +16,11 @@ using namespace flyingtest;
 TEST(FlyingObjectScriptTest, AFreshGameFliesTheRedKiteAndCollectsItsReward) {
     ResetStatics();
     testsupport::TempDir data;
-    std::string script = ReadAll(std::filesystem::path(LANTERNHALL_TEST_DATA_DIR) / "scripts" /
-                                 "flying_object_kite.txt");
-    std::vector<std::filesystem::path> shots;
-    for (const std::string name : {"hangar.png", "kite_deployed.png", "kite_collected.png"}) {
-        const std::string relative = "screenshot " + name;
-        ASSERT_NE(script.find(relative), std::string::npos) << name;
-        shots.push_back(data.path() / name);
-        script.replace(script.find(relative), relative.size(),
-                       "screenshot " + shots.back().string());
-    }
-    const std::filesystem::path scriptFile = data.path() / "flying_object_kite.txt";
-    WriteAll(scriptFile, script);
-
-    const std::filesystem::path dataDir = data.path() / "game";
-    app::AppOptions options;
-    app::ParseResult parsed =
-        app::ParseOptions({"--headless", "--size", "1280x720", "--data-dir", dataDir.string(),
-                           "--script", scriptFile.string(), "--log-level", "warn"},
-                          options);
-    ASSERT_EQ(parsed.status, app::ParseResult::Status::Run) << parsed.message;
-    EXPECT_EQ(app::RunApp(options), 0);
+    const testsupport::ScriptRun run =
+        testsupport::PlayScript(data.path(), "flying_object_kite.txt",
+                                {"hangar.png", "kite_deployed.png", "kite_collected.png"});
+    EXPECT_EQ(run.exitCode, 0);
+    const std::filesystem::path& dataDir = run.dataDir;
 
     SaveData saved = ReadSave(dataDir);
     ASSERT_TRUE(saved.flyingObjectData.has_value());
@@ -50,11 +33,10 @@ TEST(FlyingObjectScriptTest, AFreshGameFliesTheRedKiteAndCollectsItsReward) {
     // Paid for, then its 40 coins collected.
     EXPECT_EQ(SavedResource(saved, R::MAIN_CURRENCY), 2500 - 300 + 40);
     for (const char* service : {"engine_analytics", "app_analytics"}) {
-        EXPECT_EQ(Count(Reports(dataDir, service), "flying_object_bought:kite_red"), 1)
-            << service;
+        EXPECT_EQ(Count(Reports(dataDir, service), "flying_object_bought:kite_red"), 1) << service;
     }
-    for (const auto& shot : shots) {
-        EXPECT_TRUE(std::filesystem::exists(shot)) << shot;
+    for (const std::filesystem::path& shot : run.shots) {
+        testsupport::ExpectScreenshot(shot);
     }
 }
 

@@ -1,9 +1,6 @@
-#include "app/App.h"
-#include "app/AppOptions.h"
-#include "engine/io/FileUtil.h"
-#include "engine/io/Png.h"
 #include "game/save/SaveFile.h"
 #include "tests/game/hidden_object/HoHarness.h"
+#include "tests/support/PlayScript.h"
 
 #include <gtest/gtest.h>
 
@@ -21,29 +18,10 @@ using namespace hotest;
 TEST(HoScriptTest, TheStartLocationLaunchedFromTheMapShowsItsPicture) {
     ResetStatics();
     testsupport::TempDir data;
-    std::string script = ReadAll(std::filesystem::path(LANTERNHALL_TEST_DATA_DIR) / "scripts" /
-                                 "ho_lucys_trunk.txt");
-    const std::filesystem::path shot = data.path() / "ho_lucys_trunk.png";
-    const std::string relative = "screenshot ho_lucys_trunk.png";
-    ASSERT_NE(script.find(relative), std::string::npos);
-    script.replace(script.find(relative), relative.size(), "screenshot " + shot.string());
-    const std::filesystem::path scriptFile = data.path() / "ho_lucys_trunk.txt";
-    WriteAll(scriptFile, script);
-
-    app::AppOptions options;
-    app::ParseResult parsed = app::ParseOptions(
-        {"--headless", "--size", "1280x720", "--data-dir", (data.path() / "game").string(),
-         "--script", scriptFile.string(), "--log-level", "warn"},
-        options);
-    ASSERT_EQ(parsed.status, app::ParseResult::Status::Run) << parsed.message;
-    EXPECT_EQ(app::RunApp(options), 0);
-
-    engine::ReadResult png = engine::FileUtil::ReadBytes(shot);
-    ASSERT_TRUE(png.ok) << shot;
-    auto image = engine::Png::Decode(png.bytes);
-    ASSERT_TRUE(image.has_value());
-    EXPECT_EQ(image->width, 1280);
-    EXPECT_EQ(image->height, 720);
+    const testsupport::ScriptRun run =
+        testsupport::PlayScript(data.path(), "ho_lucys_trunk.txt", {"ho_lucys_trunk.png"});
+    EXPECT_EQ(run.exitCode, 0);
+    testsupport::ExpectScreenshot(run.shots.at(0));
     ResetStatics();
 }
 
@@ -52,16 +30,10 @@ TEST(HoScriptTest, TheStartLocationLaunchedFromTheMapShowsItsPicture) {
 TEST(HoScriptTest, TheStartLocationIsPlayedToItsResultsByTapsOnWhatThePanelLists) {
     ResetStatics();
     testsupport::TempDir data;
-    const std::filesystem::path script =
-        std::filesystem::path(LANTERNHALL_TEST_DATA_DIR) / "scripts" / "ho_play_lucys_trunk.txt";
-    const std::filesystem::path folder = data.path() / "game";
-    app::AppOptions options;
-    app::ParseResult parsed =
-        app::ParseOptions({"--headless", "--size", "1280x720", "--data-dir", folder.string(),
-                           "--script", script.string(), "--log-level", "warn"},
-                          options);
-    ASSERT_EQ(parsed.status, app::ParseResult::Status::Run) << parsed.message;
-    ASSERT_EQ(app::RunApp(options), 0);
+    const testsupport::ScriptRun run =
+        testsupport::PlayScript(data.path(), "ho_play_lucys_trunk.txt");
+    ASSERT_EQ(run.exitCode, 0);
+    const std::filesystem::path& folder = run.dataDir;
 
     SaveFile::ReadResult read = SaveFile::Read(folder / std::string(PlayerManager::SaveFileName));
     ASSERT_TRUE(read.Ok()) << read.message;

@@ -1,9 +1,8 @@
-#include "app/App.h"
-#include "app/AppOptions.h"
 #include "game/hint/HintManager.h"
 #include "game/leaderboard/LeaderboardManager.h"
 #include "game/save/SaveFile.h"
 #include "tests/game/hidden_object/HoHarness.h"
+#include "tests/support/PlayScript.h"
 
 #include <gtest/gtest.h>
 
@@ -34,25 +33,15 @@ std::vector<int32_t> SavedCounts(const std::filesystem::path& folder) {
     return counts;
 }
 
-int RunScript(const std::filesystem::path& folder, const char* name) {
-    const std::filesystem::path script =
-        std::filesystem::path(LANTERNHALL_TEST_DATA_DIR) / "scripts" / name;
-    app::AppOptions options;
-    app::ParseResult parsed =
-        app::ParseOptions({"--headless", "--size", "1280x720", "--data-dir", folder.string(),
-                           "--script", script.string(), "--log-level", "warn"},
-                          options);
-    EXPECT_EQ(parsed.status, app::ParseResult::Status::Run) << parsed.message;
-    return app::RunApp(options);
-}
-
 // The first play leaves the magnet at one; the replay spends it, refills it
 // with a rewarded ad (reported as a hint restore) and spends one more.
 TEST(HintScriptTest, AReplayRefillsTheEmptyMagnetByAdAndTheCountsAndBoardAreSaved) {
     ResetStatics();
     testsupport::TempDir data;
-    const std::filesystem::path folder = data.path() / "game";
-    ASSERT_EQ(RunScript(folder, "ho_magnet_replay_lucys_trunk.txt"), 0);
+    const testsupport::ScriptRun run =
+        testsupport::PlayScript(data.path(), "ho_magnet_replay_lucys_trunk.txt");
+    ASSERT_EQ(run.exitCode, 0);
+    const std::filesystem::path& folder = run.dataDir;
     EXPECT_EQ(SavedCounts(folder), (std::vector<int32_t>{3, 3, 2}));
     int restores = 0;
     std::ifstream in(folder / "analytics.jsonl");
@@ -70,16 +59,10 @@ TEST(HintScriptTest, AReplayRefillsTheEmptyMagnetByAdAndTheCountsAndBoardAreSave
 TEST(HintScriptTest, TwoMagnetPressesEndTheStartLocationAndTheCountsAreSaved) {
     ResetStatics();
     testsupport::TempDir data;
-    const std::filesystem::path script = std::filesystem::path(LANTERNHALL_TEST_DATA_DIR) /
-                                         "scripts" / "ho_magnet_lucys_trunk.txt";
-    const std::filesystem::path folder = data.path() / "game";
-    app::AppOptions options;
-    app::ParseResult parsed =
-        app::ParseOptions({"--headless", "--size", "1280x720", "--data-dir", folder.string(),
-                           "--script", script.string(), "--log-level", "warn"},
-                          options);
-    ASSERT_EQ(parsed.status, app::ParseResult::Status::Run) << parsed.message;
-    ASSERT_EQ(app::RunApp(options), 0);
+    const testsupport::ScriptRun run =
+        testsupport::PlayScript(data.path(), "ho_magnet_lucys_trunk.txt");
+    ASSERT_EQ(run.exitCode, 0);
+    const std::filesystem::path& folder = run.dataDir;
 
     SaveFile::ReadResult read = SaveFile::Read(folder / std::string(PlayerManager::SaveFileName));
     ASSERT_TRUE(read.Ok()) << read.message;

@@ -1,11 +1,8 @@
-#include "app/App.h"
-#include "app/AppOptions.h"
-#include "engine/io/FileUtil.h"
-#include "engine/io/Png.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/script/PlayScript.h"
 #include "engine/script/ScriptRunner.h"
+#include "tests/support/PlayScript.h"
 #include "tests/support/StartupHarness.h"
 
 #include <gtest/gtest.h>
@@ -52,25 +49,12 @@ TEST(IntroScriptTest, AGermanDeviceSeesTheGermanSubtitlesDuringTheIntro) {
 TEST(IntroScriptTest, TheSettingsReplayTheIntroOverTheMapUntilItsCrossIsTapped) {
     ResetStatics();
     testsupport::TempDir data;
-    std::string script = ReadAll(ScriptPath("map_intro.txt"));
-    const std::filesystem::path shot = data.path() / "map_intro.png";
-    const std::string relative = "screenshot map_intro.png";
-    ASSERT_NE(script.find(relative), std::string::npos);
-    script.replace(script.find(relative), relative.size(), "screenshot " + shot.string());
-    const std::filesystem::path scriptFile = data.path() / "map_intro.txt";
-    WriteAll(scriptFile, script);
+    const testsupport::ScriptRun run =
+        testsupport::PlayScript(data.path(), "map_intro.txt", {"map_intro.png"});
+    EXPECT_EQ(run.exitCode, 0);
+    const std::filesystem::path& shot = run.shots.at(0);
 
-    app::AppOptions options;
-    app::ParseResult parsed = app::ParseOptions(
-        {"--headless", "--size", "1280x720", "--data-dir", (data.path() / "game").string(),
-         "--script", scriptFile.string(), "--log-level", "warn"},
-        options);
-    ASSERT_EQ(parsed.status, app::ParseResult::Status::Run) << parsed.message;
-    EXPECT_EQ(app::RunApp(options), 0);
-
-    engine::ReadResult png = engine::FileUtil::ReadBytes(shot);
-    ASSERT_TRUE(png.ok) << shot;
-    EXPECT_TRUE(engine::Png::Decode(png.bytes).has_value());
+    testsupport::ExpectScreenshot(shot);
     ResetStatics();
 }
 

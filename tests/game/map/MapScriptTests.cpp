@@ -1,8 +1,5 @@
-#include "app/App.h"
-#include "app/AppOptions.h"
-#include "engine/io/FileUtil.h"
-#include "engine/io/Png.h"
 #include "tests/game/map/MapHarness.h"
+#include "tests/support/PlayScript.h"
 
 #include <gtest/gtest.h>
 
@@ -18,29 +15,12 @@ using namespace maptest;
 TEST(MapScriptTest, TheStartSectorOpensWithItsNameAndTheMapIsDrawn) {
     ResetStatics();
     testsupport::TempDir data;
-    std::string script =
-        ReadAll(std::filesystem::path(LANTERNHALL_TEST_DATA_DIR) / "scripts" / "map_sector.txt");
-    const std::filesystem::path shot = data.path() / "map_sector.png";
-    const std::string relative = "screenshot map_sector.png";
-    ASSERT_NE(script.find(relative), std::string::npos);
-    script.replace(script.find(relative), relative.size(), "screenshot " + shot.string());
-    const std::filesystem::path scriptFile = data.path() / "map_sector.txt";
-    WriteAll(scriptFile, script);
+    const testsupport::ScriptRun run =
+        testsupport::PlayScript(data.path(), "map_sector.txt", {"map_sector.png"});
+    EXPECT_EQ(run.exitCode, 0);
+    const std::filesystem::path& shot = run.shots.at(0);
 
-    app::AppOptions options;
-    app::ParseResult parsed = app::ParseOptions(
-        {"--headless", "--size", "1280x720", "--data-dir", (data.path() / "game").string(),
-         "--script", scriptFile.string(), "--log-level", "warn"},
-        options);
-    ASSERT_EQ(parsed.status, app::ParseResult::Status::Run) << parsed.message;
-    EXPECT_EQ(app::RunApp(options), 0);
-
-    engine::ReadResult png = engine::FileUtil::ReadBytes(shot);
-    ASSERT_TRUE(png.ok) << shot;
-    auto image = engine::Png::Decode(png.bytes);
-    ASSERT_TRUE(image.has_value());
-    EXPECT_EQ(image->width, 1280);
-    EXPECT_EQ(image->height, 720);
+    testsupport::ExpectScreenshot(shot);
     ResetStatics();
 }
 

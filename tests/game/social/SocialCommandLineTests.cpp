@@ -1,10 +1,8 @@
-#include "app/App.h"
 #include "app/AppOptions.h"
-#include "engine/io/FileUtil.h"
-#include "engine/io/Png.h"
 #include "engine/platform/LocalSocialLogin.h"
 #include "game/save/DumpSave.h"
 #include "tests/game/shop/ShopBoot.h"
+#include "tests/support/PlayScript.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -33,19 +31,6 @@ TEST(SocialCommandLine, TheLoginOutcomeTakesItsThreeWordsAndABadOneExitsWithTwo)
     }
 }
 
-// A script with its screenshot written into `dir`.
-std::filesystem::path PlaceScript(const std::filesystem::path& dir, const std::string& name,
-                                  const std::string& shot) {
-    std::string script = startup_test::ReadAll(std::filesystem::path(LANTERNHALL_TEST_DATA_DIR) /
-                                               "scripts" / (name + ".txt"));
-    const std::string line = "screenshot " + shot;
-    EXPECT_NE(script.find(line), std::string::npos);
-    script.replace(script.find(line), line.size(), "screenshot " + (dir / shot).string());
-    const auto file = dir / (name + ".txt");
-    startup_test::WriteAll(file, script);
-    return file;
-}
-
 std::map<int, int32_t> DumpedAmounts(const std::filesystem::path& dataDir, std::string* socialId) {
     std::ostringstream out;
     std::ostringstream err;
@@ -64,24 +49,21 @@ std::map<int, int32_t> DumpedAmounts(const std::filesystem::path& dataDir, std::
 TEST(SocialCommandLine, ConnectingOnceGrantsTheGiftAndASecondStartLogsInWithout) {
     startup_test::ResetStatics();
     testsupport::TempDir dir;
-    const auto dataDir = dir.path() / "game";
-    const auto first = PlaceScript(dir.path(), "social_connect", "social_claim.png");
-    const auto second = PlaceScript(dir.path(), "social_return", "social_return.png");
+    const auto dataDir = testsupport::ScriptDataDir(dir.path());
     const int crystal = static_cast<int>(Config::Resources::SPECIAL_CURRENCY);
     const int energy = static_cast<int>(Config::Resources::ENERGY);
 
-    auto run = [&](const std::filesystem::path& script) {
-        app::AppOptions options;
-        app::ParseResult parsed = app::ParseOptions(
-            {"--headless", "--size", "1280x720", "--data-dir", dataDir.string(), "--script",
-             script.string(), "--login-outcome", "logged_in", "--log-level", "warn"},
-            options);
-        ASSERT_EQ(parsed.status, app::ParseResult::Status::Run) << parsed.message;
-        EXPECT_EQ(app::RunApp(options), 0);
+    auto run = [&](const char* script, const char* shot) {
+        const testsupport::ScriptRun played =
+            testsupport::PlayScript(dir.path(), script, {shot}, {"--login-outcome", "logged_in"});
+        EXPECT_EQ(played.exitCode, 0);
         startup_test::ResetStatics();
+        for (const std::filesystem::path& png : played.shots) {
+            testsupport::ExpectScreenshot(png);
+        }
     };
 
-    run(first);
+    run("social_connect.txt", "social_claim.png");
     std::string socialId;
     const std::map<int, int32_t> afterClaim = DumpedAmounts(dataDir, &socialId);
     EXPECT_EQ(socialId, engine::LocalSocialLogin::kDefaultUserId);
@@ -90,17 +72,11 @@ TEST(SocialCommandLine, ConnectingOnceGrantsTheGiftAndASecondStartLogsInWithout)
     EXPECT_EQ(afterClaim.at(energy), Config::START_ENERGY + 15);
     EXPECT_EQ(CountLogged(dataDir, "app_analytics", "facebook_login"), 1);
 
-    run(second);
+    run("social_return.txt", "social_return.png");
     const std::map<int, int32_t> afterReturn = DumpedAmounts(dataDir, &socialId);
     EXPECT_EQ(socialId, engine::LocalSocialLogin::kDefaultUserId);
     EXPECT_EQ(afterReturn.at(crystal), afterClaim.at(crystal));
     EXPECT_EQ(CountLogged(dataDir, "app_analytics", "facebook_login"), 2);
-
-    for (const char* shot : {"social_claim.png", "social_return.png"}) {
-        auto png = engine::FileUtil::ReadBytes(dir.path() / shot);
-        ASSERT_TRUE(png.ok) << shot;
-        EXPECT_TRUE(engine::Png::Decode(png.bytes).has_value()) << shot;
-    }
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
-#include "app/App.h"
-#include "app/AppOptions.h"
-#include "engine/io/Png.h"
 #include "tests/game/shop/ui/InternalShopHarness.h"
+#include "tests/support/PlayScript.h"
 
 #include <gtest/gtest.h>
 
@@ -18,28 +16,11 @@ using namespace shoptest;
 TEST(InternalShopScriptTest, AFreshGameBuysTheFoundersStatueFromTheMapButton) {
     ResetStatics();
     testsupport::TempDir data;
-    std::string script = ReadAll(std::filesystem::path(LANTERNHALL_TEST_DATA_DIR) / "scripts" /
-                                 "internal_shop_statue.txt");
-    std::vector<std::filesystem::path> shots;
-    for (const std::string name :
-         {"internal_shop_sectors.png", "internal_shop_statues.png", "statue_bought.png"}) {
-        const std::string relative = "screenshot " + name;
-        ASSERT_NE(script.find(relative), std::string::npos) << name;
-        shots.push_back(data.path() / name);
-        script.replace(script.find(relative), relative.size(),
-                       "screenshot " + shots.back().string());
-    }
-    const std::filesystem::path scriptFile = data.path() / "internal_shop_statue.txt";
-    WriteAll(scriptFile, script);
-
-    const std::filesystem::path dataDir = data.path() / "game";
-    app::AppOptions options;
-    app::ParseResult parsed =
-        app::ParseOptions({"--headless", "--size", "1280x720", "--data-dir", dataDir.string(),
-                           "--script", scriptFile.string(), "--log-level", "warn"},
-                          options);
-    ASSERT_EQ(parsed.status, app::ParseResult::Status::Run) << parsed.message;
-    EXPECT_EQ(app::RunApp(options), 0);
+    const testsupport::ScriptRun run = testsupport::PlayScript(
+        data.path(), "internal_shop_statue.txt",
+        {"internal_shop_sectors.png", "internal_shop_statues.png", "statue_bought.png"});
+    EXPECT_EQ(run.exitCode, 0);
+    const std::filesystem::path& dataDir = run.dataDir;
 
     SaveData saved = ReadSave(dataDir);
     ASSERT_TRUE(saved.mapDecorationData.has_value());
@@ -51,8 +32,8 @@ TEST(InternalShopScriptTest, AFreshGameBuysTheFoundersStatueFromTheMapButton) {
         EXPECT_EQ(Count(Reports(dataDir, service), "map_decoration_bought:statue_founder"), 1)
             << service;
     }
-    for (const auto& shot : shots) {
-        EXPECT_TRUE(std::filesystem::exists(shot)) << shot;
+    for (const std::filesystem::path& shot : run.shots) {
+        testsupport::ExpectScreenshot(shot);
     }
 }
 
