@@ -42,6 +42,7 @@
 #include "game/story/StateValidatorAction.h"
 #include "game/story/TapObjectAction.h"
 #include "game/story/TapScreenAction.h"
+#include "game/story/TemplateFieldChecks.h"
 #include "game/story/WaitAction.h"
 #include "game/story/WaitForInvokeAction.h"
 #include "game/story/interaction/HintController.h"
@@ -58,49 +59,12 @@ namespace {
 
 using engine::TemplateFields;
 
-// Fields the template must set: a missing or unfit reference fails the build.
-engine::GameObject* NeedObject(const TemplateFields& f, std::string_view key) {
-    engine::GameObject* go = f.GetObject(key);
-    if (go == nullptr) {
-        f.Fail("field \"" + std::string(key) + "\" must name an object of the template");
-    }
-    return go;
-}
-
-template <typename T>
-T* NeedComponent(const TemplateFields& f, std::string_view key, std::string_view what) {
-    engine::GameObject* go = NeedObject(f, key);
-    T* component = go != nullptr ? go->GetComponent<T>() : nullptr;
-    if (go != nullptr && component == nullptr) {
-        f.Fail("field \"" + std::string(key) + "\": \"" + go->name() + "\" has no " +
-               std::string(what));
-    }
-    return component;
-}
-
-engine::Transform* NeedTransform(const TemplateFields& f, std::string_view key) {
-    engine::GameObject* go = NeedObject(f, key);
-    return go != nullptr ? go->transform() : nullptr;
-}
-
-template <typename T>
-T* OptionalComponent(const TemplateFields& f, std::string_view key, std::string_view what) {
-    return f.Has(key) ? NeedComponent<T>(f, key, what) : nullptr;
-}
+using namespace fields;
 
 void SetAlphaFields(SetAlphaAction& a, const TemplateFields& f) {
     a._target = NeedObject(f, "_target");
     a._recursive = f.GetBool("_recursive", a._recursive);
     a._to = f.GetFloat("_to", a._to);
-}
-
-void AnimateFields(AnimateAction& a, const TemplateFields& f) {
-    a._durationInSeconds = f.GetFloat("_durationInSeconds", a._durationInSeconds);
-    a._curve = f.GetCurve("_curve", a._curve);
-    a._ease = f.GetEase("_ease", a._ease);
-    a._mirrorX = f.GetBool("_mirrorX", a._mirrorX);
-    a._mirrorY = f.GetBool("_mirrorY", a._mirrorY);
-    a._target = NeedTransform(f, "_target");
 }
 
 void RegisterComposites(engine::ComponentRegistry& r) {
@@ -251,13 +215,6 @@ ColliderList Colliders(const TemplateFields& f, std::string_view key) {
         out.emplace_back(c);
     }
     return out;
-}
-
-engine::AudioClipPtr OptionalSound(const TemplateFields& f, std::string_view key) {
-    if (!f.Has(key)) {
-        return nullptr;
-    }
-    return f.GetNamedAsset<engine::AudioClip>(f.GetAssetNameOrString(key), key);
 }
 
 // The steps that wait for the player: taps, tips and dialogs.

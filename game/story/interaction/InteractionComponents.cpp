@@ -9,6 +9,7 @@
 #include "engine/templates/ComponentRegistry.h"
 #include "engine/templates/ObjectTemplate.h"
 #include "engine/ui/Image.h"
+#include "game/story/TemplateFieldChecks.h"
 #include "game/story/interaction/AnimatorLoopController.h"
 #include "game/story/interaction/HintAnimation.h"
 #include "game/story/interaction/Inventory.h"
@@ -30,58 +31,7 @@ namespace {
 
 using engine::TemplateFields;
 
-engine::GameObject* NeedObject(const TemplateFields& f, std::string_view key) {
-    engine::GameObject* go = f.GetObject(key);
-    if (go == nullptr) {
-        f.Fail("field \"" + std::string(key) + "\" must name an object of the template");
-    }
-    return go;
-}
-
-template <typename T>
-T* NeedComponent(const TemplateFields& f, std::string_view key, std::string_view what) {
-    engine::GameObject* go = NeedObject(f, key);
-    T* component = go != nullptr ? go->GetComponent<T>() : nullptr;
-    if (go != nullptr && component == nullptr) {
-        f.Fail("field \"" + std::string(key) + "\": \"" + go->name() + "\" has no " +
-               std::string(what));
-    }
-    return component;
-}
-
-template <typename T>
-T* OptionalComponent(const TemplateFields& f, std::string_view key, std::string_view what) {
-    return f.Has(key) ? NeedComponent<T>(f, key, what) : nullptr;
-}
-
-template <typename T>
-std::vector<engine::Ref<T>> NeedList(const TemplateFields& f, std::string_view key,
-                                     std::string_view what) {
-    std::vector<engine::Ref<T>> out;
-    for (T* c : f.GetComponentList<T>(key)) {
-        if (c == nullptr) {
-            f.Fail("field \"" + std::string(key) + "\" names an object without a " +
-                   std::string(what));
-            return {};
-        }
-        out.emplace_back(c);
-    }
-    return out;
-}
-
-engine::SpritePtr OptionalSprite(const TemplateFields& f, std::string_view key) {
-    if (!f.Has(key)) {
-        return nullptr;
-    }
-    return f.GetNamedAsset<const engine::Sprite>(f.GetAssetNameOrString(key), key);
-}
-
-engine::AudioClipPtr OptionalSound(const TemplateFields& f, std::string_view key) {
-    if (!f.Has(key)) {
-        return nullptr;
-    }
-    return f.GetNamedAsset<engine::AudioClip>(f.GetAssetNameOrString(key), key);
-}
+using namespace fields;
 
 std::vector<int> Code(const TemplateFields& f, std::string_view key) {
     std::vector<int> out;
@@ -89,16 +39,6 @@ std::vector<int> Code(const TemplateFields& f, std::string_view key) {
         out.push_back(static_cast<int>(std::lround(v)));
     }
     return out;
-}
-
-void AnimateFields(AnimateAction& a, const TemplateFields& f) {
-    a._durationInSeconds = f.GetFloat("_durationInSeconds", a._durationInSeconds);
-    a._curve = f.GetCurve("_curve", a._curve);
-    a._ease = f.GetEase("_ease", a._ease);
-    a._mirrorX = f.GetBool("_mirrorX", a._mirrorX);
-    a._mirrorY = f.GetBool("_mirrorY", a._mirrorY);
-    engine::GameObject* target = NeedObject(f, "_target");
-    a._target = target != nullptr ? target->transform() : nullptr;
 }
 
 template <typename A>

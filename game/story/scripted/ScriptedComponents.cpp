@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/story/TemplateFieldChecks.h"
 #include "game/story/dialog/CutsceneDialogs.h"
 #include "game/story/dialog/DialogWindow.h"
 #include "game/story/scripted/Cutscene03Controller.h"
@@ -26,36 +27,7 @@ namespace {
 
 using engine::TemplateFields;
 
-engine::GameObject* NeedObject(const TemplateFields& f, std::string_view key) {
-    engine::GameObject* go = f.GetObject(key);
-    if (go == nullptr) {
-        f.Fail("field \"" + std::string(key) + "\" must name an object of the template");
-    }
-    return go;
-}
-
-template <typename T>
-T* NeedComponent(const TemplateFields& f, std::string_view key, std::string_view what) {
-    engine::GameObject* go = NeedObject(f, key);
-    T* component = go != nullptr ? go->GetComponent<T>() : nullptr;
-    if (go != nullptr && component == nullptr) {
-        f.Fail("field \"" + std::string(key) + "\": \"" + go->name() + "\" has no " +
-               std::string(what));
-    }
-    return component;
-}
-
-template <typename T>
-T* OptionalComponent(const TemplateFields& f, std::string_view key, std::string_view what) {
-    return f.Has(key) ? NeedComponent<T>(f, key, what) : nullptr;
-}
-
-engine::SpritePtr Sprite(const TemplateFields& f, std::string_view key) {
-    if (!f.Has(key)) {
-        return nullptr;
-    }
-    return f.GetNamedAsset<const engine::Sprite>(f.GetAssetNameOrString(key), key);
-}
+using namespace fields;
 
 void FrameFields(AbstractCusceneController& c, const TemplateFields& f) {
     c.tapSelect = NeedComponent<engine::Selector>(f, "tapSelect", "selector");
@@ -91,8 +63,8 @@ void Cutscene03Fields(Cutscene03Controller& c, const TemplateFields& f) {
                 entry.hint = h->transform();
             }
         }
-        entry.hudIcons = Sprite(e, "hudIcons");
-        entry.bacgraund = Sprite(e, "bacgraund");
+        entry.hudIcons = OptionalSprite(e, "hudIcons");
+        entry.bacgraund = OptionalSprite(e, "bacgraund");
         entry.idDialog = e.GetInt("idDialog", 0);
         c.itegrationElemnt.push_back(std::move(entry));
     });
@@ -101,34 +73,35 @@ void Cutscene03Fields(Cutscene03Controller& c, const TemplateFields& f) {
         const char* key;
         engine::Ref<engine::GameObject> Cutscene03Controller::*field;
     };
-    for (const Target& t : {Target{"torch", &Cutscene03Controller::torch},
-                            Target{"book", &Cutscene03Controller::book},
-                            Target{"key", &Cutscene03Controller::key},
-                            Target{"closeBox", &Cutscene03Controller::closeBox},
-                            Target{"sceneryAfterClickBox", &Cutscene03Controller::sceneryAfterClickBox},
-                            Target{"fabrick", &Cutscene03Controller::fabrick},
-                            Target{"matches", &Cutscene03Controller::matches},
-                            Target{"sceneryFindMatches", &Cutscene03Controller::sceneryFindMatches},
-                            Target{"torch2", &Cutscene03Controller::torch2},
-                            Target{"mandragora", &Cutscene03Controller::mandragora},
-                            Target{"emptyVeil", &Cutscene03Controller::emptyVeil},
-                            Target{"veilWitchMandragore", &Cutscene03Controller::veilWitchMandragore},
-                            Target{"clover", &Cutscene03Controller::clover},
-                            Target{"vialWitchClover", &Cutscene03Controller::vialWitchClover},
-                            Target{"fullVial", &Cutscene03Controller::fullVial},
-                            Target{"yellowVial", &Cutscene03Controller::yellowVial},
-                            Target{"potion", &Cutscene03Controller::potion}}) {
+    for (const Target& t :
+         {Target{"torch", &Cutscene03Controller::torch},
+          Target{"book", &Cutscene03Controller::book}, Target{"key", &Cutscene03Controller::key},
+          Target{"closeBox", &Cutscene03Controller::closeBox},
+          Target{"sceneryAfterClickBox", &Cutscene03Controller::sceneryAfterClickBox},
+          Target{"fabrick", &Cutscene03Controller::fabrick},
+          Target{"matches", &Cutscene03Controller::matches},
+          Target{"sceneryFindMatches", &Cutscene03Controller::sceneryFindMatches},
+          Target{"torch2", &Cutscene03Controller::torch2},
+          Target{"mandragora", &Cutscene03Controller::mandragora},
+          Target{"emptyVeil", &Cutscene03Controller::emptyVeil},
+          Target{"veilWitchMandragore", &Cutscene03Controller::veilWitchMandragore},
+          Target{"clover", &Cutscene03Controller::clover},
+          Target{"vialWitchClover", &Cutscene03Controller::vialWitchClover},
+          Target{"fullVial", &Cutscene03Controller::fullVial},
+          Target{"yellowVial", &Cutscene03Controller::yellowVial},
+          Target{"potion", &Cutscene03Controller::potion}}) {
         c.*(t.field) = NeedObject(f, t.key);
     }
     c.hudCanvas = NeedComponent<engine::Canvas>(f, "hudCanvas", "canvas");
-    c.cutsceneDialogs = OptionalComponent<CutsceneDialogs>(f, "cutsceneDialogs", "cutscene dialogs");
+    c.cutsceneDialogs =
+        OptionalComponent<CutsceneDialogs>(f, "cutsceneDialogs", "cutscene dialogs");
     // The scene's dialog window is built in code inside the named holder.
     if (engine::GameObject* holder = NeedObject(f, "dialogWindow")) {
         engine::GameObject* window = DialogWindow::BuildTemplate(holder->transform());
         c.dialogWindow = window != nullptr ? window->GetComponent<DialogWindow>() : nullptr;
     }
-    c.potionIco = Sprite(f, "potionIco");
-    c.hudOn = Sprite(f, "hudOn");
+    c.potionIco = OptionalSprite(f, "potionIco");
+    c.hudOn = OptionalSprite(f, "hudOn");
     c.miniDialog = NeedComponent<MiniDialog>(f, "miniDialog", "mini dialog");
 }
 
@@ -136,13 +109,11 @@ void Cutscene03Fields(Cutscene03Controller& c, const TemplateFields& f) {
 
 void RegisterScripted(engine::ComponentRegistry& r) {
     r.Register<ButtonPress>("ButtonPress");
-    r.Register<CutsceneDialogs>("Cutscene.CutsceneDialogs",
-                                [](CutsceneDialogs& d, const TemplateFields& f) {
-                                    d.dialogText = OptionalComponent<engine::Text>(f, "dialogText",
-                                                                                   "text label");
-                                    d.personNameText = OptionalComponent<engine::Text>(
-                                        f, "personNameText", "text label");
-                                });
+    r.Register<CutsceneDialogs>(
+        "Cutscene.CutsceneDialogs", [](CutsceneDialogs& d, const TemplateFields& f) {
+            d.dialogText = OptionalComponent<engine::Text>(f, "dialogText", "text label");
+            d.personNameText = OptionalComponent<engine::Text>(f, "personNameText", "text label");
+        });
     r.Register<CutsceneCheckItemsCollision>("Cutscene.CutsceneCheckItemsCollision");
     r.Register<MiniDialog>("Cutscene.MiniDialog", [](MiniDialog& m, const TemplateFields& f) {
         m.dialogText = NeedComponent<engine::Text>(f, "dialogText", "text label");
