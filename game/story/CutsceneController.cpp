@@ -1,9 +1,7 @@
 #include "game/story/CutsceneController.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/Sound.h"
@@ -11,13 +9,11 @@
 #include "game/content/ContentManager.h"
 #include "game/content/records/LocationRecords.h"
 #include "game/core/Config.h"
-#include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
-#include "game/loader/GameSceneLoader.h"
 #include "game/save/PlayerManager.h"
-#include "game/story/CutsceneCreator.h"
 #include "game/story/FallbackAction.h"
 #include "game/story/interaction/HintController.h"
+#include "game/story/scripted/ScriptedCutscene.h"
 
 namespace game::Cutscene {
 
@@ -69,14 +65,8 @@ void CutsceneController::Finish() {
     }
     finished_ = true;
     hint_.Reset();
-    if (AudioManager* audio = GameManager::AudioManager.Get()) {
-        audio->ResetTimes();
-    } else {
-        GameManager::LogEmptySlot("AudioManager", "ResetTimes");
-    }
-    const std::string locationId = GameManager::LocationId;
     if (PlayerManager* player = GameManager::PlayerManager.Get()) {
-        player->AddWatchedCutscene(locationId);
+        player->AddWatchedCutscene(GameManager::LocationId);
         // Saved now: a quit from the exit window does not save, and the energy
         // paid for this story is already in the save.
         player->SaveData();
@@ -84,31 +74,7 @@ void CutsceneController::Finish() {
         GameManager::LogEmptySlot("PlayerManager", "AddWatchedCutscene");
     }
     GameManager::OpenChangingWindowOnLastSector = true;
-    GameManager::DisableBackButton = true;
-    if (AssetManager* assets = GameManager::AssetManager.Get()) {
-        assets->RemoveSpriteAtlas(locationId);
-    } else {
-        GameManager::LogEmptySlot("AssetManager", "RemoveSpriteAtlas");
-    }
-    if (ContentManager* content = GameManager::ContentManager.Get()) {
-        content->RemoveLayers(locationId);
-    } else {
-        GameManager::LogEmptySlot("ContentManager", "RemoveLayers");
-    }
-    if (EventManager* events = GameManager::EventManager.Get()) {
-        events->OnCutsceneComplete.Dispatch(locationId);
-    } else {
-        GameManager::LogEmptySlot("EventManager", "OnCutsceneComplete");
-    }
-    engine::Input::SetMultiTouchEnabled(true);
-    CutsceneCreator* creator = engine::GameObject::FindObjectOfType<CutsceneCreator>(true);
-    GameSceneLoader* overlay = creator != nullptr ? creator->GameSceneLoader.Get() : nullptr;
-    if (overlay != nullptr) {
-        overlay->ShowLoadingScreen(Config::MAP_SCENE_ID);
-    } else {
-        engine::Log::Error("story: no loading overlay to leave \"{}\" by", locationId);
-        engine::Engine::Get().scenes().LoadSceneAsync(Config::MAP_SCENE_ID);
-    }
+    ScriptedCutscene::LeaveForMap();
 }
 
 void CutsceneController::UseHint() {
