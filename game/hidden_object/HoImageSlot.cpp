@@ -16,10 +16,7 @@ namespace game {
 
 void HoImageSlot::Awake() {
     slotTransform = dynamic_cast<engine::RectTransform*>(transform());
-    if (slotTransform != nullptr) {
-        restPosition_ = slotTransform->anchoredPosition();
-        restKnown_ = true;
-    }
+    motion_.Capture(slotTransform);
 }
 
 void HoImageSlot::OnDestroy() {
@@ -68,28 +65,8 @@ void HoImageSlot::Create(HoItem* item, HoType::Type type, bool animated) {
     if (item != nullptr) {
         item->SetCanBeTaken(true);
     }
-    engine::CanvasGroup* group = canvasGroup.Get();
-    if (group != nullptr) {
-        engine::Tweens::Kill(group);
-    }
-    if (slotTransform != nullptr) {
-        engine::Tweens::Kill(slotTransform);
-        if (restKnown_) {
-            slotTransform->SetAnchoredPosition(restPosition_);
-        }
-    }
-    if (!animated || group == nullptr) {
-        Complete();
-        return;
-    }
-    group->alpha = 0.0f;
-    engine::UiTweens::Alpha(group, 1.0f, FADE_TIME).OnComplete([this] { Complete(); });
-    if (slotTransform != nullptr) {
-        const float drop = sprite ? sprite->size().y : 0.0f;
-        slotTransform->SetAnchoredPosition(restPosition_ - engine::Vec2{0.0f, drop});
-        engine::UiTweens::AnchoredPosition(slotTransform, restPosition_, RISE_TIME)
-            .SetEase(engine::EaseType::OutBack);
-    }
+    motion_.Appear(canvasGroup.Get(), slotTransform, sprite ? sprite->size().y : 0.0f, animated,
+                   [this] { Complete(); });
 }
 
 void HoImageSlot::Complete() {

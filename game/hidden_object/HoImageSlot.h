@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Signal.h"
 #include "game/content/records/LocationRecords.h"
+#include "game/hidden_object/HoSlotMotion.h"
 
 namespace engine {
 class CanvasGroup;
@@ -21,8 +22,8 @@ class HoItem;
 // silhouette, or seen through blinds.
 class HoImageSlot final : public engine::Component {
 public:
-    static constexpr float FADE_TIME = 0.2f;
-    static constexpr float RISE_TIME = 0.4f;
+    static constexpr float FADE_TIME = HoSlotMotion::FADE_TIME;
+    static constexpr float RISE_TIME = HoSlotMotion::RISE_TIME;
     static constexpr float PICTURE_SCALE = 0.9f;
     static constexpr engine::Color SHAPE_COLOR{40.0f / 255.0f, 40.0f / 255.0f, 40.0f / 255.0f,
                                                1.0f};
@@ -49,8 +50,7 @@ protected:
 private:
     void Complete();
 
-    engine::Vec2 restPosition_{};
-    bool restKnown_ = false;
+    HoSlotMotion motion_;
 };
 
 }  // namespace game

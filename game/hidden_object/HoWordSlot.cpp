@@ -133,10 +133,7 @@ std::string HoWordSlot::LabelFor(HoType::Type type, const std::string& name,
 
 void HoWordSlot::Awake() {
     slotTransform = dynamic_cast<engine::RectTransform*>(transform());
-    if (slotTransform != nullptr) {
-        restPosition_ = slotTransform->anchoredPosition();
-        restKnown_ = true;
-    }
+    motion_.Capture(slotTransform);
 }
 
 void HoWordSlot::OnDestroy() {
@@ -185,27 +182,7 @@ void HoWordSlot::Create(HoItem* item, HoType::Type type, bool animated) {
     if (item != nullptr) {
         item->SetCanBeTaken(true);
     }
-    engine::CanvasGroup* group = canvasGroup.Get();
-    if (group != nullptr) {
-        engine::Tweens::Kill(group);
-    }
-    if (slotTransform != nullptr) {
-        engine::Tweens::Kill(slotTransform);
-        if (restKnown_) {
-            slotTransform->SetAnchoredPosition(restPosition_);
-        }
-    }
-    if (!animated || group == nullptr) {
-        Complete();
-        return;
-    }
-    group->alpha = 0.0f;
-    engine::UiTweens::Alpha(group, 1.0f, FADE_TIME).OnComplete([this] { Complete(); });
-    if (slotTransform != nullptr) {
-        slotTransform->SetAnchoredPosition(restPosition_ - engine::Vec2{0.0f, SlotHeight});
-        engine::UiTweens::AnchoredPosition(slotTransform, restPosition_, RISE_TIME)
-            .SetEase(engine::EaseType::OutBack);
-    }
+    motion_.Appear(canvasGroup.Get(), slotTransform, SlotHeight, animated, [this] { Complete(); });
 }
 
 void HoWordSlot::Complete() {

@@ -6,6 +6,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Signal.h"
 #include "game/content/records/LocationRecords.h"
+#include "game/hidden_object/HoSlotMotion.h"
 
 #include <cstdint>
 #include <functional>
@@ -31,8 +32,8 @@ class HoItem;
 class HoWordSlot final : public engine::Component {
 public:
     static constexpr float SlotHeight = 130.0f;
-    static constexpr float FADE_TIME = 0.2f;
-    static constexpr float RISE_TIME = 0.4f;
+    static constexpr float FADE_TIME = HoSlotMotion::FADE_TIME;
+    static constexpr float RISE_TIME = HoSlotMotion::RISE_TIME;
 
     engine::Ref<engine::Text> slotText;
     // An alternative letter animation; the slot does not use it.
@@ -78,8 +79,7 @@ private:
     std::string ItemName() const;
 
     engine::RoutineHandle letters_;
-    engine::Vec2 restPosition_{};
-    bool restKnown_ = false;
+    HoSlotMotion motion_;
 };
 
 }  // namespace game
