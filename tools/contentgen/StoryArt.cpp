@@ -2,6 +2,7 @@
 
 #include "tools/contentgen/AtlasBuilder.h"
 #include "tools/contentgen/CellarArt.h"
+#include "tools/contentgen/RailwayArt.h"
 #include "tools/contentgen/WellArt.h"
 
 #include <cairo.h>
@@ -295,7 +296,7 @@ bool StoryArt::IsKnownKind(std::string_view kind) {
     return kind == "night_street" || kind == "lamplighter" || kind == "lamp_post" ||
            kind == "lamp_glow" || kind == "story_panel" || kind == "name_plate" ||
            kind == "confirm_button" || WellArt::IsKnownKind(kind) ||
-           CellarArt::IsKnownKind(kind);
+           CellarArt::IsKnownKind(kind) || RailwayArt::IsKnownKind(kind);
 }
 
 void StoryArt::Draw(Canvas& c, std::string_view kind, const Rgb& color) {
@@ -333,6 +334,8 @@ void StoryArt::AddSprites(AtlasBuilder& atlas, const Json& recipe,
         Canvas canvas(size.at(0).get<int>(), size.at(1).get<int>());
         if (CellarArt::IsKnownKind(kind)) {
             CellarArt::Draw(canvas, kind, Rgb::Hex(s.value("color", "#606080")), s);
+        } else if (RailwayArt::IsKnownKind(kind)) {
+            RailwayArt::Draw(canvas, kind, Rgb::Hex(s.value("color", "#606080")));
         } else if (WellArt::IsKnownKind(kind)) {
             WellArt::Draw(canvas, kind, Rgb::Hex(s.value("color", "#606080")), s);
         } else {

@@ -13,9 +13,14 @@
 #include "game/story/TemplateFieldChecks.h"
 #include "game/story/dialog/CutsceneDialogs.h"
 #include "game/story/dialog/DialogWindow.h"
+#include "engine/ui/VideoSurface.h"
+#include "engine/video/VideoPlayer.h"
+#include "game/story/scripted/Cutscene01Part1Controller.h"
+#include "game/story/scripted/Cutscene01Part2Controller.h"
 #include "game/story/scripted/Cutscene03Controller.h"
 #include "game/story/scripted/CutsceneCheckItemsCollision.h"
 #include "game/story/scripted/MiniDialog.h"
+#include "game/tutorial/windows/CompleteTutorialWindow.h"
 #include "game/ui/components/ButtonPress.h"
 
 #include <string>
@@ -105,6 +110,115 @@ void Cutscene03Fields(Cutscene03Controller& c, const TemplateFields& f) {
     c.miniDialog = NeedComponent<MiniDialog>(f, "miniDialog", "mini dialog");
 }
 
+// ---- the railway tower's two parts ----
+
+// The named object (a full-screen image of the canvas) plays the videos: its
+// player and the surface that shows the frames are added here.
+engine::VideoPlayer* VideoIn(const TemplateFields& f, std::string_view key) {
+    engine::GameObject* go = NeedObject(f, key);
+    if (go == nullptr) {
+        return nullptr;
+    }
+    auto* player = go->GetComponent<engine::VideoPlayer>();
+    if (player == nullptr) {
+        player = go->AddComponent<engine::VideoPlayer>();
+        player->SetAspectRatio(engine::VideoPlayer::AspectRatio::FitInside);
+    }
+    if (go->GetComponent<engine::VideoSurface>() == nullptr) {
+        go->AddComponent<engine::VideoSurface>()->player = engine::Ref<engine::VideoPlayer>(player);
+    }
+    return player;
+}
+
+engine::Transform* TransformOf(const TemplateFields& f, std::string_view key) {
+    engine::GameObject* go = NeedObject(f, key);
+    return go != nullptr ? go->transform() : nullptr;
+}
+
+void Cutscene01Part1Fields(Cutscene01Part1Controller& c, const TemplateFields& f) {
+    c.videoPlayer = VideoIn(f, "videoPlayer");
+    c.dialog = NeedObject(f, "dialog");
+    c.hudCamera = NeedComponent<engine::Camera>(f, "hudCamera", "camera");
+    c.cutsceneDialogs = NeedComponent<CutsceneDialogs>(f, "cutsceneDialogs", "cutscene dialogs");
+    c.blurBlend = NeedObject(f, "blurBlend");
+    c.videoBlend = NeedObject(f, "videoBlend");
+}
+
+void Cutscene01Part2Fields(Cutscene01Part2Controller& c, const TemplateFields& f) {
+    using C = Cutscene01Part2Controller;
+    c.cutsceneDialogs = NeedComponent<CutsceneDialogs>(f, "cutsceneDialogs", "cutscene dialogs");
+    c.bottomPanel = NeedObject(f, "bottomPanel");
+    c.crowbarTransform = TransformOf(f, "crowbarTransform");
+    c.iconImageTransform = TransformOf(f, "iconImageTransform");
+    c.hudCamera = NeedComponent<engine::Camera>(f, "hudCamera", "camera");
+    c.hudCanvas = NeedComponent<engine::Canvas>(f, "hudCanvas", "canvas");
+    c.inventoryButton = NeedComponent<engine::Button>(f, "inventoryButton", "button");
+    c.checkItemsCollision = NeedComponent<CutsceneCheckItemsCollision>(
+        f, "checkItemsCollision", "collision check");
+    c.checkRakeItemCollision = NeedComponent<CutsceneCheckItemsCollision>(
+        f, "checkRakeItemCollision", "collision check");
+    struct Target {
+        const char* key;
+        engine::Ref<engine::GameObject> C::*field;
+    };
+    for (const Target& t :
+         {Target{"chainOn", &C::chainOn}, Target{"chainOff", &C::chainOff},
+          Target{"closedDoor", &C::closedDoor}, Target{"rakeObject", &C::rakeObject},
+          Target{"rakeInventoryObject", &C::rakeInventoryObject},
+          Target{"scobwebObject", &C::scobwebObject}, Target{"woodOnObject", &C::woodOnObject},
+          Target{"woodOffObject", &C::woodOffObject}, Target{"blurBlend", &C::blurBlend},
+          Target{"comet", &C::comet}, Target{"hit", &C::hit}, Target{"videoBlend", &C::videoBlend},
+          Target{"dialog", &C::dialog}, Target{"botonPanel", &C::botonPanel}}) {
+        c.*(t.field) = NeedObject(f, t.key);
+    }
+    struct Picture {
+        const char* key;
+        engine::SpritePtr C::*field;
+    };
+    for (const Picture& p : {Picture{"inventoryOffSprite", &C::inventoryOffSprite},
+                             Picture{"rakeInventorySprite", &C::rakeInventorySprite},
+                             Picture{"inventoryOnSprite", &C::inventoryOnSprite},
+                             Picture{"rakeIconSprite", &C::rakeIconSprite}}) {
+        c.*(p.field) = Sprite(f, p.key);
+    }
+    c.hintButton = NeedComponent<engine::Button>(f, "hintButton", "button");
+    c.videoPlayer = VideoIn(f, "videoPlayer");
+    c.progressParticle = TransformOf(f, "progressParticle");
+    c.hintParticleRenderer =
+        NeedComponent<engine::ParticleSystem>(f, "hintParticleRenderer", "particle system");
+    c.underHintParticleSystem1 =
+        OptionalComponent<engine::ParticleSystem>(f, "underHintParticleSystem1", "particle system");
+    c.underHintParticleSystem2 =
+        OptionalComponent<engine::ParticleSystem>(f, "underHintParticleSystem2", "particle system");
+    c.hintImage = NeedComponent<engine::Image>(f, "hintImage", "image");
+    c.buttonPress = NeedComponent<ButtonPress>(f, "buttonPress", "press button");
+    for (engine::GameObject* go : f.GetObjectList("puzzleObjects")) {
+        c.puzzleObjects.emplace_back(go);
+    }
+    // The template's own skip confirmation is built in code inside the holder.
+    if (engine::GameObject* holder = NeedObject(f, "completeTutorialWindow")) {
+        engine::GameObject* window = CompleteTutorialWindow::BuildTemplate(holder->transform());
+        c.completeTutorialWindow =
+            window != nullptr ? window->GetComponent<CompleteTutorialWindow>() : nullptr;
+    }
+    c.whenVideoPlay = static_cast<uint32_t>(f.GetInt("whenVideoPlay", -1));
+    c.whenVideoNotPlay = static_cast<uint32_t>(f.GetInt("whenVideoNotPlay", -1));
+    c.tapSelect = NeedComponent<engine::Selector>(f, "tapSelect", "selector");
+}
+
+// The railway tower's two parts; the dialog panel's button of the second
+// part turns its lines.
+void RegisterCutscene01(engine::ComponentRegistry& r) {
+    r.Register<Cutscene01Part1Controller>("Cutscene.Cutscene01Part1Controller",
+                                          Cutscene01Part1Fields);
+    r.Register<Cutscene01Part2Controller>("Cutscene.Cutscene01Part2Controller",
+                                          Cutscene01Part2Fields);
+    r.RegisterMethod<CutsceneDialogs>("Cutscene.CutsceneDialogs", "ShowNext",
+                                      &CutsceneDialogs::ShowNext);
+    r.RegisterMethod<Cutscene01Part2Controller>("Cutscene.Cutscene01Part2Controller", "UseHint",
+                                                &Cutscene01Part2Controller::UseHint);
+}
+
 }  // namespace
 
 void RegisterScripted(engine::ComponentRegistry& r) {
@@ -123,6 +237,7 @@ void RegisterScripted(engine::ComponentRegistry& r) {
     // The hint button of the template calls it.
     r.RegisterMethod<Cutscene03Controller>("Cutscene.Cutscene03Controller", "UsesHint",
                                            &Cutscene03Controller::UsesHint);
+    RegisterCutscene01(r);
 }
 
 }  // namespace game::Cutscene
