@@ -1,5 +1,7 @@
 #include "game/story/scripted/AbstractCusceneController.h"
 
+#include "game/story/scripted/ScriptedCutscene.h"
+
 #include "engine/anim/Tweens.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
@@ -79,29 +81,9 @@ void AbstractCusceneController::UsesHint() {
     } else {
         GameManager::LogEmptySlot("AudioManager", "PlaySound");
     }
-    if (engine::Button* button = hintButton.Get()) {
-        button->SetInteractable(false);
-    }
-    if (engine::Image* fill = hintImage.Get()) {
-        fill->SetFillAmount(0.0f);
-    }
-    engine::Tweens::Value(gameObject(), 0.0f, 1.0f, HintRefillTime,
-                          [this](float v) {
-                              if (engine::Image* fill = hintImage.Get()) {
-                                  fill->SetFillAmount(v);
-                              }
-                              for (auto* ring : {underHintParticleSystem1.Get(),
-                                                 underHintParticleSystem2.Get()}) {
-                                  if (ring != nullptr) {
-                                      ring->arcDegrees = v * 360.0f;
-                                  }
-                              }
-                          })
-        .OnComplete([this] {
-            if (engine::Button* button = hintButton.Get()) {
-                button->SetInteractable(true);
-            }
-        });
+    ScriptedCutscene::RefillHintButton(gameObject(), hintButton, hintImage,
+                                       underHintParticleSystem1, underHintParticleSystem2,
+                                       HintRefillTime);
     engine::GameObject* c = comet.Get();
     if (c != nullptr) {
         if (const engine::Transform* from = progressParticle.Get()) {
@@ -133,18 +115,16 @@ void AbstractCusceneController::OnHit(engine::Vec3 endPoint) {
         h->transform()->SetPosition(endPoint);
         h->SetActive(true);
     }
-    engine::Tweens::Value(gameObject(), 0.5f, 0.0f, HintFadeTime,
-                          [this](float a) {
-                              particleTintColor.a = a;
-                              WriteTint();
-                          })
-        .OnComplete([this] {
-            if (engine::GameObject* c = comet.Get()) {
-                c->SetActive(false);
-            }
-            particleTintColor.a = 0.5f;
-            WriteTint();
-        });
+    engine::Tweens::Value(gameObject(), 0.5f, 0.0f, HintFadeTime, [this](float a) {
+        particleTintColor.a = a;
+        WriteTint();
+    }).OnComplete([this] {
+        if (engine::GameObject* c = comet.Get()) {
+            c->SetActive(false);
+        }
+        particleTintColor.a = 0.5f;
+        WriteTint();
+    });
     if (OnHintClick.Count() > 0) {
         OnHintClick.Dispatch(false);
     }
@@ -165,7 +145,8 @@ void AbstractCusceneController::StopHint() {
     }
 }
 
-void AbstractCusceneController::SetHudButton(bool isShow, const CutsceneIteractionElemnts* elemnts) {
+void AbstractCusceneController::SetHudButton(bool isShow,
+                                             const CutsceneIteractionElemnts* elemnts) {
     if (engine::GameObject* slot = hudButton.Get()) {
         slot->SetActive(isShow);
     }
@@ -264,8 +245,7 @@ void AbstractCusceneController::ReturnElemntToHud(engine::GameObject* elemnt) {
     const float dx = end.x - from.x;
     const float dy = end.y - from.y;
     const float dz = end.z - from.z;
-    const double duration =
-        std::sqrt(dx * dx + dy * dy + dz * dz) / ReturnToInventoryAnimVelocity;
+    const double duration = std::sqrt(dx * dx + dy * dy + dz * dz) / ReturnToInventoryAnimVelocity;
     engine::Tweens::Move(t, end, duration).SetEase(engine::EaseType::OutBounce);
 }
 

@@ -53,8 +53,8 @@ void Cutscene01Part1Controller::PlayDialog(::game::CutsceneDialogs* presenter, s
 
 void Cutscene01Part1Controller::Awake() {
     if (!cutsceneLoader) {
-        cutsceneLoader = engine::Ref<CutsceneLoader>(
-            engine::GameObject::FindObjectOfType<CutsceneLoader>(true));
+        cutsceneLoader =
+            engine::Ref<CutsceneLoader>(engine::GameObject::FindObjectOfType<CutsceneLoader>(true));
     }
 }
 

@@ -59,8 +59,8 @@ engine::GameObject* ObjectOf(const engine::Ref<engine::Transform>& t) {
 
 void Cutscene01Part2Controller::Awake() {
     if (!cutsceneLoader) {
-        cutsceneLoader = engine::Ref<CutsceneLoader>(
-            engine::GameObject::FindObjectOfType<CutsceneLoader>(true));
+        cutsceneLoader =
+            engine::Ref<CutsceneLoader>(engine::GameObject::FindObjectOfType<CutsceneLoader>(true));
     }
 }
 
@@ -454,29 +454,9 @@ void Cutscene01Part2Controller::OnClosingVideoEnd() {
 
 void Cutscene01Part2Controller::UseHint() {
     PlaySound("hint");
-    if (engine::Button* button = hintButton.Get()) {
-        button->SetInteractable(false);
-    }
-    if (engine::Image* fill = hintImage.Get()) {
-        fill->SetFillAmount(0.0f);
-    }
-    engine::Tweens::Value(gameObject(), 0.0f, 1.0f, HintRefillTime,
-                          [this](float v) {
-                              if (engine::Image* fill = hintImage.Get()) {
-                                  fill->SetFillAmount(v);
-                              }
-                              for (auto* ring : {underHintParticleSystem1.Get(),
-                                                 underHintParticleSystem2.Get()}) {
-                                  if (ring != nullptr) {
-                                      ring->arcDegrees = v * 360.0f;
-                                  }
-                              }
-                          })
-        .OnComplete([this] {
-            if (engine::Button* button = hintButton.Get()) {
-                button->SetInteractable(true);
-            }
-        });
+    ScriptedCutscene::RefillHintButton(gameObject(), hintButton, hintImage,
+                                       underHintParticleSystem1, underHintParticleSystem2,
+                                       HintRefillTime);
     engine::GameObject* c = comet.Get();
     if (c == nullptr) {
         return;
@@ -502,9 +482,8 @@ void Cutscene01Part2Controller::UseHint() {
                          ReturnToInventoryAnimTime, engine::PathSpeed::Even)
         .SetEase(engine::EaseType::Linear)
         .OnComplete([this] {
-            engine::GameObject* mark = useCrowbarOnTheDor || useRakeOnTheSpiderWeb
-                                           ? closedDoor.Get()
-                                           : rakeObject.Get();
+            engine::GameObject* mark =
+                useCrowbarOnTheDor || useRakeOnTheSpiderWeb ? closedDoor.Get() : rakeObject.Get();
             OnHit(mark != nullptr ? mark->transform()->position() : engine::Vec3{});
         });
 }
@@ -514,16 +493,14 @@ void Cutscene01Part2Controller::OnHit(engine::Vec3 at) {
         h->transform()->SetPosition(at);
         h->SetActive(true);
     }
-    engine::Tweens::Value(gameObject(), 0.5f, 0.0f, HintFadeTime,
-                          [this](float a) {
-                              particleTintColor.a = a;
-                              WriteTint();
-                          })
-        .OnComplete([this] {
-            SetShown(comet.Get(), false);
-            particleTintColor.a = 0.5f;
-            WriteTint();
-        });
+    engine::Tweens::Value(gameObject(), 0.5f, 0.0f, HintFadeTime, [this](float a) {
+        particleTintColor.a = a;
+        WriteTint();
+    }).OnComplete([this] {
+        SetShown(comet.Get(), false);
+        particleTintColor.a = 0.5f;
+        WriteTint();
+    });
     if (RunningTutorialStep() != nullptr) {
         // On sub-step 3 the step's StartStep4 follows; it comes with the step.
     }

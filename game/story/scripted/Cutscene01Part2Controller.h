@@ -5,8 +5,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Signal.h"
-#include "engine/render/Sprite.h"
 #include "engine/input/Finger.h"
+#include "engine/render/Sprite.h"
 
 #include <cstdint>
 #include <functional>

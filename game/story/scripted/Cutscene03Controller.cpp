@@ -54,8 +54,8 @@ void ReplaceAll(std::string& s, const std::string& from, const std::string& to) 
 
 void Cutscene03Controller::Awake() {
     if (!cutsceneLoader) {
-        cutsceneLoader = engine::Ref<CutsceneLoader>(
-            engine::GameObject::FindObjectOfType<CutsceneLoader>(true));
+        cutsceneLoader =
+            engine::Ref<CutsceneLoader>(engine::GameObject::FindObjectOfType<CutsceneLoader>(true));
     }
     if (CutsceneLoader* loader = cutsceneLoader.Get()) {
         if (const CutsceneResourceData* data = loader->GetData(GameManager::LocationId)) {
@@ -122,7 +122,8 @@ void Cutscene03Controller::PrepareCutscene() {
     MakeCurrent(torch.Get());
     SetCollider(torch.Get(), true);
     SetHudButton(true, &currentElents);
-    engine::Tweens::DelayedCall(gameObject(), 1.0, [this] { OnLift(&Cutscene03Controller::OnVialUp); });
+    engine::Tweens::DelayedCall(gameObject(), 1.0,
+                                [this] { OnLift(&Cutscene03Controller::OnVialUp); });
 }
 
 // ---- the held item ----
@@ -275,8 +276,8 @@ void Cutscene03Controller::OnLift(Handler handler) {
 
 void Cutscene03Controller::OnSelect(Handler handler) {
     if (engine::Selector* selector = tapSelect.Get()) {
-        selectSub_ =
-            selector->selected.Subscribe([this, handler](engine::Selectable*) { (this->*handler)(); });
+        selectSub_ = selector->selected.Subscribe(
+            [this, handler](engine::Selectable*) { (this->*handler)(); });
     }
 }
 
@@ -312,7 +313,8 @@ bool Cutscene03Controller::Selected(const engine::GameObject* go) const {
 
 bool Cutscene03Controller::CopyTouches(const engine::GameObject* target) const {
     const engine::GameObject* copy = moveElemnt.Get();
-    const auto* check = copy != nullptr ? copy->GetComponent<CutsceneCheckItemsCollision>() : nullptr;
+    const auto* check =
+        copy != nullptr ? copy->GetComponent<CutsceneCheckItemsCollision>() : nullptr;
     return check != nullptr && target != nullptr && check->IsCollision &&
            check->colisionObject.Get() == target;
 }
@@ -375,16 +377,14 @@ void Cutscene03Controller::Fade(engine::GameObject* go, std::function<void()> th
     }
     renderer->SetAlpha(1.0f);
     engine::Ref<engine::SpriteRenderer> ref(renderer);
-    engine::Tweens::Value(go, 1.0f, 0.0f, fadeOutTime,
-                          [this, ref, stopHintEachStep](float a) {
-                              if (auto* r = ref.Get()) {
-                                  r->SetAlpha(a);
-                              }
-                              if (stopHintEachStep) {
-                                  StopHint();
-                              }
-                          })
-        .OnComplete(std::move(then));
+    engine::Tweens::Value(go, 1.0f, 0.0f, fadeOutTime, [this, ref, stopHintEachStep](float a) {
+        if (auto* r = ref.Get()) {
+            r->SetAlpha(a);
+        }
+        if (stopHintEachStep) {
+            StopHint();
+        }
+    }).OnComplete(std::move(then));
 }
 
 void Cutscene03Controller::ReturnCopy() {

@@ -44,8 +44,8 @@ void MiniDialog::SetDialog(const std::string& mapId, const std::string& dialogId
     }
 }
 
-void MiniDialog::SetDialog(const std::string& mapId, const std::string& dialogId,
-                           int numberDialog, std::function<void()> onEnd) {
+void MiniDialog::SetDialog(const std::string& mapId, const std::string& dialogId, int numberDialog,
+                           std::function<void()> onEnd) {
     if (isHintClicet) {
         return;
     }

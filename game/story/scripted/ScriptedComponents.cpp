@@ -10,11 +10,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/VideoSurface.h"
+#include "engine/video/VideoPlayer.h"
 #include "game/story/TemplateFieldChecks.h"
 #include "game/story/dialog/CutsceneDialogs.h"
 #include "game/story/dialog/DialogWindow.h"
-#include "engine/ui/VideoSurface.h"
-#include "engine/video/VideoPlayer.h"
 #include "game/story/scripted/Cutscene01Part1Controller.h"
 #include "game/story/scripted/Cutscene01Part2Controller.h"
 #include "game/story/scripted/Cutscene03Controller.h"
@@ -153,10 +153,10 @@ void Cutscene01Part2Fields(Cutscene01Part2Controller& c, const TemplateFields& f
     c.hudCamera = NeedComponent<engine::Camera>(f, "hudCamera", "camera");
     c.hudCanvas = NeedComponent<engine::Canvas>(f, "hudCanvas", "canvas");
     c.inventoryButton = NeedComponent<engine::Button>(f, "inventoryButton", "button");
-    c.checkItemsCollision = NeedComponent<CutsceneCheckItemsCollision>(
-        f, "checkItemsCollision", "collision check");
-    c.checkRakeItemCollision = NeedComponent<CutsceneCheckItemsCollision>(
-        f, "checkRakeItemCollision", "collision check");
+    c.checkItemsCollision =
+        NeedComponent<CutsceneCheckItemsCollision>(f, "checkItemsCollision", "collision check");
+    c.checkRakeItemCollision =
+        NeedComponent<CutsceneCheckItemsCollision>(f, "checkRakeItemCollision", "collision check");
     struct Target {
         const char* key;
         engine::Ref<engine::GameObject> C::*field;
@@ -179,7 +179,7 @@ void Cutscene01Part2Fields(Cutscene01Part2Controller& c, const TemplateFields& f
                              Picture{"rakeInventorySprite", &C::rakeInventorySprite},
                              Picture{"inventoryOnSprite", &C::inventoryOnSprite},
                              Picture{"rakeIconSprite", &C::rakeIconSprite}}) {
-        c.*(p.field) = Sprite(f, p.key);
+        c.*(p.field) = OptionalSprite(f, p.key);
     }
     c.hintButton = NeedComponent<engine::Button>(f, "hintButton", "button");
     c.videoPlayer = VideoIn(f, "videoPlayer");

@@ -1,11 +1,15 @@
 #include "game/story/scripted/ScriptedCutscene.h"
 
+#include "engine/anim/Tweens.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/video/VideoPlayer.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/Sound.h"
@@ -127,6 +131,33 @@ void ScriptedCutscene::SetHudMask(engine::Camera* hudCamera, bool videoPlaying,
     if (hudCamera != nullptr) {
         hudCamera->SetCullingMask(videoPlaying ? whenVideoPlay : whenVideoNotPlay);
     }
+}
+
+void ScriptedCutscene::RefillHintButton(engine::GameObject* owner,
+                                        engine::Ref<engine::Button> button,
+                                        engine::Ref<engine::Image> fill,
+                                        engine::Ref<engine::ParticleSystem> ring1,
+                                        engine::Ref<engine::ParticleSystem> ring2, float seconds) {
+    if (engine::Button* b = button.Get()) {
+        b->SetInteractable(false);
+    }
+    if (engine::Image* f = fill.Get()) {
+        f->SetFillAmount(0.0f);
+    }
+    engine::Tweens::Value(owner, 0.0f, 1.0f, seconds, [fill, ring1, ring2](float v) {
+        if (engine::Image* f = fill.Get()) {
+            f->SetFillAmount(v);
+        }
+        for (engine::ParticleSystem* ring : {ring1.Get(), ring2.Get()}) {
+            if (ring != nullptr) {
+                ring->arcDegrees = v * 360.0f;
+            }
+        }
+    }).OnComplete([button] {
+        if (engine::Button* b = button.Get()) {
+            b->SetInteractable(true);
+        }
+    });
 }
 
 void ScriptedCutscene::MarkCompleted() {

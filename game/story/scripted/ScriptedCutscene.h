@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Object.h"
 #include "engine/core/Signal.h"
 
 #include <cstdint>
@@ -7,8 +8,12 @@
 #include <string>
 
 namespace engine {
+class Button;
 class Camera;
+class GameObject;
+class Image;
 class Object;
+class ParticleSystem;
 class VideoPlayer;
 }  // namespace engine
 
@@ -43,6 +48,12 @@ public:
                           engine::Subscription& errorSub, std::function<void()> onEnd);
     static void SetHudMask(engine::Camera* hudCamera, bool videoPlaying, uint32_t whenVideoPlay,
                            uint32_t whenVideoNotPlay);
+    // The hint button after a use: off, its fill and the two rings under it
+    // emptied, then refilled over `seconds` (a tween of `owner`) and on again.
+    static void RefillHintButton(engine::GameObject* owner, engine::Ref<engine::Button> button,
+                                 engine::Ref<engine::Image> fill,
+                                 engine::Ref<engine::ParticleSystem> ring1,
+                                 engine::Ref<engine::ParticleSystem> ring2, float seconds);
 
     // Steps 1 to 3: the event on the first completion, the watched mark
     // (saved at once), the sector's list reopened on the map.
