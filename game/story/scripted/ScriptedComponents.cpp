@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/story/dialog/CutsceneDialogs.h"
 #include "game/story/dialog/DialogWindow.h"
+#include "game/story/scripted/Cutscene02Components.h"
 #include "game/story/scripted/Cutscene03Controller.h"
 #include "game/story/scripted/CutsceneCheckItemsCollision.h"
 #include "game/story/scripted/MiniDialog.h"
@@ -152,6 +153,7 @@ void RegisterScripted(engine::ComponentRegistry& r) {
     // The hint button of the template calls it.
     r.RegisterMethod<Cutscene03Controller>("Cutscene.Cutscene03Controller", "UsesHint",
                                            &Cutscene03Controller::UsesHint);
+    RegisterCutscene02(r);
 }
 
 }  // namespace game::Cutscene
