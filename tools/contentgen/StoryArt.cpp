@@ -3,6 +3,7 @@
 #include "tools/contentgen/AtlasBuilder.h"
 #include "tools/contentgen/CellarArt.h"
 #include "tools/contentgen/RailwayArt.h"
+#include "tools/contentgen/RiverArt.h"
 #include "tools/contentgen/WellArt.h"
 
 #include <cairo.h>
@@ -295,8 +296,8 @@ void ConfirmButton(Canvas& c, const Rgb& color) {
 bool StoryArt::IsKnownKind(std::string_view kind) {
     return kind == "night_street" || kind == "lamplighter" || kind == "lamp_post" ||
            kind == "lamp_glow" || kind == "story_panel" || kind == "name_plate" ||
-           kind == "confirm_button" || WellArt::IsKnownKind(kind) ||
-           CellarArt::IsKnownKind(kind) || RailwayArt::IsKnownKind(kind);
+           kind == "confirm_button" || WellArt::IsKnownKind(kind) || CellarArt::IsKnownKind(kind) ||
+           RailwayArt::IsKnownKind(kind) || RiverArt::IsKnownKind(kind);
 }
 
 void StoryArt::Draw(Canvas& c, std::string_view kind, const Rgb& color) {
@@ -332,7 +333,9 @@ void StoryArt::AddSprites(AtlasBuilder& atlas, const Json& recipe,
         }
         const Json size = s.value("size", Json::array({128, 128}));
         Canvas canvas(size.at(0).get<int>(), size.at(1).get<int>());
-        if (CellarArt::IsKnownKind(kind)) {
+        if (RiverArt::IsKnownKind(kind)) {
+            RiverArt::Draw(canvas, kind, Rgb::Hex(s.value("color", "#606080")), s);
+        } else if (CellarArt::IsKnownKind(kind)) {
             CellarArt::Draw(canvas, kind, Rgb::Hex(s.value("color", "#606080")), s);
         } else if (RailwayArt::IsKnownKind(kind)) {
             RailwayArt::Draw(canvas, kind, Rgb::Hex(s.value("color", "#606080")));

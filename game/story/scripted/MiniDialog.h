@@ -47,6 +47,8 @@ public:
     void OnHintClick(bool isHint);
 
     size_t armedLifts() const { return liftArms_.size(); }
+    // Drops every lift arm without running OnEnd (the owner is leaving).
+    void DisarmLifts() { liftArms_.clear(); }
 
 protected:
     void Update() override;

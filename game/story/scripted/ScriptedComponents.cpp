@@ -17,6 +17,7 @@
 #include "game/story/dialog/DialogWindow.h"
 #include "game/story/scripted/Cutscene01Part1Controller.h"
 #include "game/story/scripted/Cutscene01Part2Controller.h"
+#include "game/story/scripted/Cutscene02Components.h"
 #include "game/story/scripted/Cutscene03Controller.h"
 #include "game/story/scripted/CutsceneCheckItemsCollision.h"
 #include "game/story/scripted/MiniDialog.h"
@@ -238,6 +239,7 @@ void RegisterScripted(engine::ComponentRegistry& r) {
     r.RegisterMethod<Cutscene03Controller>("Cutscene.Cutscene03Controller", "UsesHint",
                                            &Cutscene03Controller::UsesHint);
     RegisterCutscene01(r);
+    RegisterCutscene02(r);
 }
 
 }  // namespace game::Cutscene

@@ -6,13 +6,13 @@
 #include "engine/ui/Text.h"
 #include "game/content/AssetManager.h"
 #include "game/content/ContentManager.h"
+#include "game/map/changing/ChangingWindow.h"
 #include "game/save/PlayerManager.h"
 #include "game/save/SaveFile.h"
 #include "game/story/CutsceneComponents.h"
 #include "game/story/CutsceneLists.h"
 #include "game/story/CutsceneSetSprite.h"
 #include "game/ui/WindowManager.h"
-#include "game/map/changing/ChangingWindow.h"
 #include "tests/game/story/StoryHarness.h"
 #include "tests/game/story/StoryPlayer.h"
 
@@ -189,10 +189,11 @@ TEST_F(StorySceneTest, EveryStoryOfTheSampleContentPlaysToTheEnd) {
     std::vector<std::string> stories;
     for (const Sector& sector : *GameManager::ContentManager->GetSectors(GameManager::MapId)) {
         for (const Location& location : sector.locations) {
-            // The hand-scripted cellar and railway tower have no action tree
-            // to play along; their own play scripts take them to the end.
+            // The hand-scripted stories have no action tree to play along;
+            // their own play scripts take them to the end.
             if (location.isCutscene && location.id != "herb_cellar" &&
-                location.id.rfind("railway_tower_", 0) != 0) {
+                location.id.rfind("railway_tower_", 0) != 0 &&
+                location.id.rfind("river_crossing", 0) != 0) {
                 stories.push_back(location.id);
             }
         }
