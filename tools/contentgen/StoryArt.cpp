@@ -1,6 +1,7 @@
 #include "tools/contentgen/StoryArt.h"
 
 #include "tools/contentgen/AtlasBuilder.h"
+#include "tools/contentgen/AirshipArt.h"
 #include "tools/contentgen/CellarArt.h"
 #include "tools/contentgen/WellArt.h"
 
@@ -295,7 +296,7 @@ bool StoryArt::IsKnownKind(std::string_view kind) {
     return kind == "night_street" || kind == "lamplighter" || kind == "lamp_post" ||
            kind == "lamp_glow" || kind == "story_panel" || kind == "name_plate" ||
            kind == "confirm_button" || WellArt::IsKnownKind(kind) ||
-           CellarArt::IsKnownKind(kind);
+           CellarArt::IsKnownKind(kind) || AirshipArt::IsKnownKind(kind);
 }
 
 void StoryArt::Draw(Canvas& c, std::string_view kind, const Rgb& color) {
@@ -331,7 +332,9 @@ void StoryArt::AddSprites(AtlasBuilder& atlas, const Json& recipe,
         }
         const Json size = s.value("size", Json::array({128, 128}));
         Canvas canvas(size.at(0).get<int>(), size.at(1).get<int>());
-        if (CellarArt::IsKnownKind(kind)) {
+        if (AirshipArt::IsKnownKind(kind)) {
+            AirshipArt::Draw(canvas, kind, Rgb::Hex(s.value("color", "#606080")), s);
+        } else if (CellarArt::IsKnownKind(kind)) {
             CellarArt::Draw(canvas, kind, Rgb::Hex(s.value("color", "#606080")), s);
         } else if (WellArt::IsKnownKind(kind)) {
             WellArt::Draw(canvas, kind, Rgb::Hex(s.value("color", "#606080")), s);

@@ -92,7 +92,8 @@ protected:
 
 TEST_F(ChangingWindowTest, OneRowPerLocationNamedAfterItWithTheSectorsBar) {
     const char* ids[] = {"lucys_trunk", "greenhouse",  "henrys_house", "railway_tower_2",
-                         "lamplighter", "night_watch", "old_well", "herb_cellar"};
+                         "lamplighter", "night_watch", "old_well", "herb_cellar",
+                         "airship_field"};
     ASSERT_EQ(list->changingWindowScrollView->Count(), static_cast<int>(std::size(ids)));
     // Before the jumps below recycle the first row.
     EXPECT_EQ(row->titleText->text(), "Lucy's Trunk");

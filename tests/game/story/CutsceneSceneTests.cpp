@@ -189,9 +189,10 @@ TEST_F(StorySceneTest, EveryStoryOfTheSampleContentPlaysToTheEnd) {
     std::vector<std::string> stories;
     for (const Sector& sector : *GameManager::ContentManager->GetSectors(GameManager::MapId)) {
         for (const Location& location : sector.locations) {
-            // The hand-scripted cellar has no action tree to play along; its
-            // own play script takes it to the end.
-            if (location.isCutscene && location.id != "herb_cellar") {
+            // The hand-scripted cellar and airship field have no action tree
+            // to play along; their own play scripts take them to the end.
+            if (location.isCutscene && location.id != "herb_cellar" &&
+                location.id != "airship_field") {
                 stories.push_back(location.id);
             }
         }
