@@ -3,6 +3,8 @@
 #include "engine/core/Transform.h"
 #include "engine/input/BoxCollider2D.h"
 #include "engine/input/Finger.h"
+#include "engine/input/Selectable.h"
+#include "engine/input/Selector.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
@@ -182,6 +184,19 @@ TEST_F(AirshipTest, AMissedDropSlidesHomeAndAStillTapOrTheEmptySkyShowTheBubble)
         EXPECT_FALSE(BubbleShown()) << k.what;
         game_->StepSeconds(0.5);
     }
+
+    // Something else the selector can pick (here the gondola made selectable)
+    // is neither held nor answered with the bubble.
+    engine::GameObject* gondola = c->gondole->gameObject();
+    gondola->AddComponent<engine::BoxCollider2D>()->SetSize({300.0f, 100.0f});
+    gondola->AddComponent<engine::Selectable>();
+    game_->TouchDown(Screen(gondola->transform()->position()));
+    game_->StepFrames(2);
+    EXPECT_EQ(c->pressSelect->current()->gameObject(), gondola);
+    EXPECT_EQ(c->selectable.Get(), nullptr);
+    game_->TouchUp(Screen(gondola->transform()->position()));
+    game_->StepFrames(2);
+    EXPECT_FALSE(BubbleShown());
     EXPECT_EQ(c->matchparts.size(), 7u);
 }
 
