@@ -832,4 +832,61 @@ std::vector<std::string> ContentValidator::ValidateRecords(const ContentSources&
     return c.problems;
 }
 
+namespace {
+
+bool ClipHasEvent(const Json& clip, std::string_view function) {
+    for (const auto& e : List(clip, "events")) {
+        if (Text(e, "function") == function) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void AirshipObject(const std::string& name, const Json& obj, std::vector<std::string>& problems) {
+    if (!obj.is_object()) {
+        return;
+    }
+    const Json& components = List(obj, "components");
+    const bool controller = std::any_of(components.begin(), components.end(), [](const Json& c) {
+        return Text(c, "type") == "Cutscene.Cutscene04Controller";
+    });
+    if (controller) {
+        const std::string where =
+            fmt::format("story template \"{}\": object \"{}\"", name, Text(obj, "name"));
+        const Json* animator = nullptr;
+        for (const auto& c : components) {
+            if (Text(c, "type") == "Animator") {
+                animator = &c;
+            }
+        }
+        if (animator == nullptr) {
+            problems.push_back(where + " has no final animation (an Animator beside the controller)");
+        } else {
+            const Json& enabled = Field(*animator, "enabled");
+            if (!enabled.is_boolean() || enabled.get<bool>()) {
+                problems.push_back(where + ": the final animation must start switched off");
+            }
+            bool ends = false;
+            for (const auto& state : List(Field(Field(*animator, "fields"), "graph"), "states")) {
+                ends = ends || ClipHasEvent(Field(state, "clip"), "OnAnimationEnd");
+            }
+            if (!ends) {
+                problems.push_back(where +
+                                   ": the final animation lacks its end event \"OnAnimationEnd\"");
+            }
+        }
+    }
+    for (const auto& child : List(obj, "children")) {
+        AirshipObject(name, child, problems);
+    }
+}
+
+}  // namespace
+
+void ContentValidator::ValidateAirshipTemplate(const std::string& name, const Json& root,
+                                               std::vector<std::string>& problems) {
+    AirshipObject(name, root, problems);
+}
+
 }  // namespace contentgen

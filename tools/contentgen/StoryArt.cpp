@@ -1,5 +1,6 @@
 #include "tools/contentgen/StoryArt.h"
 
+#include "tools/contentgen/AirshipArt.h"
 #include "tools/contentgen/AtlasBuilder.h"
 #include "tools/contentgen/CellarArt.h"
 #include "tools/contentgen/RailwayArt.h"
@@ -297,7 +298,8 @@ bool StoryArt::IsKnownKind(std::string_view kind) {
     return kind == "night_street" || kind == "lamplighter" || kind == "lamp_post" ||
            kind == "lamp_glow" || kind == "story_panel" || kind == "name_plate" ||
            kind == "confirm_button" || WellArt::IsKnownKind(kind) || CellarArt::IsKnownKind(kind) ||
-           RailwayArt::IsKnownKind(kind) || RiverArt::IsKnownKind(kind);
+           RailwayArt::IsKnownKind(kind) || RiverArt::IsKnownKind(kind) ||
+           AirshipArt::IsKnownKind(kind);
 }
 
 void StoryArt::Draw(Canvas& c, std::string_view kind, const Rgb& color) {
@@ -335,6 +337,8 @@ void StoryArt::AddSprites(AtlasBuilder& atlas, const Json& recipe,
         Canvas canvas(size.at(0).get<int>(), size.at(1).get<int>());
         if (RiverArt::IsKnownKind(kind)) {
             RiverArt::Draw(canvas, kind, Rgb::Hex(s.value("color", "#606080")), s);
+        } else if (AirshipArt::IsKnownKind(kind)) {
+            AirshipArt::Draw(canvas, kind, Rgb::Hex(s.value("color", "#606080")), s);
         } else if (CellarArt::IsKnownKind(kind)) {
             CellarArt::Draw(canvas, kind, Rgb::Hex(s.value("color", "#606080")), s);
         } else if (RailwayArt::IsKnownKind(kind)) {

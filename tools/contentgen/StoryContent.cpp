@@ -4,6 +4,7 @@
 #include "engine/io/FileUtil.h"
 #include "engine/io/NameValidator.h"
 #include "tools/contentgen/ContentSources.h"
+#include "tools/contentgen/ContentValidator.h"
 #include "tools/contentgen/VideoEncoder.h"
 
 #include <nlohmann/json.hpp>
@@ -295,6 +296,7 @@ void StoryContent::Validate(const ContentSources& src, const GeneratedArt& art,
             TemplateChecker(name, atlasOf.count(id) ? atlasOf[id] : id, StoryPart(src, id), src,
                             art, problems)
                 .Object(root);
+            ContentValidator::ValidateAirshipTemplate(name, root, problems);
         }
     }
     // Every story location plays from both lists.

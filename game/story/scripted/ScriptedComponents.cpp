@@ -1,10 +1,12 @@
 #include "game/story/scripted/ScriptedComponents.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/input/Selectable.h"
 #include "engine/input/Selector.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/templates/ComponentRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -19,6 +21,7 @@
 #include "game/story/scripted/Cutscene01Part2Controller.h"
 #include "game/story/scripted/Cutscene02Components.h"
 #include "game/story/scripted/Cutscene03Controller.h"
+#include "game/story/scripted/Cutscene04Controller.h"
 #include "game/story/scripted/CutsceneCheckItemsCollision.h"
 #include "game/story/scripted/MiniDialog.h"
 #include "game/tutorial/windows/CompleteTutorialWindow.h"
@@ -35,8 +38,10 @@ using engine::TemplateFields;
 
 using namespace fields;
 
-void FrameFields(AbstractCusceneController& c, const TemplateFields& f) {
-    c.tapSelect = NeedComponent<engine::Selector>(f, "tapSelect", "selector");
+// withSlot: the template has the HUD inventory slot (and its tap selector).
+void FrameFields(AbstractCusceneController& c, const TemplateFields& f, bool withSlot = true) {
+    c.tapSelect = withSlot ? NeedComponent<engine::Selector>(f, "tapSelect", "selector")
+                           : OptionalComponent<engine::Selector>(f, "tapSelect", "selector");
     c.hintParticleRenderer =
         NeedComponent<engine::ParticleSystem>(f, "hintParticleRenderer", "particle system");
     c.hintTrailRenderer =
@@ -54,8 +59,10 @@ void FrameFields(AbstractCusceneController& c, const TemplateFields& f) {
     c.cutSceneElemnt = NeedObject(f, "cutSceneElemnt");
     c.hudCamera = NeedComponent<engine::Camera>(f, "hudCamera", "camera");
     c.hintButton = NeedComponent<engine::Button>(f, "hintButton", "button");
-    c.hudButton = NeedObject(f, "hudButton");
-    c.icoHud = NeedComponent<engine::Image>(f, "icoHud", "image");
+    if (withSlot) {
+        c.hudButton = NeedObject(f, "hudButton");
+        c.icoHud = NeedComponent<engine::Image>(f, "icoHud", "image");
+    }
 }
 
 void Cutscene03Fields(Cutscene03Controller& c, const TemplateFields& f) {
@@ -131,11 +138,6 @@ engine::VideoPlayer* VideoIn(const TemplateFields& f, std::string_view key) {
     return player;
 }
 
-engine::Transform* TransformOf(const TemplateFields& f, std::string_view key) {
-    engine::GameObject* go = NeedObject(f, key);
-    return go != nullptr ? go->transform() : nullptr;
-}
-
 void Cutscene01Part1Fields(Cutscene01Part1Controller& c, const TemplateFields& f) {
     c.videoPlayer = VideoIn(f, "videoPlayer");
     c.dialog = NeedObject(f, "dialog");
@@ -149,8 +151,8 @@ void Cutscene01Part2Fields(Cutscene01Part2Controller& c, const TemplateFields& f
     using C = Cutscene01Part2Controller;
     c.cutsceneDialogs = NeedComponent<CutsceneDialogs>(f, "cutsceneDialogs", "cutscene dialogs");
     c.bottomPanel = NeedObject(f, "bottomPanel");
-    c.crowbarTransform = TransformOf(f, "crowbarTransform");
-    c.iconImageTransform = TransformOf(f, "iconImageTransform");
+    c.crowbarTransform = NeedTransform(f, "crowbarTransform");
+    c.iconImageTransform = NeedTransform(f, "iconImageTransform");
     c.hudCamera = NeedComponent<engine::Camera>(f, "hudCamera", "camera");
     c.hudCanvas = NeedComponent<engine::Canvas>(f, "hudCanvas", "canvas");
     c.inventoryButton = NeedComponent<engine::Button>(f, "inventoryButton", "button");
@@ -184,7 +186,7 @@ void Cutscene01Part2Fields(Cutscene01Part2Controller& c, const TemplateFields& f
     }
     c.hintButton = NeedComponent<engine::Button>(f, "hintButton", "button");
     c.videoPlayer = VideoIn(f, "videoPlayer");
-    c.progressParticle = TransformOf(f, "progressParticle");
+    c.progressParticle = NeedTransform(f, "progressParticle");
     c.hintParticleRenderer =
         NeedComponent<engine::ParticleSystem>(f, "hintParticleRenderer", "particle system");
     c.underHintParticleSystem1 =
@@ -220,6 +222,40 @@ void RegisterCutscene01(engine::ComponentRegistry& r) {
                                                 &Cutscene01Part2Controller::UseHint);
 }
 
+void Cutscene04Fields(Cutscene04Controller& c, const TemplateFields& f) {
+    FrameFields(c, f, false);
+    c.gondole = NeedComponent<engine::SpriteRenderer>(f, "gondole", "sprite renderer");
+    struct Part {
+        const char* key;
+        engine::Ref<engine::Selectable> Cutscene04Controller::*field;
+    };
+    for (const Part& p :
+         {Part{"side1", &Cutscene04Controller::side1}, Part{"side2", &Cutscene04Controller::side2},
+          Part{"side3", &Cutscene04Controller::side3}, Part{"spitz", &Cutscene04Controller::spitz},
+          Part{"porthole", &Cutscene04Controller::porthole},
+          Part{"bolon", &Cutscene04Controller::bolon},
+          Part{"porpeller", &Cutscene04Controller::porpeller}}) {
+        c.*(p.field) = NeedComponent<engine::Selectable>(f, p.key, "selectable");
+    }
+    f.ForEachEntry("matchparts", [&c](const TemplateFields& e) {
+        MatchZappelinPart part;
+        part.partObject = NeedObject(e, "partObject");
+        part.matcheObject = NeedObject(e, "matcheObject");
+        part.hudElement = NeedComponent<engine::Image>(e, "hudElement", "image");
+        c.matchparts.push_back(std::move(part));
+    });
+    c.pressSelect = NeedComponent<engine::Selector>(f, "pressSelect", "selector");
+    if (engine::GameObject* holder = NeedObject(f, "dialogWindow")) {
+        engine::GameObject* window = DialogWindow::BuildTemplate(holder->transform());
+        c.dialogWindow = window != nullptr ? window->GetComponent<DialogWindow>() : nullptr;
+    }
+    // The placed look: its colour, and how grey it is drawn (0: full colour).
+    c.collored.color = f.GetColor("collored", c.collored.color);
+    c.collored.grayscale = f.GetFloat("colloredGrayscale", c.collored.grayscale);
+    c.infoPanel = NeedObject(f, "infoPanel");
+    c.miniDialog = NeedComponent<MiniDialog>(f, "miniDialog", "mini dialog");
+}
+
 }  // namespace
 
 void RegisterScripted(engine::ComponentRegistry& r) {
@@ -240,6 +276,7 @@ void RegisterScripted(engine::ComponentRegistry& r) {
                                            &Cutscene03Controller::UsesHint);
     RegisterCutscene01(r);
     RegisterCutscene02(r);
+    r.Register<Cutscene04Controller>("Cutscene.Cutscene04Controller", Cutscene04Fields);
 }
 
 }  // namespace game::Cutscene

@@ -91,9 +91,9 @@ protected:
 };
 
 TEST_F(ChangingWindowTest, OneRowPerLocationNamedAfterItWithTheSectorsBar) {
-    const char* ids[] = {"lucys_trunk",    "greenhouse",       "henrys_house",   "railway_tower_2",
-                         "lamplighter",    "night_watch",      "old_well",       "herb_cellar",
-                         "river_crossing", "river_crossing_2", "railway_tower_1"};
+    const char* ids[] = {"lucys_trunk",   "greenhouse",     "henrys_house",     "railway_tower_2",
+                         "lamplighter",   "night_watch",    "old_well",         "herb_cellar",
+                         "airship_field", "river_crossing", "river_crossing_2", "railway_tower_1"};
     ASSERT_EQ(list->changingWindowScrollView->Count(), static_cast<int>(std::size(ids)));
     // Before the jumps below recycle the first row.
     EXPECT_EQ(row->titleText->text(), "Lucy's Trunk");

@@ -193,7 +193,7 @@ TEST_F(StorySceneTest, EveryStoryOfTheSampleContentPlaysToTheEnd) {
             // their own play scripts take them to the end.
             if (location.isCutscene && location.id != "herb_cellar" &&
                 location.id.rfind("railway_tower_", 0) != 0 &&
-                location.id.rfind("river_crossing", 0) != 0) {
+                location.id.rfind("river_crossing", 0) != 0 && location.id != "airship_field") {
                 stories.push_back(location.id);
             }
         }
