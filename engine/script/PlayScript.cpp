@@ -76,13 +76,14 @@ bool Names(std::string_view s, std::vector<std::string>& out) {
 
 struct Shape {
     std::string_view verb;
-    int numbers;  // -1: takes text instead; -2: takes names; -3: two names and a number
+    int numbers;  // -1: takes text instead; -2: takes names; -3: two names and a number;
+                  // -4: a name and five numbers
 };
 
 constexpr Shape kShapes[] = {
-    {"wait", 1},         {"frames", 1},       {"tap", 2},  {"tap-name", -1},
-    {"tap-any", -2},     {"drag", 5},         {"back", 0}, {"screenshot", -1},
-    {"expect-scene", 1}, {"expect-text", -1}, {"quit", 0}, {"drag-name", -3},
+    {"wait", 1}, {"frames", 1},     {"tap", 2},         {"tap-name", -1},    {"tap-any", -2},
+    {"drag", 5}, {"back", 0},       {"screenshot", -1}, {"expect-scene", 1}, {"expect-text", -1},
+    {"quit", 0}, {"drag-name", -3}, {"scroll-to", -4},
 };
 
 }  // namespace
@@ -128,7 +129,26 @@ bool PlayScript::Parse(std::string_view text, std::string name, PlayScript& out,
         step.line = lineNo;
         step.verb = std::string(verb);
         step.source = std::string(line);
-        if (shape->numbers == -3) {
+        if (shape->numbers == -4) {
+            std::vector<std::string> words;
+            if (!Names(rest, words)) {
+                return fail(step.verb + " has a name with no closing quote");
+            }
+            if (words.size() != 6) {
+                return fail(step.verb + " takes a name, X1 Y1 X2 Y2 and a duration");
+            }
+            for (size_t i = 1; i < words.size(); ++i) {
+                double v = 0;
+                if (!ParseNumber(words[i], v)) {
+                    return fail("'" + words[i] + "' is not a number");
+                }
+                step.numbers.push_back(v);
+            }
+            if (step.numbers[4] < 0) {
+                return fail(step.verb + " needs a duration of 0 or more");
+            }
+            step.names = {words[0]};
+        } else if (shape->numbers == -3) {
             std::vector<std::string> words;
             if (!Names(rest, words)) {
                 return fail(step.verb + " has a name with no closing quote");

@@ -22,6 +22,9 @@ namespace {
 
 constexpr double kFramesPerSecond = 60.0;
 constexpr int kSceneWaitFrames = 30 * 60;
+// scroll-to gives up after this many drags, and lets the list settle between them.
+constexpr int kScrollDrags = 16;
+constexpr int kScrollSettleFrames = 60;
 constexpr float kReferenceWidth = 1920.0f;
 constexpr float kReferenceHeight = 1080.0f;
 
@@ -554,6 +557,47 @@ bool ScriptRunner::Run() {
         }
         PushPointer(InputEvent::Type::PointerUp, b);
         Next();
+        return false;
+    }
+    if (v == "scroll-to") {
+        // phase 0: look for the name; 1..moves: the finger moving; then the
+        // lift and the settle, counted down in counter_.
+        const int moves = std::max(1, FramesFor(step.numbers[4]));
+        Vec2 a = ReferenceToScreen(
+            {static_cast<float>(step.numbers[0]), static_cast<float>(step.numbers[1])});
+        Vec2 b = ReferenceToScreen(
+            {static_cast<float>(step.numbers[2]), static_cast<float>(step.numbers[3])});
+        if (phase_ == 0) {
+            if (counter_ > 0) {
+                --counter_;
+                return false;
+            }
+            Vec2 centre;
+            std::string why;
+            if (Locate(step.names[0], centre, why)) {
+                scrollDrags_ = 0;
+                Next();
+                return true;
+            }
+            if (scrollDrags_ >= kScrollDrags) {
+                scrollDrags_ = 0;
+                Fail("still not there after " + std::to_string(kScrollDrags) + " drags: " + why);
+                return false;
+            }
+            ++scrollDrags_;
+            PushPointer(InputEvent::Type::PointerDown, a);
+            phase_ = 1;
+            return false;
+        }
+        if (phase_ <= moves) {
+            PushPointer(InputEvent::Type::PointerMove,
+                        Vec2::Lerp(a, b, static_cast<float>(phase_) / moves));
+            ++phase_;
+            return false;
+        }
+        PushPointer(InputEvent::Type::PointerUp, b);
+        phase_ = 0;
+        counter_ = kScrollSettleFrames;
         return false;
     }
     if (v == "back") {

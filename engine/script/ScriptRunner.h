@@ -74,6 +74,7 @@ private:
     int counter_ = 0;  // frames left or waited
     Vec2 tapPoint_{};
     Vec2 dragTo_{};
+    int scrollDrags_ = 0;  // drags scroll-to has made for its step
     bool started_ = false;
     bool finished_ = false;
     int exitCode_ = 0;

@@ -249,6 +249,9 @@ TEST(PlayScriptTest, BadLinesAreReportedWithTheirNumber) {
         {"frames -2\n", "s:1: frames needs a value of 0 or more"},
         {"tap-any\n", "s:1: tap-any needs at least one name"},
         {"tap-any cup \"Old Key\n", "s:1: tap-any has a name with no closing quote"},
+        {"scroll-to row 1 2 3 4\n", "s:1: scroll-to takes a name, X1 Y1 X2 Y2 and a duration"},
+        {"scroll-to row 1 2 3 4 -1\n", "s:1: scroll-to needs a duration of 0 or more"},
+        {"scroll-to row 1 2 up 4 1\n", "s:1: 'up' is not a number"},
     };
     for (const Case& c : cases) {
         PlayScript script;
@@ -268,6 +271,11 @@ TEST(PlayScriptTest, BadLinesAreReportedWithTheirNumber) {
     EXPECT_EQ(script.steps[1].line, 2);
     ASSERT_TRUE(PlayScript::Parse("tap-any cup \"Old Key\"  lamp\n", "s", script, error)) << error;
     EXPECT_EQ(script.steps[0].names, (std::vector<std::string>{"cup", "Old Key", "lamp"}));
+    ASSERT_TRUE(
+        PlayScript::Parse("scroll-to \"Old Well\" 640 620 640 -160 0.6\n", "s", script, error))
+        << error;
+    EXPECT_EQ(script.steps[0].names, (std::vector<std::string>{"Old Well"}));
+    EXPECT_EQ(script.steps[0].numbers, (std::vector<double>{640, 620, 640, -160, 0.6}));
     EXPECT_FALSE(PlayScript::Load("/nonexistent/script.txt", script, error));
 }
 
