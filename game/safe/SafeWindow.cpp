@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/Common.h"
 #include "game/core/GameManager.h"
@@ -17,6 +18,8 @@
 #include "game/ui/UIController.h"
 #include "game/ui/WindowHelpers.h"
 #include "game/ui/WindowManager.h"
+
+#include <algorithm>
 
 namespace game {
 namespace {
@@ -114,6 +117,13 @@ void SafeWindow::SetSafeResources() {
             break;
         }
         if (SafeSlot* slot = resourceSlots[i].Get()) {
+            // The rows of a smaller safe sit in the middle of the frame.
+            if (auto* rt = dynamic_cast<engine::RectTransform*>(slot->transform())) {
+                const size_t shown = std::min(current.safeResources.size(), resourceSlots.size());
+                const float step = rt->sizeDelta().x + SLOT_GAP;
+                const float offset = static_cast<float>(i) - static_cast<float>(shown - 1) / 2.0f;
+                rt->SetAnchoredPosition({offset * step, rt->anchoredPosition().y});
+            }
             slot->gameObject()->SetActive(true);
             slot->Show(*safe, current.safeResources[i].resource, current, static_cast<int32_t>(i));
         }

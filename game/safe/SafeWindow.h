@@ -30,6 +30,8 @@ class SafeWindow final : public BaseWindow {
 public:
     static constexpr double CLOSE_DELAY_AFTER_PURCHASE = 2.2;
     static constexpr int32_t PIECES_PER_RESOURCE = 10;
+    // Between two resource rows, in reference pixels.
+    static constexpr float SLOT_GAP = 30.0f;
     static constexpr const char* PRICE_NOT_FOUND = "[price not found]";
     static constexpr const char* DESC_NOT_READY = "safe_window_desc_notready";
     static constexpr const char* DESC_READY = "safe_window_desc_ready";

@@ -25,7 +25,7 @@ using Type = ResourceLoader::LoaderType;
 constexpr Vec2 kPanel{1300.0f, 760.0f};
 constexpr int kSlots = 4;
 constexpr Vec2 kSlot{240.0f, 270.0f};
-constexpr float kSlotGap = 30.0f;
+constexpr float kSlotGap = SafeWindow::SLOT_GAP;
 constexpr Vec2 kButton{440.0f, 120.0f};
 constexpr float kRowY = -10.0f;
 constexpr float kButtonY = -275.0f;

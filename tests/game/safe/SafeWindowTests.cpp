@@ -242,6 +242,28 @@ TEST(SafeWindow, WithoutTheStoreProductBothButtonsSayThePriceIsNotFound) {
     EXPECT_EQ(Window()->unlockedButtonText->text(), SafeWindow::PRICE_NOT_FOUND);
 }
 
+// The panel shares its place with the return gift; a later map start finds the
+// full safe's countdown still running and shows it.
+TEST(SafeWindow, TheMapShowsThePanelWhileTheReturnGiftIsHiddenAndKeepsTheCountdown) {
+    testsupport::TempDir dir;
+    auto game = BootWithSafe(dir.path(), std::nullopt);
+    BuyCoins(*game);
+    ASSERT_GE(GameManager::TimeManager->Exist("safe_small"), 0);
+    for (bool gift : {true, false}) {
+        GameManager::ReturnToGameGiftStatus = gift;
+        game->LoadScene(Config::MAP_SCENE_ID);
+        ASSERT_TRUE(startup_test::Until(*game, [] {
+            return GameManager::MapController && GameManager::MapController->startedUp();
+        }));
+        game->StepSeconds(1.5);
+        ASSERT_NE(Panel(), nullptr);
+        EXPECT_EQ(Panel()->gameObject()->activeSelf(), !gift) << "gift shown: " << gift;
+        EXPECT_GE(GameManager::TimeManager->Exist("safe_small"), 0) << "lasting";
+        EXPECT_EQ(Panel()->timeValueText->text(),
+                  Helper::FormatTime(GameManager::TimeManager->GetSeconds("safe_small")));
+    }
+}
+
 // The store hands over a safe bought in an earlier run while the game starts:
 // it waits for the map's start to set the safe up, then is granted once, with
 // no window open, and not again after a restart.
