@@ -22,7 +22,7 @@ using engine::Vec2;
 using P = SectorWindowParts;
 using Type = ResourceLoader::LoaderType;
 
-constexpr Vec2 kPanel{1300.0f, 760.0f};
+constexpr Vec2 kPanel{1300.0f, 800.0f};
 constexpr int kSlots = 4;
 constexpr Vec2 kSlot{240.0f, 270.0f};
 constexpr float kSlotGap = SafeWindow::SLOT_GAP;
@@ -65,8 +65,9 @@ engine::GameObject* SafeWindow::BuildTemplate(engine::Transform* parent) {
     panel->gameObject()->GetComponent<engine::Image>()->raycastTarget = true;
     window->subCanvasPanel = engine::Ref<engine::GameObject>(panel->gameObject());
 
-    engine::Text* description = P::Label("Description", panel, {0.0f, 210.0f},
-                                         {kPanel.x - 120.0f, 70.0f}, 38, P::TEXT_COLOR);
+    // Two lines fit between the title and the frame.
+    engine::Text* description = P::Label("Description", panel, {0.0f, 215.0f},
+                                         {kPanel.x - 160.0f, 100.0f}, 34, P::TEXT_COLOR);
     window->descriptionText = engine::Ref<engine::Text>(description);
 
     const Vec2 frameSize{kSlots * kSlot.x + (kSlots + 1) * kSlotGap, kSlot.y + 2 * kSlotGap};
