@@ -99,6 +99,6 @@ BENCHMARK(BM_PlainSave)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     // Two saves and the counting: within two and a half plain saves.
     return bench::RunWithRatios(
-        argc, argv, {bench::Ratio{"gain_with_safe_vs_save", "BM_GainWithSafe", "BM_PlainSave",
-                                  0.0, 2.5, {}}});
+        argc, argv,
+        {bench::Ratio{"gain_with_safe_vs_save", "BM_GainWithSafe", "BM_PlainSave", 0.0, 2.5, {}}});
 }

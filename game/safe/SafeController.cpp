@@ -53,7 +53,9 @@ void SafeController::Init() {
         if (EventManager* events = GameManager::EventManager.Get()) {
             // Typed events outlive scene switches, so this lasts the run.
             resourceChanged_ = events->OnResourceWithValueChanged.Subscribe(
-                [this](Config::Resources r, int32_t value) { OnResourceWithValueChanged(r, value); });
+                [this](Config::Resources r, int32_t value) {
+                    OnResourceWithValueChanged(r, value);
+                });
         } else {
             GameManager::LogEmptySlot("EventManager", "OnResourceWithValueChanged");
         }

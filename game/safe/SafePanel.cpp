@@ -169,17 +169,17 @@ SafePanel* SafePanel::Build(engine::Transform* parent) {
             GameManager::LogEmptySlot("UIController", "ShowSafeWindow");
         }
     });
-    engine::Image* back = P::Picture("ProgressBack", rt, {0.0f, -72.0f}, {170.0f, 46.0f},
-                                     Type::UI_ELEMENTS, "progress_bar", {0.23f, 0.23f, 0.28f, 1.0f},
-                                     true);
-    engine::Image* fill = P::Picture("ProgressBar", back->transform(), {0.0f, 0.0f},
-                                     {170.0f, 46.0f}, Type::UI_ELEMENTS, "progress_fill",
-                                     {0.94f, 0.75f, 0.25f, 1.0f});
+    engine::Image* back =
+        P::Picture("ProgressBack", rt, {0.0f, -72.0f}, {170.0f, 46.0f}, Type::UI_ELEMENTS,
+                   "progress_bar", {0.23f, 0.23f, 0.28f, 1.0f}, true);
+    engine::Image* fill =
+        P::Picture("ProgressBar", back->transform(), {0.0f, 0.0f}, {170.0f, 46.0f},
+                   Type::UI_ELEMENTS, "progress_fill", {0.94f, 0.75f, 0.25f, 1.0f});
     fill->SetType(engine::Image::Type::Filled);
     fill->SetFillMethod(engine::Image::FillMethod::Horizontal);
     fill->SetFillAmount(0.0f);
-    engine::Text* label = P::Label("TimeValue", back->transform(), {0.0f, 0.0f}, {166.0f, 44.0f},
-                                   30, P::WHITE);
+    engine::Text* label =
+        P::Label("TimeValue", back->transform(), {0.0f, 0.0f}, {166.0f, 44.0f}, 30, P::WHITE);
     label->SetBold(true);
     auto* panel = rt->gameObject()->AddComponent<SafePanel>();
     panel->timeValueText = engine::Ref<engine::Text>(label);

@@ -186,8 +186,8 @@ void SafeWindow::AnimateBoughtPieces() {
     for (size_t i = 0; i < bought.safeResources.size() && i < resourceSlots.size(); ++i) {
         if (const SafeSlot* slot = resourceSlots[i].Get()) {
             map->MakeBoughtResourceAnimation(slot->transform()->position(),
-                                             bought.safeResources[i].resource,
-                                             PIECES_PER_RESOURCE, false);
+                                             bought.safeResources[i].resource, PIECES_PER_RESOURCE,
+                                             false);
         }
     }
 }
@@ -230,7 +230,8 @@ void SafeWindow::Hide() {
     }
     if (SafeController* safe = Controller("ResetSafeResources")) {
         // A safe whose time ran out while it was on show goes now.
-        if (safe->TargetTimeValue() - Common::UTCNowTimestamp() <= 0 && safe->StartTimeValue() > 0) {
+        if (safe->TargetTimeValue() - Common::UTCNowTimestamp() <= 0 &&
+            safe->StartTimeValue() > 0) {
             safe->ResetCurrentSafeId();
             safe->ResetSafeResources();
         }

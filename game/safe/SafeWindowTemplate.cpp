@@ -35,9 +35,9 @@ SafeSlot* Slot(engine::Transform* row, int index) {
     engine::Image* back = P::Picture("SafeSlot" + std::to_string(index), row, {x, 0.0f}, kSlot,
                                      Type::UI_ELEMENTS, "slot", {0.85f, 0.78f, 0.66f, 1.0f}, true);
     auto* slot = back->gameObject()->AddComponent<SafeSlot>();
-    engine::Image* fill = P::Picture("Frame", back->transform(), {0.0f, 0.0f},
-                                     {kSlot.x - 24.0f, kSlot.y - 24.0f}, Type::UI_ELEMENTS, "",
-                                     {0.96f, 0.78f, 0.28f, 0.55f});
+    engine::Image* fill =
+        P::Picture("Frame", back->transform(), {0.0f, 0.0f}, {kSlot.x - 24.0f, kSlot.y - 24.0f},
+                   Type::UI_ELEMENTS, "", {0.96f, 0.78f, 0.28f, 0.55f});
     fill->SetType(engine::Image::Type::Filled);
     fill->SetFillMethod(engine::Image::FillMethod::Vertical);
     fill->SetFillAmount(0.0f);
@@ -86,9 +86,9 @@ engine::GameObject* SafeWindow::BuildTemplate(engine::Transform* parent) {
         window->resourceSlots.emplace_back(Slot(row, i));
     }
 
-    engine::Image* locked = P::Picture("LockedButton", panel, {0.0f, kButtonY}, kButton,
-                                       Type::UI_ELEMENTS, "button_blue", {0.55f, 0.55f, 0.55f, 1.0f},
-                                       true);
+    engine::Image* locked =
+        P::Picture("LockedButton", panel, {0.0f, kButtonY}, kButton, Type::UI_ELEMENTS,
+                   "button_blue", {0.55f, 0.55f, 0.55f, 1.0f}, true);
     locked->SetGrayscale(1.0f);
     locked->raycastTarget = true;
     engine::Text* lockedPrice = P::Label("Label", locked->transform(), {0.0f, 0.0f},
@@ -97,8 +97,8 @@ engine::GameObject* SafeWindow::BuildTemplate(engine::Transform* parent) {
     window->lockedButton = engine::Ref<engine::GameObject>(locked->gameObject());
     window->lockedButtonText = engine::Ref<engine::Text>(lockedPrice);
 
-    engine::Button* buy = P::CaptionButton("BuyButton", panel, {0.0f, kButtonY}, kButton,
-                                           "button_green", nullptr);
+    engine::Button* buy =
+        P::CaptionButton("BuyButton", panel, {0.0f, kButtonY}, kButton, "button_green", nullptr);
     engine::Text* price =
         buy->transform()->Find("Label")->gameObject()->GetComponent<engine::Text>();
     price->SetFontSize(50);

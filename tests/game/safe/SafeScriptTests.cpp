@@ -23,8 +23,8 @@ TEST(SafeScriptTest, ACoinPackFillsTheSmallSafeWhichIsThenBought) {
     std::string script = startup_test::ReadAll(std::filesystem::path(LANTERNHALL_TEST_DATA_DIR) /
                                                "scripts" / "safe_piggy_bank.txt");
     std::vector<std::filesystem::path> shots;
-    for (const std::string name : {"safe_panel_full.png", "safe_window_full.png",
-                                   "safe_bought.png"}) {
+    for (const std::string name :
+         {"safe_panel_full.png", "safe_window_full.png", "safe_bought.png"}) {
         const std::string line = "screenshot " + name;
         ASSERT_NE(script.find(line), std::string::npos) << name;
         shots.push_back(dir.path() / name);

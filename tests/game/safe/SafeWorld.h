@@ -22,8 +22,8 @@ inline Safe MakeSafe(const std::string& id, int32_t duration,
     Safe s;
     s.safeId = id;
     s.durationOfShowingSafe = duration;
-    s.googlePlayPackageId = s.appStorePackageId = s.amazonStorePackageId =
-        s.steamStorePackageId = id + "_pack";
+    s.googlePlayPackageId = s.appStorePackageId = s.amazonStorePackageId = s.steamStorePackageId =
+        id + "_pack";
     for (auto [r, cap] : caps) {
         s.safeResources.push_back({cap, r});
     }
