@@ -27,6 +27,7 @@
 #include "game/map/changing/ChangingWindow.h"
 #include "game/map/clouds/CloudsController.h"
 #include "game/map/daynight/DayNightCycleController.h"
+#include "game/safe/SafeController.h"
 #include "game/save/PlayerManager.h"
 #include "game/services/SimpleGameServerManager.h"
 #include "game/shop/EnergyManager.h"
@@ -194,8 +195,15 @@ void MapController::StartUp() {
     }
     engine::Input::SetMultiTouchEnabled(true);
 
-    // PlayerManager.SafeController.Init() once the safe offer is built.
-    GameManager::LogEmptySlot("PlayerManager.SafeController", "Init");
+    if (PlayerManager* player = GameManager::PlayerManager.Get()) {
+        if (SafeController* safe = player->SafeController()) {
+            safe->Init();
+        } else {
+            GameManager::LogEmptySlot("PlayerManager.SafeController", "Init");
+        }
+    } else {
+        GameManager::LogEmptySlot("PlayerManager", "SafeController");
+    }
     // The energy maximum with the catch-up since the last save, once per run.
     if (EnergyManager* energy = GameManager::EnergyManager.Get()) {
         if (computeMaxEnergyLimitOneTime) {
@@ -299,7 +307,7 @@ void MapController::StartUp() {
     ComputeLoopedHoModes();
     // PlayerManager.ReturnToGameGiftController.Init() once return gifts are built.
     GameManager::LogEmptySlot("PlayerManager.ReturnToGameGiftController", "Init");
-    ReturnGiftAndSafeIcons();
+    CheckReturnToGameGiftAndSafeIconStatus();
 }
 
 void MapController::StartGameServer() {
@@ -501,7 +509,7 @@ void MapController::GameEvents() {
     GameManager::LogEmptySlot("GameEventManager", "IsAnyGameEventActive");
 }
 
-void MapController::ReturnGiftAndSafeIcons() {
+void MapController::CheckReturnToGameGiftAndSafeIconStatus() {
     // The gift's due check (once per run, GameManager.CheckReturnToGameGiftStatus)
     // needs the map's return gifts, which come with ReturnToGameGiftController.
     UIController* ui = GameManager::UIController.Get();
@@ -509,9 +517,18 @@ void MapController::ReturnGiftAndSafeIcons() {
         return;
     }
     ui->SetReturnToGameGiftIconVisibility(GameManager::ReturnToGameGiftStatus);
-    // Without the safe offer the player has no safes: the icon stays hidden.
-    GameManager::LogEmptySlot("PlayerManager.SafeController", "GetSafesCount");
-    ui->SetSafeIconVisibility(false);
+    // The safe shares the gift's place: shown while safes exist and the gift is not.
+    int32_t safes = 0;
+    if (PlayerManager* player = GameManager::PlayerManager.Get()) {
+        if (const SafeController* safe = player->SafeController()) {
+            safes = safe->GetSafesCount();
+        } else {
+            GameManager::LogEmptySlot("PlayerManager.SafeController", "GetSafesCount");
+        }
+    } else {
+        GameManager::LogEmptySlot("PlayerManager", "SafeController");
+    }
+    ui->SetSafeIconVisibility(safes > 0 && !GameManager::ReturnToGameGiftStatus);
 }
 
 void MapController::FirstFrame() {

@@ -236,7 +236,7 @@ private:
     void ToBeContinuedCheck();
     void StartTutorial();
     void GameEvents();
-    void ReturnGiftAndSafeIcons();
+    void CheckReturnToGameGiftAndSafeIconStatus();
     void FirstFrame();
     void FillBuildingSectors();
     bool NeedsAttention(const std::string& sectorId) const;

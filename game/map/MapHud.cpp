@@ -12,6 +12,7 @@
 #include "game/map/MapArt.h"
 #include "game/map/SectorActionsPanel.h"
 #include "game/offers/GameSpecialOfferIcon.h"
+#include "game/safe/SafePanel.h"
 #include "game/shop/ui/InternalShopPanel.h"
 #include "game/shop/ShopItem.h"
 #include "game/ui/UIController.h"
@@ -121,6 +122,11 @@ MapHud::Parts MapHud::Build(engine::Transform* canvas) {
     parts.portNotification->raycastTarget = false;
     parts.portNotification->gameObject()->SetActive(false);
     GameSpecialOfferIcon::Build(parts.leftPanel);
+    // The safe above the offer icon; it shares its place with the return gift.
+    parts.safePanel = SafePanel::Build(parts.leftPanel);
+    if (auto* safeRt = dynamic_cast<RectTransform*>(parts.safePanel->transform())) {
+        safeRt->Place({0.5f, 1.0f}, {0.0f, 400.0f}, {170.0f, 190.0f});
+    }
 
     // The shop's buttons; it slides with the others.
     parts.rightPanel = Panel(canvas, "RightPanel", {1.0f, 0.0f}, {-28.0f, 28.0f}, {170.0f, 170.0f});

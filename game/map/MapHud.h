@@ -9,6 +9,7 @@ class Transform;
 
 namespace game {
 
+class SafePanel;
 class SectorActionsPanel;
 
 // The map's own interface over the town: the bottom panel with the play
@@ -26,6 +27,7 @@ public:
         engine::Image* internalShopNotification = nullptr;
         engine::Image* internalShopParticle = nullptr;
         SectorActionsPanel* sectorActionsPanel = nullptr;
+        SafePanel* safePanel = nullptr;
     };
 
     static Parts Build(engine::Transform* canvas);

@@ -13,6 +13,7 @@
 #include "game/map/MapSceneRecord.h"
 #include "game/map/MapWorld.h"
 #include "game/map/SectorActionsPanel.h"
+#include "game/safe/SafePanel.h"
 #include "game/tools/CutsceneDubug.h"
 #include "game/map/clouds/CloudsController.h"
 #include "game/map/clouds/MapClouds.h"
@@ -189,6 +190,7 @@ void MapScene::Build() {
     ui->mapCanvas = engine::Ref<engine::GameObject>(mapCanvas->gameObject());
     ui->bottomPanel = engine::Ref<engine::GameObject>(hud.bottomPanel->gameObject());
     ui->sectorActionsPanel = hud.sectorActionsPanel;
+    ui->safePanel = engine::Ref<engine::GameObject>(hud.safePanel->gameObject());
     ui->uiCanvas =
         engine::Ref<engine::Canvas>(uiCanvas->gameObject()->GetComponent<engine::Canvas>());
     ui->topCanvas =

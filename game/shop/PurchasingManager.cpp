@@ -11,6 +11,7 @@
 #include "game/core/GameManager.h"
 #include "game/loot/LootBoxManager.h"
 #include "game/offers/SpecialOffersManager.h"
+#include "game/safe/SafeController.h"
 #include "game/save/PlayerManager.h"
 #include "game/shop/EnergyManager.h"
 #include "game/shop/SafeStoreItem.h"
@@ -198,10 +199,12 @@ std::string PurchasingManager::WhyNotGrantable(const IStoreItem& item) {
             }
         }
     }
-    if (dynamic_cast<const SafeStoreItem*>(&item) != nullptr) {
-        // The safe's stock: PlayerManager.SafeController (AddSafeResourcesToPlayerResources,
-        // then ResetCurrentSafeId and ResetSafeResources) once the safe is built.
-        return "the safe (PlayerManager.SafeController) is not there";
+    if (const auto* safe = dynamic_cast<const SafeStoreItem*>(&item)) {
+        const SafeController* controller = player != nullptr ? player->SafeController() : nullptr;
+        if (controller == nullptr) {
+            return "the safe (PlayerManager.SafeController) is not there";
+        }
+        return controller->WhyNotGrantable(safe->safe().safeId);
     }
     return {};
 }
@@ -257,9 +260,15 @@ void PurchasingManager::OnPurchaseComplete(const IAPProduct& product, GrantOutco
 }
 
 void PurchasingManager::GrantOwnGoods(const IStoreItem& item) {
-    if (dynamic_cast<const SafeStoreItem*>(&item) != nullptr) {
-        GameManager::LogEmptySlot("PlayerManager.SafeController",
-                                  "AddSafeResourcesToPlayerResources");
+    if (const auto* safe = dynamic_cast<const SafeStoreItem*>(&item)) {
+        // Granted here whether or not the safe's window is open, so a purchase is
+        // never lost; the window only shows it.
+        PlayerManager* player = GameManager::PlayerManager.Get();
+        if (SafeController* controller = player != nullptr ? player->SafeController() : nullptr) {
+            controller->GrantPurchase(safe->safe().safeId);
+        } else {
+            GameManager::LogEmptySlot("PlayerManager.SafeController", "GrantPurchase");
+        }
     }
     // A special promotion's goods (its items, or a player package's resources)
     // come through SpecialPromotionsManager once that is built; none is in the

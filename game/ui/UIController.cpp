@@ -12,6 +12,7 @@
 #include "game/core/GameManager.h"
 #include "game/localization/LanguageManager.h"
 #include "game/map/MapController.h"
+#include "game/map/MapServices.h"
 #include "game/map/SectorActionsPanel.h"
 #include "game/map/building/UnlockBuildingUpgradeSectorWindow.h"
 #include "game/map/changing/ChangingWindow.h"
@@ -19,6 +20,9 @@
 #include "game/map/prestige/NewLocationInfoWindow.h"
 #include "game/map/unlock/SectorUnlockWindow.h"
 #include "game/map/upgrade/SpeedUpUpgradeWindow.h"
+#include "game/safe/SafeController.h"
+#include "game/save/PlayerManager.h"
+#include "game/services/AnalyticsReporter.h"
 #include "game/services/SimpleGameServerManager.h"
 #include "game/shop/ShopItem.h"
 #include "game/shop/ui/ExternalShopWindow.h"
@@ -493,6 +497,21 @@ void UIController::SetCampaignIconParticleVisibility(bool visible) {
 
 void UIController::SetMonetizrRedNotificationVisibility(bool visible) {
     SetActive(monetizrShopRedNotification, visible);
+}
+
+void UIController::ShowSafeWindow() {
+    PlayerManager* player = GameManager::PlayerManager.Get();
+    if (const SafeController* safe = player != nullptr ? player->SafeController() : nullptr) {
+        const std::string id = safe->CurrentSafeId();
+        const bool full = safe->IsCurrentSafeFull();
+        MapServices::ReportToBoth("ReportSafeStateAfterSafeIconClicked",
+                                  [&](AnalyticsReporter& r) {
+                                      r.ReportSafeStateAfterSafeIconClicked(id, full);
+                                  });
+    } else {
+        GameManager::LogEmptySlot("PlayerManager.SafeController", "CurrentSafeId");
+    }
+    Push(WindowType::SafeWindow);
 }
 
 void UIController::SetSafeIconVisibility(bool visible) {

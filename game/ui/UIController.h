@@ -107,6 +107,8 @@ public:
     void ShowUnlockSpecialBookWindow() { Push(WindowType::UnlockSpecialBookWindow); }
     void ShowReturnToGameWindow() { Push(WindowType::ReturnToGameWindow); }
     void ShowSkipTutorialWindow() { Push(WindowType::SkipTutorialWindow); }
+    // Reports whether the current safe is full, then pushes the safe's window.
+    void ShowSafeWindow();
     // Not a stacked window: the save-error panel over the map, with its own rule
     // against showing again within a minute.
     void ShowSaveGameErrorPanel();

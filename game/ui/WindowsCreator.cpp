@@ -14,6 +14,7 @@
 #include "game/map/upgrade/SectorUpgradeWindow.h"
 #include "game/map/upgrade/SpeedUpUpgradeWindow.h"
 #include "game/offers/SpecialOfferWindow.h"
+#include "game/safe/SafeWindow.h"
 #include "game/services/NoAdWindow.h"
 #include "game/services/NotificationWindow.h"
 #include "game/services/PlovenVideoAdLoadingWindow.h"
@@ -134,6 +135,8 @@ BaseWindow* TakeWindow(WindowType type, engine::GameObject* go) {
             return go->GetComponent<NewLocationInfoWindow>();
         case WindowType::SpecialOfferWindow:
             return go->GetComponent<SpecialOfferWindow>();
+        case WindowType::SafeWindow:
+            return go->GetComponent<SafeWindow>();
         case WindowType::BuildingUpgradeWindow:
             return go->GetComponent<BuildingUpgradeWindow>();
         case WindowType::UnlockBuildingUpgradeSectorWindow:
@@ -187,6 +190,7 @@ std::vector<WindowTemplate> WindowsCreator::DefaultTemplates() {
     t[static_cast<size_t>(WindowType::FacebookConnectWindow)] =
         &FacebookConnectWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::SpecialOfferWindow)] = &SpecialOfferWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::SafeWindow)] = &SafeWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::BuildingUpgradeWindow)] =
         &BuildingUpgradeWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::UnlockBuildingUpgradeSectorWindow)] =

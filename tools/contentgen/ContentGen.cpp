@@ -10,6 +10,7 @@
 #include "tools/contentgen/LeaderboardContent.h"
 #include "tools/contentgen/MapSceneGen.h"
 #include "tools/contentgen/OfferContent.h"
+#include "tools/contentgen/SafeContent.h"
 #include "tools/contentgen/Painter.h"
 #include "tools/contentgen/SectorProgressionArt.h"
 #include "tools/contentgen/ShopContent.h"
@@ -638,6 +639,7 @@ public:
         AddSummarySprites(ui);
         SectorProgressionArt::AddTooltipSprites(ui);
         OfferContent::AddIconSprites(ui);
+        SafeContent::AddPanelSprites(ui);
         AddMainShopSprites(ui);
         out.push_back(std::move(ui));
         AtlasBuilder other = SectorProgressionArt::OtherAtlas();
