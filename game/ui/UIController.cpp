@@ -19,6 +19,8 @@
 #include "game/map/prestige/NewLocationInfoWindow.h"
 #include "game/map/unlock/SectorUnlockWindow.h"
 #include "game/map/upgrade/SpeedUpUpgradeWindow.h"
+#include "game/monetizr/MonetizrPopupWindow.h"
+#include "game/monetizr/MonetizrShopWindow.h"
 #include "game/services/SimpleGameServerManager.h"
 #include "game/shop/ShopItem.h"
 #include "game/shop/ui/ExternalShopWindow.h"
@@ -356,6 +358,41 @@ void UIController::ShowSellFlyingObjectWindow(const std::string& flyingObjectId)
     }
     window->SetFlyingObjectId(flyingObjectId);
     windows->AddWindow(window);
+}
+
+void UIController::ShowMonetizrShopWindow() {
+    if (MapController* map = GameManager::MapController.Get()) {
+        map->HideIconAfterMonetizrShopOpened();
+    } else {
+        GameManager::LogEmptySlot("MapController", "HideIconAfterMonetizrShopOpened");
+    }
+    ShopWindowsCreator* creator = shopWindowsCreator.Get();
+    BaseWindow* window = creator ? creator->MonetizrShopWindow() : nullptr;
+    WindowManager* windows = GameManager::WindowManager.Get();
+    if (window == nullptr || windows == nullptr) {
+        engine::Log::Warn("ui: the map scene has no MonetizrShopWindow to show");
+        return;
+    }
+    windows->AddWindow(window);
+}
+
+void UIController::ShowMonetizrShopWindow(int32_t slotIndex) {
+    PlayUiSound("button_click");
+    ShopWindowsCreator* creator = shopWindowsCreator.Get();
+    if (auto* shop = dynamic_cast<::game::MonetizrShopWindow*>(
+            creator ? creator->MonetizrShopWindow() : nullptr)) {
+        shop->SetSlotIndexToScroll(slotIndex);
+    }
+    ShowMonetizrShopWindow();
+}
+
+void UIController::ShowMonetizrPopupWindow(int32_t slotIndex) {
+    WindowsCreator* creator = windowsCreator.Get();
+    if (::game::MonetizrPopupWindow* popup =
+            creator != nullptr ? creator->MonetizrPopupWindow() : nullptr) {
+        popup->SetData(slotIndex);
+    }
+    Push(WindowType::MonetizrPopupWindow);
 }
 
 void UIController::SetInternalShopIconVisibility() {
