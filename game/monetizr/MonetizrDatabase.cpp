@@ -49,8 +49,7 @@ std::optional<MonetizrDatabase> MonetizrDatabase::Parse(std::string_view json,
             note(fmt::format("row {} has no text id", at));
             continue;
         }
-        if (stars == row.end() || !stars->is_number_integer() ||
-            stars->get<int64_t>() < 0 ||
+        if (stars == row.end() || !stars->is_number_integer() || stars->get<int64_t>() < 0 ||
             stars->get<int64_t>() > std::numeric_limits<int32_t>::max()) {
             note(fmt::format("row {} (\"{}\") has no whole, non-negative number of stars", at,
                              id->get<std::string>()));

@@ -38,8 +38,8 @@ struct MonetizrItemIds {
         const std::string popupKey = std::string(id) + std::string(PopupKeySuffix);
         for (std::string_view reserved : ReservedPreferenceKeys) {
             if (id == reserved || popupKey == reserved) {
-                return "the id \"" + std::string(id) + "\" collides with the game's own setting \"" +
-                       std::string(reserved) + "\"";
+                return "the id \"" + std::string(id) +
+                       "\" collides with the game's own setting \"" + std::string(reserved) + "\"";
             }
         }
         return {};

@@ -95,9 +95,8 @@ engine::GameObject* MonetizrPopupWindow::BuildTemplate(engine::Transform* parent
                                    P::TEXT_COLOR, nullptr, engine::TextAnchor::MiddleLeft);
     title->SetBold(true);
     window->itemTitle = engine::Ref<engine::Text>(title);
-    engine::Button* open =
-        WindowLook::PrimaryButton(panel, "OpenMonetizrShopButton", "monetizr_popup_open",
-                                  {0.0f, -250.0f});
+    engine::Button* open = WindowLook::PrimaryButton(panel, "OpenMonetizrShopButton",
+                                                     "monetizr_popup_open", {0.0f, -250.0f});
     engine::Ref<MonetizrPopupWindow> self(window);
     open->SetListener([self] {
         if (self) {

@@ -5,8 +5,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
-#include "engine/ui/RecyclingList.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RecyclingList.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/map/SectorWindowParts.h"
 #include "game/monetizr/MonetizrShopScrollView.h"
@@ -25,16 +25,16 @@ constexpr Vec2 kPanel{1560.0f, 900.0f};
 constexpr float kListHeight = 600.0f;
 
 MonetizrShopScrollView* BuildList(engine::Transform* panel, float y) {
-    engine::Image* view =
-        P::Picture("ScrollView", panel, {0.0f, y}, {MonetizrSlotSettings::RowWidth + 40.0f,
-                                                    kListHeight},
-                   Type::UI_ELEMENTS, "", {0.0f, 0.0f, 0.0f, 0.0f});
+    engine::Image* view = P::Picture("ScrollView", panel, {0.0f, y},
+                                     {MonetizrSlotSettings::RowWidth + 40.0f, kListHeight},
+                                     Type::UI_ELEMENTS, "", {0.0f, 0.0f, 0.0f, 0.0f});
     view->raycastTarget = true;
     view->gameObject()->AddComponent<engine::Mask>()->showMaskGraphic = false;
     auto* scroll = view->gameObject()->AddComponent<engine::ScrollRect>();
     scroll->horizontal = false;
     scroll->movementType = engine::ScrollRect::MovementType::Clamped;
-    engine::RectTransform* content = engine::RectTransform::Create("Content", view->rectTransform());
+    engine::RectTransform* content =
+        engine::RectTransform::Create("Content", view->rectTransform());
     content->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
     content->SetPivot({0.5f, 1.0f});
     content->SetSizeDelta({0.0f, 0.0f});

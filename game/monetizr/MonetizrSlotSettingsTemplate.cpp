@@ -39,8 +39,8 @@ StateParts BuildState(engine::Transform* row, const char* name, engine::Color co
     engine::Image* frame = P::Picture("PictureFrame", t, {-570.0f, 0.0f}, {200.0f, 200.0f},
                                       Type::UI_ELEMENTS, "slot", kFrameColor, true);
     frame->raycastTarget = false;
-    parts.picture = P::Picture("Picture", frame->transform(), {0.0f, 0.0f}, {176.0f, 176.0f},
-                               Type::OTHER, "");
+    parts.picture =
+        P::Picture("Picture", frame->transform(), {0.0f, 0.0f}, {176.0f, 176.0f}, Type::OTHER, "");
     parts.picture->raycastTarget = false;
     parts.title = P::Label("Title", t, {-110.0f, 0.0f}, {640.0f, 150.0f}, 46, P::TEXT_COLOR,
                            nullptr, engine::TextAnchor::MiddleLeft);
@@ -79,15 +79,15 @@ engine::RectTransform* MonetizrSlotSettings::BuildTemplate(engine::RectTransform
         ->raycastTarget = false;
     P::Picture("StarIcon", lt, {470.0f, 30.0f}, {76.0f, 76.0f}, Type::UI_ELEMENTS, "icon_star")
         ->raycastTarget = false;
-    engine::Text* stars = P::Label("Stars", lt, {590.0f, 30.0f}, {170.0f, 70.0f}, 44,
-                                   P::TEXT_COLOR, nullptr, engine::TextAnchor::MiddleLeft);
+    engine::Text* stars = P::Label("Stars", lt, {590.0f, 30.0f}, {170.0f, 70.0f}, 44, P::TEXT_COLOR,
+                                   nullptr, engine::TextAnchor::MiddleLeft);
     stars->SetBold(true);
     P::Picture("StarsBarBack", lt, {500.0f, -55.0f}, {340.0f, 34.0f}, Type::UI_ELEMENTS,
                "progress_bar", {0.23f, 0.23f, 0.28f, 1.0f}, true)
         ->raycastTarget = false;
-    engine::Image* fill = P::Picture("StarsBar", lt, {500.0f, -55.0f}, {340.0f, 34.0f},
-                                     Type::UI_ELEMENTS, "progress_fill",
-                                     {0.94f, 0.75f, 0.25f, 1.0f});
+    engine::Image* fill =
+        P::Picture("StarsBar", lt, {500.0f, -55.0f}, {340.0f, 34.0f}, Type::UI_ELEMENTS,
+                   "progress_fill", {0.94f, 0.75f, 0.25f, 1.0f});
     fill->SetType(engine::Image::Type::Filled);
     fill->SetFillMethod(engine::Image::FillMethod::Horizontal);
     fill->raycastTarget = false;

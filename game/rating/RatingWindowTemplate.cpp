@@ -38,7 +38,8 @@ engine::GameObject* RatingWindow::BuildTemplate(engine::Transform* parent) {
         });
         window->_starsImages.emplace_back(star);
     }
-    engine::Button* ok = WindowLook::PrimaryButton(panel, "RateButton", "rating_ok", {0.0f, -220.0f});
+    engine::Button* ok =
+        WindowLook::PrimaryButton(panel, "RateButton", "rating_ok", {0.0f, -220.0f});
     ok->SetListener([self] {
         if (self) {
             self->OnOK();

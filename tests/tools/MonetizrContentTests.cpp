@@ -12,6 +12,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -25,17 +26,17 @@ std::string ReadText(const fs::path& path) {
 
 // The branded-goods asset of this build lists the sample items by id and stars only.
 TEST(MonetizrContent, TheBuiltInAssetListsTheSampleItems) {
-    Json asset = Json::parse(
-        ReadText(engine::IoSystem::DefaultAssetDir() / "Monetizr" / "Monetizr.json"));
+    Json asset =
+        Json::parse(ReadText(engine::IoSystem::DefaultAssetDir() / "Monetizr" / "Monetizr.json"));
     ASSERT_TRUE(asset["monetizrList"].is_array());
     ASSERT_EQ(asset["monetizrList"].size(), 3u);
-    int reachable = 0;
+    std::vector<int> stars;
     for (const Json& row : asset["monetizrList"]) {
         EXPECT_EQ(row.size(), 2u) << row.dump();
-        reachable += row["stars"] == 0 ? 1 : 0;
+        stars.push_back(row["stars"].get<int>());
     }
-    EXPECT_EQ(reachable, 2);
-    EXPECT_EQ(asset["monetizrList"][2]["stars"], 50);
+    // Two within the sample map's stars, though not a new game's, and one beyond them.
+    EXPECT_EQ(stars, (std::vector<int>{10, 15, 50}));
 }
 
 struct Fault {
@@ -65,10 +66,9 @@ TEST_P(MonetizrContentFaults, AreListed) {
     for (const auto& p : report.problems) {
         all += "  " + p + "\n";
     }
-    EXPECT_TRUE(std::any_of(report.problems.begin(), report.problems.end(),
-                            [&](const std::string& p) {
-                                return p.find(fault.expected) != std::string::npos;
-                            }))
+    EXPECT_TRUE(std::any_of(
+        report.problems.begin(), report.problems.end(),
+        [&](const std::string& p) { return p.find(fault.expected) != std::string::npos; }))
         << all;
     fs::remove_all(dir);
 }
@@ -79,15 +79,13 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"colliding_id", "monetizr.json",
               [](Json& m) { m["monetizrList"][1]["id"] = "GDPRforOrvo"; },
               "collides with the game's own setting \"GDPRforOrvo\""},
-        Fault{"path_id", "monetizr.json",
-              [](Json& m) { m["monetizrList"][0]["id"] = "../prefs"; },
+        Fault{"path_id", "monetizr.json", [](Json& m) { m["monetizrList"][0]["id"] = "../prefs"; },
               "\"../prefs\" is not a content id"},
         Fault{"twice", "monetizr.json",
               [](Json& m) { m["monetizrList"][1]["id"] = m["monetizrList"][0]["id"]; },
               "is listed twice"},
         Fault{"negative_stars", "monetizr.json",
-              [](Json& m) { m["monetizrList"][2]["stars"] = -1; },
-              "stars must be a whole number"},
+              [](Json& m) { m["monetizrList"][2]["stars"] = -1; }, "stars must be a whole number"},
         Fault{"untitled", "lockits/German.json",
               [](Json& l) { l["texts"].erase("lanternhall_teapot"); },
               "lockit \"lanternhall_teapot\" is missing in German"},

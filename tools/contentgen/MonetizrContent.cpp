@@ -24,8 +24,8 @@ constexpr double kPi = 3.14159265358979;
 
 // The window texts the branded-goods shop and its popup name in code.
 constexpr const char* kWindowTexts[] = {
-    "monetizr_shop_title", "monetizr_shop_description", "monetizr_show_product",
-    "monetizr_popup_title", "monetizr_popup_desc",      "monetizr_popup_open",
+    "monetizr_shop_title",  "monetizr_shop_description", "monetizr_show_product",
+    "monetizr_popup_title", "monetizr_popup_desc",       "monetizr_popup_open",
 };
 
 const Json& Items(const Json& source) {

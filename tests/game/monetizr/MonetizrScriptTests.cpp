@@ -16,9 +16,9 @@ namespace {
 
 using namespace maptest;
 
-// The binary as a player runs it: the announcement at the map's start, the
-// shop opened from it, an unlocked row tapped; its product tag reaches the
-// branded-goods service.
+// The binary as a player with 15 stars runs it: the announcement at the
+// map's start, the shop opened from it, an unlocked row tapped; its product
+// tag reaches the branded-goods service.
 TEST(MonetizrScriptTest, TheAnnouncedItemsShopOpensItsProductPage) {
     ResetStatics();
     testsupport::TempDir data;
@@ -36,6 +36,8 @@ TEST(MonetizrScriptTest, TheAnnouncedItemsShopOpensItsProductPage) {
     WriteAll(scriptFile, script);
 
     const std::filesystem::path dataDir = data.path() / "game";
+    std::filesystem::create_directories(dataDir);
+    PlaceSave(dataDir, "branded_goods_reach.json");
     app::AppOptions options;
     app::ParseResult parsed =
         app::ParseOptions({"--headless", "--size", "1280x720", "--data-dir", dataDir.string(),

@@ -1,3 +1,4 @@
+#include "engine/platform/DeviceInfo.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -13,7 +14,6 @@
 #include "game/services/SimpleGameServerManager.h"
 #include "game/shop/EnergyManager.h"
 #include "game/tutorial/NewTutorialManager.h"
-#include "engine/platform/DeviceInfo.h"
 #include "tests/game/monetizr/MonetizrHarness.h"
 #include "tests/game/shop/ShopBoot.h"
 
@@ -58,10 +58,9 @@ TEST(MonetizrDatabaseTest, RowsThatCannotBeKeysAreLeftOutWithAProblemEach) {
     EXPECT_EQ(Ids(*db), (std::vector<std::string>{"mug", "lantern"}));
     EXPECT_EQ(db->GetElementAt(1).stars, 50);
     EXPECT_EQ(problems.size(), 9u);
-    EXPECT_NE(std::find_if(problems.begin(), problems.end(),
-                           [](const std::string& p) {
-                               return p.find("\"Tutorial\"") != std::string::npos;
-                           }),
+    EXPECT_NE(std::find_if(
+                  problems.begin(), problems.end(),
+                  [](const std::string& p) { return p.find("\"Tutorial\"") != std::string::npos; }),
               problems.end());
 
     for (const char* text : {"", "[1, 2]", "{\"monetizrList\": 3}", "{\"items\": []}", "{"}) {
@@ -102,19 +101,21 @@ protected:
 
 // The sample asset read at start-up, with its out-of-range answers.
 TEST_F(MonetizrFlowTest, TheBuiltInItemsAreReadAtStartUp) {
-    game = BootToMapWith(dir.path(), "map_progress.json");
+    game = BootToMapWith(dir.path(), "branded_goods_reach.json");
     ASSERT_EQ(Items().GetMonetizrItemsCount(), 3);
     EXPECT_EQ(Items().GetMonetizrItemId(0), "lanternhall_mug");
+    EXPECT_EQ(Items().GetMonetizrItemStars(1), 15);
     EXPECT_EQ(Items().GetMonetizrItemStars(2), 50);
     EXPECT_EQ(Items().GetMonetizrItemId(3), std::nullopt);
     EXPECT_EQ(Items().GetMonetizrItemId(-1), std::nullopt);
     EXPECT_EQ(Items().GetMonetizrItemStars(3), -1);
 }
 
-// Two items in reach at 0 stars: one announcement per map start, the dot
-// stays until the shop is opened, and the item out of reach is never marked.
+// Two items in reach of the save's 15 stars: one announcement per map start,
+// the dot stays until the shop is opened, and the item out of reach is never
+// marked.
 TEST_F(MonetizrFlowTest, ItemsInReachAnnounceOnePerMapStartUntilTheShopIsOpened) {
-    game = BootToMapWith(dir.path(), "map_progress.json");
+    game = BootToMapWith(dir.path(), "branded_goods_reach.json");
     EXPECT_TRUE(RedDotShown());
     ASSERT_TRUE(IsStacked(Popup()));
     EXPECT_EQ(Popup()->SlotIndex(), 0);
@@ -148,7 +149,7 @@ TEST_F(MonetizrFlowTest, ItemsInReachAnnounceOnePerMapStartUntilTheShopIsOpened)
 // The popup's button opens the shop scrolled to its item; the map button's
 // shop puts row 0 in the middle (at the top, the list's clamp).
 TEST_F(MonetizrFlowTest, ThePopupsShopScrollsToItsItemTheButtonsShopStartsAtRowZero) {
-    game = BootToMapWith(dir.path(), "map_progress.json");
+    game = BootToMapWith(dir.path(), "branded_goods_reach.json");
     ReloadMap(*game);
     ASSERT_TRUE(Windows().IsLastWindow(Popup()));
     ASSERT_EQ(Popup()->SlotIndex(), 1);
@@ -168,8 +169,7 @@ TEST_F(MonetizrFlowTest, ThePopupsShopScrollsToItsItemTheButtonsShopStartsAtRowZ
 
     GoodsShop()->Close();
     EXPECT_FALSE(IsStacked(GoodsShop()));
-    engine::Transform* button =
-        Ui().mapCanvas->transform()->Find("RightPanel/MonetizrShopButton");
+    engine::Transform* button = Ui().mapCanvas->transform()->Find("RightPanel/MonetizrShopButton");
     ASSERT_NE(button, nullptr);
     button->gameObject()->GetComponent<engine::Button>()->Press();
     ASSERT_TRUE(Windows().IsLastWindow(GoodsShop()));
@@ -180,7 +180,7 @@ TEST_F(MonetizrFlowTest, ThePopupsShopScrollsToItsItemTheButtonsShopStartsAtRowZ
 
 // A row's two states by the stars the list was made with.
 TEST_F(MonetizrFlowTest, ARowIsLockedBelowItsStarsWithTheStarsGatheredAndUnlockedAtThem) {
-    game = BootToMapWith(dir.path(), "map_progress.json");
+    game = BootToMapWith(dir.path(), "branded_goods_reach.json");
     Ui().ShowMonetizrShopWindow();
     SettleShop(*game);
     MonetizrSlotSettings* slot = ShopList().GetSlot(0);
@@ -203,18 +203,19 @@ TEST_F(MonetizrFlowTest, ARowIsLockedBelowItsStarsWithTheStarsGatheredAndUnlocke
     EXPECT_TRUE(slot->unlockedState->activeInHierarchy());
     EXPECT_EQ(slot->shopUnlockedSlotTitleTMP->text(), "Brass Lantern");
 
-    // The list itself: a new game's 0 stars leave the third item locked.
-    EXPECT_EQ(ShopList().playerAllStars, 0);
+    // The list itself, made with the save's 15 stars: the third item is locked.
+    EXPECT_EQ(ShopList().playerAllStars, 15);
     MonetizrSlotSettings* locked = ShopList().GetSlot(2);
     ASSERT_NE(locked, nullptr);
     EXPECT_TRUE(locked->GetLockedStateActiveInHierarchy());
-    EXPECT_EQ(locked->starsTMP->text(), "0/50");
+    EXPECT_EQ(locked->starsTMP->text(), "15/50");
+    EXPECT_FLOAT_EQ(locked->starsFillImage->fillAmount(), 0.3f);
 }
 
 // An unlocked row reports the click to both reporters and hands its tag to
 // the branded-goods service.
 TEST_F(MonetizrFlowTest, AnUnlockedRowOpensItsProductAndReportsTheClick) {
-    game = BootToMapWith(dir.path(), "map_progress.json");
+    game = BootToMapWith(dir.path(), "branded_goods_reach.json");
     Ui().ShowMonetizrShopWindow();
     SettleShop(*game);
     MonetizrSlotSettings* slot = ShopList().GetSlot(1);

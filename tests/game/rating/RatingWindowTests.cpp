@@ -46,7 +46,9 @@ protected:
         return GameManager::ContentManager->maps.at("orvo")->additionalFeature.gameParameters;
     }
     engine::Button& StarButton(int star) const {
-        return *Window()->_starsImages[static_cast<size_t>(star - 1)]->gameObject()
+        return *Window()
+                    ->_starsImages[static_cast<size_t>(star - 1)]
+                    ->gameObject()
                     ->GetComponent<engine::Button>();
     }
     void Confirm() {
@@ -129,9 +131,8 @@ TEST_F(RatingTest, ChoosingThreeStarsGreysTheFourthAndFifth) {
 TEST_F(RatingTest, AFeedbackAddressThatIsNoWebPageIsRefused) {
     const std::string help =
         "file://" + (GeneratedServerDir() / "lanternhall" / "help" / "index.html").string();
-    for (const std::string& url :
-         {help, std::string("javascript:alert(1)"), std::string("ftp://example.invalid/form"),
-          std::string("")}) {
+    for (const std::string& url : {help, std::string("javascript:alert(1)"),
+                                   std::string("ftp://example.invalid/form"), std::string("")}) {
         SCOPED_TRACE(url);
         Params().ratingFormUrl = url;
         if (!IsStacked(Window())) {
