@@ -8,6 +8,7 @@
 #include "game/content/ContentManager.h"
 #include "game/core/EventManager.h"
 #include "game/localization/LanguageManager.h"
+#include "game/monetizr/MonetizrManager.h"
 #include "game/offers/SpecialOffersManager.h"
 #include "game/save/PlayerManager.h"
 #include "game/services/GameNotificationManager.h"
@@ -84,8 +85,11 @@ void GameManager::Init() {
     }
     // SpecialPromotionsManager.Init(): timer ends and "SpecialPromotions.json".
     LogEmptySlot("SpecialPromotionsManager", "Init");
-    // MonetizrManager.Init(): loads the branded-goods item list.
-    LogEmptySlot("MonetizrManager", "Init");
+    if (auto* monetizr = MonetizrManager.Get()) {
+        monetizr->Init();
+    } else {
+        LogEmptySlot("MonetizrManager", "Init");
+    }
     // ChallengeManager.Init(): starts fetching "Challenge.json".
     LogEmptySlot("ChallengeManager", "Init");
     if (auto* orvo = OrvoManager.Get()) {

@@ -20,6 +20,7 @@
 #include "game/hint/HintManager.h"
 #include "game/leaderboard/LeaderboardManager.h"
 #include "game/loot/LootBoxManager.h"
+#include "game/monetizr/MonetizrManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/GameNotificationManager.h"
 #include "game/services/OrvoManager.h"
@@ -77,6 +78,8 @@ engine::GameObject* LoaderScene::CreateServicesObject() {
     // The shop catalogue and the purchase road.
     go->AddComponent<ShopManager>();
     go->AddComponent<SpecialOffersManager>();
+    // The branded-goods items, read from the built-in asset at start-up.
+    go->AddComponent<MonetizrManager>();
     go->AddComponent<PurchasingManager>();
     go->AddComponent<SimpleGameServerManager>();
     go->AddComponent<AnalyticsManager>();

@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
+#include "engine/io/IoSystem.h"
+#include "engine/io/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "game/audio/AudioManager.h"
@@ -27,6 +29,8 @@
 #include "game/map/changing/ChangingWindow.h"
 #include "game/map/clouds/CloudsController.h"
 #include "game/map/daynight/DayNightCycleController.h"
+#include "game/monetizr/MonetizrDatabase.h"
+#include "game/monetizr/MonetizrManager.h"
 #include "game/safe/SafeController.h"
 #include "game/save/PlayerManager.h"
 #include "game/services/SimpleGameServerManager.h"
@@ -227,7 +231,7 @@ void MapController::StartUp() {
     PlayerManager* player = GameManager::PlayerManager.Get();
     const int32_t stars = player != nullptr ? player->GetAllStars(GameManager::MapId) : 0;
     PendingRequests(LibraryLockedWindowDue(stars));
-    BrandedGoodsPopups(stars);
+    CheckMonetizrShopIconStatusAndShowPopupWindow();
     Promotions(stars);
 
     if (const GameParameters* params = Params(); params != nullptr && player != nullptr && ui) {
@@ -283,9 +287,7 @@ void MapController::StartUp() {
         });
     }
 
-    if (player != nullptr && ui != nullptr && player->CheckIfCanShowRatingWindow()) {
-        ui->ShowRatingWindow();
-    }
+    CheckGameRating();
     StartTutorial();
     // GameManager.CanCreateNotifications is set here once local notifications are built.
     GameManager::LogEmptySlot("GameNotificationManager", "CanCreateNotifications");
@@ -372,16 +374,78 @@ void MapController::PendingRequests(bool libraryLockedDue) {
     }
 }
 
-void MapController::BrandedGoodsPopups(int32_t) {
-    // For each MonetizrManager item the stars reach: the shop's red dot, and its
-    // popup once (preference "<id>popup").
-    GameManager::LogEmptySlot("MonetizrManager", "GetMonetizrItemsCount");
+void MapController::CheckGameRating() {
+    PlayerManager* player = GameManager::PlayerManager.Get();
+    if (player == nullptr) {
+        GameManager::LogEmptySlot("PlayerManager", "CheckIfCanShowRatingWindow");
+        return;
+    }
+    if (!player->CheckIfCanShowRatingWindow()) {
+        return;
+    }
+    if (UIController* ui = GameManager::UIController.Get()) {
+        ui->ShowRatingWindow();
+    } else {
+        GameManager::LogEmptySlot("UIController", "ShowRatingWindow");
+    }
+}
+
+void MapController::CheckMonetizrShopIconStatusAndShowPopupWindow() {
+    MonetizrManager* monetizr = GameManager::MonetizrManager.Get();
+    PlayerManager* player = GameManager::PlayerManager.Get();
+    engine::IoSystem* io = engine::IoSystem::Current();
+    if (monetizr == nullptr || player == nullptr || io == nullptr) {
+        GameManager::LogEmptySlot(monetizr == nullptr ? "MonetizrManager" : "PlayerManager",
+                                  "GetMonetizrItemsCount");
+        return;
+    }
+    UIController* ui = GameManager::UIController.Get();
+    engine::Prefs& prefs = io->prefs();
+    const int32_t stars = player->GetAllStars(GameManager::MapId);
+    const int32_t count = monetizr->GetMonetizrItemsCount();
+    for (int32_t i = 0; i < count; ++i) {
+        const std::optional<std::string> id = monetizr->GetMonetizrItemId(i);
+        if (!id || monetizr->GetMonetizrItemStars(i) > stars || prefs.HasKey(*id)) {
+            continue;
+        }
+        if (ui != nullptr) {
+            ui->SetMonetizrRedNotificationVisibility(true);
+        }
+        const std::string popupKey = *id + std::string(MonetizrDatabase::PopupKeySuffix);
+        if (prefs.HasKey(popupKey)) {
+            continue;
+        }
+        if (ui != nullptr) {
+            ui->ShowMonetizrPopupWindow(i);
+        } else {
+            GameManager::LogEmptySlot("UIController", "ShowMonetizrPopupWindow");
+        }
+        prefs.SetInt(popupKey, 0);
+        if (engine::IoResult saved = prefs.Save(); !saved) {
+            engine::Log::Warn("branded goods: the settings were not written: {}", saved.error);
+        }
+        return;
+    }
 }
 
 void MapController::HideIconAfterMonetizrShopOpened() {
-    // Marks every branded item the stars reach as seen (preference "<id>"), saves
-    // the store, then hides the red dot; the items come with MonetizrManager.
-    GameManager::LogEmptySlot("MonetizrManager", "GetMonetizrItemsCount");
+    MonetizrManager* monetizr = GameManager::MonetizrManager.Get();
+    PlayerManager* player = GameManager::PlayerManager.Get();
+    engine::IoSystem* io = engine::IoSystem::Current();
+    if (monetizr != nullptr && player != nullptr && io != nullptr) {
+        const int32_t stars = player->GetAllStars(GameManager::MapId);
+        for (const MonetizrItem& item : monetizr->GetMonetizrItems()) {
+            if (item.stars <= stars) {
+                io->prefs().SetInt(item.id, 0);
+            }
+        }
+        if (engine::IoResult saved = io->prefs().Save(); !saved) {
+            engine::Log::Warn("branded goods: the settings were not written: {}", saved.error);
+        }
+    } else {
+        GameManager::LogEmptySlot(monetizr == nullptr ? "MonetizrManager" : "PlayerManager",
+                                  "GetMonetizrItems");
+    }
     if (UIController* ui = GameManager::UIController.Get()) {
         ui->SetMonetizrRedNotificationVisibility(false);
     }

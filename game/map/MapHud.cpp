@@ -149,6 +149,22 @@ MapHud::Parts MapHud::Build(engine::Transform* canvas) {
             GameManager::LogEmptySlot("UIController", "ShowMainShopWindow");
         }
     });
+    // The branded-goods shop, above the main shop; its dot marks items newly in reach.
+    engine::Button* monetizrShop =
+        RoundButton(parts.rightPanel, "MonetizrShopButton", "hud_round_blue", "icon_branded_goods",
+                    {0.5f, 0.5f}, {0.0f, 325.0f}, 120.0f);
+    monetizrShop->SetListener([] {
+        if (UIController* ui = GameManager::UIController.Get()) {
+            ui->ShowMonetizrShopWindow();
+        } else {
+            GameManager::LogEmptySlot("UIController", "ShowMonetizrShopWindow");
+        }
+    });
+    parts.monetizrShopNotification =
+        Picture(monetizrShop->transform(), "Notification", "hud_red_dot", {1.0f, 1.0f},
+                {-4.0f, -4.0f}, {42.0f, 42.0f});
+    parts.monetizrShopNotification->raycastTarget = false;
+    parts.monetizrShopNotification->gameObject()->SetActive(false);
     parts.internalShopNotification = Picture(shop->transform(), "Notification", "hud_red_dot",
                                              {1.0f, 1.0f}, {-6.0f, -6.0f}, {46.0f, 46.0f});
     parts.internalShopNotification->raycastTarget = false;

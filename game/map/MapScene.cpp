@@ -183,6 +183,8 @@ void MapScene::Build() {
         engine::Ref<engine::GameObject>(hud.internalShopNotification->gameObject());
     ui->internalShopParticleSystem =
         engine::Ref<engine::GameObject>(hud.internalShopParticle->gameObject());
+    ui->monetizrShopRedNotification =
+        engine::Ref<engine::GameObject>(hud.monetizrShopNotification->gameObject());
     ui->topPanelController = engine::Ref<TopPanelController>(top);
     ui->mobileBlurBlend = engine::Ref<MobileBlurBlend>(blur);
     ui->completeTutorialWindow = engine::Ref<CompleteTutorialWindow>(

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
+#include "game/flying/SellFlyingObjectWindow.h"
 #include "game/localization/LanguageManager.h"
 #include "game/map/MapController.h"
 #include "game/map/MapServices.h"
@@ -20,6 +21,8 @@
 #include "game/map/prestige/NewLocationInfoWindow.h"
 #include "game/map/unlock/SectorUnlockWindow.h"
 #include "game/map/upgrade/SpeedUpUpgradeWindow.h"
+#include "game/monetizr/MonetizrPopupWindow.h"
+#include "game/monetizr/MonetizrShopWindow.h"
 #include "game/safe/SafeController.h"
 #include "game/save/PlayerManager.h"
 #include "game/services/AnalyticsReporter.h"
@@ -28,7 +31,6 @@
 #include "game/shop/ui/ExternalShopWindow.h"
 #include "game/shop/ui/InternalShopWindow.h"
 #include "game/shop/ui/ShopInfoWindow.h"
-#include "game/flying/SellFlyingObjectWindow.h"
 #include "game/shop/ui/ShopWindowsCreator.h"
 #include "game/story/CutsceneLoader.h"
 #include "game/tutorial/NewTutorialManager.h"
@@ -351,8 +353,8 @@ void UIController::ShowShopInfoWindow() {
 
 void UIController::ShowSellFlyingObjectWindow(const std::string& flyingObjectId) {
     ShopWindowsCreator* creator = shopWindowsCreator.Get();
-    auto* window =
-        dynamic_cast<SellFlyingObjectWindow*>(creator ? creator->SellFlyingObjectWindow() : nullptr);
+    auto* window = dynamic_cast<SellFlyingObjectWindow*>(creator ? creator->SellFlyingObjectWindow()
+                                                                 : nullptr);
     WindowManager* windows = GameManager::WindowManager.Get();
     if (window == nullptr || windows == nullptr) {
         engine::Log::Debug("ui: the map scene has no SellFlyingObjectWindow to show");
@@ -360,6 +362,41 @@ void UIController::ShowSellFlyingObjectWindow(const std::string& flyingObjectId)
     }
     window->SetFlyingObjectId(flyingObjectId);
     windows->AddWindow(window);
+}
+
+void UIController::ShowMonetizrShopWindow() {
+    if (MapController* map = GameManager::MapController.Get()) {
+        map->HideIconAfterMonetizrShopOpened();
+    } else {
+        GameManager::LogEmptySlot("MapController", "HideIconAfterMonetizrShopOpened");
+    }
+    ShopWindowsCreator* creator = shopWindowsCreator.Get();
+    BaseWindow* window = creator ? creator->MonetizrShopWindow() : nullptr;
+    WindowManager* windows = GameManager::WindowManager.Get();
+    if (window == nullptr || windows == nullptr) {
+        engine::Log::Warn("ui: the map scene has no MonetizrShopWindow to show");
+        return;
+    }
+    windows->AddWindow(window);
+}
+
+void UIController::ShowMonetizrShopWindow(int32_t slotIndex) {
+    PlayUiSound("button_click");
+    ShopWindowsCreator* creator = shopWindowsCreator.Get();
+    if (auto* shop = dynamic_cast<::game::MonetizrShopWindow*>(
+            creator ? creator->MonetizrShopWindow() : nullptr)) {
+        shop->SetSlotIndexToScroll(slotIndex);
+    }
+    ShowMonetizrShopWindow();
+}
+
+void UIController::ShowMonetizrPopupWindow(int32_t slotIndex) {
+    WindowsCreator* creator = windowsCreator.Get();
+    if (::game::MonetizrPopupWindow* popup =
+            creator != nullptr ? creator->MonetizrPopupWindow() : nullptr) {
+        popup->SetData(slotIndex);
+    }
+    Push(WindowType::MonetizrPopupWindow);
 }
 
 void UIController::SetInternalShopIconVisibility() {
@@ -504,10 +541,9 @@ void UIController::ShowSafeWindow() {
     if (const SafeController* safe = player != nullptr ? player->SafeController() : nullptr) {
         const std::string id = safe->CurrentSafeId();
         const bool full = safe->IsCurrentSafeFull();
-        MapServices::ReportToBoth("ReportSafeStateAfterSafeIconClicked",
-                                  [&](AnalyticsReporter& r) {
-                                      r.ReportSafeStateAfterSafeIconClicked(id, full);
-                                  });
+        MapServices::ReportToBoth("ReportSafeStateAfterSafeIconClicked", [&](AnalyticsReporter& r) {
+            r.ReportSafeStateAfterSafeIconClicked(id, full);
+        });
     } else {
         GameManager::LogEmptySlot("PlayerManager.SafeController", "CurrentSafeId");
     }
@@ -547,7 +583,8 @@ void UIController::HandleBackKey() {
         return;
     }
     // The intro's replay lies over every window: Back ends it, not the window beneath.
-    if (::game::MapIntro* intro = MapIntro.Get(); intro != nullptr && intro->gameObject()->activeSelf()) {
+    if (::game::MapIntro* intro = MapIntro.Get();
+        intro != nullptr && intro->gameObject()->activeSelf()) {
         intro->Hide();
         return;
     }

@@ -148,6 +148,11 @@ public:
     void ShowMapDecorationWindow() { ShowInternalShopWindow(InternalShopCategory::STATUES); }
     void ShowShopInfoWindow();
     void ShowSellFlyingObjectWindow(const std::string& flyingObjectId);
+    // The branded-goods shop, at row 0 or scrolled to a row; both mark the
+    // items the stars reach as seen first. The popup announces one item.
+    void ShowMonetizrShopWindow();
+    void ShowMonetizrShopWindow(int32_t slotIndex);
+    void ShowMonetizrPopupWindow(int32_t slotIndex);
 
     // The sector actions panel and the HUD's buttons.
     void ShowSectorActionsPanel(MapSector* mapSector, bool animate);

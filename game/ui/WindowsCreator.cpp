@@ -13,7 +13,9 @@
 #include "game/map/unlock/SectorUnlockWindow.h"
 #include "game/map/upgrade/SectorUpgradeWindow.h"
 #include "game/map/upgrade/SpeedUpUpgradeWindow.h"
+#include "game/monetizr/MonetizrPopupWindow.h"
 #include "game/offers/SpecialOfferWindow.h"
+#include "game/rating/RatingWindow.h"
 #include "game/safe/SafeWindow.h"
 #include "game/services/NoAdWindow.h"
 #include "game/services/NotificationWindow.h"
@@ -141,6 +143,10 @@ BaseWindow* TakeWindow(WindowType type, engine::GameObject* go) {
             return go->GetComponent<BuildingUpgradeWindow>();
         case WindowType::UnlockBuildingUpgradeSectorWindow:
             return go->GetComponent<UnlockBuildingUpgradeSectorWindow>();
+        case WindowType::RatingWindow:
+            return go->GetComponent<RatingWindow>();
+        case WindowType::MonetizrPopupWindow:
+            return go->GetComponent<MonetizrPopupWindow>();
         default:
             return go->GetComponent<BaseWindow>();
     }
@@ -195,6 +201,8 @@ std::vector<WindowTemplate> WindowsCreator::DefaultTemplates() {
         &BuildingUpgradeWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::UnlockBuildingUpgradeSectorWindow)] =
         &UnlockBuildingUpgradeSectorWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::RatingWindow)] = &RatingWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::MonetizrPopupWindow)] = &MonetizrPopupWindow::BuildTemplate;
     return t;
 }
 
@@ -310,6 +318,13 @@ void WindowsCreator::Set(WindowType type, BaseWindow* window) {
     const {
     return As<::game::UnlockBuildingUpgradeSectorWindow>(
         Get(WindowType::UnlockBuildingUpgradeSectorWindow));
+}
+
+::game::RatingWindow* WindowsCreator::RatingWindow() const {
+    return As<::game::RatingWindow>(Get(WindowType::RatingWindow));
+}
+::game::MonetizrPopupWindow* WindowsCreator::MonetizrPopupWindow() const {
+    return As<::game::MonetizrPopupWindow>(Get(WindowType::MonetizrPopupWindow));
 }
 
 }  // namespace game

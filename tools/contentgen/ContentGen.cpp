@@ -8,6 +8,7 @@
 #include "tools/contentgen/ContentValidator.h"
 #include "tools/contentgen/IntroTimings.h"
 #include "tools/contentgen/LeaderboardContent.h"
+#include "tools/contentgen/MonetizrContent.h"
 #include "tools/contentgen/MapSceneGen.h"
 #include "tools/contentgen/OfferContent.h"
 #include "tools/contentgen/SafeContent.h"
@@ -1308,6 +1309,7 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
     ShopContent shop = ShopContent::Load(options.source, report.problems);
     const LeaderboardContent leaderboard =
         LeaderboardContent::Load(options.source, report.problems);
+    const MonetizrContent monetizr = MonetizrContent::Load(options.source, report.problems);
     if (!report.problems.empty()) {
         return report;
     }
@@ -1323,9 +1325,13 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
         if (atlas.Name() == "UI_ELEMENTS") {
             leaderboard.AddSprites(atlas);
         }
+        if (atlas.Name() == "OTHER") {
+            monetizr.AddSprites(atlas);
+        }
     }
     builtIn.push_back(MapSceneGen::SectorsAtlas(sources));
     builtIn.push_back(MapSceneGen::HudAtlas());
+    MonetizrContent::AddHudSprites(builtIn.back());
     const Json mapScene = MapSceneGen::Record(sources, report.problems);
     for (const auto& a : builtIn) {
         gen.art.atlasSprites[a.Name()] = a.Names();
@@ -1337,6 +1343,7 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
     story.Validate(sources, gen.art, report.problems);
     timings.Validate(sources, report.problems);
     shop.Validate(sources, report.problems);
+    monetizr.Validate(sources, report.problems);
     if (!report.problems.empty() || options.validateOnly) {
         report.ok = report.problems.empty();
         return report;
@@ -1410,7 +1417,7 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
     const fs::path assets = options.assets;
     for (const char* folder :
          {"Maps", "ResourceMaterials", "Language", "Credits", "Video", "Sounds", "Sprites",
-          "MapScene", "Cutscene", "Store", "Leaderboard"}) {
+          "MapScene", "Cutscene", "Store", "Leaderboard", "Monetizr"}) {
         RemoveGenerated(assets / folder);
     }
     Json materials;
@@ -1429,6 +1436,7 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
     WriteBuiltInSounds(sources, assets / "Sounds", report.problems);
     story.WriteAssets(assets, report.problems);
     leaderboard.WriteAssets(assets, report.problems);
+    monetizr.WriteAssets(assets, report.problems);
     for (const auto& v : sources.videos->value("builtIn", Json::array())) {
         VideoEncoder::Clip clip{Str(v, "title"), Str(v, "color", "#406080"),
                                 v.value("seconds", 2.0)};

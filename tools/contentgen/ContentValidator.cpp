@@ -786,6 +786,31 @@ struct Checker {
         }
     }
 
+    // The rating prompt's texts, and settings under which both of its answers
+    // can happen: the feedback form is a web page, and the threshold sits
+    // inside the 1-5 rating so that a high rating reaches the store page.
+    void RatingPrompt(const Json& map) {
+        for (const char* id : {"rating_title", "rating_desc", "rating_ok"}) {
+            lockitIds.insert(id);
+        }
+        const Json& gp = Field(Field(map, "additionalFeature"), "gameParameters");
+        const std::string url = Text(gp, "ratingFormUrl");
+        if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
+            Fail("game parameter ratingFormUrl \"{}\": the feedback form must be an http or "
+                 "https page",
+                 url);
+        }
+        const int threshold = Int(gp, "ratingFormStars", -1);
+        if (threshold < 1 || threshold > 4) {
+            Fail("game parameter ratingFormStars {}: a 1-5 rating must be able to fall on either "
+                 "side of it (1 to 4)",
+                 threshold);
+        }
+        if (Int(gp, "ratingStarsInterval", 0) <= 0) {
+            Fail("game parameter ratingStarsInterval must be above 0");
+        }
+    }
+
     void Run() {
         const Json& map = *src.map;
         if (Text(map, "id").empty()) {
@@ -799,6 +824,7 @@ struct Checker {
         SectorProgression();
         PrestigeLevels(map);
         SocialLogin(map);
+        RatingPrompt(map);
         BuildingUpgrades(map);
         Resources();
         Sounds();

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "game/flying/SellFlyingObjectWindow.h"
+#include "game/monetizr/MonetizrShopWindow.h"
 #include "game/shop/ui/ExternalShopWindow.h"
 #include "game/shop/ui/InternalShopWindow.h"
 #include "game/shop/ui/ShopInfoWindow.h"
@@ -100,6 +101,8 @@ std::vector<WindowTemplate> ShopWindowsCreator::DefaultTemplates() {
     out[static_cast<size_t>(ShopWindowType::InternalShopWindow)] =
         &InternalShopWindow::BuildTemplate;
     out[static_cast<size_t>(ShopWindowType::ShopInfoWindow)] = &ShopInfoWindow::BuildTemplate;
+    out[static_cast<size_t>(ShopWindowType::MonetizrShopWindow)] =
+        &MonetizrShopWindow::BuildTemplate;
     out[static_cast<size_t>(ShopWindowType::ExternalShopWindow)] =
         &ExternalShopWindow::BuildTemplate;
     out[static_cast<size_t>(ShopWindowType::SellFlyingObjectWindow)] =
