@@ -28,6 +28,7 @@ constexpr Vec2 kPanel{1760.0f, 920.0f};
 constexpr Vec2 kCard{460.0f, 640.0f};
 constexpr float kFanY = -45.0f;
 constexpr engine::Color kCardColor{0.95f, 0.88f, 0.74f, 1.0f};
+constexpr engine::Color kCardRim{0.55f, 0.36f, 0.22f, 1.0f};
 constexpr engine::Color kGrey{0.45f, 0.40f, 0.36f, 1.0f};
 constexpr engine::Color kRed{0.82f, 0.31f, 0.25f, 1.0f};
 
@@ -39,26 +40,29 @@ engine::Ref<T> RefOf(T* p) {
 // One card: a catalogue item standing up, its picture over its reward, the
 // promotion's discount, time left and old price above the buy button.
 StandardShopSlot* BuildCard(engine::RectTransform* row, bool tools) {
+    // The card's faces are plain colours: the cards are turned, and the
+    // software renderer samples past a stretched sprite's edges when it turns it.
     engine::Image* back = P::Picture(tools ? "ToolShopSlot" : "StandardShopSlot", row,
-                                     {0.0f, 0.0f}, kCard, Type::UI_ELEMENTS, "slot", kCardColor,
-                                     true);
+                                     {0.0f, 0.0f}, kCard, Type::UI_ELEMENTS, "", kCardRim);
     auto* slot = back->gameObject()->AddComponent<StandardShopSlot>();
     engine::Transform* t = back->transform();
     const float top = kCard.y * 0.5f;
+    P::Picture("Face", t, {0.0f, 0.0f}, {kCard.x - 12.0f, kCard.y - 12.0f}, Type::UI_ELEMENTS, "",
+               kCardColor);
 
-    slot->_titleText = RefOf(P::Label("Title", t, {0.0f, top - 62.0f}, {340.0f, 70.0f}, 38,
-                                      P::TEXT_COLOR));
+    slot->_titleText = RefOf(P::Label("Title", t, {0.0f, top - 48.0f}, {kCard.x - 30.0f, 64.0f},
+                                      32, P::TEXT_COLOR));
     slot->_titleText->SetBold(true);
 
-    engine::Image* frame = P::Picture("PictureFrame", t, {0.0f, 135.0f}, {210.0f, 210.0f},
-                                      Type::UI_ELEMENTS, "slot", {0.99f, 0.95f, 0.86f, 1.0f}, true);
+    engine::Image* frame = P::Picture("PictureFrame", t, {0.0f, 112.0f}, {200.0f, 200.0f},
+                                      Type::UI_ELEMENTS, "", {0.99f, 0.95f, 0.86f, 1.0f});
     slot->_resourceImage =
-        RefOf(P::Picture("Picture", frame->transform(), {0.0f, 0.0f}, {180.0f, 180.0f},
+        RefOf(P::Picture("Picture", frame->transform(), {0.0f, 0.0f}, {170.0f, 170.0f},
                          Type::RESOURCE, tools ? "icon_hammer" : "icon_main_currency"));
     slot->_resourceImage->preserveAspect = true;
     slot->layoutPicture = slot->_resourceImage->sprite();
 
-    engine::RectTransform* reward = P::Rect("RewardContainer", t, {0.0f, -5.0f}, {400.0f, 70.0f});
+    engine::RectTransform* reward = P::Rect("RewardContainer", t, {0.0f, -22.0f}, {400.0f, 70.0f});
     slot->_rewardContainer = engine::Ref<engine::GameObject>(reward->gameObject());
     slot->_rewardImage = RefOf(P::Picture("RewardIcon", reward, {-70.0f, 0.0f}, {64.0f, 64.0f},
                                           Type::RESOURCE, "icon_main_currency"));
@@ -68,7 +72,7 @@ StandardShopSlot* BuildCard(engine::RectTransform* row, bool tools) {
                                             engine::TextAnchor::MiddleLeft));
     slot->_rewardValueText->SetBold(true);
 
-    engine::Text* permanent = P::Label("PernamentEnergyPanel", t, {0.0f, -5.0f}, {400.0f, 64.0f},
+    engine::Text* permanent = P::Label("PernamentEnergyPanel", t, {0.0f, -22.0f}, {400.0f, 64.0f},
                                        32, P::TEXT_COLOR, "shop_permanent_energy");
     slot->_pernamentEnergyPanel = engine::Ref<engine::GameObject>(permanent->gameObject());
     permanent->gameObject()->SetActive(false);
@@ -76,16 +80,16 @@ StandardShopSlot* BuildCard(engine::RectTransform* row, bool tools) {
     // The discount badge sits on the picture's corner; the time left below the reward.
     engine::RectTransform* promo = P::Rect("PromotionOverlay", t, {0.0f, 0.0f}, kCard);
     slot->_promotionOverlay = engine::Ref<engine::GameObject>(promo->gameObject());
-    engine::Image* badge = P::Picture("DiscountBadge", promo, {140.0f, 225.0f}, {150.0f, 66.0f},
+    engine::Image* badge = P::Picture("DiscountBadge", promo, {140.0f, 192.0f}, {150.0f, 66.0f},
                                       Type::UI_ELEMENTS, "button_red", kRed, true);
     slot->_discountValueText =
         RefOf(P::Label("Discount", badge->transform(), {0.0f, 0.0f}, {140.0f, 60.0f}, 38, P::WHITE));
     slot->_discountValueText->SetBold(true);
     slot->_discountTimeText =
-        RefOf(P::Label("Time", promo, {0.0f, -68.0f}, {400.0f, 46.0f}, 30, P::TEXT_COLOR));
-    P::Picture("TimeBarBack", promo, {0.0f, -104.0f}, {340.0f, 24.0f}, Type::UI_ELEMENTS,
+        RefOf(P::Label("Time", promo, {0.0f, -74.0f}, {400.0f, 46.0f}, 30, P::TEXT_COLOR));
+    P::Picture("TimeBarBack", promo, {0.0f, -108.0f}, {340.0f, 24.0f}, Type::UI_ELEMENTS,
                "progress_bar", {0.23f, 0.23f, 0.28f, 1.0f}, true);
-    engine::Image* fill = P::Picture("TimeBar", promo, {0.0f, -104.0f}, {340.0f, 24.0f},
+    engine::Image* fill = P::Picture("TimeBar", promo, {0.0f, -108.0f}, {340.0f, 24.0f},
                                      Type::UI_ELEMENTS, "progress_fill",
                                      {0.94f, 0.75f, 0.25f, 1.0f});
     fill->SetType(engine::Image::Type::Filled);
@@ -93,7 +97,7 @@ StandardShopSlot* BuildCard(engine::RectTransform* row, bool tools) {
     slot->_discountProgressBarImage = RefOf(fill);
     promo->gameObject()->SetActive(false);
 
-    engine::Image* flag = P::Picture("BestOfferFlag", t, {-130.0f, 225.0f}, {180.0f, 46.0f},
+    engine::Image* flag = P::Picture("BestOfferFlag", t, {-125.0f, 192.0f}, {180.0f, 46.0f},
                                      Type::UI_ELEMENTS, "button_red", kRed, true);
     P::Label("Label", flag->transform(), {0.0f, 0.0f}, {170.0f, 42.0f}, 26, P::WHITE, "best_offer")
         ->SetBold(true);
@@ -139,7 +143,7 @@ StandardShopSlot* BuildCard(engine::RectTransform* row, bool tools) {
     }
 
     engine::Image* infoFace =
-        P::Picture("InfoButton", t, {-kCard.x * 0.5f + 44.0f, top - 44.0f}, {62.0f, 62.0f},
+        P::Picture("InfoButton", t, {-kCard.x * 0.5f + 48.0f, 100.0f}, {62.0f, 62.0f},
                    Type::UI_ELEMENTS, "button_blue", {0.29f, 0.54f, 0.82f, 1.0f}, true);
     infoFace->raycastTarget = true;
     auto* info = infoFace->gameObject()->AddComponent<engine::Button>();
