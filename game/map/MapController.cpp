@@ -492,10 +492,18 @@ engine::Routine MapController::ShowPromotionsRoutine(std::vector<const ShopItem*
         const PurchasingManager* road = GameManager::PurchasingManager.Get();
         return road == nullptr || road->IsInitialized();
     });
-    // UIController.ShowPromotionWindow(items, no flying objects) once the
-    // promotion window is built.
-    GameManager::LogEmptySlot("UIController", "ShowPromotionWindow");
-    (void)items;
+    std::vector<ShopItem> shown;
+    shown.reserve(items.size());
+    for (const ShopItem* item : items) {
+        shown.push_back(*item);
+    }
+    UIController* ui = GameManager::UIController.Get();
+    if (ui == nullptr) {
+        GameManager::LogEmptySlot("UIController", "ShowPromotionWindow");
+    } else if (ui->ShowPromotionWindow(shown, {})) {
+        co_return;
+    }
+    // Nothing shown: the daily reward's turn, as when no promotion runs.
     DailyRewardCheck();
 }
 

@@ -30,6 +30,7 @@
 #include "game/shop/ShopItem.h"
 #include "game/shop/ui/ExternalShopWindow.h"
 #include "game/shop/ui/InternalShopWindow.h"
+#include "game/shop/ui/PromotionWindow.h"
 #include "game/shop/ui/ShopInfoWindow.h"
 #include "game/shop/ui/ShopWindowsCreator.h"
 #include "game/story/CutsceneLoader.h"
@@ -397,6 +398,26 @@ void UIController::ShowMonetizrPopupWindow(int32_t slotIndex) {
         popup->SetData(slotIndex);
     }
     Push(WindowType::MonetizrPopupWindow);
+}
+
+bool UIController::ShowPromotionWindow(const std::vector<ShopItem>& items,
+                                       const std::vector<FlyingObject>& nextItems) {
+    ShopWindowsCreator* creator = shopWindowsCreator.Get();
+    auto* window =
+        dynamic_cast<::game::PromotionWindow*>(creator ? creator->PromotionWindow() : nullptr);
+    WindowManager* windows = GameManager::WindowManager.Get();
+    if (window == nullptr || windows == nullptr) {
+        engine::Log::Warn("ui: the map scene has no PromotionWindow to show");
+        return false;
+    }
+    // The window has no layout for an empty fan.
+    if (::game::PromotionWindow::WithoutEnergyWhenUnlimited(items).empty()) {
+        engine::Log::Info("ui: no promotion left to show once energy items are dropped");
+        return false;
+    }
+    window->SetData(items, nextItems);
+    windows->AddWindow(window);
+    return true;
 }
 
 void UIController::SetInternalShopIconVisibility() {

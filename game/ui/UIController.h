@@ -2,7 +2,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/content/records/FlyingObjectRecords.h"
 #include "game/core/Config.h"
+#include "game/shop/ShopItem.h"
 #include "game/shop/ui/InternalShopCategory.h"
 #include "game/ui/WindowType.h"
 
@@ -153,6 +155,11 @@ public:
     void ShowMonetizrShopWindow();
     void ShowMonetizrShopWindow(int32_t slotIndex);
     void ShowMonetizrPopupWindow(int32_t slotIndex);
+    // The shop's running promotions, ending first first; the flying objects are
+    // kept by the window, not shown. False, and nothing pushed, when no item is
+    // left to show once energy items are dropped for a player without an energy limit.
+    bool ShowPromotionWindow(const std::vector<ShopItem>& items,
+                             const std::vector<FlyingObject>& nextItems);
 
     // The sector actions panel and the HUD's buttons.
     void ShowSectorActionsPanel(MapSector* mapSector, bool animate);

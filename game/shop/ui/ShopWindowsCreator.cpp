@@ -7,6 +7,7 @@
 #include "game/monetizr/MonetizrShopWindow.h"
 #include "game/shop/ui/ExternalShopWindow.h"
 #include "game/shop/ui/InternalShopWindow.h"
+#include "game/shop/ui/PromotionWindow.h"
 #include "game/shop/ui/ShopInfoWindow.h"
 #include "game/ui/BaseWindow.h"
 
@@ -98,6 +99,7 @@ void ShopWindowsCreator::Create() {
 
 std::vector<WindowTemplate> ShopWindowsCreator::DefaultTemplates() {
     std::vector<WindowTemplate> out(static_cast<size_t>(SHOP_WINDOW_TYPE_COUNT));
+    out[static_cast<size_t>(ShopWindowType::PromotionWindow)] = &PromotionWindow::BuildTemplate;
     out[static_cast<size_t>(ShopWindowType::InternalShopWindow)] =
         &InternalShopWindow::BuildTemplate;
     out[static_cast<size_t>(ShopWindowType::ShopInfoWindow)] = &ShopInfoWindow::BuildTemplate;

@@ -442,7 +442,9 @@ TEST(PurchaseRoad, OverTheDevServerTheRemoteShopServesItsPromotionAndA404KeepsTh
         ASSERT_TRUE(ShopService().Inited());
         EXPECT_EQ(ShopService().RemoteShop() != nullptr, served);
         EXPECT_EQ(Ids(ShopService().ActivePromotionItems()),
-                  served ? std::vector<std::string>{"coins_big"} : std::vector<std::string>{});
+                  served ? (std::vector<std::string>{"coins_big", "tools_sale", "energy_sale",
+                                                     "book_sale"})
+                         : std::vector<std::string>{});
         const ProductTable& table = Road().storeItems();
         EXPECT_EQ(table.Find("coins_big_sale") != nullptr, served);
         EXPECT_NE(table.Find("coins_big"), nullptr);
