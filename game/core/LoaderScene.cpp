@@ -29,6 +29,7 @@
 #include "game/shop/EnergyManager.h"
 #include "game/shop/PurchasingManager.h"
 #include "game/offers/SpecialOffersManager.h"
+#include "game/promotions/SpecialPromotionsManager.h"
 #include "game/shop/ShopManager.h"
 #include "game/social/FacebookController.h"
 #include "game/story/dialog/DialogManager.h"
@@ -77,6 +78,7 @@ engine::GameObject* LoaderScene::CreateServicesObject() {
     // The shop catalogue and the purchase road.
     go->AddComponent<ShopManager>();
     go->AddComponent<SpecialOffersManager>();
+    go->AddComponent<SpecialPromotionsManager>();
     go->AddComponent<PurchasingManager>();
     go->AddComponent<SimpleGameServerManager>();
     go->AddComponent<AnalyticsManager>();

@@ -12,6 +12,8 @@
 #include "game/map/MapArt.h"
 #include "game/map/SectorActionsPanel.h"
 #include "game/offers/GameSpecialOfferIcon.h"
+#include "game/promotions/GameSpecialPromotionIcon.h"
+#include "game/promotions/SpecialCurrencyWheelOfFortuneIcon.h"
 #include "game/shop/ui/InternalShopPanel.h"
 #include "game/shop/ShopItem.h"
 #include "game/ui/UIController.h"
@@ -121,6 +123,9 @@ MapHud::Parts MapHud::Build(engine::Transform* canvas) {
     parts.portNotification->raycastTarget = false;
     parts.portNotification->gameObject()->SetActive(false);
     GameSpecialOfferIcon::Build(parts.leftPanel);
+    // One place above the offer icon: the promotion, or the wheel while none runs.
+    parts.specialPromotionIcon = GameSpecialPromotionIcon::Build(parts.leftPanel);
+    parts.wheelOfFortuneIcon = SpecialCurrencyWheelOfFortuneIcon::Build(parts.leftPanel);
 
     // The shop's buttons; it slides with the others.
     parts.rightPanel = Panel(canvas, "RightPanel", {1.0f, 0.0f}, {-28.0f, 28.0f}, {170.0f, 170.0f});

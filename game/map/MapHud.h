@@ -9,7 +9,9 @@ class Transform;
 
 namespace game {
 
+class GameSpecialPromotionIcon;
 class SectorActionsPanel;
+class SpecialCurrencyWheelOfFortuneIcon;
 
 // The map's own interface over the town: the bottom panel with the play
 // button that leads to the next location, the left panel with the go-to-port
@@ -26,6 +28,8 @@ public:
         engine::Image* internalShopNotification = nullptr;
         engine::Image* internalShopParticle = nullptr;
         SectorActionsPanel* sectorActionsPanel = nullptr;
+        GameSpecialPromotionIcon* specialPromotionIcon = nullptr;
+        SpecialCurrencyWheelOfFortuneIcon* wheelOfFortuneIcon = nullptr;
     };
 
     static Parts Build(engine::Transform* canvas);

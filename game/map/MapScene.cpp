@@ -19,6 +19,8 @@
 #include "game/map/daynight/DayNightCycleController.h"
 #include "game/map/tooltips/TooltipController.h"
 #include "game/shop/ui/ShopWindowsCreator.h"
+#include "game/promotions/GameSpecialPromotionIcon.h"
+#include "game/promotions/SpecialCurrencyWheelOfFortuneIcon.h"
 #include "game/map/tooltips/TooltipTemplates.h"
 #include "game/tools/DebugController.h"
 #include "game/tools/DebugLoad.h"
@@ -189,6 +191,9 @@ void MapScene::Build() {
     ui->mapCanvas = engine::Ref<engine::GameObject>(mapCanvas->gameObject());
     ui->bottomPanel = engine::Ref<engine::GameObject>(hud.bottomPanel->gameObject());
     ui->sectorActionsPanel = hud.sectorActionsPanel;
+    ui->specialPromotionIcon = engine::Ref<GameSpecialPromotionIcon>(hud.specialPromotionIcon);
+    ui->specialCurrencyWheelOfFortuneIcon =
+        engine::Ref<SpecialCurrencyWheelOfFortuneIcon>(hud.wheelOfFortuneIcon);
     ui->uiCanvas =
         engine::Ref<engine::Canvas>(uiCanvas->gameObject()->GetComponent<engine::Canvas>());
     ui->topCanvas =

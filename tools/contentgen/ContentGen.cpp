@@ -10,6 +10,7 @@
 #include "tools/contentgen/LeaderboardContent.h"
 #include "tools/contentgen/MapSceneGen.h"
 #include "tools/contentgen/OfferContent.h"
+#include "tools/contentgen/PromotionContent.h"
 #include "tools/contentgen/Painter.h"
 #include "tools/contentgen/SectorProgressionArt.h"
 #include "tools/contentgen/ShopContent.h"
@@ -638,6 +639,7 @@ public:
         AddSummarySprites(ui);
         SectorProgressionArt::AddTooltipSprites(ui);
         OfferContent::AddIconSprites(ui);
+        PromotionContent::AddIconSprites(ui);
         AddMainShopSprites(ui);
         out.push_back(std::move(ui));
         AtlasBuilder other = SectorProgressionArt::OtherAtlas();
@@ -647,6 +649,7 @@ public:
         AddPortPictures(other);
         out.push_back(std::move(other));
         out.push_back(OfferContent::WheelOfFortuneAtlas());
+        out.push_back(PromotionContent::SpecialPromotionsAtlas());
 
         out.push_back(LocationPictures());
         out.push_back(BuildingUpgradePictures());

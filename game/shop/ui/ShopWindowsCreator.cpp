@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "game/flying/SellFlyingObjectWindow.h"
+#include "game/promotions/SpecialPromotionWindow.h"
 #include "game/shop/ui/ExternalShopWindow.h"
 #include "game/shop/ui/InternalShopWindow.h"
 #include "game/shop/ui/ShopInfoWindow.h"
@@ -104,6 +105,8 @@ std::vector<WindowTemplate> ShopWindowsCreator::DefaultTemplates() {
         &ExternalShopWindow::BuildTemplate;
     out[static_cast<size_t>(ShopWindowType::SellFlyingObjectWindow)] =
         &SellFlyingObjectWindow::BuildTemplate;
+    out[static_cast<size_t>(ShopWindowType::SpecialPromotionWindow)] =
+        &SpecialPromotionWindow::BuildTemplate;
     return out;
 }
 
