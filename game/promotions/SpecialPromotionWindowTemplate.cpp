@@ -58,9 +58,9 @@ engine::GameObject* Badge(engine::Transform* panel, engine::Ref<engine::Text>& l
 }
 
 engine::Text* Countdown(engine::Transform* panel) {
-    P::Label("EndsIn", panel, {-150.0f, -200.0f}, {300.0f, 56.0f}, 38, P::TEXT_COLOR,
+    P::Label("EndsIn", panel, {-160.0f, -200.0f}, {300.0f, 56.0f}, 38, P::TEXT_COLOR,
              "special_offer_ends", engine::TextAnchor::MiddleRight);
-    engine::Text* time = P::Label("Time", panel, {150.0f, -200.0f}, {300.0f, 56.0f}, 42,
+    engine::Text* time = P::Label("Time", panel, {160.0f, -200.0f}, {300.0f, 56.0f}, 42,
                                   P::TEXT_COLOR, nullptr, engine::TextAnchor::MiddleLeft);
     time->SetBold(true);
     return time;
