@@ -27,7 +27,10 @@ void SpecialPromotionSlot::Make(const SpecialPromotionItemData& item) {
     if (engine::Text* amount = _amountText.Get()) {
         amount->gameObject()->SetActive(!item.InfinityEnergy);
         if (!item.InfinityEnergy) {
-            amount->SetText("x" + std::to_string(item.Amount));
+            // Appended, not "x" + text: GCC 12 warns falsely on that form.
+            std::string text(1, 'x');
+            text += std::to_string(item.Amount);
+            amount->SetText(text);
         }
     }
     engine::Text* time = _timeAmountText.Get();
