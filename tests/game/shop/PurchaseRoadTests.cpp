@@ -261,11 +261,14 @@ TEST(PurchaseRoad, TheProductTableHoldsEachIdOnceForTheFirstItemThatBringsIt) {
         keys.push_back(id);
     }
     // Catalogue order, the sale id before the regular one, then the sample special
-    // offers in file order, then the map's safe.
+    // offers in file order, the sample promotions (the daily deal, then each tier
+    // of the builder's bundle), then the map's safe.
     EXPECT_EQ(keys, (std::vector<std::string>{"p_coins", "p_double", "p_mixed", "p_sale", "p_disc",
                                               "p_book", "p_forever", "offer_lucy_bundle",
                                               "offer_henry_pack", "offer_ada_books",
-                                              "safe_small"}));
+                                              "promotion_daily_deal", "promotion_builders_small",
+                                              "promotion_builders_medium",
+                                              "promotion_builders_large", "safe_small"}));
     EXPECT_EQ(table.Find("p_sale"), table.Find("p_disc"));
     const auto* coins = dynamic_cast<const ShopItem*>(table.Find("p_coins"));
     ASSERT_NE(coins, nullptr);
