@@ -10,6 +10,8 @@
 #include "game/localization/LanguageManager.h"
 #include "game/monetizr/MonetizrManager.h"
 #include "game/offers/SpecialOffersManager.h"
+#include "game/promotions/SpecialPromotionWindow.h"
+#include "game/promotions/SpecialPromotionsManager.h"
 #include "game/save/PlayerManager.h"
 #include "game/services/GameNotificationManager.h"
 #include "game/services/OrvoManager.h"
@@ -83,8 +85,12 @@ void GameManager::Init() {
         LogEmptySlot("EnergyManager", "ComputeEnergy");
         LogEmptySlot("EnergyManager", "CheckInfinityEnergyStatus");
     }
-    // SpecialPromotionsManager.Init(): timer ends and "SpecialPromotions.json".
-    LogEmptySlot("SpecialPromotionsManager", "Init");
+    // After the energy start-up: a running infinite energy holds the promotion back.
+    if (auto* promotions = SpecialPromotionsManager.Get()) {
+        promotions->Init();
+    } else {
+        LogEmptySlot("SpecialPromotionsManager", "Init");
+    }
     if (auto* monetizr = MonetizrManager.Get()) {
         monetizr->Init();
     } else {
@@ -181,6 +187,7 @@ void GameManager::ResetRunState() {
     HintForAd = true;
     CheckReturnToGameGiftStatus = true;
     ReturnToGameGiftStatus = false;
+    SpecialPromotionWindow::_showSpecialPromotion = true;
 }
 
 bool GameManager::IsLiveInstance() const {

@@ -294,6 +294,9 @@ void MapController::StartUp() {
     GameEvents();
     // EffectsManager.GetActiveEffects() for the boost icon, then the special promotion icon.
     GameManager::LogEmptySlot("EffectsManager", "GetActiveEffects");
+    if (ui != nullptr) {
+        ui->ShowSpecialPromotionIcon();
+    }
     // QuestManager.Initialize() and CollectionManager.StartPromotion().
     GameManager::LogEmptySlot("QuestManager", "Initialize");
     GameManager::LogEmptySlot("CollectionManager", "StartPromotion");

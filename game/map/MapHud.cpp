@@ -12,9 +12,11 @@
 #include "game/map/MapArt.h"
 #include "game/map/SectorActionsPanel.h"
 #include "game/offers/GameSpecialOfferIcon.h"
+#include "game/promotions/GameSpecialPromotionIcon.h"
+#include "game/promotions/SpecialCurrencyWheelOfFortuneIcon.h"
 #include "game/safe/SafePanel.h"
-#include "game/shop/ui/InternalShopPanel.h"
 #include "game/shop/ShopItem.h"
+#include "game/shop/ui/InternalShopPanel.h"
 #include "game/ui/UIController.h"
 
 #include <string>
@@ -127,6 +129,9 @@ MapHud::Parts MapHud::Build(engine::Transform* canvas) {
     if (auto* safeRt = dynamic_cast<RectTransform*>(parts.safePanel->transform())) {
         safeRt->Place({0.5f, 1.0f}, {0.0f, 400.0f}, {170.0f, 190.0f});
     }
+    // One place above the offer icon: the promotion, or the wheel while none runs.
+    parts.specialPromotionIcon = GameSpecialPromotionIcon::Build(parts.leftPanel);
+    parts.wheelOfFortuneIcon = SpecialCurrencyWheelOfFortuneIcon::Build(parts.leftPanel);
 
     // The shop's buttons; it slides with the others.
     parts.rightPanel = Panel(canvas, "RightPanel", {1.0f, 0.0f}, {-28.0f, 28.0f}, {170.0f, 170.0f});

@@ -10,7 +10,9 @@ class Transform;
 namespace game {
 
 class SafePanel;
+class GameSpecialPromotionIcon;
 class SectorActionsPanel;
+class SpecialCurrencyWheelOfFortuneIcon;
 
 // The map's own interface over the town: the bottom panel with the play
 // button that leads to the next location, the left panel with the go-to-port
@@ -30,6 +32,8 @@ public:
         engine::Image* monetizrShopNotification = nullptr;
         SectorActionsPanel* sectorActionsPanel = nullptr;
         SafePanel* safePanel = nullptr;
+        GameSpecialPromotionIcon* specialPromotionIcon = nullptr;
+        SpecialCurrencyWheelOfFortuneIcon* wheelOfFortuneIcon = nullptr;
     };
 
     static Parts Build(engine::Transform* canvas);

@@ -44,6 +44,8 @@
 #include "game/ui/TopPanelInfoWindow.h"
 #include "game/ui/WindowManager.h"
 #include "game/ui/WindowsCreator.h"
+#include "game/promotions/GameSpecialPromotionIcon.h"
+#include "game/promotions/SpecialCurrencyWheelOfFortuneIcon.h"
 
 #include <cmath>
 
@@ -350,6 +352,26 @@ void UIController::ShowShopInfoWindow() {
         return;
     }
     windows->AddWindow(window);
+}
+
+void UIController::ShowSpecialPromotionWindow() {
+    ShopWindowsCreator* creator = shopWindowsCreator.Get();
+    BaseWindow* window = creator ? creator->SpecialPromotionWindow() : nullptr;
+    WindowManager* windows = GameManager::WindowManager.Get();
+    if (window == nullptr || windows == nullptr) {
+        engine::Log::Warn("ui: the map scene has no SpecialPromotionWindow to show");
+        return;
+    }
+    windows->AddWindow(window);
+}
+
+void UIController::ShowSpecialPromotionIcon() {
+    if (GameSpecialPromotionIcon* icon = specialPromotionIcon.Get()) {
+        icon->Show();
+    }
+    if (SpecialCurrencyWheelOfFortuneIcon* wheel = specialCurrencyWheelOfFortuneIcon.Get()) {
+        wheel->Show();
+    }
 }
 
 void UIController::ShowSellFlyingObjectWindow(const std::string& flyingObjectId) {

@@ -21,6 +21,7 @@ class Text;
 namespace game {
 
 class BaseWindow;
+class GameSpecialPromotionIcon;
 class MapIntro;
 class MapSector;
 namespace Cutscene {
@@ -29,6 +30,7 @@ class CutsceneLoader;
 class MobileBlurBlend;
 class SectorActionsPanel;
 class ShopWindowsCreator;
+class SpecialCurrencyWheelOfFortuneIcon;
 class TopPanelController;
 class WindowsCreator;
 
@@ -69,6 +71,9 @@ public:
     engine::Ref<engine::Text> _topLoadingProgressText;
     engine::Ref<engine::GameObject> _returnToGameGiftPanel;
     engine::Ref<engine::GameObject> safePanel;
+    // The promotion button and the wheel shortcut in its place.
+    engine::Ref<GameSpecialPromotionIcon> specialPromotionIcon;
+    engine::Ref<SpecialCurrencyWheelOfFortuneIcon> specialCurrencyWheelOfFortuneIcon;
     // Downloads a story location's videos and bundle; made with the facade
     // when the scene builder gives none.
     engine::Ref<Cutscene::CutsceneLoader> cutsceneLoader;
@@ -149,6 +154,10 @@ public:
     void ShowHangarWindow() { ShowInternalShopWindow(InternalShopCategory::FLYING_OBJECTS); }
     void ShowMapDecorationWindow() { ShowInternalShopWindow(InternalShopCategory::STATUES); }
     void ShowShopInfoWindow();
+    // The promotion window, pushed as it is.
+    void ShowSpecialPromotionWindow();
+    // Refreshes the promotion icon, then the wheel shortcut.
+    void ShowSpecialPromotionIcon();
     void ShowSellFlyingObjectWindow(const std::string& flyingObjectId);
     // The branded-goods shop, at row 0 or scrolled to a row; both mark the
     // items the stars reach as seen first. The popup announces one item.

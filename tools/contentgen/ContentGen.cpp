@@ -8,11 +8,12 @@
 #include "tools/contentgen/ContentValidator.h"
 #include "tools/contentgen/IntroTimings.h"
 #include "tools/contentgen/LeaderboardContent.h"
-#include "tools/contentgen/MonetizrContent.h"
 #include "tools/contentgen/MapSceneGen.h"
+#include "tools/contentgen/MonetizrContent.h"
 #include "tools/contentgen/OfferContent.h"
-#include "tools/contentgen/SafeContent.h"
 #include "tools/contentgen/Painter.h"
+#include "tools/contentgen/PromotionContent.h"
+#include "tools/contentgen/SafeContent.h"
 #include "tools/contentgen/SectorProgressionArt.h"
 #include "tools/contentgen/ShopContent.h"
 #include "tools/contentgen/SoundSynth.h"
@@ -641,6 +642,7 @@ public:
         SectorProgressionArt::AddTooltipSprites(ui);
         OfferContent::AddIconSprites(ui);
         SafeContent::AddPanelSprites(ui);
+        PromotionContent::AddIconSprites(ui);
         AddMainShopSprites(ui);
         out.push_back(std::move(ui));
         AtlasBuilder other = SectorProgressionArt::OtherAtlas();
@@ -650,6 +652,7 @@ public:
         AddPortPictures(other);
         out.push_back(std::move(other));
         out.push_back(OfferContent::WheelOfFortuneAtlas());
+        out.push_back(PromotionContent::SpecialPromotionsAtlas());
 
         out.push_back(LocationPictures());
         out.push_back(BuildingUpgradePictures());
@@ -1115,9 +1118,9 @@ private:
             cairo_set_line_width(cr, 3);
             cairo_stroke(cr);
         } else {
-            Painter::DrawItem(c, "ball",
-                              id.find("gold") != std::string::npos ? Rgb::Hex("#e8c040")
-                                                                   : Rgb::Hex("#b0b8c8"));
+            Painter::DrawItem(
+                c, "ball",
+                id.find("gold") != std::string::npos ? Rgb::Hex("#e8c040") : Rgb::Hex("#b0b8c8"));
         }
     }
 
@@ -1155,16 +1158,17 @@ private:
             tpl["name"] = "FO_" + id;
             tpl["active"] = true;
             tpl["transform"] = {{"position", {0, 0}}, {"scale", {1, 1}}};
-            tpl["components"] = Json::array({{{"type", "MapFlyingObject"}, {"fields", Json::object()}}});
-            tpl["children"] = Json::array(
-                {{{"name", "Body"},
-                  {"active", true},
-                  {"transform", {{"position", {0, 0}}, {"scale", {1, 1}}}},
-                  {"components",
-                   Json::array({{{"type", "SpriteRenderer"},
-                                 {"fields",
-                                  {{"sprite", "flyingobjects/" + sprite}, {"sortingOrder", 50}}}}})},
-                  {"children", Json::array()}}});
+            tpl["components"] =
+                Json::array({{{"type", "MapFlyingObject"}, {"fields", Json::object()}}});
+            tpl["children"] =
+                Json::array({{{"name", "Body"},
+                              {"active", true},
+                              {"transform", {{"position", {0, 0}}, {"scale", {1, 1}}}},
+                              {"components", Json::array({{{"type", "SpriteRenderer"},
+                                                           {"fields",
+                                                            {{"sprite", "flyingobjects/" + sprite},
+                                                             {"sortingOrder", 50}}}}})},
+                              {"children", Json::array()}}});
             bundle.Add("FO_" + id + ".json", tpl.dump(1));
         }
         Canvas reward(72, 72);

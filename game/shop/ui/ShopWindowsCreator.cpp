@@ -5,6 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/flying/SellFlyingObjectWindow.h"
 #include "game/monetizr/MonetizrShopWindow.h"
+#include "game/promotions/SpecialPromotionWindow.h"
 #include "game/shop/ui/ExternalShopWindow.h"
 #include "game/shop/ui/InternalShopWindow.h"
 #include "game/shop/ui/PromotionWindow.h"
@@ -109,6 +110,8 @@ std::vector<WindowTemplate> ShopWindowsCreator::DefaultTemplates() {
         &ExternalShopWindow::BuildTemplate;
     out[static_cast<size_t>(ShopWindowType::SellFlyingObjectWindow)] =
         &SellFlyingObjectWindow::BuildTemplate;
+    out[static_cast<size_t>(ShopWindowType::SpecialPromotionWindow)] =
+        &SpecialPromotionWindow::BuildTemplate;
     return out;
 }
 

@@ -208,10 +208,10 @@ TEST(PurchaseRoad, EachRowGrantsByItsKindAndWhatCannotBeGrantedWaitsWithTheStore
         {"p_coins", "t_coins", 1000, 0, true},  // the first item of a shared id keeps it
         {"p_double", "t_double", 0, 2, true},   // an energy row grants through its effect only
         {"p_mixed", "t_mixed", 50, 1, true},
-        {"p_sale", "t_sale", 7, 0, true},       // a discounted item under its sale id
-        {"p_disc", "t_disc", 7, 0, true},       // ... and under its regular id
-        {"p_book", "t_book", 0, 0, true},       // two special books, counted below
-        {"p_ghost", "t_ghost", 0, 0, false},    // the store sells it, no item of this run does
+        {"p_sale", "t_sale", 7, 0, true},        // a discounted item under its sale id
+        {"p_disc", "t_disc", 7, 0, true},        // ... and under its regular id
+        {"p_book", "t_book", 0, 0, true},        // two special books, counted below
+        {"p_ghost", "t_ghost", 0, 0, false},     // the store sells it, no item of this run does
         {"safe_small", "t_safe", 500, 0, true},  // the safe's caps, its window closed
     };
     const int32_t books = GameManager::LootBoxManager->GetCount(LootBoxType::SPECIAL_BOX);
@@ -234,9 +234,9 @@ TEST(PurchaseRoad, EachRowGrantsByItsKindAndWhatCannotBeGrantedWaitsWithTheStore
     EXPECT_FALSE(Holds(StandIn(*game), "t_safe"));
     EXPECT_EQ(waits.lines.size(), 1u);
     const game::SaveData saved = SavedGame(dir.path() / "data");
-    EXPECT_EQ(SavedGrants(saved), (std::vector<std::string>{"t_coins", "t_double", "t_mixed",
-                                                            "t_sale", "t_disc", "t_book",
-                                                            "t_safe"}));
+    EXPECT_EQ(SavedGrants(saved),
+              (std::vector<std::string>{"t_coins", "t_double", "t_mixed", "t_sale", "t_disc",
+                                        "t_book", "t_safe"}));
     ASSERT_TRUE(saved.LootBoxElementData.has_value());
 }
 
@@ -262,11 +262,14 @@ TEST(PurchaseRoad, TheProductTableHoldsEachIdOnceForTheFirstItemThatBringsIt) {
         keys.push_back(id);
     }
     // Catalogue order, the sale id before the regular one, then the sample special
-    // offers in file order, then the map's safes.
-    EXPECT_EQ(keys, (std::vector<std::string>{"p_coins", "p_double", "p_mixed", "p_sale", "p_disc",
-                                              "p_book", "p_forever", "offer_lucy_bundle",
-                                              "offer_henry_pack", "offer_ada_books",
-                                              "safe_small", "safe_tools"}));
+    // offers in file order, the sample promotions (the daily deal, then each tier
+    // of the builder's bundle), then the map's safes.
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{
+                  "p_coins", "p_double", "p_mixed", "p_sale", "p_disc", "p_book", "p_forever",
+                  "offer_lucy_bundle", "offer_henry_pack", "offer_ada_books",
+                  "promotion_daily_deal", "promotion_builders_small", "promotion_builders_medium",
+                  "promotion_builders_large", "safe_small", "safe_tools"}));
     EXPECT_EQ(table.Find("p_sale"), table.Find("p_disc"));
     const auto* coins = dynamic_cast<const ShopItem*>(table.Find("p_coins"));
     ASSERT_NE(coins, nullptr);
