@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "game/flying/SellFlyingObjectWindow.h"
+#include "game/shop/ui/EnergyWindow.h"
 #include "game/shop/ui/ExternalShopWindow.h"
 #include "game/shop/ui/InternalShopWindow.h"
 #include "game/shop/ui/ShopInfoWindow.h"
@@ -97,6 +98,7 @@ void ShopWindowsCreator::Create() {
 
 std::vector<WindowTemplate> ShopWindowsCreator::DefaultTemplates() {
     std::vector<WindowTemplate> out(static_cast<size_t>(SHOP_WINDOW_TYPE_COUNT));
+    out[static_cast<size_t>(ShopWindowType::EnergyWindow)] = &EnergyWindow::BuildTemplate;
     out[static_cast<size_t>(ShopWindowType::InternalShopWindow)] =
         &InternalShopWindow::BuildTemplate;
     out[static_cast<size_t>(ShopWindowType::ShopInfoWindow)] = &ShopInfoWindow::BuildTemplate;
