@@ -29,8 +29,10 @@ using R = Config::Resources;
 using P = SectorWindowParts;
 using Type = ResourceLoader::LoaderType;
 
-constexpr engine::Vec2 kPanel{1700.0f, 1010.0f};
-constexpr float kSlotGap = 222.0f;
+// Four rows fit between the map's top bar and the bottom of the screen.
+constexpr engine::Vec2 kPanel{1420.0f, 900.0f};
+constexpr float kRowScale = 0.82f;
+constexpr float kSlotGap = 222.0f * kRowScale;
 
 }  // namespace
 
@@ -123,12 +125,13 @@ engine::GameObject* EnergyWindow::BuildTemplate(engine::Transform* parent) {
     WindowLook::Parts parts =
         WindowLook::Frame(parent, "EnergyWindow", "energy_shop_title", true, kPanel);
     auto* window = parts.root->AddComponent<EnergyWindow>();
-    parts.panel->SetAnchoredPosition({0.0f, -40.0f});
-    float y = kSlotGap * 1.5f - 40.0f;
+    parts.panel->SetAnchoredPosition({0.0f, -65.0f});
+    float y = kSlotGap * 1.5f - 50.0f;
     for (int32_t i = 0; i < SLOT_COUNT; ++i) {
         engine::RectTransform* holder = P::Rect("Slot", parts.panel, {0.0f, y},
                                                 {ExternalShopScrollView::RowWidth,
                                                  ExternalShopScrollView::RowHeight});
+        holder->SetLocalScale({kRowScale, kRowScale, 1.0f});
         engine::RectTransform* row = MultiShopSlot::BuildExternalShopRow(holder);
         window->_slots.push_back(engine::Ref<MultiShopSlot>(row->gameObject()->GetComponent<MultiShopSlot>()));
         y -= kSlotGap;

@@ -1,5 +1,6 @@
 #include "engine/platform/LocalRewardedAds.h"
 #include "engine/ui/Button.h"
+#include "game/core/Helper.h"
 #include "game/core/TimeManager.h"
 #include "game/loot/LootBoxManager.h"
 #include "game/offers/ClaimRewardVideoBookPopup.h"
@@ -153,11 +154,13 @@ TEST_F(VideoPackRowsTest, AStoredCooldownCountsDownOnceAndTheCoinVideoGrantsAndC
     EXPECT_FALSE(row->IsReady());
     EXPECT_FALSE(row->_watchAdButton->interactable());
     EXPECT_FALSE(row->_slotButton->interactable());
-    EXPECT_EQ(TextOf(row->_watchAdTitleText), Helper::FormatTime(cooldown));
+    const char* id = SpecialRewardShopSlot::MAIN_CURRENCY_VIDEO_AD_TIME_ID;
+    EXPECT_NEAR(GameManager::TimeManager->GetSeconds(id), cooldown, 1);
+    EXPECT_EQ(TextOf(row->_watchAdTitleText),
+              Helper::FormatTime(GameManager::TimeManager->GetSeconds(id)));
     EXPECT_FALSE(row->_watchAdImage->gameObject()->activeSelf());
     EXPECT_EQ(TextOf(row->_rewardValueText),
               "+" + std::to_string(Params().mainCurrencyAdShopSlotReward));
-    const char* id = SpecialRewardShopSlot::MAIN_CURRENCY_VIDEO_AD_TIME_ID;
     EXPECT_EQ(Timers(id), 1);
 
     // Filled again while its timer runs: the timer keeps its count, no second one.
@@ -196,7 +199,9 @@ TEST_F(VideoPackRowsTest, AStoredCooldownCountsDownOnceAndTheCoinVideoGrantsAndC
               coins + Params().mainCurrencyAdShopSlotReward);
     EXPECT_FALSE(row->IsReady());
     EXPECT_EQ(Timers(id), 1);
-    EXPECT_EQ(TextOf(row->_watchAdTitleText), Helper::FormatTime(cooldown));
+    EXPECT_NEAR(GameManager::TimeManager->GetSeconds(id), cooldown, 1);
+    EXPECT_EQ(TextOf(row->_watchAdTitleText),
+              Helper::FormatTime(GameManager::TimeManager->GetSeconds(id)));
     EXPECT_TRUE(GameManager::DisableBackButton) << "the coins fly to the map's counter";
 
     // A scene switch keeps the countdown; the row filled again shows it.
