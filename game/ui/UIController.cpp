@@ -28,6 +28,7 @@
 #include "game/services/AnalyticsReporter.h"
 #include "game/services/SimpleGameServerManager.h"
 #include "game/shop/ShopItem.h"
+#include "game/shop/ui/AdEnergyWindow.h"
 #include "game/shop/ui/ExternalShopWindow.h"
 #include "game/shop/ui/InternalShopWindow.h"
 #include "game/shop/ui/PromotionWindow.h"
@@ -270,15 +271,22 @@ void UIController::ShowChangingWindowWithDelay(float delay) {
 }
 
 void UIController::ShowEnergyWindow() {
-    // ShopWindowsCreator.EnergyWindow, pushed as it is, once the shop windows are built.
-    engine::Log::Debug("ui: the map scene has no EnergyWindow to show");
+    ShopWindowsCreator* creator = shopWindowsCreator.Get();
+    BaseWindow* window = creator != nullptr ? creator->EnergyWindow() : nullptr;
+    WindowManager* windows = GameManager::WindowManager.Get();
+    if (window == nullptr || windows == nullptr) {
+        engine::Log::Warn("ui: the map scene has no EnergyWindow to show");
+        return;
+    }
+    windows->AddWindow(window);
 }
 
 void UIController::ShowAdEnergyWindow(std::function<void()> onRewardGranted,
                                       std::function<void()> onRewardGrantedOrvo) {
-    // AdEnergyWindow takes both actions before the push once it is built.
-    (void)onRewardGranted;
-    (void)onRewardGrantedOrvo;
+    if (auto* window = dynamic_cast<::game::AdEnergyWindow*>(Window(WindowType::AdEnergyWindow))) {
+        window->onRewardGranted = std::move(onRewardGranted);
+        window->onRewardGrantedOrvo = std::move(onRewardGrantedOrvo);
+    }
     Push(WindowType::AdEnergyWindow);
 }
 

@@ -141,8 +141,7 @@ public:
     void ShowNewLocationInfoWindow(const std::string& sectorId, const std::string& locationId);
     // After the delay: the location list, and the sector actions panel active again.
     void ShowChangingWindowWithDelay(float delay);
-    // The windows that sell energy and currency come with the shop; until then
-    // each of these logs that the scene has none and shows nothing.
+    // The energy shop, and the energy video window with the location list's actions.
     void ShowEnergyWindow();
     void ShowAdEnergyWindow(std::function<void()> onRewardGranted,
                             std::function<void()> onRewardGrantedOrvo);

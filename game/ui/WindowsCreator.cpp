@@ -21,6 +21,8 @@
 #include "game/services/NotificationWindow.h"
 #include "game/services/PlovenVideoAdLoadingWindow.h"
 #include "game/services/RestorePlayerStateWindow.h"
+#include "game/shop/ui/AdEnergyWindow.h"
+#include "game/shop/ui/UnlockMainAndSpecialCurrencyWindow.h"
 #include "game/social/FacebookConnectWindow.h"
 #include "game/story/dialog/DialogWindow.h"
 #include "game/tutorial/windows/SkipTutorialWindow.h"
@@ -203,6 +205,9 @@ std::vector<WindowTemplate> WindowsCreator::DefaultTemplates() {
         &UnlockBuildingUpgradeSectorWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::RatingWindow)] = &RatingWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::MonetizrPopupWindow)] = &MonetizrPopupWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::AdEnergyWindow)] = &AdEnergyWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::UnlockMainAndSpecialCurrencyWindow)] =
+        &UnlockMainAndSpecialCurrencyWindow::BuildTemplate;
     return t;
 }
 

@@ -128,6 +128,64 @@ void AddMainShopSprites(AtlasBuilder& ui) {
     ui.Add("gold_button", std::move(gold), {0.5, 0.5}, {32, 32, 32, 32});
 }
 
+// The main shop's video and wheel rows: each picture carries a red play
+// badge; the wheel rows show a prize wheel with a coin or a hammer hub.
+void AddVideoPackSprites(AtlasBuilder& shop) {
+    struct PackDef {
+        const char* name;
+        const char* glyph;
+        const char* color;
+        bool wheel;
+    };
+    for (const auto& p : {PackDef{"main_currency_shop_ad", "coin", "#e0b040", false},
+                          PackDef{"special_currency_shop_ad", "gem", "#4ab0e0", false},
+                          PackDef{"books_ad", "book", "#9a5ad0", false},
+                          PackDef{"special_currency_wof_ad", "gem", "#4ab0e0", true},
+                          PackDef{"tools_ad", "hammer", "#a07040", true}}) {
+        Canvas c(160, 160);
+        cairo_t* cr = c.Cr();
+        if (p.wheel) {
+            const char* tints[] = {"#e85a4a", "#f0c040", "#4ea83a", "#3f86d8"};
+            for (int i = 0; i < 8; ++i) {
+                const Rgb t = Rgb::Hex(tints[i % 4]);
+                cairo_move_to(cr, 76, 76);
+                cairo_arc(cr, 76, 76, 68, i * M_PI / 4.0, (i + 1) * M_PI / 4.0);
+                cairo_close_path(cr);
+                cairo_set_source_rgb(cr, t.r, t.g, t.b);
+                cairo_fill(cr);
+            }
+            cairo_arc(cr, 76, 76, 68, 0, 2 * M_PI);
+            cairo_set_source_rgb(cr, 0.45, 0.3, 0.15);
+            cairo_set_line_width(cr, 6);
+            cairo_stroke(cr);
+            Canvas hub(64, 64);
+            Painter::DrawIcon(hub, p.glyph, Rgb::Hex(p.color));
+            cairo_arc(cr, 76, 76, 30, 0, 2 * M_PI);
+            cairo_set_source_rgb(cr, 1, 0.97, 0.9);
+            cairo_fill(cr);
+            cairo_set_source_surface(cr, hub.Surface(), 44, 44);
+            cairo_paint(cr);
+        } else {
+            Canvas icon(136, 136);
+            Painter::DrawIcon(icon, p.glyph, Rgb::Hex(p.color));
+            cairo_set_source_surface(cr, icon.Surface(), 4, 4);
+            cairo_paint(cr);
+        }
+        cairo_arc(cr, 126, 126, 28, 0, 2 * M_PI);
+        cairo_set_source_rgb(cr, 0.85, 0.2, 0.18);
+        cairo_fill_preserve(cr);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_set_line_width(cr, 4);
+        cairo_stroke(cr);
+        cairo_move_to(cr, 117, 112);
+        cairo_line_to(cr, 141, 126);
+        cairo_line_to(cr, 117, 140);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+        shop.Add(p.name, std::move(c));
+    }
+}
+
 // The location list's art: the play buttons (green, blue while energy is
 // cheaper), the reward slots and the padlock of a locked row.
 void AddLocationListSprites(AtlasBuilder& ui) {
@@ -664,6 +722,7 @@ public:
             shop.Add(Str(item, "imageId"), std::move(c));
         }
         AddFlyingObjectShopSprites(shop);
+        AddVideoPackSprites(shop);
         out.push_back(std::move(shop));
         return out;
     }

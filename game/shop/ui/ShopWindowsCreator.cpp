@@ -6,6 +6,7 @@
 #include "game/flying/SellFlyingObjectWindow.h"
 #include "game/monetizr/MonetizrShopWindow.h"
 #include "game/promotions/SpecialPromotionWindow.h"
+#include "game/shop/ui/EnergyWindow.h"
 #include "game/shop/ui/ExternalShopWindow.h"
 #include "game/shop/ui/InternalShopWindow.h"
 #include "game/shop/ui/PromotionWindow.h"
@@ -101,6 +102,7 @@ void ShopWindowsCreator::Create() {
 std::vector<WindowTemplate> ShopWindowsCreator::DefaultTemplates() {
     std::vector<WindowTemplate> out(static_cast<size_t>(SHOP_WINDOW_TYPE_COUNT));
     out[static_cast<size_t>(ShopWindowType::PromotionWindow)] = &PromotionWindow::BuildTemplate;
+    out[static_cast<size_t>(ShopWindowType::EnergyWindow)] = &EnergyWindow::BuildTemplate;
     out[static_cast<size_t>(ShopWindowType::InternalShopWindow)] =
         &InternalShopWindow::BuildTemplate;
     out[static_cast<size_t>(ShopWindowType::ShopInfoWindow)] = &ShopInfoWindow::BuildTemplate;
