@@ -1,8 +1,5 @@
-#include "app/App.h"
-#include "app/AppOptions.h"
-#include "engine/io/FileUtil.h"
-#include "engine/io/Png.h"
 #include "tests/game/map/SectorHarness.h"
+#include "tests/support/PlayScript.h"
 
 #include <gtest/gtest.h>
 
@@ -20,28 +17,12 @@ using namespace sectortest;
 TEST(SpecialPromotionScriptTest, TheDailyDealBoughtFromTheMapIconIsInTheSave) {
     ResetStatics();
     testsupport::TempDir data;
-    std::string script = ReadAll(std::filesystem::path(LANTERNHALL_TEST_DATA_DIR) / "scripts" /
-                                 "special_promotion.txt");
-    std::vector<std::filesystem::path> shots;
-    for (const std::string name : {"special_promotion_deal.png", "special_promotion_bundle.png",
-                                   "special_promotion_bought.png"}) {
-        const std::string relative = "screenshot " + name;
-        ASSERT_NE(script.find(relative), std::string::npos) << name;
-        shots.push_back(data.path() / name);
-        script.replace(script.find(relative), relative.size(),
-                       "screenshot " + shots.back().string());
-    }
-    const std::filesystem::path scriptFile = data.path() / "special_promotion.txt";
-    WriteAll(scriptFile, script);
-
-    const std::filesystem::path dataDir = data.path() / "game";
-    app::AppOptions options;
-    app::ParseResult parsed =
-        app::ParseOptions({"--headless", "--size", "1280x720", "--data-dir", dataDir.string(),
-                           "--script", scriptFile.string(), "--log-level", "warn"},
-                          options);
-    ASSERT_EQ(parsed.status, app::ParseResult::Status::Run) << parsed.message;
-    EXPECT_EQ(app::RunApp(options), 0);
+    const testsupport::ScriptRun run =
+        testsupport::PlayScript(data.path(), "special_promotion.txt",
+                                {"special_promotion_deal.png", "special_promotion_bundle.png",
+                                 "special_promotion_bought.png"});
+    EXPECT_EQ(run.exitCode, 0);
+    const std::filesystem::path& dataDir = run.dataDir;
 
     SaveData saved = ReadSave(dataDir);
     int32_t coins = 0;
@@ -57,12 +38,8 @@ TEST(SpecialPromotionScriptTest, TheDailyDealBoughtFromTheMapIconIsInTheSave) {
     ASSERT_TRUE(saved.shopData->specialPromotionSaveData);
     EXPECT_EQ(saved.shopData->specialPromotionSaveData->CurrentSpecialPromotion,
               "daily_lantern_deal");
-    for (const auto& shot : shots) {
-        engine::ReadResult png = engine::FileUtil::ReadBytes(shot);
-        ASSERT_TRUE(png.ok) << shot;
-        auto image = engine::Png::Decode(png.bytes);
-        ASSERT_TRUE(image.has_value());
-        EXPECT_EQ(image->width, 1280);
+    for (const std::filesystem::path& shot : run.shots) {
+        testsupport::ExpectScreenshot(shot);
     }
     ResetStatics();
 }

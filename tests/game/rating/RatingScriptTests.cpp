@@ -1,9 +1,8 @@
 #include "app/App.h"
 #include "app/AppOptions.h"
-#include "engine/io/FileUtil.h"
-#include "engine/io/Png.h"
 #include "game/save/PlayerManager.h"
 #include "tests/game/map/MapHarness.h"
+#include "tests/support/PlayScript.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -23,25 +22,13 @@ using namespace maptest;
 TEST(RatingScriptTest, FiveStarsConfirmedAtMapStartEndThePromptsInTheSave) {
     ResetStatics();
     testsupport::TempDir data;
-    std::string script = ReadAll(std::filesystem::path(LANTERNHALL_TEST_DATA_DIR) / "scripts" /
-                                 "rating_five_stars.txt");
-    const std::string relative = "screenshot rating_window.png";
-    ASSERT_NE(script.find(relative), std::string::npos);
-    const std::filesystem::path shot = data.path() / "rating_window.png";
-    script.replace(script.find(relative), relative.size(), "screenshot " + shot.string());
-    const std::filesystem::path scriptFile = data.path() / "rating_five_stars.txt";
-    WriteAll(scriptFile, script);
-
-    const std::filesystem::path dataDir = data.path() / "game";
-    std::filesystem::create_directories(dataDir);
-    PlaceSave(dataDir, "rating_due.json");
-    app::AppOptions options;
-    app::ParseResult parsed =
-        app::ParseOptions({"--headless", "--size", "1280x720", "--data-dir", dataDir.string(),
-                           "--script", scriptFile.string(), "--log-level", "warn"},
-                          options);
-    ASSERT_EQ(parsed.status, app::ParseResult::Status::Run) << parsed.message;
-    EXPECT_EQ(app::RunApp(options), 0);
+    std::filesystem::create_directories(testsupport::ScriptDataDir(data.path()));
+    PlaceSave(testsupport::ScriptDataDir(data.path()), "rating_due.json");
+    const testsupport::ScriptRun run =
+        testsupport::PlayScript(data.path(), "rating_five_stars.txt", {"rating_window.png"});
+    EXPECT_EQ(run.exitCode, 0);
+    const std::filesystem::path& shot = run.shots.at(0);
+    const std::filesystem::path& dataDir = run.dataDir;
     ResetStatics();
 
     app::AppOptions dump;
@@ -56,11 +43,7 @@ TEST(RatingScriptTest, FiveStarsConfirmedAtMapStartEndThePromptsInTheSave) {
     ASSERT_TRUE(saved.is_object()) << out.str();
     EXPECT_EQ(saved["playerInfo"]["nextStarsRating"], PlayerManager::NEVER_RATE);
 
-    engine::ReadResult png = engine::FileUtil::ReadBytes(shot);
-    ASSERT_TRUE(png.ok) << shot;
-    auto image = engine::Png::Decode(png.bytes);
-    ASSERT_TRUE(image.has_value());
-    EXPECT_EQ(image->width, 1280);
+    testsupport::ExpectScreenshot(shot);
     ResetStatics();
 }
 

@@ -1,9 +1,6 @@
-#include "app/App.h"
-#include "app/AppOptions.h"
-#include "engine/io/FileUtil.h"
-#include "engine/io/Png.h"
 #include "game/save/DumpSave.h"
 #include "tests/game/shop/ShopBoot.h"
+#include "tests/support/PlayScript.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -20,31 +17,13 @@ using namespace shoptest;
 TEST(SafeScriptTest, ACoinPackFillsTheSmallSafeWhichIsThenBought) {
     startup_test::ResetStatics();
     testsupport::TempDir dir;
-    std::string script = startup_test::ReadAll(std::filesystem::path(LANTERNHALL_TEST_DATA_DIR) /
-                                               "scripts" / "safe_piggy_bank.txt");
-    std::vector<std::filesystem::path> shots;
-    for (const std::string name :
-         {"safe_panel_full.png", "safe_window_full.png", "safe_bought.png"}) {
-        const std::string line = "screenshot " + name;
-        ASSERT_NE(script.find(line), std::string::npos) << name;
-        shots.push_back(dir.path() / name);
-        script.replace(script.find(line), line.size(), "screenshot " + shots.back().string());
-    }
-    const auto scriptFile = dir.path() / "safe_piggy_bank.txt";
-    startup_test::WriteAll(scriptFile, script);
-
-    const auto dataDir = dir.path() / "game";
-    app::AppOptions options;
-    app::ParseResult parsed =
-        app::ParseOptions({"--headless", "--size", "1280x720", "--data-dir", dataDir.string(),
-                           "--script", scriptFile.string(), "--log-level", "warn"},
-                          options);
-    ASSERT_EQ(parsed.status, app::ParseResult::Status::Run) << parsed.message;
-    EXPECT_EQ(app::RunApp(options), 0);
-    for (const auto& shot : shots) {
-        auto png = engine::FileUtil::ReadBytes(shot);
-        ASSERT_TRUE(png.ok) << shot;
-        EXPECT_TRUE(engine::Png::Decode(png.bytes).has_value()) << shot;
+    const testsupport::ScriptRun run =
+        testsupport::PlayScript(dir.path(), "safe_piggy_bank.txt",
+                                {"safe_panel_full.png", "safe_window_full.png", "safe_bought.png"});
+    EXPECT_EQ(run.exitCode, 0);
+    const std::filesystem::path& dataDir = run.dataDir;
+    for (const std::filesystem::path& shot : run.shots) {
+        testsupport::ExpectScreenshot(shot);
     }
 
     std::ostringstream out;

@@ -1,9 +1,6 @@
-#include "app/App.h"
-#include "app/AppOptions.h"
-#include "engine/io/FileUtil.h"
-#include "engine/io/Png.h"
 #include "game/save/DumpSave.h"
 #include "tests/game/shop/ShopBoot.h"
+#include "tests/support/PlayScript.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -29,33 +26,16 @@ int32_t Dumped(const nlohmann::json& save, Config::Resources r) {
 TEST(VideoPackScriptTest, ThePlayerWatchesTheCoinPackAndBuysFullEnergyForCrystals) {
     startup_test::ResetStatics();
     testsupport::TempDir dir;
-    std::string script = startup_test::ReadAll(std::filesystem::path(LANTERNHALL_TEST_DATA_DIR) /
-                                               "scripts" / "video_packs.txt");
-    std::vector<std::filesystem::path> shots;
-    for (const std::string name :
-         {"video_packs_news.png", "video_pack_coins.png", "energy_shop.png", "energy_bought.png"}) {
-        const std::string line = "screenshot " + name;
-        ASSERT_NE(script.find(line), std::string::npos) << name;
-        shots.push_back(dir.path() / name);
-        script.replace(script.find(line), line.size(), "screenshot " + shots.back().string());
-    }
-    const auto scriptFile = dir.path() / "video_packs.txt";
-    startup_test::WriteAll(scriptFile, script);
-
-    const auto dataDir = dir.path() / "game";
-    std::filesystem::create_directories(dataDir);
-    maptest::PlaceSave(dataDir, "video_packs.json");
-    app::AppOptions options;
-    app::ParseResult parsed = app::ParseOptions(
-        {"--headless", "--size", "1280x720", "--data-dir", dataDir.string(), "--script",
-         scriptFile.string(), "--ad-outcome", "rewarded", "--log-level", "warn"},
-        options);
-    ASSERT_EQ(parsed.status, app::ParseResult::Status::Run) << parsed.message;
-    EXPECT_EQ(app::RunApp(options), 0);
-    for (const auto& shot : shots) {
-        auto png = engine::FileUtil::ReadBytes(shot);
-        ASSERT_TRUE(png.ok) << shot;
-        EXPECT_TRUE(engine::Png::Decode(png.bytes).has_value()) << shot;
+    std::filesystem::create_directories(testsupport::ScriptDataDir(dir.path()));
+    maptest::PlaceSave(testsupport::ScriptDataDir(dir.path()), "video_packs.json");
+    const testsupport::ScriptRun run = testsupport::PlayScript(
+        dir.path(), "video_packs.txt",
+        {"video_packs_news.png", "video_pack_coins.png", "energy_shop.png", "energy_bought.png"},
+        {"--ad-outcome", "rewarded"});
+    EXPECT_EQ(run.exitCode, 0);
+    const std::filesystem::path& dataDir = run.dataDir;
+    for (const std::filesystem::path& shot : run.shots) {
+        testsupport::ExpectScreenshot(shot);
     }
 
     std::ostringstream out;
