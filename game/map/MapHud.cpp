@@ -129,7 +129,7 @@ MapHud::Parts MapHud::Build(engine::Transform* canvas) {
     if (auto* safeRt = dynamic_cast<RectTransform*>(parts.safePanel->transform())) {
         safeRt->Place({0.5f, 1.0f}, {0.0f, 400.0f}, {170.0f, 190.0f});
     }
-    // One place above the offer icon: the promotion, or the wheel while none runs.
+    // One place above the safe: the promotion, or the wheel while none runs.
     parts.specialPromotionIcon = GameSpecialPromotionIcon::Build(parts.leftPanel);
     parts.wheelOfFortuneIcon = SpecialCurrencyWheelOfFortuneIcon::Build(parts.leftPanel);
 

@@ -96,7 +96,7 @@ GameSpecialPromotionIcon* GameSpecialPromotionIcon::Build(engine::Transform* pan
     engine::AwakeBatch batch;
     // Above the offer icon, clear of it and of the port button.
     engine::RectTransform* rt = engine::RectTransform::Create("GameSpecialPromotionIcon", panel);
-    rt->Place({0.5f, 1.0f}, {0.0f, 400.0f}, {150.0f, 150.0f});
+    rt->Place({0.5f, 1.0f}, {0.0f, 610.0f}, {150.0f, 150.0f});
     auto* image = rt->gameObject()->AddComponent<engine::Image>();
     image->SetColor({0.95f, 0.62f, 0.18f, 1.0f});
     image->preserveAspect = true;

@@ -61,7 +61,7 @@ SpecialCurrencyWheelOfFortuneIcon* SpecialCurrencyWheelOfFortuneIcon::Build(
     // The promotion icon's place.
     engine::RectTransform* holder =
         engine::RectTransform::Create("SpecialCurrencyWheelOfFortuneIcon", panel);
-    holder->Place({0.5f, 1.0f}, {0.0f, 400.0f}, {150.0f, 150.0f});
+    holder->Place({0.5f, 1.0f}, {0.0f, 610.0f}, {150.0f, 150.0f});
     engine::Image* wheel = P::Picture("WheelButton", holder, {0.0f, 0.0f}, {150.0f, 150.0f},
                                       ResourceLoader::LoaderType::UI_ELEMENTS,
                                       "wheel_of_fortune_icon", {0.55f, 0.35f, 0.75f, 1.0f});
