@@ -133,6 +133,11 @@ int RunApp(const AppOptions& options) {
     wiring.platform.storeDeliveries = options.storeDeliveries;
     wiring.platform.storeReceipts = options.storeReceipts;
     wiring.platform.loginOutcome = options.loginOutcome;
+    if (options.adOutcome == "unavailable") {
+        wiring.platform.adsAvailable = false;
+    } else {
+        wiring.platform.adOutcome = options.adOutcome;
+    }
     GameWiring wired(engine, io.prefs(), std::move(wiring));
 
     // --- play script (--script FILE) ---

@@ -73,6 +73,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args, AppOptions& out) 
         ->take_all();
     cli.add_option("--store-receipts", out.storeReceipts,
                    "valid, or forged: no receipt of this run passes the check");
+    cli.add_option("--ad-outcome", out.adOutcome,
+                   "How rewarded videos end: rewarded, skipped, failed, or unavailable (none "
+                   "to show)");
     cli.add_option("--login-outcome", out.loginOutcome,
                    "How a social login ends: logged_in, cancelled or error");
 
@@ -140,6 +143,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args, AppOptions& out) 
     std::string storeError;
     if (!engine::PlatformServices::Validate(store, &storeError)) {
         return fail("--store-*: " + storeError);
+    }
+    if (out.adOutcome != "unavailable") {
+        engine::PlatformServices::Options ads;
+        ads.adOutcome = out.adOutcome;
+        std::string adsError;
+        if (!engine::PlatformServices::Validate(ads, &adsError)) {
+            return fail("--ad-outcome: expected rewarded, skipped, failed or unavailable, got '" +
+                        out.adOutcome + "'");
+        }
     }
     engine::PlatformServices::Options social;
     social.loginOutcome = out.loginOutcome;

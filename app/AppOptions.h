@@ -30,6 +30,8 @@ struct AppOptions {
     std::string storeOutcome = "completed";
     std::vector<std::string> storeDeliveries;
     std::string storeReceipts = "valid";
+    // The rewarded-video stand-in: how a video ends, or that none is available.
+    std::string adOutcome = "rewarded";
     // The social-login stand-in: how a login ends.
     std::string loginOutcome = "logged_in";
 };

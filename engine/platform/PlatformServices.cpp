@@ -7,6 +7,7 @@
 #include "engine/platform/JsonLinesLog.h"
 #include "engine/platform/LocalAnalytics.h"
 #include "engine/platform/LocalAttribution.h"
+#include "engine/platform/LocalBrandedGoods.h"
 #include "engine/platform/LocalNotifications.h"
 #include "engine/platform/LocalRewardedAds.h"
 #include "engine/platform/LocalShareSheet.h"
@@ -107,6 +108,7 @@ PlatformServices::PlatformServices(Engine& engine, Prefs& prefs, Options o)
         *queue_, o.contentRoot, o.webOpener ? o.webOpener : LocalWebView::SystemOpener());
     notifications_ = std::make_unique<LocalNotifications>();
     device_ = std::make_unique<DeviceInfo>(prefs);
+    brandedGoods_ = std::make_unique<LocalBrandedGoods>(*log_);
 
     inputHook_ =
         engine.Hook(FramePhase::Input).Subscribe([this] { Step(Time::unscaledDeltaTime()); });

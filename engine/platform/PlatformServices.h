@@ -13,6 +13,7 @@ namespace engine {
 class DeviceInfo;
 class Engine;
 class JsonLinesLog;
+class LocalBrandedGoods;
 class LocalAnalytics;
 class LocalAttribution;
 class LocalNotifications;
@@ -65,6 +66,7 @@ public:
     LocalNotifications& notifications() { return *notifications_; }
     DeviceInfo& device() { return *device_; }
     JsonLinesLog& eventLog() { return *log_; }
+    LocalBrandedGoods& brandedGoods() { return *brandedGoods_; }
 
     void Quit();
     // Delivers the callbacks that are due; the engine's input hook calls it.
@@ -85,6 +87,7 @@ private:
     std::unique_ptr<LocalWebView> webView_;
     std::unique_ptr<LocalNotifications> notifications_;
     std::unique_ptr<DeviceInfo> device_;
+    std::unique_ptr<LocalBrandedGoods> brandedGoods_;
     Subscription inputHook_;
     Subscription pauseHook_;
     PlatformServices* previous_ = nullptr;

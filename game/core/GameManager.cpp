@@ -8,7 +8,10 @@
 #include "game/content/ContentManager.h"
 #include "game/core/EventManager.h"
 #include "game/localization/LanguageManager.h"
+#include "game/monetizr/MonetizrManager.h"
 #include "game/offers/SpecialOffersManager.h"
+#include "game/promotions/SpecialPromotionWindow.h"
+#include "game/promotions/SpecialPromotionsManager.h"
 #include "game/save/PlayerManager.h"
 #include "game/services/GameNotificationManager.h"
 #include "game/services/OrvoManager.h"
@@ -82,10 +85,17 @@ void GameManager::Init() {
         LogEmptySlot("EnergyManager", "ComputeEnergy");
         LogEmptySlot("EnergyManager", "CheckInfinityEnergyStatus");
     }
-    // SpecialPromotionsManager.Init(): timer ends and "SpecialPromotions.json".
-    LogEmptySlot("SpecialPromotionsManager", "Init");
-    // MonetizrManager.Init(): loads the branded-goods item list.
-    LogEmptySlot("MonetizrManager", "Init");
+    // After the energy start-up: a running infinite energy holds the promotion back.
+    if (auto* promotions = SpecialPromotionsManager.Get()) {
+        promotions->Init();
+    } else {
+        LogEmptySlot("SpecialPromotionsManager", "Init");
+    }
+    if (auto* monetizr = MonetizrManager.Get()) {
+        monetizr->Init();
+    } else {
+        LogEmptySlot("MonetizrManager", "Init");
+    }
     // ChallengeManager.Init(): starts fetching "Challenge.json".
     LogEmptySlot("ChallengeManager", "Init");
     if (auto* orvo = OrvoManager.Get()) {
@@ -177,6 +187,7 @@ void GameManager::ResetRunState() {
     HintForAd = true;
     CheckReturnToGameGiftStatus = true;
     ReturnToGameGiftStatus = false;
+    SpecialPromotionWindow::_showSpecialPromotion = true;
 }
 
 bool GameManager::IsLiveInstance() const {

@@ -58,6 +58,9 @@ class UIController;
 class UpgradeManager;
 class WindowManager;
 class WrappersManager;
+namespace WOF {
+class GameLoader;
+}  // namespace WOF
 
 // The one object that lives for the whole run: the service locator (every
 // service and scene controller stores itself in its slot when created), the
@@ -115,6 +118,8 @@ public:
     static inline engine::Ref<::game::FlyingObjectController> FlyingObjectController;
     static inline engine::Ref<::game::AchievementsManager> AchievementsManager;
     static inline engine::Ref<::game::FacebookController> FacebookController;
+    // The wheel of fortune's loader, which loads the wheel's scene on top.
+    static inline engine::Ref<::game::WOF::GameLoader> WheelOfFortuneGameLoader;
 
     // Cross-scene state, with the values a run starts with.
     static inline std::string MapId;

@@ -9,17 +9,20 @@
 #include "game/content/AssetBundleManager.h"
 #include "game/content/AssetManager.h"
 #include "game/content/ContentManager.h"
-#include "game/decoration/MapDecorationManager.h"
 #include "game/core/Config.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/TimeManager.h"
+#include "game/decoration/MapDecorationManager.h"
+#include "game/hint/HintManager.h"
+#include "game/leaderboard/LeaderboardManager.h"
 #include "game/loader/FocusPause.h"
 #include "game/loader/LoaderSceneUi.h"
 #include "game/localization/LanguageManager.h"
-#include "game/hint/HintManager.h"
-#include "game/leaderboard/LeaderboardManager.h"
 #include "game/loot/LootBoxManager.h"
+#include "game/monetizr/MonetizrManager.h"
+#include "game/offers/SpecialOffersManager.h"
+#include "game/promotions/SpecialPromotionsManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/GameNotificationManager.h"
 #include "game/services/OrvoManager.h"
@@ -28,7 +31,6 @@
 #include "game/services/wrappers/WrappersManager.h"
 #include "game/shop/EnergyManager.h"
 #include "game/shop/PurchasingManager.h"
-#include "game/offers/SpecialOffersManager.h"
 #include "game/shop/ShopManager.h"
 #include "game/social/FacebookController.h"
 #include "game/story/dialog/DialogManager.h"
@@ -36,9 +38,9 @@
 #include "game/ui/WindowManager.h"
 #include "game/upgrade/UpgradeManager.h"
 // Player state and save.
+#include "game/flying/FlyingObjectManager.h"
 #include "game/save/PatchManager.h"
 #include "game/save/PlayerManager.h"
-#include "game/flying/FlyingObjectManager.h"
 #include "game/tutorial/NewTutorialManager.h"
 
 namespace game {
@@ -77,6 +79,9 @@ engine::GameObject* LoaderScene::CreateServicesObject() {
     // The shop catalogue and the purchase road.
     go->AddComponent<ShopManager>();
     go->AddComponent<SpecialOffersManager>();
+    // The branded-goods items, read from the built-in asset at start-up.
+    go->AddComponent<MonetizrManager>();
+    go->AddComponent<SpecialPromotionsManager>();
     go->AddComponent<PurchasingManager>();
     go->AddComponent<SimpleGameServerManager>();
     go->AddComponent<AnalyticsManager>();

@@ -5,6 +5,7 @@
 #include "game/content/ContentManager.h"
 #include "game/core/Common.h"
 #include "game/core/GameManager.h"
+#include "game/safe/SafeController.h"
 #include "game/save/PlayerManager.h"
 #include "game/shop/EnergyManager.h"
 #include "game/shop/ShopManager.h"
@@ -121,9 +122,17 @@ bool TimeManager::IsLasting(const std::string& id) const {
     } else {
         GameManager::LogEmptySlot("ShopManager", "AllPromotionItems");
     }
-    // The shown safe offer (PlayerManager.SafeController.CurrentSafeId) and the
-    // current main and event challenges (ChallengeManager) are lasting once those
-    // are built.
+    // The showing time of the current safe.
+    if (PlayerManager* player = GameManager::PlayerManager.Get()) {
+        if (const SafeController* safe = player->SafeController();
+            safe != nullptr && id == safe->CurrentSafeId()) {
+            return true;
+        }
+    } else {
+        GameManager::LogEmptySlot("PlayerManager", "SafeController.CurrentSafeId");
+    }
+    // The current main and event challenges (ChallengeManager) are lasting once
+    // those are built.
     GameManager::LogEmptySlot("ChallengeManager", "current challenge ids");
     return false;
 }

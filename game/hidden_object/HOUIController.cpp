@@ -173,8 +173,7 @@ void HOUIController::ShowFailureWindow(int32_t challengeType) {
     Push(window);
 }
 
-// The windows of the shop, the ads and the social login are made by their own
-// subsystems; until this scene's factory has them, their show methods log.
+// The shop, ad and social windows are the scene factory's own instances.
 void HOUIController::ShowEnergyWindow() {
     PushCreated(HOWindowsCreator::Window::EnergyWindow, "ShowEnergyWindow", "EnergyWindow");
 }

@@ -7,6 +7,10 @@
 #include "game/hidden_object/PauseWindow.h"
 #include "game/hidden_object/SpecialItemWindow.h"
 #include "game/hidden_object/SummaryWindow.h"
+#include "game/services/NoAdWindow.h"
+#include "game/shop/ui/AdEnergyForAdWindow.h"
+#include "game/shop/ui/AdEnergyWindow.h"
+#include "game/shop/ui/EnergyWindow.h"
 #include "game/shop/ui/ExternalShopWindow.h"
 #include "game/social/FacebookConnectHOWindow.h"
 #include "game/story/dialog/NewDialogWindow.h"
@@ -87,6 +91,10 @@ std::vector<HOWindowTemplate> HOWindowsCreator::DefaultTemplates() {
     list[static_cast<size_t>(Window::FacebookConnectHOWindow)] =
         &FacebookConnectHOWindow::BuildTemplate;
     list[static_cast<size_t>(Window::ExternalShopWindow)] = &ExternalShopWindow::BuildTemplate;
+    list[static_cast<size_t>(Window::EnergyWindow)] = &EnergyWindow::BuildTemplate;
+    list[static_cast<size_t>(Window::AdEnergyWindow)] = &AdEnergyWindow::BuildTemplate;
+    list[static_cast<size_t>(Window::NoAdWindow)] = &NoAdWindow::BuildTemplate;
+    list[static_cast<size_t>(Window::AdEnergyForAdWindow)] = &AdEnergyForAdWindow::BuildTemplate;
     return list;
 }
 

@@ -61,9 +61,8 @@ public:
     ::game::SummaryWindow* SummaryWindow() const;
     ::game::FailureWindow* FailureWindow() const;
 
-    // The templates of the windows this scene has: pause, summary,
-    // special-object, dialog and failure windows. The energy, shop, ad and
-    // social windows come with their subsystems.
+    // The templates of the windows this scene has; the challenge summary comes
+    // with the challenges.
     static std::vector<HOWindowTemplate> DefaultTemplates();
 
 protected:

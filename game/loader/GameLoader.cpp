@@ -22,6 +22,7 @@
 #include "game/loader/QuenfoldGDPRPopup.h"
 #include "game/localization/LanguageManager.h"
 #include "game/offers/SpecialOffersManager.h"
+#include "game/promotions/SpecialPromotionsManager.h"
 #include "game/save/PlayerManager.h"
 #include "game/services/OrvoManager.h"
 #include "game/shop/PurchasingManager.h"
@@ -87,9 +88,12 @@ bool GameLoader::AllReadyFlagsSet() {
     // The product table is built after this, so the offers are sellable this run.
     SpecialOffersManager* offers = GameManager::SpecialOffersManager.Get();
     bool offersReady = offers == nullptr || offers->IsInited();
-    // The ready flags of SpecialPromotionsManager.isInited and ChallengeManager.inited
-    // join here once those are built; a manager that does not exist counts as ready.
-    return contentReady && shopReady && offersReady;
+    // The promotions too: their products join the table.
+    SpecialPromotionsManager* promotions = GameManager::SpecialPromotionsManager.Get();
+    bool promotionsReady = promotions == nullptr || promotions->Inited();
+    // The ready flag of ChallengeManager.inited joins here once it is built; a
+    // manager that does not exist counts as ready.
+    return contentReady && shopReady && offersReady && promotionsReady;
 }
 
 void GameLoader::Start() {

@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
+#include "engine/io/IoSystem.h"
+#include "engine/io/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "game/audio/AudioManager.h"
@@ -27,6 +29,9 @@
 #include "game/map/changing/ChangingWindow.h"
 #include "game/map/clouds/CloudsController.h"
 #include "game/map/daynight/DayNightCycleController.h"
+#include "game/monetizr/MonetizrDatabase.h"
+#include "game/monetizr/MonetizrManager.h"
+#include "game/safe/SafeController.h"
 #include "game/save/PlayerManager.h"
 #include "game/services/SimpleGameServerManager.h"
 #include "game/shop/EnergyManager.h"
@@ -194,8 +199,15 @@ void MapController::StartUp() {
     }
     engine::Input::SetMultiTouchEnabled(true);
 
-    // PlayerManager.SafeController.Init() once the safe offer is built.
-    GameManager::LogEmptySlot("PlayerManager.SafeController", "Init");
+    if (PlayerManager* player = GameManager::PlayerManager.Get()) {
+        if (SafeController* safe = player->SafeController()) {
+            safe->Init();
+        } else {
+            GameManager::LogEmptySlot("PlayerManager.SafeController", "Init");
+        }
+    } else {
+        GameManager::LogEmptySlot("PlayerManager", "SafeController");
+    }
     // The energy maximum with the catch-up since the last save, once per run.
     if (EnergyManager* energy = GameManager::EnergyManager.Get()) {
         if (computeMaxEnergyLimitOneTime) {
@@ -219,7 +231,7 @@ void MapController::StartUp() {
     PlayerManager* player = GameManager::PlayerManager.Get();
     const int32_t stars = player != nullptr ? player->GetAllStars(GameManager::MapId) : 0;
     PendingRequests(LibraryLockedWindowDue(stars));
-    BrandedGoodsPopups(stars);
+    CheckMonetizrShopIconStatusAndShowPopupWindow();
     Promotions(stars);
 
     if (const GameParameters* params = Params(); params != nullptr && player != nullptr && ui) {
@@ -275,15 +287,16 @@ void MapController::StartUp() {
         });
     }
 
-    if (player != nullptr && ui != nullptr && player->CheckIfCanShowRatingWindow()) {
-        ui->ShowRatingWindow();
-    }
+    CheckGameRating();
     StartTutorial();
     // GameManager.CanCreateNotifications is set here once local notifications are built.
     GameManager::LogEmptySlot("GameNotificationManager", "CanCreateNotifications");
     GameEvents();
     // EffectsManager.GetActiveEffects() for the boost icon, then the special promotion icon.
     GameManager::LogEmptySlot("EffectsManager", "GetActiveEffects");
+    if (ui != nullptr) {
+        ui->ShowSpecialPromotionIcon();
+    }
     // QuestManager.Initialize() and CollectionManager.StartPromotion().
     GameManager::LogEmptySlot("QuestManager", "Initialize");
     GameManager::LogEmptySlot("CollectionManager", "StartPromotion");
@@ -299,7 +312,7 @@ void MapController::StartUp() {
     ComputeLoopedHoModes();
     // PlayerManager.ReturnToGameGiftController.Init() once return gifts are built.
     GameManager::LogEmptySlot("PlayerManager.ReturnToGameGiftController", "Init");
-    ReturnGiftAndSafeIcons();
+    CheckReturnToGameGiftAndSafeIconStatus();
 }
 
 void MapController::StartGameServer() {
@@ -364,16 +377,78 @@ void MapController::PendingRequests(bool libraryLockedDue) {
     }
 }
 
-void MapController::BrandedGoodsPopups(int32_t) {
-    // For each MonetizrManager item the stars reach: the shop's red dot, and its
-    // popup once (preference "<id>popup").
-    GameManager::LogEmptySlot("MonetizrManager", "GetMonetizrItemsCount");
+void MapController::CheckGameRating() {
+    PlayerManager* player = GameManager::PlayerManager.Get();
+    if (player == nullptr) {
+        GameManager::LogEmptySlot("PlayerManager", "CheckIfCanShowRatingWindow");
+        return;
+    }
+    if (!player->CheckIfCanShowRatingWindow()) {
+        return;
+    }
+    if (UIController* ui = GameManager::UIController.Get()) {
+        ui->ShowRatingWindow();
+    } else {
+        GameManager::LogEmptySlot("UIController", "ShowRatingWindow");
+    }
+}
+
+void MapController::CheckMonetizrShopIconStatusAndShowPopupWindow() {
+    MonetizrManager* monetizr = GameManager::MonetizrManager.Get();
+    PlayerManager* player = GameManager::PlayerManager.Get();
+    engine::IoSystem* io = engine::IoSystem::Current();
+    if (monetizr == nullptr || player == nullptr || io == nullptr) {
+        GameManager::LogEmptySlot(monetizr == nullptr ? "MonetizrManager" : "PlayerManager",
+                                  "GetMonetizrItemsCount");
+        return;
+    }
+    UIController* ui = GameManager::UIController.Get();
+    engine::Prefs& prefs = io->prefs();
+    const int32_t stars = player->GetAllStars(GameManager::MapId);
+    const int32_t count = monetizr->GetMonetizrItemsCount();
+    for (int32_t i = 0; i < count; ++i) {
+        const std::optional<std::string> id = monetizr->GetMonetizrItemId(i);
+        if (!id || monetizr->GetMonetizrItemStars(i) > stars || prefs.HasKey(*id)) {
+            continue;
+        }
+        if (ui != nullptr) {
+            ui->SetMonetizrRedNotificationVisibility(true);
+        }
+        const std::string popupKey = *id + std::string(MonetizrDatabase::PopupKeySuffix);
+        if (prefs.HasKey(popupKey)) {
+            continue;
+        }
+        if (ui != nullptr) {
+            ui->ShowMonetizrPopupWindow(i);
+        } else {
+            GameManager::LogEmptySlot("UIController", "ShowMonetizrPopupWindow");
+        }
+        prefs.SetInt(popupKey, 0);
+        if (engine::IoResult saved = prefs.Save(); !saved) {
+            engine::Log::Warn("branded goods: the settings were not written: {}", saved.error);
+        }
+        return;
+    }
 }
 
 void MapController::HideIconAfterMonetizrShopOpened() {
-    // Marks every branded item the stars reach as seen (preference "<id>"), saves
-    // the store, then hides the red dot; the items come with MonetizrManager.
-    GameManager::LogEmptySlot("MonetizrManager", "GetMonetizrItemsCount");
+    MonetizrManager* monetizr = GameManager::MonetizrManager.Get();
+    PlayerManager* player = GameManager::PlayerManager.Get();
+    engine::IoSystem* io = engine::IoSystem::Current();
+    if (monetizr != nullptr && player != nullptr && io != nullptr) {
+        const int32_t stars = player->GetAllStars(GameManager::MapId);
+        for (const MonetizrItem& item : monetizr->GetMonetizrItems()) {
+            if (item.stars <= stars) {
+                io->prefs().SetInt(item.id, 0);
+            }
+        }
+        if (engine::IoResult saved = io->prefs().Save(); !saved) {
+            engine::Log::Warn("branded goods: the settings were not written: {}", saved.error);
+        }
+    } else {
+        GameManager::LogEmptySlot(monetizr == nullptr ? "MonetizrManager" : "PlayerManager",
+                                  "GetMonetizrItems");
+    }
     if (UIController* ui = GameManager::UIController.Get()) {
         ui->SetMonetizrRedNotificationVisibility(false);
     }
@@ -420,10 +495,18 @@ engine::Routine MapController::ShowPromotionsRoutine(std::vector<const ShopItem*
         const PurchasingManager* road = GameManager::PurchasingManager.Get();
         return road == nullptr || road->IsInitialized();
     });
-    // UIController.ShowPromotionWindow(items, no flying objects) once the
-    // promotion window is built.
-    GameManager::LogEmptySlot("UIController", "ShowPromotionWindow");
-    (void)items;
+    std::vector<ShopItem> shown;
+    shown.reserve(items.size());
+    for (const ShopItem* item : items) {
+        shown.push_back(*item);
+    }
+    UIController* ui = GameManager::UIController.Get();
+    if (ui == nullptr) {
+        GameManager::LogEmptySlot("UIController", "ShowPromotionWindow");
+    } else if (ui->ShowPromotionWindow(shown, {})) {
+        co_return;
+    }
+    // Nothing shown: the daily reward's turn, as when no promotion runs.
     DailyRewardCheck();
 }
 
@@ -501,7 +584,7 @@ void MapController::GameEvents() {
     GameManager::LogEmptySlot("GameEventManager", "IsAnyGameEventActive");
 }
 
-void MapController::ReturnGiftAndSafeIcons() {
+void MapController::CheckReturnToGameGiftAndSafeIconStatus() {
     // The gift's due check (once per run, GameManager.CheckReturnToGameGiftStatus)
     // needs the map's return gifts, which come with ReturnToGameGiftController.
     UIController* ui = GameManager::UIController.Get();
@@ -509,9 +592,18 @@ void MapController::ReturnGiftAndSafeIcons() {
         return;
     }
     ui->SetReturnToGameGiftIconVisibility(GameManager::ReturnToGameGiftStatus);
-    // Without the safe offer the player has no safes: the icon stays hidden.
-    GameManager::LogEmptySlot("PlayerManager.SafeController", "GetSafesCount");
-    ui->SetSafeIconVisibility(false);
+    // The safe shares the gift's place: shown while safes exist and the gift is not.
+    int32_t safes = 0;
+    if (PlayerManager* player = GameManager::PlayerManager.Get()) {
+        if (const SafeController* safe = player->SafeController()) {
+            safes = safe->GetSafesCount();
+        } else {
+            GameManager::LogEmptySlot("PlayerManager.SafeController", "GetSafesCount");
+        }
+    } else {
+        GameManager::LogEmptySlot("PlayerManager", "SafeController");
+    }
+    ui->SetSafeIconVisibility(safes > 0 && !GameManager::ReturnToGameGiftStatus);
 }
 
 void MapController::FirstFrame() {

@@ -117,6 +117,12 @@ public:
     bool MakeDropAnimation(engine::Vec3 finishPos, int32_t count);
     void MakeBoughtResourceAnimation(engine::Vec3 startPos, Config::Resources resource,
                                      int32_t count, bool dispatchEvent);
+    // The rating prompt when the save's next star milestone is reached.
+    void CheckGameRating();
+    // The branded-goods button's red dot for items the stars newly reach, and
+    // the popup of the first of them not yet announced (one per map start).
+    void CheckMonetizrShopIconStatusAndShowPopupWindow();
+    // The items the stars reach count as seen; the red dot goes.
     void HideIconAfterMonetizrShopOpened();
 
     // Sectors.
@@ -228,7 +234,6 @@ private:
     void PendingRequests(bool libraryLockedDue);
     bool LibraryLockedWindowDue(int32_t stars) const;
     void ShowLibraryLockedWindow();
-    void BrandedGoodsPopups(int32_t stars);
     void Promotions(int32_t stars);
     void ShowPromotions();
     engine::Routine ShowPromotionsRoutine(std::vector<const ShopItem*> items);
@@ -236,7 +241,7 @@ private:
     void ToBeContinuedCheck();
     void StartTutorial();
     void GameEvents();
-    void ReturnGiftAndSafeIcons();
+    void CheckReturnToGameGiftAndSafeIconStatus();
     void FirstFrame();
     void FillBuildingSectors();
     bool NeedsAttention(const std::string& sectorId) const;

@@ -12,8 +12,11 @@
 #include "game/map/MapArt.h"
 #include "game/map/SectorActionsPanel.h"
 #include "game/offers/GameSpecialOfferIcon.h"
-#include "game/shop/ui/InternalShopPanel.h"
+#include "game/promotions/GameSpecialPromotionIcon.h"
+#include "game/promotions/SpecialCurrencyWheelOfFortuneIcon.h"
+#include "game/safe/SafePanel.h"
 #include "game/shop/ShopItem.h"
+#include "game/shop/ui/InternalShopPanel.h"
 #include "game/ui/UIController.h"
 
 #include <string>
@@ -121,6 +124,14 @@ MapHud::Parts MapHud::Build(engine::Transform* canvas) {
     parts.portNotification->raycastTarget = false;
     parts.portNotification->gameObject()->SetActive(false);
     GameSpecialOfferIcon::Build(parts.leftPanel);
+    // The safe above the offer icon; it shares its place with the return gift.
+    parts.safePanel = SafePanel::Build(parts.leftPanel);
+    if (auto* safeRt = dynamic_cast<RectTransform*>(parts.safePanel->transform())) {
+        safeRt->Place({0.5f, 1.0f}, {0.0f, 400.0f}, {170.0f, 190.0f});
+    }
+    // One place above the safe: the promotion, or the wheel while none runs.
+    parts.specialPromotionIcon = GameSpecialPromotionIcon::Build(parts.leftPanel);
+    parts.wheelOfFortuneIcon = SpecialCurrencyWheelOfFortuneIcon::Build(parts.leftPanel);
 
     // The shop's buttons; it slides with the others.
     parts.rightPanel = Panel(canvas, "RightPanel", {1.0f, 0.0f}, {-28.0f, 28.0f}, {170.0f, 170.0f});
@@ -143,6 +154,22 @@ MapHud::Parts MapHud::Build(engine::Transform* canvas) {
             GameManager::LogEmptySlot("UIController", "ShowMainShopWindow");
         }
     });
+    // The branded-goods shop, above the main shop; its dot marks items newly in reach.
+    engine::Button* monetizrShop =
+        RoundButton(parts.rightPanel, "MonetizrShopButton", "hud_round_blue", "icon_branded_goods",
+                    {0.5f, 0.5f}, {0.0f, 325.0f}, 120.0f);
+    monetizrShop->SetListener([] {
+        if (UIController* ui = GameManager::UIController.Get()) {
+            ui->ShowMonetizrShopWindow();
+        } else {
+            GameManager::LogEmptySlot("UIController", "ShowMonetizrShopWindow");
+        }
+    });
+    parts.monetizrShopNotification =
+        Picture(monetizrShop->transform(), "Notification", "hud_red_dot", {1.0f, 1.0f},
+                {-4.0f, -4.0f}, {42.0f, 42.0f});
+    parts.monetizrShopNotification->raycastTarget = false;
+    parts.monetizrShopNotification->gameObject()->SetActive(false);
     parts.internalShopNotification = Picture(shop->transform(), "Notification", "hud_red_dot",
                                              {1.0f, 1.0f}, {-6.0f, -6.0f}, {46.0f, 46.0f});
     parts.internalShopNotification->raycastTarget = false;

@@ -9,12 +9,16 @@ class Transform;
 
 namespace game {
 
+class SafePanel;
+class GameSpecialPromotionIcon;
 class SectorActionsPanel;
+class SpecialCurrencyWheelOfFortuneIcon;
 
 // The map's own interface over the town: the bottom panel with the play
 // button that leads to the next location, the left panel with the go-to-port
 // button and its red dot, the right panel with the internal shop's button,
-// its red dot and its sparkle, and the sector actions panel that
+// its red dot and its sparkle, the main shop's and the branded-goods shop's
+// buttons (the latter with its red dot), and the sector actions panel that
 // replaces them while a sector is selected.
 class MapHud {
 public:
@@ -25,7 +29,11 @@ public:
         engine::Image* portNotification = nullptr;
         engine::Image* internalShopNotification = nullptr;
         engine::Image* internalShopParticle = nullptr;
+        engine::Image* monetizrShopNotification = nullptr;
         SectorActionsPanel* sectorActionsPanel = nullptr;
+        SafePanel* safePanel = nullptr;
+        GameSpecialPromotionIcon* specialPromotionIcon = nullptr;
+        SpecialCurrencyWheelOfFortuneIcon* wheelOfFortuneIcon = nullptr;
     };
 
     static Parts Build(engine::Transform* canvas);

@@ -13,13 +13,16 @@
 #include "game/map/MapSceneRecord.h"
 #include "game/map/MapWorld.h"
 #include "game/map/SectorActionsPanel.h"
-#include "game/tools/CutsceneDubug.h"
 #include "game/map/clouds/CloudsController.h"
 #include "game/map/clouds/MapClouds.h"
 #include "game/map/daynight/DayNightCycleController.h"
 #include "game/map/tooltips/TooltipController.h"
-#include "game/shop/ui/ShopWindowsCreator.h"
 #include "game/map/tooltips/TooltipTemplates.h"
+#include "game/promotions/GameSpecialPromotionIcon.h"
+#include "game/promotions/SpecialCurrencyWheelOfFortuneIcon.h"
+#include "game/safe/SafePanel.h"
+#include "game/shop/ui/ShopWindowsCreator.h"
+#include "game/tools/CutsceneDubug.h"
 #include "game/tools/DebugController.h"
 #include "game/tools/DebugLoad.h"
 #include "game/tools/DebugLogger.h"
@@ -182,6 +185,8 @@ void MapScene::Build() {
         engine::Ref<engine::GameObject>(hud.internalShopNotification->gameObject());
     ui->internalShopParticleSystem =
         engine::Ref<engine::GameObject>(hud.internalShopParticle->gameObject());
+    ui->monetizrShopRedNotification =
+        engine::Ref<engine::GameObject>(hud.monetizrShopNotification->gameObject());
     ui->topPanelController = engine::Ref<TopPanelController>(top);
     ui->mobileBlurBlend = engine::Ref<MobileBlurBlend>(blur);
     ui->completeTutorialWindow = engine::Ref<CompleteTutorialWindow>(
@@ -189,6 +194,10 @@ void MapScene::Build() {
     ui->mapCanvas = engine::Ref<engine::GameObject>(mapCanvas->gameObject());
     ui->bottomPanel = engine::Ref<engine::GameObject>(hud.bottomPanel->gameObject());
     ui->sectorActionsPanel = hud.sectorActionsPanel;
+    ui->safePanel = engine::Ref<engine::GameObject>(hud.safePanel->gameObject());
+    ui->specialPromotionIcon = engine::Ref<GameSpecialPromotionIcon>(hud.specialPromotionIcon);
+    ui->specialCurrencyWheelOfFortuneIcon =
+        engine::Ref<SpecialCurrencyWheelOfFortuneIcon>(hud.wheelOfFortuneIcon);
     ui->uiCanvas =
         engine::Ref<engine::Canvas>(uiCanvas->gameObject()->GetComponent<engine::Canvas>());
     ui->topCanvas =

@@ -19,6 +19,7 @@
 #include "game/loot/LootBoxManager.h"
 #include "game/map/tooltips/TooltipController.h"
 #include "game/offers/SpecialOffersManager.h"
+#include "game/safe/SafeController.h"
 #include "game/save/PatchManager.h"
 #include "game/save/PlayerContent.h"
 #include "game/save/SaveCbor.h"
@@ -138,6 +139,7 @@ void PlayerManager::OnApplicationPause(bool paused) {
 }
 
 void PlayerManager::Init(const std::filesystem::path& dataFolder) {
+    safeController_ = std::make_unique<::game::SafeController>();
     inventoryManager = std::make_unique<InventoryManager>(this);
     std::filesystem::path folder = dataFolder;
     if (folder.empty()) {
@@ -1084,6 +1086,13 @@ std::vector<HintData> PlayerManager::HintsPart() const {
     return kept_.hintsData;
 }
 
+std::optional<SafeSaveData> PlayerManager::SafePart() const {
+    if (safeController_) {
+        return safeController_->safeSaveData();
+    }
+    return kept_.safeSaveData;
+}
+
 game::SaveData PlayerManager::BuildSaveData() {
     game::SaveData d;
     d.playerInfo = ConvertPlayerInfoToData();
@@ -1100,7 +1109,7 @@ game::SaveData PlayerManager::BuildSaveData() {
     // GameEventManager.ConvertToSaveData,
     // EffectsManager.SaveData, SpecialOffersManager.SaveData, MapDecorationManager.SaveData,
     // DailyRewardManager.dailyData, DailyNewsManager.videoSaveData, LibraryManager.saveData,
-    // SafeController.safeSaveData, ReturnToGameGiftController.returnToGameGiftSaveData
+    // ReturnToGameGiftController.returnToGameGiftSaveData
     // and ChallengeManager.saveData.
     d.hintsData = HintsPart();
     d.newQuestData = kept_.newQuestData;
@@ -1137,7 +1146,7 @@ game::SaveData PlayerManager::BuildSaveData() {
     d.dailyData = kept_.dailyData;
     d.videoSaveData = kept_.videoSaveData;
     d.librarySaveData = kept_.librarySaveData;
-    d.safeSaveData = kept_.safeSaveData;
+    d.safeSaveData = SafePart();
     d.returnToGameGiftSaveData = kept_.returnToGameGiftSaveData;
     d.challengeSaveData = kept_.challengeSaveData;
     d.extra = kept_.extra;
@@ -1231,7 +1240,7 @@ engine::Bytes PlayerManager::EncodeSave() {
     root.Field("dailyData", kept_.dailyData);
     root.Field("videoSaveData", kept_.videoSaveData);
     root.Field("librarySaveData", kept_.librarySaveData);
-    root.Field("safeSaveData", kept_.safeSaveData);
+    root.Field("safeSaveData", SafePart());
     root.Field("returnToGameGiftSaveData", kept_.returnToGameGiftSaveData);
     root.Field("challengeSaveData", kept_.challengeSaveData);
     ok = root.End() && ok;
@@ -1450,7 +1459,7 @@ void PlayerManager::LoadFrom(const game::SaveData& data) {
     }
     // The rest in the load's order, each kept as loaded until its service exists:
     // GameEventManager.LoadData, EffectsManager.effectsData, DailyRewardManager.dailyData,
-    // DailyNewsManager.LoadFromSaveData, LibraryManager.LoadData, SafeController.LoadData,
+    // DailyNewsManager.LoadFromSaveData, LibraryManager.LoadData,
     // ReturnToGameGiftController.LoadData and ChallengeManager.LoadData.
     // A save without a shop record keeps the shop's start record.
     if (ShopManager* shop = GameManager::ShopManager.Get()) {
@@ -1479,6 +1488,8 @@ void PlayerManager::LoadFrom(const game::SaveData& data) {
     GameManager::LogEmptySlot("DailyNewsManager", "LoadFromSaveData");
     GameManager::LogEmptySlot("LibraryManager", "LoadData");
     GameManager::LogEmptySlot("ChallengeManager", "LoadData");
+    // A save without the record starts the sequence at its first safe.
+    safeController_->LoadData(data.safeSaveData);
     // Last: a build that ended while the game was closed saves from here, and a save
     // in the middle of the load would write the parts not loaded yet as empty.
     if (FlyingObjectManager* flying = GameManager::FlyingObjectManager.Get()) {
@@ -1537,7 +1548,7 @@ void PlayerManager::NewGame() {
     // defaults meanwhile): FlyingObjectManager.LoadNotifications,
     // QuestManager.LoadFromSaveData(none), DailyRewardManager.dailyData = none,
     // DailyNewsManager.LoadFromSaveData(none), CollectionManager.SetData(none, true),
-    // LibraryManager.LoadData(none), SafeController.LoadData(none),
+    // LibraryManager.LoadData(none),
     // ReturnToGameGiftController.LoadData(none), ChallengeManager.LoadData(none).
     if (FlyingObjectManager* flying = GameManager::FlyingObjectManager.Get()) {
         // A new game owns no flying objects, whatever an earlier load left.
@@ -1552,6 +1563,7 @@ void PlayerManager::NewGame() {
     GameManager::LogEmptySlot("CollectionManager", "SetData");
     GameManager::LogEmptySlot("LibraryManager", "LoadData");
     GameManager::LogEmptySlot("ChallengeManager", "LoadData");
+    safeController_->LoadData(std::nullopt);
 
     SaveData();
 }

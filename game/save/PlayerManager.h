@@ -20,6 +20,8 @@
 
 namespace game {
 
+class SafeController;
+
 struct SuperPlayData {
     std::string sectorId;
     std::string locationId;
@@ -147,11 +149,16 @@ public:
     // The books' part for both save writers.
     decltype(game::SaveData::LootBoxElementData) LootBoxPart() const;
     std::vector<HintData> HintsPart() const;
+    // The safe's record for both save writers.
+    std::optional<SafeSaveData> SafePart() const;
     // The save file the next save would write: SaveFile::Encode(BuildSaveData()),
     // written from where the parts live without copying them.
     engine::Bytes EncodeSave();
 
     void RefreshData() override;
+
+    // The piggy-bank offer; made by Init, none before.
+    ::game::SafeController* SafeController() const { return safeController_.get(); }
 
     // Plain values.
     InventoryManager& Inventory() { return *inventoryManager; }
@@ -236,6 +243,7 @@ private:
     std::vector<std::pair<Config::Resources, int32_t>> resources;
     std::vector<std::pair<std::string, std::vector<SectorData>>> mapData;
     std::unique_ptr<InventoryManager> inventoryManager;
+    std::unique_ptr<::game::SafeController> safeController_;
     std::string lastSceneId;
     std::filesystem::path saveDataFilePath;
     std::filesystem::path tempSaveDataFilePath;

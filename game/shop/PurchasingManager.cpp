@@ -11,6 +11,8 @@
 #include "game/core/GameManager.h"
 #include "game/loot/LootBoxManager.h"
 #include "game/offers/SpecialOffersManager.h"
+#include "game/promotions/SpecialPromotionsManager.h"
+#include "game/safe/SafeController.h"
 #include "game/save/PlayerManager.h"
 #include "game/shop/EnergyManager.h"
 #include "game/shop/SafeStoreItem.h"
@@ -107,9 +109,27 @@ void PurchasingManager::BuildTable(const std::string& mapId) {
     } else {
         GameManager::LogEmptySlot("SpecialOffersManager", "GetAvailableSpecialOffersArgs");
     }
-    // 3. Special promotions (SpecialPromotionsManager.GetAll()): a DEFAULT one under
-    // its default Google Play id, a PLAYER one under that of each package row.
-    GameManager::LogEmptySlot("SpecialPromotionsManager", "GetAll");
+    // 3. Special promotions: a DEFAULT one under its default Google Play id, a
+    // PLAYER one under that of each package row; empty ids are skipped.
+    if (SpecialPromotionsManager* promotions = GameManager::SpecialPromotionsManager.Get()) {
+        for (const SpecialPromotionData& record : promotions->GetAll()) {
+            auto entry = std::make_shared<SpecialPromotionData>(record);
+            if (record.DataType == SpecialPromotionData::Type::DEFAULT) {
+                const std::string& id = record.GetPacket().DefaultGooglePlayStoreId;
+                if (!id.empty()) {
+                    _storeItems.Add(id, entry);
+                }
+            } else if (record.DataType == SpecialPromotionData::Type::PLAYER) {
+                for (const IAPPacket& packet : record.GetPackets()) {
+                    if (!packet.DefaultGooglePlayStoreId.empty()) {
+                        _storeItems.Add(packet.DefaultGooglePlayStoreId, entry);
+                    }
+                }
+            }
+        }
+    } else {
+        GameManager::LogEmptySlot("SpecialPromotionsManager", "GetAll");
+    }
     // 4. The safes of the map's content, each wrapped, under its default id.
     ContentManager* content = GameManager::ContentManager.Get();
     const AdditionalFeature* feature =
@@ -198,10 +218,19 @@ std::string PurchasingManager::WhyNotGrantable(const IStoreItem& item) {
             }
         }
     }
-    if (dynamic_cast<const SafeStoreItem*>(&item) != nullptr) {
-        // The safe's stock: PlayerManager.SafeController (AddSafeResourcesToPlayerResources,
-        // then ResetCurrentSafeId and ResetSafeResources) once the safe is built.
-        return "the safe (PlayerManager.SafeController) is not there";
+    if (const auto* safe = dynamic_cast<const SafeStoreItem*>(&item)) {
+        const SafeController* controller = player != nullptr ? player->SafeController() : nullptr;
+        if (controller == nullptr) {
+            return "the safe (PlayerManager.SafeController) is not there";
+        }
+        return controller->WhyNotGrantable(safe->safe().safeId);
+    }
+    if (const auto* promotion = dynamic_cast<const SpecialPromotionData*>(&item)) {
+        const SpecialPromotionsManager* promotions = GameManager::SpecialPromotionsManager.Get();
+        if (promotions == nullptr) {
+            return "special promotions (SpecialPromotionsManager) are not there";
+        }
+        return promotions->WhyNotGrantable(*promotion);
     }
     return {};
 }
@@ -257,13 +286,26 @@ void PurchasingManager::OnPurchaseComplete(const IAPProduct& product, GrantOutco
 }
 
 void PurchasingManager::GrantOwnGoods(const IStoreItem& item) {
-    if (dynamic_cast<const SafeStoreItem*>(&item) != nullptr) {
-        GameManager::LogEmptySlot("PlayerManager.SafeController",
-                                  "AddSafeResourcesToPlayerResources");
+    if (const auto* safe = dynamic_cast<const SafeStoreItem*>(&item)) {
+        // Granted here whether or not the safe's window is open, so a purchase is
+        // never lost; the window only shows it.
+        PlayerManager* player = GameManager::PlayerManager.Get();
+        if (SafeController* controller = player != nullptr ? player->SafeController() : nullptr) {
+            controller->GrantPurchase(safe->safe().safeId);
+        } else {
+            GameManager::LogEmptySlot("PlayerManager.SafeController", "GrantPurchase");
+        }
     }
-    // A special promotion's goods (its items, or a player package's resources)
-    // come through SpecialPromotionsManager once that is built; none is in the
-    // table before then.
+    // A special promotion's goods: its items, or the personalised bundle for any
+    // of its tiers. Granted here, not by its window, so a purchase delivered while
+    // no window listens is not lost.
+    if (const auto* promotion = dynamic_cast<const SpecialPromotionData*>(&item)) {
+        if (SpecialPromotionsManager* promotions = GameManager::SpecialPromotionsManager.Get()) {
+            promotions->GrantPurchase(*promotion);
+        } else {
+            GameManager::LogEmptySlot("SpecialPromotionsManager", "GrantPurchase");
+        }
+    }
 }
 
 void PurchasingManager::OnPurchaseFail(const IAPProduct* product) {

@@ -12,6 +12,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/Helper.h"
 #include "game/core/TimeManager.h"
+#include "game/hidden_object/HOUIController.h"
 #include "game/save/PlayerManager.h"
 #include "game/shop/EnergyManager.h"
 #include "game/shop/ShopManager.h"
@@ -268,6 +269,8 @@ void EnergyPanel::ShowEnergyWindow() {
     WindowHelpers::PlaySound("button_click");
     if (ui != nullptr) {
         ui->ShowEnergyWindow();
+    } else if (HOUIController* ho = GameManager::HOUIController.Get()) {
+        ho->ShowEnergyWindow();
     }
 }
 

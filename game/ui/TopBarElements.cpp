@@ -86,7 +86,16 @@ void TopBarElements::AttachCounter(Config::Resources resource, engine::GameObjec
             break;
         case Config::Resources::ENERGY_REWARD_VIDEO:
             if (!Has<VideoRewardPanel>(element)) {
-                element->AddComponent<VideoRewardPanel>();
+                auto* panel = element->AddComponent<VideoRewardPanel>();
+                panel->videoValueText = Label(element, "Value");
+                if (engine::GameObject* bar = element->FindChild("Bar")) {
+                    panel->videoProgressBar =
+                        engine::Ref<engine::Image>(bar->GetComponent<engine::Image>());
+                }
+                if (engine::GameObject* icon = element->FindChild("VideoRewardIcon")) {
+                    panel->mobileIconImage =
+                        engine::Ref<engine::Image>(icon->GetComponent<engine::Image>());
+                }
             }
             break;
         default:

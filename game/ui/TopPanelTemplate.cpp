@@ -180,7 +180,8 @@ TopPanelController* TopPanelTemplate::Build(engine::Transform* topCanvas) {
         tap->SetListener([target] { TopBarElements::OnIconTap(target.Get()); });
 
         const bool hasBar = def.resource == Config::Resources::ENERGY ||
-                            def.resource == Config::Resources::PRESTIGE;
+                            def.resource == Config::Resources::PRESTIGE ||
+                            def.resource == Config::Resources::ENERGY_REWARD_VIDEO;
         const float valueLeft = iconSize - 10.0f;
         const float valueRight = ELEMENT_WIDTH - (def.shopButton ? 62.0f : 14.0f);
         engine::Text* value = Label(rt, "Value", hasBar ? 30 : 38);

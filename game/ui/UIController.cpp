@@ -10,8 +10,10 @@
 #include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
+#include "game/flying/SellFlyingObjectWindow.h"
 #include "game/localization/LanguageManager.h"
 #include "game/map/MapController.h"
+#include "game/map/MapServices.h"
 #include "game/map/SectorActionsPanel.h"
 #include "game/map/building/UnlockBuildingUpgradeSectorWindow.h"
 #include "game/map/changing/ChangingWindow.h"
@@ -19,12 +21,18 @@
 #include "game/map/prestige/NewLocationInfoWindow.h"
 #include "game/map/unlock/SectorUnlockWindow.h"
 #include "game/map/upgrade/SpeedUpUpgradeWindow.h"
+#include "game/monetizr/MonetizrPopupWindow.h"
+#include "game/monetizr/MonetizrShopWindow.h"
+#include "game/safe/SafeController.h"
+#include "game/save/PlayerManager.h"
+#include "game/services/AnalyticsReporter.h"
 #include "game/services/SimpleGameServerManager.h"
 #include "game/shop/ShopItem.h"
+#include "game/shop/ui/AdEnergyWindow.h"
 #include "game/shop/ui/ExternalShopWindow.h"
 #include "game/shop/ui/InternalShopWindow.h"
+#include "game/shop/ui/PromotionWindow.h"
 #include "game/shop/ui/ShopInfoWindow.h"
-#include "game/flying/SellFlyingObjectWindow.h"
 #include "game/shop/ui/ShopWindowsCreator.h"
 #include "game/story/CutsceneLoader.h"
 #include "game/tutorial/NewTutorialManager.h"
@@ -37,6 +45,8 @@
 #include "game/ui/TopPanelInfoWindow.h"
 #include "game/ui/WindowManager.h"
 #include "game/ui/WindowsCreator.h"
+#include "game/promotions/GameSpecialPromotionIcon.h"
+#include "game/promotions/SpecialCurrencyWheelOfFortuneIcon.h"
 
 #include <cmath>
 
@@ -261,15 +271,22 @@ void UIController::ShowChangingWindowWithDelay(float delay) {
 }
 
 void UIController::ShowEnergyWindow() {
-    // ShopWindowsCreator.EnergyWindow, pushed as it is, once the shop windows are built.
-    engine::Log::Debug("ui: the map scene has no EnergyWindow to show");
+    ShopWindowsCreator* creator = shopWindowsCreator.Get();
+    BaseWindow* window = creator != nullptr ? creator->EnergyWindow() : nullptr;
+    WindowManager* windows = GameManager::WindowManager.Get();
+    if (window == nullptr || windows == nullptr) {
+        engine::Log::Warn("ui: the map scene has no EnergyWindow to show");
+        return;
+    }
+    windows->AddWindow(window);
 }
 
 void UIController::ShowAdEnergyWindow(std::function<void()> onRewardGranted,
                                       std::function<void()> onRewardGrantedOrvo) {
-    // AdEnergyWindow takes both actions before the push once it is built.
-    (void)onRewardGranted;
-    (void)onRewardGrantedOrvo;
+    if (auto* window = dynamic_cast<::game::AdEnergyWindow*>(Window(WindowType::AdEnergyWindow))) {
+        window->onRewardGranted = std::move(onRewardGranted);
+        window->onRewardGrantedOrvo = std::move(onRewardGrantedOrvo);
+    }
     Push(WindowType::AdEnergyWindow);
 }
 
@@ -345,10 +362,30 @@ void UIController::ShowShopInfoWindow() {
     windows->AddWindow(window);
 }
 
+void UIController::ShowSpecialPromotionWindow() {
+    ShopWindowsCreator* creator = shopWindowsCreator.Get();
+    BaseWindow* window = creator ? creator->SpecialPromotionWindow() : nullptr;
+    WindowManager* windows = GameManager::WindowManager.Get();
+    if (window == nullptr || windows == nullptr) {
+        engine::Log::Warn("ui: the map scene has no SpecialPromotionWindow to show");
+        return;
+    }
+    windows->AddWindow(window);
+}
+
+void UIController::ShowSpecialPromotionIcon() {
+    if (GameSpecialPromotionIcon* icon = specialPromotionIcon.Get()) {
+        icon->Show();
+    }
+    if (SpecialCurrencyWheelOfFortuneIcon* wheel = specialCurrencyWheelOfFortuneIcon.Get()) {
+        wheel->Show();
+    }
+}
+
 void UIController::ShowSellFlyingObjectWindow(const std::string& flyingObjectId) {
     ShopWindowsCreator* creator = shopWindowsCreator.Get();
-    auto* window =
-        dynamic_cast<SellFlyingObjectWindow*>(creator ? creator->SellFlyingObjectWindow() : nullptr);
+    auto* window = dynamic_cast<SellFlyingObjectWindow*>(creator ? creator->SellFlyingObjectWindow()
+                                                                 : nullptr);
     WindowManager* windows = GameManager::WindowManager.Get();
     if (window == nullptr || windows == nullptr) {
         engine::Log::Debug("ui: the map scene has no SellFlyingObjectWindow to show");
@@ -356,6 +393,61 @@ void UIController::ShowSellFlyingObjectWindow(const std::string& flyingObjectId)
     }
     window->SetFlyingObjectId(flyingObjectId);
     windows->AddWindow(window);
+}
+
+void UIController::ShowMonetizrShopWindow() {
+    if (MapController* map = GameManager::MapController.Get()) {
+        map->HideIconAfterMonetizrShopOpened();
+    } else {
+        GameManager::LogEmptySlot("MapController", "HideIconAfterMonetizrShopOpened");
+    }
+    ShopWindowsCreator* creator = shopWindowsCreator.Get();
+    BaseWindow* window = creator ? creator->MonetizrShopWindow() : nullptr;
+    WindowManager* windows = GameManager::WindowManager.Get();
+    if (window == nullptr || windows == nullptr) {
+        engine::Log::Warn("ui: the map scene has no MonetizrShopWindow to show");
+        return;
+    }
+    windows->AddWindow(window);
+}
+
+void UIController::ShowMonetizrShopWindow(int32_t slotIndex) {
+    PlayUiSound("button_click");
+    ShopWindowsCreator* creator = shopWindowsCreator.Get();
+    if (auto* shop = dynamic_cast<::game::MonetizrShopWindow*>(
+            creator ? creator->MonetizrShopWindow() : nullptr)) {
+        shop->SetSlotIndexToScroll(slotIndex);
+    }
+    ShowMonetizrShopWindow();
+}
+
+void UIController::ShowMonetizrPopupWindow(int32_t slotIndex) {
+    WindowsCreator* creator = windowsCreator.Get();
+    if (::game::MonetizrPopupWindow* popup =
+            creator != nullptr ? creator->MonetizrPopupWindow() : nullptr) {
+        popup->SetData(slotIndex);
+    }
+    Push(WindowType::MonetizrPopupWindow);
+}
+
+bool UIController::ShowPromotionWindow(const std::vector<ShopItem>& items,
+                                       const std::vector<FlyingObject>& nextItems) {
+    ShopWindowsCreator* creator = shopWindowsCreator.Get();
+    auto* window =
+        dynamic_cast<::game::PromotionWindow*>(creator ? creator->PromotionWindow() : nullptr);
+    WindowManager* windows = GameManager::WindowManager.Get();
+    if (window == nullptr || windows == nullptr) {
+        engine::Log::Warn("ui: the map scene has no PromotionWindow to show");
+        return false;
+    }
+    // The window has no layout for an empty fan.
+    if (::game::PromotionWindow::WithoutEnergyWhenUnlimited(items).empty()) {
+        engine::Log::Info("ui: no promotion left to show once energy items are dropped");
+        return false;
+    }
+    window->SetData(items, nextItems);
+    windows->AddWindow(window);
+    return true;
 }
 
 void UIController::SetInternalShopIconVisibility() {
@@ -495,6 +587,20 @@ void UIController::SetMonetizrRedNotificationVisibility(bool visible) {
     SetActive(monetizrShopRedNotification, visible);
 }
 
+void UIController::ShowSafeWindow() {
+    PlayerManager* player = GameManager::PlayerManager.Get();
+    if (const SafeController* safe = player != nullptr ? player->SafeController() : nullptr) {
+        const std::string id = safe->CurrentSafeId();
+        const bool full = safe->IsCurrentSafeFull();
+        MapServices::ReportToBoth("ReportSafeStateAfterSafeIconClicked", [&](AnalyticsReporter& r) {
+            r.ReportSafeStateAfterSafeIconClicked(id, full);
+        });
+    } else {
+        GameManager::LogEmptySlot("PlayerManager.SafeController", "CurrentSafeId");
+    }
+    Push(WindowType::SafeWindow);
+}
+
 void UIController::SetSafeIconVisibility(bool visible) {
     SetActive(safePanel, visible);
 }
@@ -528,7 +634,8 @@ void UIController::HandleBackKey() {
         return;
     }
     // The intro's replay lies over every window: Back ends it, not the window beneath.
-    if (::game::MapIntro* intro = MapIntro.Get(); intro != nullptr && intro->gameObject()->activeSelf()) {
+    if (::game::MapIntro* intro = MapIntro.Get();
+        intro != nullptr && intro->gameObject()->activeSelf()) {
         intro->Hide();
         return;
     }

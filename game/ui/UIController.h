@@ -2,7 +2,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/content/records/FlyingObjectRecords.h"
 #include "game/core/Config.h"
+#include "game/shop/ShopItem.h"
 #include "game/shop/ui/InternalShopCategory.h"
 #include "game/ui/WindowType.h"
 
@@ -19,6 +21,7 @@ class Text;
 namespace game {
 
 class BaseWindow;
+class GameSpecialPromotionIcon;
 class MapIntro;
 class MapSector;
 namespace Cutscene {
@@ -27,6 +30,7 @@ class CutsceneLoader;
 class MobileBlurBlend;
 class SectorActionsPanel;
 class ShopWindowsCreator;
+class SpecialCurrencyWheelOfFortuneIcon;
 class TopPanelController;
 class WindowsCreator;
 
@@ -67,6 +71,9 @@ public:
     engine::Ref<engine::Text> _topLoadingProgressText;
     engine::Ref<engine::GameObject> _returnToGameGiftPanel;
     engine::Ref<engine::GameObject> safePanel;
+    // The promotion button and the wheel shortcut in its place.
+    engine::Ref<GameSpecialPromotionIcon> specialPromotionIcon;
+    engine::Ref<SpecialCurrencyWheelOfFortuneIcon> specialCurrencyWheelOfFortuneIcon;
     // Downloads a story location's videos and bundle; made with the facade
     // when the scene builder gives none.
     engine::Ref<Cutscene::CutsceneLoader> cutsceneLoader;
@@ -107,6 +114,8 @@ public:
     void ShowUnlockSpecialBookWindow() { Push(WindowType::UnlockSpecialBookWindow); }
     void ShowReturnToGameWindow() { Push(WindowType::ReturnToGameWindow); }
     void ShowSkipTutorialWindow() { Push(WindowType::SkipTutorialWindow); }
+    // Reports whether the current safe is full, then pushes the safe's window.
+    void ShowSafeWindow();
     // Not a stacked window: the save-error panel over the map, with its own rule
     // against showing again within a minute.
     void ShowSaveGameErrorPanel();
@@ -132,8 +141,7 @@ public:
     void ShowNewLocationInfoWindow(const std::string& sectorId, const std::string& locationId);
     // After the delay: the location list, and the sector actions panel active again.
     void ShowChangingWindowWithDelay(float delay);
-    // The windows that sell energy and currency come with the shop; until then
-    // each of these logs that the scene has none and shows nothing.
+    // The energy shop, and the energy video window with the location list's actions.
     void ShowEnergyWindow();
     void ShowAdEnergyWindow(std::function<void()> onRewardGranted,
                             std::function<void()> onRewardGrantedOrvo);
@@ -145,7 +153,21 @@ public:
     void ShowHangarWindow() { ShowInternalShopWindow(InternalShopCategory::FLYING_OBJECTS); }
     void ShowMapDecorationWindow() { ShowInternalShopWindow(InternalShopCategory::STATUES); }
     void ShowShopInfoWindow();
+    // The promotion window, pushed as it is.
+    void ShowSpecialPromotionWindow();
+    // Refreshes the promotion icon, then the wheel shortcut.
+    void ShowSpecialPromotionIcon();
     void ShowSellFlyingObjectWindow(const std::string& flyingObjectId);
+    // The branded-goods shop, at row 0 or scrolled to a row; both mark the
+    // items the stars reach as seen first. The popup announces one item.
+    void ShowMonetizrShopWindow();
+    void ShowMonetizrShopWindow(int32_t slotIndex);
+    void ShowMonetizrPopupWindow(int32_t slotIndex);
+    // The shop's running promotions, ending first first; the flying objects are
+    // kept by the window, not shown. False, and nothing pushed, when no item is
+    // left to show once energy items are dropped for a player without an energy limit.
+    bool ShowPromotionWindow(const std::vector<ShopItem>& items,
+                             const std::vector<FlyingObject>& nextItems);
 
     // The sector actions panel and the HUD's buttons.
     void ShowSectorActionsPanel(MapSector* mapSector, bool animate);

@@ -5,6 +5,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
+#include "game/shop/ui/PromotionWindow.h"
 
 #include <cxxabi.h>
 #include <algorithm>
@@ -108,10 +109,8 @@ void WindowManager::HideCurrentWindow() {
     currentWindow = Entry{};
 }
 
-bool WindowManager::IsPromotionWindow(const IWindow*) {
-    // The shop's PromotionWindow is not built yet; with it this becomes
-    // dynamic_cast<const PromotionWindow*>(window) != nullptr.
-    return false;
+bool WindowManager::IsPromotionWindow(const IWindow* window) {
+    return dynamic_cast<const PromotionWindow*>(window) != nullptr;
 }
 
 void WindowManager::ShowNextWindow() {

@@ -13,11 +13,16 @@
 #include "game/map/unlock/SectorUnlockWindow.h"
 #include "game/map/upgrade/SectorUpgradeWindow.h"
 #include "game/map/upgrade/SpeedUpUpgradeWindow.h"
+#include "game/monetizr/MonetizrPopupWindow.h"
 #include "game/offers/SpecialOfferWindow.h"
+#include "game/rating/RatingWindow.h"
+#include "game/safe/SafeWindow.h"
 #include "game/services/NoAdWindow.h"
 #include "game/services/NotificationWindow.h"
 #include "game/services/PlovenVideoAdLoadingWindow.h"
 #include "game/services/RestorePlayerStateWindow.h"
+#include "game/shop/ui/AdEnergyWindow.h"
+#include "game/shop/ui/UnlockMainAndSpecialCurrencyWindow.h"
 #include "game/social/FacebookConnectWindow.h"
 #include "game/story/dialog/DialogWindow.h"
 #include "game/tutorial/windows/SkipTutorialWindow.h"
@@ -134,10 +139,16 @@ BaseWindow* TakeWindow(WindowType type, engine::GameObject* go) {
             return go->GetComponent<NewLocationInfoWindow>();
         case WindowType::SpecialOfferWindow:
             return go->GetComponent<SpecialOfferWindow>();
+        case WindowType::SafeWindow:
+            return go->GetComponent<SafeWindow>();
         case WindowType::BuildingUpgradeWindow:
             return go->GetComponent<BuildingUpgradeWindow>();
         case WindowType::UnlockBuildingUpgradeSectorWindow:
             return go->GetComponent<UnlockBuildingUpgradeSectorWindow>();
+        case WindowType::RatingWindow:
+            return go->GetComponent<RatingWindow>();
+        case WindowType::MonetizrPopupWindow:
+            return go->GetComponent<MonetizrPopupWindow>();
         default:
             return go->GetComponent<BaseWindow>();
     }
@@ -187,10 +198,16 @@ std::vector<WindowTemplate> WindowsCreator::DefaultTemplates() {
     t[static_cast<size_t>(WindowType::FacebookConnectWindow)] =
         &FacebookConnectWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::SpecialOfferWindow)] = &SpecialOfferWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::SafeWindow)] = &SafeWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::BuildingUpgradeWindow)] =
         &BuildingUpgradeWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::UnlockBuildingUpgradeSectorWindow)] =
         &UnlockBuildingUpgradeSectorWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::RatingWindow)] = &RatingWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::MonetizrPopupWindow)] = &MonetizrPopupWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::AdEnergyWindow)] = &AdEnergyWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::UnlockMainAndSpecialCurrencyWindow)] =
+        &UnlockMainAndSpecialCurrencyWindow::BuildTemplate;
     return t;
 }
 
@@ -306,6 +323,13 @@ void WindowsCreator::Set(WindowType type, BaseWindow* window) {
     const {
     return As<::game::UnlockBuildingUpgradeSectorWindow>(
         Get(WindowType::UnlockBuildingUpgradeSectorWindow));
+}
+
+::game::RatingWindow* WindowsCreator::RatingWindow() const {
+    return As<::game::RatingWindow>(Get(WindowType::RatingWindow));
+}
+::game::MonetizrPopupWindow* WindowsCreator::MonetizrPopupWindow() const {
+    return As<::game::MonetizrPopupWindow>(Get(WindowType::MonetizrPopupWindow));
 }
 
 }  // namespace game

@@ -25,7 +25,9 @@ class GameSaveErrorPanel;
 class GameGuideWindow;
 class AllLevelsWindow;
 class LevelUpWindow;
+class MonetizrPopupWindow;
 class NewLocationInfoWindow;
+class RatingWindow;
 class SectorUnlockWindow;
 class SectorUpgradeWindow;
 class SpeedUpUpgradeWindow;
@@ -68,6 +70,8 @@ public:
     ::game::NewLocationInfoWindow* NewLocationInfoWindow() const;
     ::game::BuildingUpgradeWindow* BuildingUnlockWindow() const;
     ::game::UnlockBuildingUpgradeSectorWindow* UnlockBuildingUpgradeSectorWindow() const;
+    ::game::RatingWindow* RatingWindow() const;
+    ::game::MonetizrPopupWindow* MonetizrPopupWindow() const;
     ::game::GameSaveErrorPanel* GameSaveErrorPanel() const { return saveErrorPanel_.Get(); }
 
     // The templates of the windows that exist, at their entries.

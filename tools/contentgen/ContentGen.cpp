@@ -9,8 +9,11 @@
 #include "tools/contentgen/IntroTimings.h"
 #include "tools/contentgen/LeaderboardContent.h"
 #include "tools/contentgen/MapSceneGen.h"
+#include "tools/contentgen/MonetizrContent.h"
 #include "tools/contentgen/OfferContent.h"
 #include "tools/contentgen/Painter.h"
+#include "tools/contentgen/PromotionContent.h"
+#include "tools/contentgen/SafeContent.h"
 #include "tools/contentgen/SectorProgressionArt.h"
 #include "tools/contentgen/ShopContent.h"
 #include "tools/contentgen/SoundSynth.h"
@@ -123,6 +126,64 @@ void AddMainShopSprites(AtlasBuilder& ui) {
     Canvas gold(192, 80);
     Painter::DrawPanel(gold, Rgb::Hex("#e0a82a"), 26);
     ui.Add("gold_button", std::move(gold), {0.5, 0.5}, {32, 32, 32, 32});
+}
+
+// The main shop's video and wheel rows: each picture carries a red play
+// badge; the wheel rows show a prize wheel with a coin or a hammer hub.
+void AddVideoPackSprites(AtlasBuilder& shop) {
+    struct PackDef {
+        const char* name;
+        const char* glyph;
+        const char* color;
+        bool wheel;
+    };
+    for (const auto& p : {PackDef{"main_currency_shop_ad", "coin", "#e0b040", false},
+                          PackDef{"special_currency_shop_ad", "gem", "#4ab0e0", false},
+                          PackDef{"books_ad", "book", "#9a5ad0", false},
+                          PackDef{"special_currency_wof_ad", "gem", "#4ab0e0", true},
+                          PackDef{"tools_ad", "hammer", "#a07040", true}}) {
+        Canvas c(160, 160);
+        cairo_t* cr = c.Cr();
+        if (p.wheel) {
+            const char* tints[] = {"#e85a4a", "#f0c040", "#4ea83a", "#3f86d8"};
+            for (int i = 0; i < 8; ++i) {
+                const Rgb t = Rgb::Hex(tints[i % 4]);
+                cairo_move_to(cr, 76, 76);
+                cairo_arc(cr, 76, 76, 68, i * M_PI / 4.0, (i + 1) * M_PI / 4.0);
+                cairo_close_path(cr);
+                cairo_set_source_rgb(cr, t.r, t.g, t.b);
+                cairo_fill(cr);
+            }
+            cairo_arc(cr, 76, 76, 68, 0, 2 * M_PI);
+            cairo_set_source_rgb(cr, 0.45, 0.3, 0.15);
+            cairo_set_line_width(cr, 6);
+            cairo_stroke(cr);
+            Canvas hub(64, 64);
+            Painter::DrawIcon(hub, p.glyph, Rgb::Hex(p.color));
+            cairo_arc(cr, 76, 76, 30, 0, 2 * M_PI);
+            cairo_set_source_rgb(cr, 1, 0.97, 0.9);
+            cairo_fill(cr);
+            cairo_set_source_surface(cr, hub.Surface(), 44, 44);
+            cairo_paint(cr);
+        } else {
+            Canvas icon(136, 136);
+            Painter::DrawIcon(icon, p.glyph, Rgb::Hex(p.color));
+            cairo_set_source_surface(cr, icon.Surface(), 4, 4);
+            cairo_paint(cr);
+        }
+        cairo_arc(cr, 126, 126, 28, 0, 2 * M_PI);
+        cairo_set_source_rgb(cr, 0.85, 0.2, 0.18);
+        cairo_fill_preserve(cr);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_set_line_width(cr, 4);
+        cairo_stroke(cr);
+        cairo_move_to(cr, 117, 112);
+        cairo_line_to(cr, 141, 126);
+        cairo_line_to(cr, 117, 140);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+        shop.Add(p.name, std::move(c));
+    }
 }
 
 // The location list's art: the play buttons (green, blue while energy is
@@ -638,6 +699,8 @@ public:
         AddSummarySprites(ui);
         SectorProgressionArt::AddTooltipSprites(ui);
         OfferContent::AddIconSprites(ui);
+        SafeContent::AddPanelSprites(ui);
+        PromotionContent::AddIconSprites(ui);
         AddMainShopSprites(ui);
         out.push_back(std::move(ui));
         AtlasBuilder other = SectorProgressionArt::OtherAtlas();
@@ -647,6 +710,7 @@ public:
         AddPortPictures(other);
         out.push_back(std::move(other));
         out.push_back(OfferContent::WheelOfFortuneAtlas());
+        out.push_back(PromotionContent::SpecialPromotionsAtlas());
 
         out.push_back(LocationPictures());
         out.push_back(BuildingUpgradePictures());
@@ -658,6 +722,7 @@ public:
             shop.Add(Str(item, "imageId"), std::move(c));
         }
         AddFlyingObjectShopSprites(shop);
+        AddVideoPackSprites(shop);
         out.push_back(std::move(shop));
         return out;
     }
@@ -1112,9 +1177,9 @@ private:
             cairo_set_line_width(cr, 3);
             cairo_stroke(cr);
         } else {
-            Painter::DrawItem(c, "ball",
-                              id.find("gold") != std::string::npos ? Rgb::Hex("#e8c040")
-                                                                   : Rgb::Hex("#b0b8c8"));
+            Painter::DrawItem(
+                c, "ball",
+                id.find("gold") != std::string::npos ? Rgb::Hex("#e8c040") : Rgb::Hex("#b0b8c8"));
         }
     }
 
@@ -1152,16 +1217,17 @@ private:
             tpl["name"] = "FO_" + id;
             tpl["active"] = true;
             tpl["transform"] = {{"position", {0, 0}}, {"scale", {1, 1}}};
-            tpl["components"] = Json::array({{{"type", "MapFlyingObject"}, {"fields", Json::object()}}});
-            tpl["children"] = Json::array(
-                {{{"name", "Body"},
-                  {"active", true},
-                  {"transform", {{"position", {0, 0}}, {"scale", {1, 1}}}},
-                  {"components",
-                   Json::array({{{"type", "SpriteRenderer"},
-                                 {"fields",
-                                  {{"sprite", "flyingobjects/" + sprite}, {"sortingOrder", 50}}}}})},
-                  {"children", Json::array()}}});
+            tpl["components"] =
+                Json::array({{{"type", "MapFlyingObject"}, {"fields", Json::object()}}});
+            tpl["children"] =
+                Json::array({{{"name", "Body"},
+                              {"active", true},
+                              {"transform", {{"position", {0, 0}}, {"scale", {1, 1}}}},
+                              {"components", Json::array({{{"type", "SpriteRenderer"},
+                                                           {"fields",
+                                                            {{"sprite", "flyingobjects/" + sprite},
+                                                             {"sortingOrder", 50}}}}})},
+                              {"children", Json::array()}}});
             bundle.Add("FO_" + id + ".json", tpl.dump(1));
         }
         Canvas reward(72, 72);
@@ -1306,6 +1372,7 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
     ShopContent shop = ShopContent::Load(options.source, report.problems);
     const LeaderboardContent leaderboard =
         LeaderboardContent::Load(options.source, report.problems);
+    const MonetizrContent monetizr = MonetizrContent::Load(options.source, report.problems);
     if (!report.problems.empty()) {
         return report;
     }
@@ -1321,9 +1388,13 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
         if (atlas.Name() == "UI_ELEMENTS") {
             leaderboard.AddSprites(atlas);
         }
+        if (atlas.Name() == "OTHER") {
+            monetizr.AddSprites(atlas);
+        }
     }
     builtIn.push_back(MapSceneGen::SectorsAtlas(sources));
     builtIn.push_back(MapSceneGen::HudAtlas());
+    MonetizrContent::AddHudSprites(builtIn.back());
     const Json mapScene = MapSceneGen::Record(sources, report.problems);
     for (const auto& a : builtIn) {
         gen.art.atlasSprites[a.Name()] = a.Names();
@@ -1335,6 +1406,7 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
     story.Validate(sources, gen.art, report.problems);
     timings.Validate(sources, report.problems);
     shop.Validate(sources, report.problems);
+    monetizr.Validate(sources, report.problems);
     if (!report.problems.empty() || options.validateOnly) {
         report.ok = report.problems.empty();
         return report;
@@ -1408,7 +1480,7 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
     const fs::path assets = options.assets;
     for (const char* folder :
          {"Maps", "ResourceMaterials", "Language", "Credits", "Video", "Sounds", "Sprites",
-          "MapScene", "Cutscene", "Store", "Leaderboard"}) {
+          "MapScene", "Cutscene", "Store", "Leaderboard", "Monetizr"}) {
         RemoveGenerated(assets / folder);
     }
     Json materials;
@@ -1427,6 +1499,7 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
     WriteBuiltInSounds(sources, assets / "Sounds", report.problems);
     story.WriteAssets(assets, report.problems);
     leaderboard.WriteAssets(assets, report.problems);
+    monetizr.WriteAssets(assets, report.problems);
     for (const auto& v : sources.videos->value("builtIn", Json::array())) {
         VideoEncoder::Clip clip{Str(v, "title"), Str(v, "color", "#406080"),
                                 v.value("seconds", 2.0)};

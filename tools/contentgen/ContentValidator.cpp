@@ -540,6 +540,39 @@ struct Checker {
         }
     }
 
+    // Texts and art the main shop's video and wheel rows and the energy windows
+    // name in code.
+    void VideoPacksAndEnergyWindows() {
+        for (const char* id :
+             {"watch_ad", "watch_ad_desc", "energy_30_more_content", "bonus_coin_pack",
+              "bonus_crystal_pack", "book_big_1", "shop_wheel_of_fortune_title",
+              "energy_shop_title", "ad_energy_title", "extra_energy_title",
+              "unlock_video_packs_title", "unlock_video_packs_desc", "unlock_video_packs_button",
+              "special_offer_get_book", "buy", "ok"}) {
+            lockitIds.insert(id);
+        }
+        if (art == nullptr) {
+            return;
+        }
+        for (const char* sprite : {"main_currency_shop_ad", "special_currency_shop_ad", "books_ad",
+                                   "special_currency_wof_ad", "tools_ad"}) {
+            if (!HasSprite("SHOP", sprite)) {
+                Fail("the shop's video row picture \"{}\" is not in SHOP", sprite);
+            }
+        }
+        for (const char* sprite : {"top_panel_infinity", "top_panel_plus", "green_button",
+                                   "gold_button", "window_frame"}) {
+            if (!HasSprite("UI_ELEMENTS", sprite)) {
+                Fail("the energy windows' sprite \"{}\" is not in UI_ELEMENTS", sprite);
+            }
+        }
+        for (const char* sprite : {"video_ad", "crystal", "icon_energy"}) {
+            if (!HasSprite("RESOURCE", sprite)) {
+                Fail("the energy windows' icon \"{}\" is not in RESOURCE", sprite);
+            }
+        }
+    }
+
     // Texts and art the sector unlock and upgrade windows, the world tooltips
     // and the clouds name in code, and a price for the unlock's shortfall.
     void SectorProgression() {
@@ -786,6 +819,31 @@ struct Checker {
         }
     }
 
+    // The rating prompt's texts, and settings under which both of its answers
+    // can happen: the feedback form is a web page, and the threshold sits
+    // inside the 1-5 rating so that a high rating reaches the store page.
+    void RatingPrompt(const Json& map) {
+        for (const char* id : {"rating_title", "rating_desc", "rating_ok"}) {
+            lockitIds.insert(id);
+        }
+        const Json& gp = Field(Field(map, "additionalFeature"), "gameParameters");
+        const std::string url = Text(gp, "ratingFormUrl");
+        if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
+            Fail("game parameter ratingFormUrl \"{}\": the feedback form must be an http or "
+                 "https page",
+                 url);
+        }
+        const int threshold = Int(gp, "ratingFormStars", -1);
+        if (threshold < 1 || threshold > 4) {
+            Fail("game parameter ratingFormStars {}: a 1-5 rating must be able to fall on either "
+                 "side of it (1 to 4)",
+                 threshold);
+        }
+        if (Int(gp, "ratingStarsInterval", 0) <= 0) {
+            Fail("game parameter ratingStarsInterval must be above 0");
+        }
+    }
+
     void Run() {
         const Json& map = *src.map;
         if (Text(map, "id").empty()) {
@@ -794,11 +852,13 @@ struct Checker {
         Features(map);
         Sectors(map);
         LocationList();
+        VideoPacksAndEnergyWindows();
         HiddenObjectPlay();
         HiddenObjectSummary();
         SectorProgression();
         PrestigeLevels(map);
         SocialLogin(map);
+        RatingPrompt(map);
         BuildingUpgrades(map);
         Resources();
         Sounds();

@@ -3,6 +3,8 @@
 #include "engine/io/FileUtil.h"
 #include "tools/contentgen/ContentSources.h"
 #include "tools/contentgen/OfferContent.h"
+#include "tools/contentgen/PromotionContent.h"
+#include "tools/contentgen/SafeContent.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -126,6 +128,10 @@ void ShopContent::Validate(const ContentSources& src, std::vector<std::string>& 
     std::set<std::string> money = MoneyIds(contentShop);
     std::set<std::string> offers = OfferContent::MoneyIds(src, problems);
     money.insert(offers.begin(), offers.end());
+    std::set<std::string> safes = SafeContent::MoneyIds(src);
+    money.insert(safes.begin(), safes.end());
+    std::set<std::string> promotions = PromotionContent::MoneyIds(src, problems);
+    money.insert(promotions.begin(), promotions.end());
     if (remote) {
         std::set<std::string> more = MoneyIds(*remote);
         money.insert(more.begin(), more.end());

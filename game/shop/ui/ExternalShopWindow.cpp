@@ -4,10 +4,14 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "game/audio/AudioManager.h"
+#include "game/content/ContentManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/map/MapCamera.h"
 #include "game/map/MapController.h"
+#include "game/offers/ClaimRewardVideoBookPopup.h"
+#include "game/save/PlayerManager.h"
+#include "game/services/MonetizationSettings.h"
 #include "game/shop/ShopManager.h"
 #include "game/shop/ui/ExternalShopCategoryTab.h"
 #include "game/shop/ui/ExternalShopScrollView.h"
@@ -172,11 +176,60 @@ void ExternalShopWindow::ResetTabs() {
     }
 }
 
-std::vector<MultiShopModel> ExternalShopWindow::BuildRows() const {
+std::vector<MultiShopModel> ExternalShopWindow::AdRows() const {
     std::vector<MultiShopModel> rows;
-    // The tab's own rewarded-video and wheel rows (by the player's stars and the
-    // map's MonetizationParams) lead the list once SpecialRewardShopSlot draws
-    // them; until then a tab lists its catalogue items only.
+    const ContentManager* content = GameManager::ContentManager.Get();
+    const AdditionalFeature* feature =
+        content != nullptr ? content->GetAdditionalFeature(GameManager::MapId) : nullptr;
+    if (feature == nullptr) {
+        return rows;
+    }
+    const GameParameters& p = feature->gameParameters;
+    const PlayerManager* player = GameManager::PlayerManager.Get();
+    const int32_t stars = player != nullptr ? player->GetAllStars(GameManager::MapId) : 0;
+    auto add = [&rows](MultiShopModel::Type type, bool adMode) {
+        MultiShopModel row;
+        row.SlotType = type;
+        row.AdMode = adMode;
+        rows.push_back(std::move(row));
+    };
+    auto useAds = [](MonetizationParams::Type type) {
+        const std::optional<MonetizationParams> m =
+            MonetizationSettings::Find(GameManager::MapId, type);
+        return m.has_value() && m->UseAds;
+    };
+    using T = MultiShopModel::Type;
+    switch (_currentTab) {
+        case Category::MAIN_CURRENCY:
+            if (stars >= p.mainAndSpecialCurrencyAdShopSlotStarsReq) {
+                add(T::ADDITIONAL_MAIN_CURRENCY, false);
+            }
+            break;
+        case Category::SPECIAL_CURRENCY:
+            add(T::ADDITIONAL_WOF_SPECIAL_CURRENCY,
+                useAds(MonetizationParams::Type::WOF_SPECIAL_CURRENCY));
+            if (stars >= p.mainAndSpecialCurrencyAdShopSlotStarsReq) {
+                add(T::ADDITIONAL_SPECIAL_CURRENCY, false);
+            }
+            break;
+        case Category::BOOKS:
+            if (stars >= p.specialBookAdShopSlotStarsReq) {
+                add(T::ADDITIONAL_BOOKS, false);
+            }
+            break;
+        case Category::TOOLS:
+            if (stars >= p.wheelOfFortuneAdSlotStarsReq) {
+                add(T::ADDITIONAL_WOF_TOOLS, useAds(MonetizationParams::Type::WOF_TOOLS));
+            }
+            break;
+        default:
+            break;
+    }
+    return rows;
+}
+
+std::vector<MultiShopModel> ExternalShopWindow::BuildRows() const {
+    std::vector<MultiShopModel> rows = AdRows();
     const ShopManager* shop = GameManager::ShopManager.Get();
     if (shop == nullptr) {
         GameManager::LogEmptySlot("ShopManager", "GetItemsByCategory");
@@ -268,11 +321,15 @@ void ExternalShopWindow::OpenInfoPopup() {
 }
 
 void ExternalShopWindow::OpenClaimBookPopup() {
-    // ClaimRewardVideoBookPopup.SetSpecialBook() and Show() once the video book
-    // packs bring the popup; the book itself is already in the player's stock.
-    if (_claimBookPopup.Get() == nullptr) {
-        GameManager::LogEmptySlot("ClaimRewardVideoBookPopup", "SetSpecialBook");
+    // The book itself is already in the player's stock.
+    engine::GameObject* go = _claimBookPopup.Get();
+    auto* popup = go != nullptr ? go->GetComponent<ClaimRewardVideoBookPopup>() : nullptr;
+    if (popup == nullptr) {
+        engine::Log::Debug("shop: no book popup to open");
+        return;
     }
+    popup->SetSpecialBook();
+    popup->Show();
 }
 
 void ExternalShopWindow::ScrollToNextSlot() {

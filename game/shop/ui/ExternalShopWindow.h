@@ -39,7 +39,7 @@ public:
     engine::Ref<engine::GameObject> _hoTopPanel;
     engine::Ref<engine::GameObject> _resourcePanel;
     engine::Ref<ShopInfoPopup> _shopInfoPopup;
-    // The popup of a special book just won comes with the video book packs.
+    // The popup of a special book just won (a ClaimRewardVideoBookPopup).
     engine::Ref<engine::GameObject> _claimBookPopup;
 
     void SetData(Category tab, int32_t minValue) {
@@ -62,8 +62,10 @@ public:
     std::pair<bool, engine::Vec3> GetResourcePositionForTools(Config::Resources resource) const;
     void ShowTutorialStep();
 
-    // The rows the current tab would list, in order.
+    // The rows the current tab would list, in order: its video and wheel rows
+    // (by the player's stars and the map's settings), then its catalogue items.
     std::vector<MultiShopModel> BuildRows() const;
+    std::vector<MultiShopModel> AdRows() const;
 
     Category CurrentTab() const { return _currentTab; }
     Category PreviousTab() const { return _previousTab; }

@@ -11,6 +11,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/map/SectorWindowParts.h"
+#include "game/offers/ClaimRewardVideoBookPopup.h"
 #include "game/shop/ui/ExternalShopCategoryTab.h"
 #include "game/shop/ui/ExternalShopScrollView.h"
 #include "game/shop/ui/ExternalShopWindow.h"
@@ -143,6 +144,35 @@ ShopInfoPopup* BuildInfoPopup(engine::Transform* panel) {
     return popup;
 }
 
+// The special book a video just won, over the whole window.
+engine::GameObject* BuildClaimBookPopup(engine::Transform* root) {
+    engine::Image* shade = P::Picture("ClaimRewardVideoBookPopup", root, {0.0f, 0.0f},
+                                      {0.0f, 0.0f}, Type::UI_ELEMENTS, "", {0.0f, 0.0f, 0.0f, 0.45f});
+    shade->rectTransform()->StretchToParent();
+    shade->raycastTarget = true;
+    auto* popup = shade->gameObject()->AddComponent<ClaimRewardVideoBookPopup>();
+    engine::Image* panel = P::Picture("Panel", shade->transform(), {0.0f, 0.0f}, {620.0f, 560.0f},
+                                      Type::UI_ELEMENTS, "window_frame", WindowLook::PANEL_COLOR,
+                                      true);
+    P::Label("Title", panel->transform(), {0.0f, 220.0f}, {560.0f, 70.0f}, 46, P::TEXT_COLOR,
+             "special_offer_get_book")
+        ->SetBold(true);
+    engine::Image* book = P::Picture("Book", panel->transform(), {0.0f, 20.0f}, {280.0f, 280.0f},
+                                     Type::OTHER, ClaimRewardVideoBookPopup::SPECIAL_BOOK);
+    book->preserveAspect = true;
+    popup->_bookImage = RefOf(book);
+    engine::Button* ok = P::CaptionButton("ClaimButton", panel->transform(), {0.0f, -200.0f},
+                                          {300.0f, 100.0f}, "button_green", "ok");
+    engine::Ref<ClaimRewardVideoBookPopup> self(popup);
+    ok->SetListener([self] {
+        if (ClaimRewardVideoBookPopup* p = self.Get()) {
+            p->OnClaimClick();
+        }
+    });
+    shade->gameObject()->SetActive(false);
+    return shade->gameObject();
+}
+
 // The coin and crystal counters a hidden-object scene has no top bar for.
 engine::GameObject* BuildHoTopPanel(engine::Transform* root) {
     engine::RectTransform* bar = P::Rect("HoTopPanel", root, {0.0f, 0.0f}, {700.0f, 90.0f});
@@ -211,6 +241,8 @@ engine::GameObject* ExternalShopWindow::BuildTemplate(engine::Transform* parent)
 
     window->_shopInfoPopup = RefOf(BuildInfoPopup(panel));
     window->_hoTopPanel = engine::Ref<engine::GameObject>(BuildHoTopPanel(parts.root->transform()));
+    window->_claimBookPopup =
+        engine::Ref<engine::GameObject>(BuildClaimBookPopup(parts.root->transform()));
 
     engine::Ref<ExternalShopWindow> self(window);
     parts.close->SetListener([self] {

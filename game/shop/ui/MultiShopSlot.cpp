@@ -9,12 +9,19 @@
 #include "game/map/shop/SectorShopSlot.h"
 #include "game/shop/ui/ExternalShopScrollView.h"
 #include "game/shop/ui/InternalShopScrollView.h"
+#include "game/shop/ui/SpecialRewardShopSlot.h"
 #include "game/shop/ui/StandardShopSlot.h"
 
 namespace game {
 
 void MultiShopSlot::HideAll() {
     for (StandardShopSlot* s : {_standardShopSlot.Get(), _toolShopSlot.Get()}) {
+        if (s != nullptr) {
+            s->gameObject()->SetActive(false);
+        }
+    }
+    for (SpecialRewardShopSlot* s :
+         {_specialRewardShopSlot.Get(), _smallSpecialRewardShopSlot.Get()}) {
         if (s != nullptr) {
             s->gameObject()->SetActive(false);
         }
@@ -79,11 +86,21 @@ void MultiShopSlot::Create(const MultiShopModel& data) {
         case T::ADDITIONAL_SPECIAL_CURRENCY:
         case T::ADDITIONAL_WOF_SPECIAL_CURRENCY:
         case T::ADDITIONAL_BOOKS:
-        case T::ADDITIONAL_WOF_TOOLS:
-            // SpecialRewardShopSlot.Create(data.SlotType, data.AdMode) with the video packs.
-            engine::Log::Debug("shop: no ad row yet (kind {})",
-                               static_cast<int>(data.SlotType));
+        case T::ADDITIONAL_WOF_TOOLS: {
+            SpecialRewardShopSlot* s = data.SlotType == T::ADDITIONAL_WOF_TOOLS
+                                           ? _smallSpecialRewardShopSlot.Get()
+                                           : _specialRewardShopSlot.Get();
+            if (s != nullptr) {
+                // Shown first, so it hears the timers from the fill on.
+                s->gameObject()->SetActive(true);
+                shown_ = data.SlotType;
+                s->Create(data.SlotType, data.AdMode);
+            } else {
+                engine::Log::Debug("shop: this list has no video row (kind {})",
+                                   static_cast<int>(data.SlotType));
+            }
             break;
+        }
         case T::NONE:
             break;
     }
@@ -108,6 +125,10 @@ engine::RectTransform* MultiShopSlot::BuildExternalShopRow(engine::RectTransform
     slot->_standardShopSlot =
         engine::Ref<StandardShopSlot>(StandardShopSlot::BuildTemplate(row, false));
     slot->_toolShopSlot = engine::Ref<StandardShopSlot>(StandardShopSlot::BuildTemplate(row, true));
+    slot->_specialRewardShopSlot =
+        engine::Ref<SpecialRewardShopSlot>(SpecialRewardShopSlot::BuildTemplate(row, false));
+    slot->_smallSpecialRewardShopSlot =
+        engine::Ref<SpecialRewardShopSlot>(SpecialRewardShopSlot::BuildTemplate(row, true));
     slot->HideAll();
     return row;
 }

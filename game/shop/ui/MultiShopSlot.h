@@ -13,15 +13,17 @@ namespace game {
 class FlyingObjectShopSlot;
 class NewStatueShopSlot;
 class SectorShopSlot;
+class SpecialRewardShopSlot;
 class StandardShopSlot;
 
 // One row of a shop list: it carries a sub-slot per kind of row and shows the
-// one its record asks for. The ad sub-slots come with the video packs; until
-// then their rows stay empty.
+// one its record asks for.
 class MultiShopSlot final : public engine::Component {
 public:
     engine::Ref<StandardShopSlot> _standardShopSlot;
     engine::Ref<StandardShopSlot> _toolShopSlot;
+    engine::Ref<SpecialRewardShopSlot> _specialRewardShopSlot;
+    engine::Ref<SpecialRewardShopSlot> _smallSpecialRewardShopSlot;
     engine::Ref<SectorShopSlot> _sectorShopSlot;
     engine::Ref<NewStatueShopSlot> _statueShopSlot;
     engine::Ref<FlyingObjectShopSlot> _flyingObjectShopSlot;
@@ -31,7 +33,8 @@ public:
 
     // A row of the internal shop: the sector, statue and flying-object sub-slots under one root.
     static engine::RectTransform* BuildInternalShopRow(engine::RectTransform* content);
-    // A row of the main shop: the catalogue sub-slot and its tools variant.
+    // A row of the main shop: the catalogue sub-slot, its tools variant and the
+    // video and wheel sub-slots.
     static engine::RectTransform* BuildExternalShopRow(engine::RectTransform* content);
 
 private:

@@ -4,8 +4,12 @@
 #include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "game/flying/SellFlyingObjectWindow.h"
+#include "game/monetizr/MonetizrShopWindow.h"
+#include "game/promotions/SpecialPromotionWindow.h"
+#include "game/shop/ui/EnergyWindow.h"
 #include "game/shop/ui/ExternalShopWindow.h"
 #include "game/shop/ui/InternalShopWindow.h"
+#include "game/shop/ui/PromotionWindow.h"
 #include "game/shop/ui/ShopInfoWindow.h"
 #include "game/ui/BaseWindow.h"
 
@@ -97,13 +101,19 @@ void ShopWindowsCreator::Create() {
 
 std::vector<WindowTemplate> ShopWindowsCreator::DefaultTemplates() {
     std::vector<WindowTemplate> out(static_cast<size_t>(SHOP_WINDOW_TYPE_COUNT));
+    out[static_cast<size_t>(ShopWindowType::PromotionWindow)] = &PromotionWindow::BuildTemplate;
+    out[static_cast<size_t>(ShopWindowType::EnergyWindow)] = &EnergyWindow::BuildTemplate;
     out[static_cast<size_t>(ShopWindowType::InternalShopWindow)] =
         &InternalShopWindow::BuildTemplate;
     out[static_cast<size_t>(ShopWindowType::ShopInfoWindow)] = &ShopInfoWindow::BuildTemplate;
+    out[static_cast<size_t>(ShopWindowType::MonetizrShopWindow)] =
+        &MonetizrShopWindow::BuildTemplate;
     out[static_cast<size_t>(ShopWindowType::ExternalShopWindow)] =
         &ExternalShopWindow::BuildTemplate;
     out[static_cast<size_t>(ShopWindowType::SellFlyingObjectWindow)] =
         &SellFlyingObjectWindow::BuildTemplate;
+    out[static_cast<size_t>(ShopWindowType::SpecialPromotionWindow)] =
+        &SpecialPromotionWindow::BuildTemplate;
     return out;
 }
 

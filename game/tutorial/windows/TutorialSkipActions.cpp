@@ -9,6 +9,7 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/services/OrvoManager.h"
 #include "game/tutorial/NewTutorialManager.h"
+#include "game/ui/UIController.h"
 
 namespace game {
 
@@ -45,9 +46,11 @@ void TutorialSkipActions::IntroduceGameEvents() {
 }
 
 void TutorialSkipActions::ShowSpecialPromotionIcon() {
-    // UIController.ShowSpecialPromotionIcon reads both icons' state from
-    // SpecialPromotionsManager.
-    GameManager::LogEmptySlot("SpecialPromotionsManager", "ShowSpecialPromotionIcon");
+    if (UIController* ui = GameManager::UIController.Get()) {
+        ui->ShowSpecialPromotionIcon();
+    } else {
+        GameManager::LogEmptySlot("UIController", "ShowSpecialPromotionIcon");
+    }
 }
 
 bool TutorialSkipActions::IsMapSceneActive() {

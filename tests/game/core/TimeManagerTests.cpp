@@ -208,8 +208,8 @@ TEST_F(TimeManagerTest, ClearKeepsOnlyTheLastingTimers) {
         "daily_quest_time_id",
         "InfinityChallenge",
     };
-    // The safe, the shop's promotions and the challenges are not built, so no
-    // timer of theirs is lasting yet.
+    // "safe_1" is not the current safe, and the challenges are not built, so
+    // none of these is lasting.
     const std::vector<std::string> removed = {
         "rewardVideoTime", "day_night_cycle", "balloon_reward", "EFFECT_SCHEDULE_EVENT_ID",
         "daily_balloon",   "safe_1",          "MistakeScreen",  "3f2c-guid",

@@ -80,13 +80,12 @@ TEST_F(HoWindowsTest, TheFactoryMakesOnlyTheWindowsThisSceneHas) {
         const bool made = w == W::PauseWindow || w == W::SummaryWindow ||
                           w == W::SpecialItemWindow || w == W::NewDialogWindow ||
                           w == W::FailureWindow || w == W::FacebookConnectHOWindow ||
-                          w == W::ExternalShopWindow;
+                          w == W::ExternalShopWindow || w == W::EnergyWindow ||
+                          w == W::AdEnergyWindow || w == W::NoAdWindow ||
+                          w == W::AdEnergyForAdWindow;
         EXPECT_EQ(creator->Get(w) != nullptr, made) << i;
     }
     EXPECT_FALSE(SpecialWindow()->gameObject()->activeSelf());
-    // A window that is absent is never pushed.
-    Ui()->ShowEnergyWindow();
-    EXPECT_FALSE(GameManager::WindowManager->HasWindows());
     // The dialog window is, and it is the one the factory made.
     Ui()->ShowNewDialogWindow();
     EXPECT_TRUE(GameManager::WindowManager->HasWindowType<NewDialogWindow>());

@@ -1,3 +1,4 @@
+#include "game/shop/ui/AdEnergyWindow.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RecyclingList.h"
@@ -277,12 +278,12 @@ TEST_F(ChangingWindowTest, AWatchedVideoStartsTheReducedPeriodForEveryRow) {
     EXPECT_TRUE(Shown(list->rewardVideoButton.Get()));
     // Ignored while a start is under way.
     GameManager::DisableBackButton = true;
-    LogCapture window("AdEnergyWindow");
     list->WatchRewardVideo();
-    EXPECT_TRUE(window.lines.empty());
+    EXPECT_FALSE(GameManager::WindowManager->HasWindowType<AdEnergyWindow>());
     GameManager::DisableBackButton = false;
     list->WatchRewardVideo();
-    EXPECT_EQ(window.lines.size(), 1u);
+    EXPECT_TRUE(GameManager::WindowManager->HasWindowType<AdEnergyWindow>());
+    GameManager::WindowManager->RemoveWindow();
 
     // The ad energy window reports the granted video back to the list.
     list->OnRewardGrantedOrvo();

@@ -1,3 +1,4 @@
+#include "game/shop/ui/EnergyWindow.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RecyclingList.h"
@@ -301,12 +302,12 @@ TEST_F(LaunchTest, InfiniteEnergyStartsAHiddenObjectRowButNotANewStory) {
     GameManager::EnergyManager->ApplyInfinityEnergy(3600);
     OpenList(*game, "sector_46");
 
-    LogCapture shop("EnergyWindow");
     TapPlay(3);
-    EXPECT_EQ(shop.lines.size(), 1u);
+    EXPECT_TRUE(GameManager::WindowManager->HasWindowType<EnergyWindow>());
     EXPECT_EQ(Energy(), 3);
     EXPECT_FALSE(GameManager::DisableBackButton);
     EXPECT_TRUE(InputEnabled());
+    GameManager::WindowManager->RemoveWindow();
 
     TapPlay(0);
     EXPECT_TRUE(GameManager::DisableBackButton);

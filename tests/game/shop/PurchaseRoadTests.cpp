@@ -208,11 +208,11 @@ TEST(PurchaseRoad, EachRowGrantsByItsKindAndWhatCannotBeGrantedWaitsWithTheStore
         {"p_coins", "t_coins", 1000, 0, true},  // the first item of a shared id keeps it
         {"p_double", "t_double", 0, 2, true},   // an energy row grants through its effect only
         {"p_mixed", "t_mixed", 50, 1, true},
-        {"p_sale", "t_sale", 7, 0, true},       // a discounted item under its sale id
-        {"p_disc", "t_disc", 7, 0, true},       // ... and under its regular id
-        {"p_book", "t_book", 0, 0, true},       // two special books, counted below
-        {"p_ghost", "t_ghost", 0, 0, false},    // the store sells it, no item of this run does
-        {"safe_small", "t_safe", 0, 0, false},  // the safe's stock needs the safe
+        {"p_sale", "t_sale", 7, 0, true},        // a discounted item under its sale id
+        {"p_disc", "t_disc", 7, 0, true},        // ... and under its regular id
+        {"p_book", "t_book", 0, 0, true},        // two special books, counted below
+        {"p_ghost", "t_ghost", 0, 0, false},     // the store sells it, no item of this run does
+        {"safe_small", "t_safe", 500, 0, true},  // the safe's caps, its window closed
     };
     const int32_t books = GameManager::LootBoxManager->GetCount(LootBoxType::SPECIAL_BOX);
     for (const Case& c : cases) {
@@ -231,11 +231,12 @@ TEST(PurchaseRoad, EachRowGrantsByItsKindAndWhatCannotBeGrantedWaitsWithTheStore
     EXPECT_EQ(Amount(R::MAIN_CURRENCY), main);
     EXPECT_EQ(GameManager::LootBoxManager->GetCount(LootBoxType::SPECIAL_BOX), books + 2);
     EXPECT_TRUE(Holds(StandIn(*game), "t_ghost"));
-    EXPECT_TRUE(Holds(StandIn(*game), "t_safe"));
-    EXPECT_EQ(waits.lines.size(), 2u);
+    EXPECT_FALSE(Holds(StandIn(*game), "t_safe"));
+    EXPECT_EQ(waits.lines.size(), 1u);
     const game::SaveData saved = SavedGame(dir.path() / "data");
-    EXPECT_EQ(SavedGrants(saved), (std::vector<std::string>{"t_coins", "t_double", "t_mixed",
-                                                            "t_sale", "t_disc", "t_book"}));
+    EXPECT_EQ(SavedGrants(saved),
+              (std::vector<std::string>{"t_coins", "t_double", "t_mixed", "t_sale", "t_disc",
+                                        "t_book", "t_safe"}));
     ASSERT_TRUE(saved.LootBoxElementData.has_value());
 }
 
@@ -261,11 +262,14 @@ TEST(PurchaseRoad, TheProductTableHoldsEachIdOnceForTheFirstItemThatBringsIt) {
         keys.push_back(id);
     }
     // Catalogue order, the sale id before the regular one, then the sample special
-    // offers in file order, then the map's safe.
-    EXPECT_EQ(keys, (std::vector<std::string>{"p_coins", "p_double", "p_mixed", "p_sale", "p_disc",
-                                              "p_book", "p_forever", "offer_lucy_bundle",
-                                              "offer_henry_pack", "offer_ada_books",
-                                              "safe_small"}));
+    // offers in file order, the sample promotions (the daily deal, then each tier
+    // of the builder's bundle), then the map's safes.
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{
+                  "p_coins", "p_double", "p_mixed", "p_sale", "p_disc", "p_book", "p_forever",
+                  "offer_lucy_bundle", "offer_henry_pack", "offer_ada_books",
+                  "promotion_daily_deal", "promotion_builders_small", "promotion_builders_medium",
+                  "promotion_builders_large", "safe_small", "safe_tools"}));
     EXPECT_EQ(table.Find("p_sale"), table.Find("p_disc"));
     const auto* coins = dynamic_cast<const ShopItem*>(table.Find("p_coins"));
     ASSERT_NE(coins, nullptr);
@@ -441,7 +445,9 @@ TEST(PurchaseRoad, OverTheDevServerTheRemoteShopServesItsPromotionAndA404KeepsTh
         ASSERT_TRUE(ShopService().Inited());
         EXPECT_EQ(ShopService().RemoteShop() != nullptr, served);
         EXPECT_EQ(Ids(ShopService().ActivePromotionItems()),
-                  served ? std::vector<std::string>{"coins_big"} : std::vector<std::string>{});
+                  served ? (std::vector<std::string>{"coins_big", "tools_sale", "energy_sale",
+                                                     "book_sale"})
+                         : std::vector<std::string>{});
         const ProductTable& table = Road().storeItems();
         EXPECT_EQ(table.Find("coins_big_sale") != nullptr, served);
         EXPECT_NE(table.Find("coins_big"), nullptr);
@@ -506,8 +512,8 @@ TEST(PurchaseRoad, TheBackendListsProductsRestoresAndKnowsABoughtOne) {
     for (const IAPProduct& p : backend->GetAllProducts()) {
         ids.push_back(p.Definition.id);
     }
-    // Every id of the table the store prices; the unpriced pack and the safe are not among them.
-    EXPECT_EQ(ids.size(), Road().storeItems().size() - 2);
+    // Every id of the table the store prices; the unpriced pack is not among them.
+    EXPECT_EQ(ids.size(), Road().storeItems().size() - 1);
     EXPECT_EQ(std::count(ids.begin(), ids.end(), "gems_big"), 0);
     std::optional<IAPProduct> coins = Road().GetProduct("coins_small");
     ASSERT_TRUE(coins.has_value());

@@ -132,8 +132,8 @@ TEST_F(WindowStackTest, PushingALowerWindowMovesItUpNeverTwice) {
     EXPECT_EQ(stack->CurrentWindow(), a);
 }
 
-// The shop's promotion window, the one with a sound of its own, is not built:
-// every window there is opens with the open sound.
+// Only the shop's promotion window has a sound of its own; every other window
+// opens with the open sound.
 TEST_F(WindowStackTest, WindowsOpenWithTheOpenSound) {
     auto* other = Make<OtherWindow>("Other");
     stack->AddWindow(other);

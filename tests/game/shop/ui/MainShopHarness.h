@@ -130,7 +130,10 @@ inline std::vector<std::string> RowIds() {
     if (ExternalShopWindow* w = MainShop()) {
         if (ExternalShopScrollView* list = w->CurrentList()) {
             for (const MultiShopModel& m : list->Items()) {
-                out.push_back(m.ShopItemData.id);
+                // The tab's video and wheel rows carry no catalogue item.
+                if (m.SlotType == MultiShopModel::Type::SHOP) {
+                    out.push_back(m.ShopItemData.id);
+                }
             }
         }
     }
@@ -138,9 +141,14 @@ inline std::vector<std::string> RowIds() {
 }
 
 inline int RowIndex(const std::string& id) {
-    const std::vector<std::string> ids = RowIds();
-    for (size_t i = 0; i < ids.size(); ++i) {
-        if (ids[i] == id) {
+    ExternalShopWindow* w = MainShop();
+    ExternalShopScrollView* list = w != nullptr ? w->CurrentList() : nullptr;
+    if (list == nullptr) {
+        return -1;
+    }
+    const std::vector<MultiShopModel>& items = list->Items();
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i].SlotType == MultiShopModel::Type::SHOP && items[i].ShopItemData.id == id) {
             return static_cast<int>(i);
         }
     }
