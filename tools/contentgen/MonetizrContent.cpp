@@ -105,8 +105,11 @@ MonetizrContent MonetizrContent::Load(const fs::path& source, std::vector<std::s
     const fs::path file = source / "monetizr.json";
     auto read = engine::FileUtil::ReadBytes(file);
     if (!read) {
-        problems.push_back(read.missing ? "branded goods: " + file.string() + " is missing"
-                                        : "cannot read " + file.string());
+        if (read.missing) {
+            out.missingFile = file.string();
+        } else {
+            problems.push_back("cannot read " + file.string());
+        }
         return out;
     }
     try {
@@ -119,6 +122,10 @@ MonetizrContent MonetizrContent::Load(const fs::path& source, std::vector<std::s
 
 void MonetizrContent::Validate(const ContentSources& sources,
                                std::vector<std::string>& problems) const {
+    if (!missingFile.empty()) {
+        problems.push_back("branded goods: " + missingFile + " is missing");
+        return;
+    }
     if (!source->is_object() || !source->contains("monetizrList") ||
         !(*source)["monetizrList"].is_array()) {
         problems.push_back("branded goods: needs a \"monetizrList\" list");

@@ -21,6 +21,8 @@ struct MonetizrContent {
     MonetizrContent(MonetizrContent&&) noexcept;
 
     std::unique_ptr<nlohmann::ordered_json> source;
+    // Set when the source has no monetizr.json; Validate lists it with the other faults.
+    std::string missingFile;
 
     static MonetizrContent Load(const std::filesystem::path& source,
                                 std::vector<std::string>& problems);

@@ -411,6 +411,9 @@ TEST_F(HoPauseTest, AFailedChallengePaysItsCostAndOffersExtraEnergyOnce) {
     EXPECT_FALSE(failure->_showExtraEnergyWindowOneTime);
     game->StepSeconds(0.6);
     EXPECT_TRUE(failure->_showExtraEnergyWindowOneTime) << "8 is below the location's own 10";
+    // The offer opens over the failure window; Back closes it first.
+    game->PressBack();
+    game->StepFrames(2);
     // Back only pops it; shown again, it makes no second offer.
     game->PressBack();
     game->StepFrames(2);

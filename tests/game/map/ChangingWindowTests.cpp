@@ -284,6 +284,8 @@ TEST_F(ChangingWindowTest, AWatchedVideoStartsTheReducedPeriodForEveryRow) {
     list->WatchRewardVideo();
     EXPECT_TRUE(GameManager::WindowManager->HasWindowType<AdEnergyWindow>());
     GameManager::WindowManager->RemoveWindow();
+    // The list shows again under the closed window and builds its rows anew.
+    game->StepSeconds(1.5);
 
     // The ad energy window reports the granted video back to the list.
     list->OnRewardGrantedOrvo();

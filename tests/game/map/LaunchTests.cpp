@@ -308,6 +308,8 @@ TEST_F(LaunchTest, InfiniteEnergyStartsAHiddenObjectRowButNotANewStory) {
     EXPECT_FALSE(GameManager::DisableBackButton);
     EXPECT_TRUE(InputEnabled());
     GameManager::WindowManager->RemoveWindow();
+    // The list shows again under the closed shop and builds its rows anew.
+    game->StepSeconds(1.5);
 
     TapPlay(0);
     EXPECT_TRUE(GameManager::DisableBackButton);

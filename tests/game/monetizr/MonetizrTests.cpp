@@ -151,6 +151,10 @@ TEST_F(MonetizrFlowTest, ItemsInReachAnnounceOnePerMapStartUntilTheShopIsOpened)
 TEST_F(MonetizrFlowTest, ThePopupsShopScrollsToItsItemTheButtonsShopStartsAtRowZero) {
     game = BootToMapWith(dir.path(), "branded_goods_reach.json");
     ReloadMap(*game);
+    // The running promotions and the video packs' news open over the announcement.
+    for (int i = 0; i < 2 && !Windows().IsLastWindow(Popup()); ++i) {
+        Windows().RemoveWindow();
+    }
     ASSERT_TRUE(Windows().IsLastWindow(Popup()));
     ASSERT_EQ(Popup()->SlotIndex(), 1);
     game->StepFrames(2);

@@ -224,7 +224,7 @@ TEST_F(TopBarInPlayTest, EachCounterIconOpensItsInformationWithItsIcon) {
         EXPECT_FALSE(stack->HasWindows());
         EXPECT_TRUE(ui->TopPanelController()->gameObject()->activeSelf());
     }
-    // The currency pluses open the main shop; the energy shop is not built yet.
+    // The currency pluses open the main shop, the energy plus the energy shop.
     for (R resource : {R::MAIN_CURRENCY, R::SPECIAL_CURRENCY}) {
         TapOn(ui->GetTopElement(resource)->FindChild("AddButton"));
         EXPECT_TRUE(stack->IsLastWindow(ui->shopWindowsCreator->ExternalShopWindow()));
@@ -232,7 +232,7 @@ TEST_F(TopBarInPlayTest, EachCounterIconOpensItsInformationWithItsIcon) {
         EXPECT_FALSE(stack->HasWindows());
     }
     TapOn(ui->GetTopElement(R::ENERGY)->FindChild("AddButton"));
-    EXPECT_FALSE(stack->HasWindows());
+    EXPECT_TRUE(stack->IsLastWindow(ui->shopWindowsCreator->EnergyWindow()));
 }
 
 TEST_F(TopBarInPlayTest, SettingsOpensFromTheBarAndReportsTheHelpPage) {
