@@ -6,8 +6,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
-#include "engine/ui/RecyclingList.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RecyclingList.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/map/SectorWindowParts.h"
@@ -58,8 +58,7 @@ ExternalShopCategoryTab* BuildTab(engine::Transform* bar, const TabDef& def, flo
                                      "button_blue", {0.29f, 0.54f, 0.82f, 1.0f}, true);
     face->raycastTarget = true;
     auto* button = face->gameObject()->AddComponent<engine::Button>();
-    P::Picture("Icon", face->transform(), {-105.0f, 0.0f}, {76.0f, 76.0f}, Type::RESOURCE,
-               def.icon)
+    P::Picture("Icon", face->transform(), {-105.0f, 0.0f}, {76.0f, 76.0f}, Type::RESOURCE, def.icon)
         ->raycastTarget = false;
     engine::Text* caption = P::Label("Label", face->transform(), {38.0f, 0.0f}, {210.0f, 100.0f},
                                      38, P::WHITE, def.lockit);
@@ -86,7 +85,8 @@ List* BuildList(engine::Transform* panel, const char* name, float y, float heigh
     auto* scroll = view->gameObject()->AddComponent<engine::ScrollRect>();
     scroll->horizontal = false;
     scroll->movementType = engine::ScrollRect::MovementType::Clamped;
-    engine::RectTransform* content = engine::RectTransform::Create("Content", view->rectTransform());
+    engine::RectTransform* content =
+        engine::RectTransform::Create("Content", view->rectTransform());
     content->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
     content->SetPivot({0.5f, 1.0f});
     content->SetSizeDelta({0.0f, 0.0f});
@@ -107,12 +107,11 @@ engine::GameObject* BuildResourcePanel(engine::Transform* panel, float y) {
     float x = -450.0f;
     for (size_t i = 0; i < std::size(tools); ++i) {
         const R r = tools[i];
-        engine::RectTransform* counter = P::Rect("Counter", back->transform(), {x, 0.0f},
-                                                 {260.0f, 80.0f});
+        engine::RectTransform* counter =
+            P::Rect("Counter", back->transform(), {x, 0.0f}, {260.0f, 80.0f});
         auto* slot = counter->gameObject()->AddComponent<ShopResourceSlot>();
         slot->type = r;
-        P::Picture("Icon", counter, {-70.0f, 0.0f}, {70.0f, 70.0f}, Type::RESOURCE,
-                   icons[i]);
+        P::Picture("Icon", counter, {-70.0f, 0.0f}, {70.0f, 70.0f}, Type::RESOURCE, icons[i]);
         engine::Text* value = P::Label("Value", counter, {45.0f, 0.0f}, {150.0f, 70.0f}, 40,
                                        P::TEXT_COLOR, nullptr, engine::TextAnchor::MiddleLeft);
         value->SetBold(true);
@@ -125,9 +124,9 @@ engine::GameObject* BuildResourcePanel(engine::Transform* panel, float y) {
 }
 
 ShopInfoPopup* BuildInfoPopup(engine::Transform* panel) {
-    engine::Image* back = P::Picture("ShopInfoPopup", panel, {0.0f, 10.0f}, {900.0f, 420.0f},
-                                     Type::UI_ELEMENTS, "window_frame",
-                                     {0.98f, 0.93f, 0.82f, 1.0f}, true);
+    engine::Image* back =
+        P::Picture("ShopInfoPopup", panel, {0.0f, 10.0f}, {900.0f, 420.0f}, Type::UI_ELEMENTS,
+                   "window_frame", {0.98f, 0.93f, 0.82f, 1.0f}, true);
     back->raycastTarget = true;
     P::Label("Message", back->transform(), {0.0f, 60.0f}, {800.0f, 200.0f}, 36, P::TEXT_COLOR,
              "main_shop_info");
@@ -146,14 +145,14 @@ ShopInfoPopup* BuildInfoPopup(engine::Transform* panel) {
 
 // The special book a video just won, over the whole window.
 engine::GameObject* BuildClaimBookPopup(engine::Transform* root) {
-    engine::Image* shade = P::Picture("ClaimRewardVideoBookPopup", root, {0.0f, 0.0f},
-                                      {0.0f, 0.0f}, Type::UI_ELEMENTS, "", {0.0f, 0.0f, 0.0f, 0.45f});
+    engine::Image* shade = P::Picture("ClaimRewardVideoBookPopup", root, {0.0f, 0.0f}, {0.0f, 0.0f},
+                                      Type::UI_ELEMENTS, "", {0.0f, 0.0f, 0.0f, 0.45f});
     shade->rectTransform()->StretchToParent();
     shade->raycastTarget = true;
     auto* popup = shade->gameObject()->AddComponent<ClaimRewardVideoBookPopup>();
-    engine::Image* panel = P::Picture("Panel", shade->transform(), {0.0f, 0.0f}, {620.0f, 560.0f},
-                                      Type::UI_ELEMENTS, "window_frame", WindowLook::PANEL_COLOR,
-                                      true);
+    engine::Image* panel =
+        P::Picture("Panel", shade->transform(), {0.0f, 0.0f}, {620.0f, 560.0f}, Type::UI_ELEMENTS,
+                   "window_frame", WindowLook::PANEL_COLOR, true);
     P::Label("Title", panel->transform(), {0.0f, 220.0f}, {560.0f, 70.0f}, 46, P::TEXT_COLOR,
              "special_offer_get_book")
         ->SetBold(true);
@@ -185,13 +184,13 @@ engine::GameObject* BuildHoTopPanel(engine::Transform* root) {
     };
     for (const Def& d : {Def{"MainCurrencyPanel", "icon_main_currency", -180.0f},
                          Def{"SpecialCurrencyPanel", "icon_special_currency", 180.0f}}) {
-        engine::Image* back = P::Picture(d.name, bar, {d.x, 0.0f}, {320.0f, 84.0f},
-                                         Type::UI_ELEMENTS, "top_bar", {0.35f, 0.25f, 0.19f, 1.0f},
-                                         true);
+        engine::Image* back =
+            P::Picture(d.name, bar, {d.x, 0.0f}, {320.0f, 84.0f}, Type::UI_ELEMENTS, "top_bar",
+                       {0.35f, 0.25f, 0.19f, 1.0f}, true);
         P::Picture("Icon", back->transform(), {-115.0f, 0.0f}, {72.0f, 72.0f}, Type::RESOURCE,
                    d.icon);
-        engine::Text* value = P::Label("Value", back->transform(), {35.0f, 0.0f}, {200.0f, 70.0f},
-                                       38, P::WHITE);
+        engine::Text* value =
+            P::Label("Value", back->transform(), {35.0f, 0.0f}, {200.0f, 70.0f}, 38, P::WHITE);
         value->SetText("0");
         if (d.x < 0.0f) {
             back->gameObject()->AddComponent<MainCurrencyPanel>()->currencyValueText = RefOf(value);
@@ -222,8 +221,8 @@ engine::GameObject* ExternalShopWindow::BuildTemplate(engine::Transform* parent)
     window->_resourcePanel =
         engine::Ref<engine::GameObject>(BuildResourcePanel(panel, top - 186.0f));
 
-    engine::RectTransform* bar = P::Rect("BottomPanelWithTabs", panel, {0.0f, -top + 80.0f},
-                                         {kPanel.x - 80.0f, kTab.y});
+    engine::RectTransform* bar =
+        P::Rect("BottomPanelWithTabs", panel, {0.0f, -top + 80.0f}, {kPanel.x - 80.0f, kTab.y});
     window->_bottomPanelWithTabs = engine::Ref<engine::GameObject>(bar->gameObject());
     const TabDef tabs[] = {
         {C::MAIN_CURRENCY, "MainCurrencyTab", "tab_main_currency", "icon_main_currency"},
@@ -254,98 +253,28 @@ engine::GameObject* ExternalShopWindow::BuildTemplate(engine::Transform* parent)
 }
 
 // One row of either list: a catalogue item, its tools variant below it.
-StandardShopSlot* StandardShopSlot::BuildTemplate(engine::RectTransform* row, bool tools) {
-    const Vec2 size{ExternalShopScrollView::RowWidth, ExternalShopScrollView::RowHeight};
-    engine::Image* back = P::Picture(tools ? "ToolShopSlot" : "StandardShopSlot", row,
-                                     {0.0f, 0.0f}, size, Type::UI_ELEMENTS, "slot",
-                                     {0.85f, 0.78f, 0.66f, 1.0f}, true);
-    auto* slot = back->gameObject()->AddComponent<StandardShopSlot>();
-    engine::Transform* t = back->transform();
-
-    engine::Image* frame = P::Picture("PictureFrame", t, {-650.0f, 0.0f}, {190.0f, 190.0f},
-                                      Type::UI_ELEMENTS, "slot", {0.95f, 0.9f, 0.8f, 1.0f}, true);
-    slot->_resourceImage = RefOf(P::Picture("Picture", frame->transform(), {0.0f, 0.0f},
-                                            {160.0f, 160.0f}, Type::RESOURCE,
-                                            tools ? "icon_hammer" : "icon_main_currency"));
-    slot->layoutPicture = slot->_resourceImage->sprite();
-
-    slot->_titleText = RefOf(P::Label("Title", t, {-280.0f, 45.0f}, {500.0f, 64.0f}, 44,
-                                      P::TEXT_COLOR, nullptr, engine::TextAnchor::MiddleLeft));
-    slot->_titleText->SetBold(true);
-
-    engine::RectTransform* reward = P::Rect("RewardContainer", t, {-280.0f, -40.0f},
-                                            {500.0f, 80.0f});
-    slot->_rewardContainer = engine::Ref<engine::GameObject>(reward->gameObject());
-    slot->_rewardImage = RefOf(P::Picture("RewardIcon", reward, {-215.0f, 0.0f}, {70.0f, 70.0f},
-                                          Type::RESOURCE, "icon_main_currency"));
-    slot->layoutRewardIcon = slot->_rewardImage->sprite();
-    slot->_rewardValueText = RefOf(P::Label("RewardValue", reward, {40.0f, 0.0f}, {400.0f, 70.0f},
-                                            44, P::TEXT_COLOR, nullptr,
-                                            engine::TextAnchor::MiddleLeft));
-    slot->_rewardValueText->SetBold(true);
-
-    engine::Text* permanent = P::Label("PernamentEnergyPanel", t, {-280.0f, -40.0f},
-                                       {500.0f, 70.0f}, 34, P::TEXT_COLOR, "shop_permanent_energy",
-                                       engine::TextAnchor::MiddleLeft);
-    slot->_pernamentEnergyPanel = engine::Ref<engine::GameObject>(permanent->gameObject());
-    permanent->gameObject()->SetActive(false);
-
-    // The promotion's badge, remaining time and bar between the title and the price.
-    engine::RectTransform* promo = P::Rect("PromotionOverlay", t, {190.0f, 0.0f}, {300.0f, 190.0f});
-    slot->_promotionOverlay = engine::Ref<engine::GameObject>(promo->gameObject());
-    engine::Image* badge = P::Picture("DiscountBadge", promo, {0.0f, 50.0f}, {180.0f, 76.0f},
-                                      Type::UI_ELEMENTS, "button_red", {0.82f, 0.31f, 0.25f, 1.0f},
-                                      true);
-    slot->_discountValueText =
-        RefOf(P::Label("Discount", badge->transform(), {0.0f, 0.0f}, {170.0f, 70.0f}, 40, P::WHITE));
-    slot->_discountValueText->SetBold(true);
-    slot->_discountTimeText =
-        RefOf(P::Label("Time", promo, {0.0f, -18.0f}, {290.0f, 50.0f}, 32, P::TEXT_COLOR));
-    P::Picture("TimeBarBack", promo, {0.0f, -62.0f}, {260.0f, 26.0f}, Type::UI_ELEMENTS,
-               "progress_bar", {0.23f, 0.23f, 0.28f, 1.0f}, true);
-    engine::Image* fill = P::Picture("TimeBar", promo, {0.0f, -62.0f}, {260.0f, 26.0f},
-                                     Type::UI_ELEMENTS, "progress_fill",
-                                     {0.94f, 0.75f, 0.25f, 1.0f});
-    fill->SetType(engine::Image::Type::Filled);
-    fill->SetFillMethod(engine::Image::FillMethod::Horizontal);
-    slot->_discountProgressBarImage = RefOf(fill);
-    promo->gameObject()->SetActive(false);
-
-    engine::Image* flag = P::Picture("BestOfferFlag", t, {-650.0f, 82.0f}, {200.0f, 50.0f},
-                                     Type::UI_ELEMENTS, "button_red", {0.82f, 0.31f, 0.25f, 1.0f},
-                                     true);
-    P::Label("Label", flag->transform(), {0.0f, 0.0f}, {190.0f, 46.0f}, 28, P::WHITE, "best_offer")
-        ->SetBold(true);
-    slot->_bestOfferFlag = engine::Ref<engine::GameObject>(flag->gameObject());
-    flag->gameObject()->SetActive(false);
-
-    engine::RectTransform* old = P::Rect("OldPriceContainer", t, {560.0f, 72.0f}, {300.0f, 50.0f});
-    slot->_oldPriceText = RefOf(P::Label("OldPrice", old, {0.0f, 0.0f}, {300.0f, 50.0f}, 34, kGrey));
-    P::Picture("Strike", old, {0.0f, 0.0f}, {160.0f, 5.0f}, Type::UI_ELEMENTS, "",
-               {0.8f, 0.2f, 0.15f, 1.0f});
-    slot->_oldPriceContainer = engine::Ref<engine::GameObject>(old->gameObject());
-    old->gameObject()->SetActive(false);
-
-    const Vec2 buttonAt{560.0f, -22.0f};
-    const Vec2 buttonSize{340.0f, 118.0f};
-    engine::Image* real = P::Picture("RealButton", t, buttonAt, buttonSize, Type::UI_ELEMENTS,
+void StandardShopSlot::BuildPriceButtons(StandardShopSlot* slot, engine::Transform* parent,
+                                         const PriceButtonsLook& look) {
+    engine::Image* real = P::Picture("RealButton", parent, look.at, look.size, Type::UI_ELEMENTS,
                                      "gold_button", {0.94f, 0.72f, 0.2f, 1.0f}, true);
     real->raycastTarget = true;
     slot->_realButton = RefOf(real->gameObject()->AddComponent<engine::Button>());
-    slot->_realPriceText =
-        RefOf(P::Label("Price", real->transform(), {0.0f, 0.0f}, {320.0f, 110.0f}, 44, P::WHITE));
+    slot->_realPriceText = RefOf(P::Label("Price", real->transform(), {0.0f, 0.0f},
+                                          {320.0f, look.labelHeight}, look.fontSize, P::WHITE));
     slot->_realPriceText->SetBold(true);
 
-    engine::Image* paid = P::Picture("CurrencyButton", t, buttonAt, buttonSize, Type::UI_ELEMENTS,
-                                     "gold_button", {0.94f, 0.72f, 0.2f, 1.0f}, true);
+    engine::Image* paid =
+        P::Picture("CurrencyButton", parent, look.at, look.size, Type::UI_ELEMENTS, "gold_button",
+                   {0.94f, 0.72f, 0.2f, 1.0f}, true);
     paid->raycastTarget = true;
     slot->_currencyButton = RefOf(paid->gameObject()->AddComponent<engine::Button>());
-    slot->_currencyImage = RefOf(P::Picture("Currency", paid->transform(), {-75.0f, 0.0f},
-                                            {70.0f, 70.0f}, Type::RESOURCE, "icon_main_currency"));
+    slot->_currencyImage =
+        RefOf(P::Picture("Currency", paid->transform(), {-75.0f, 0.0f},
+                         {look.iconSize, look.iconSize}, Type::RESOURCE, "icon_main_currency"));
     slot->layoutCurrencyIcon = slot->_currencyImage->sprite();
     slot->_currencyPriceText =
-        RefOf(P::Label("Price", paid->transform(), {58.0f, 0.0f}, {170.0f, 110.0f}, 44, P::WHITE,
-                       nullptr, engine::TextAnchor::MiddleLeft));
+        RefOf(P::Label("Price", paid->transform(), {look.priceX, 0.0f}, {170.0f, look.labelHeight},
+                       look.fontSize, P::WHITE, nullptr, engine::TextAnchor::MiddleLeft));
     slot->_currencyPriceText->SetBold(true);
 
     engine::Ref<StandardShopSlot> self(slot);
@@ -356,6 +285,82 @@ StandardShopSlot* StandardShopSlot::BuildTemplate(engine::RectTransform* row, bo
             }
         });
     }
+}
+
+StandardShopSlot* StandardShopSlot::BuildTemplate(engine::RectTransform* row, bool tools) {
+    const Vec2 size{ExternalShopScrollView::RowWidth, ExternalShopScrollView::RowHeight};
+    engine::Image* back =
+        P::Picture(tools ? "ToolShopSlot" : "StandardShopSlot", row, {0.0f, 0.0f}, size,
+                   Type::UI_ELEMENTS, "slot", {0.85f, 0.78f, 0.66f, 1.0f}, true);
+    auto* slot = back->gameObject()->AddComponent<StandardShopSlot>();
+    engine::Transform* t = back->transform();
+
+    engine::Image* frame = P::Picture("PictureFrame", t, {-650.0f, 0.0f}, {190.0f, 190.0f},
+                                      Type::UI_ELEMENTS, "slot", {0.95f, 0.9f, 0.8f, 1.0f}, true);
+    slot->_resourceImage =
+        RefOf(P::Picture("Picture", frame->transform(), {0.0f, 0.0f}, {160.0f, 160.0f},
+                         Type::RESOURCE, tools ? "icon_hammer" : "icon_main_currency"));
+    slot->layoutPicture = slot->_resourceImage->sprite();
+
+    slot->_titleText = RefOf(P::Label("Title", t, {-280.0f, 45.0f}, {500.0f, 64.0f}, 44,
+                                      P::TEXT_COLOR, nullptr, engine::TextAnchor::MiddleLeft));
+    slot->_titleText->SetBold(true);
+
+    engine::RectTransform* reward =
+        P::Rect("RewardContainer", t, {-280.0f, -40.0f}, {500.0f, 80.0f});
+    slot->_rewardContainer = engine::Ref<engine::GameObject>(reward->gameObject());
+    slot->_rewardImage = RefOf(P::Picture("RewardIcon", reward, {-215.0f, 0.0f}, {70.0f, 70.0f},
+                                          Type::RESOURCE, "icon_main_currency"));
+    slot->layoutRewardIcon = slot->_rewardImage->sprite();
+    slot->_rewardValueText =
+        RefOf(P::Label("RewardValue", reward, {40.0f, 0.0f}, {400.0f, 70.0f}, 44, P::TEXT_COLOR,
+                       nullptr, engine::TextAnchor::MiddleLeft));
+    slot->_rewardValueText->SetBold(true);
+
+    engine::Text* permanent =
+        P::Label("PernamentEnergyPanel", t, {-280.0f, -40.0f}, {500.0f, 70.0f}, 34, P::TEXT_COLOR,
+                 "shop_permanent_energy", engine::TextAnchor::MiddleLeft);
+    slot->_pernamentEnergyPanel = engine::Ref<engine::GameObject>(permanent->gameObject());
+    permanent->gameObject()->SetActive(false);
+
+    // The promotion's badge, remaining time and bar between the title and the price.
+    engine::RectTransform* promo = P::Rect("PromotionOverlay", t, {190.0f, 0.0f}, {300.0f, 190.0f});
+    slot->_promotionOverlay = engine::Ref<engine::GameObject>(promo->gameObject());
+    engine::Image* badge =
+        P::Picture("DiscountBadge", promo, {0.0f, 50.0f}, {180.0f, 76.0f}, Type::UI_ELEMENTS,
+                   "button_red", {0.82f, 0.31f, 0.25f, 1.0f}, true);
+    slot->_discountValueText = RefOf(
+        P::Label("Discount", badge->transform(), {0.0f, 0.0f}, {170.0f, 70.0f}, 40, P::WHITE));
+    slot->_discountValueText->SetBold(true);
+    slot->_discountTimeText =
+        RefOf(P::Label("Time", promo, {0.0f, -18.0f}, {290.0f, 50.0f}, 32, P::TEXT_COLOR));
+    P::Picture("TimeBarBack", promo, {0.0f, -62.0f}, {260.0f, 26.0f}, Type::UI_ELEMENTS,
+               "progress_bar", {0.23f, 0.23f, 0.28f, 1.0f}, true);
+    engine::Image* fill =
+        P::Picture("TimeBar", promo, {0.0f, -62.0f}, {260.0f, 26.0f}, Type::UI_ELEMENTS,
+                   "progress_fill", {0.94f, 0.75f, 0.25f, 1.0f});
+    fill->SetType(engine::Image::Type::Filled);
+    fill->SetFillMethod(engine::Image::FillMethod::Horizontal);
+    slot->_discountProgressBarImage = RefOf(fill);
+    promo->gameObject()->SetActive(false);
+
+    engine::Image* flag =
+        P::Picture("BestOfferFlag", t, {-650.0f, 82.0f}, {200.0f, 50.0f}, Type::UI_ELEMENTS,
+                   "button_red", {0.82f, 0.31f, 0.25f, 1.0f}, true);
+    P::Label("Label", flag->transform(), {0.0f, 0.0f}, {190.0f, 46.0f}, 28, P::WHITE, "best_offer")
+        ->SetBold(true);
+    slot->_bestOfferFlag = engine::Ref<engine::GameObject>(flag->gameObject());
+    flag->gameObject()->SetActive(false);
+
+    engine::RectTransform* old = P::Rect("OldPriceContainer", t, {560.0f, 72.0f}, {300.0f, 50.0f});
+    slot->_oldPriceText =
+        RefOf(P::Label("OldPrice", old, {0.0f, 0.0f}, {300.0f, 50.0f}, 34, kGrey));
+    P::Picture("Strike", old, {0.0f, 0.0f}, {160.0f, 5.0f}, Type::UI_ELEMENTS, "",
+               {0.8f, 0.2f, 0.15f, 1.0f});
+    slot->_oldPriceContainer = engine::Ref<engine::GameObject>(old->gameObject());
+    old->gameObject()->SetActive(false);
+
+    BuildPriceButtons(slot, t, {{560.0f, -22.0f}, {340.0f, 118.0f}, 110.0f, 44, 70.0f, 58.0f});
     return slot;
 }
 

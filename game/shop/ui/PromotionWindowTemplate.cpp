@@ -42,16 +42,16 @@ engine::Ref<T> RefOf(T* p) {
 StandardShopSlot* BuildCard(engine::RectTransform* row, bool tools) {
     // The card's faces are plain colours: the cards are turned, and the
     // software renderer samples past a stretched sprite's edges when it turns it.
-    engine::Image* back = P::Picture(tools ? "ToolShopSlot" : "StandardShopSlot", row,
-                                     {0.0f, 0.0f}, kCard, Type::UI_ELEMENTS, "", kCardRim);
+    engine::Image* back = P::Picture(tools ? "ToolShopSlot" : "StandardShopSlot", row, {0.0f, 0.0f},
+                                     kCard, Type::UI_ELEMENTS, "", kCardRim);
     auto* slot = back->gameObject()->AddComponent<StandardShopSlot>();
     engine::Transform* t = back->transform();
     const float top = kCard.y * 0.5f;
     P::Picture("Face", t, {0.0f, 0.0f}, {kCard.x - 12.0f, kCard.y - 12.0f}, Type::UI_ELEMENTS, "",
                kCardColor);
 
-    slot->_titleText = RefOf(P::Label("Title", t, {0.0f, top - 48.0f}, {kCard.x - 30.0f, 64.0f},
-                                      32, P::TEXT_COLOR));
+    slot->_titleText = RefOf(
+        P::Label("Title", t, {0.0f, top - 48.0f}, {kCard.x - 30.0f, 64.0f}, 32, P::TEXT_COLOR));
     slot->_titleText->SetBold(true);
 
     engine::Image* frame = P::Picture("PictureFrame", t, {0.0f, 112.0f}, {200.0f, 200.0f},
@@ -67,9 +67,9 @@ StandardShopSlot* BuildCard(engine::RectTransform* row, bool tools) {
     slot->_rewardImage = RefOf(P::Picture("RewardIcon", reward, {-70.0f, 0.0f}, {64.0f, 64.0f},
                                           Type::RESOURCE, "icon_main_currency"));
     slot->layoutRewardIcon = slot->_rewardImage->sprite();
-    slot->_rewardValueText = RefOf(P::Label("RewardValue", reward, {60.0f, 0.0f}, {200.0f, 64.0f},
-                                            42, P::TEXT_COLOR, nullptr,
-                                            engine::TextAnchor::MiddleLeft));
+    slot->_rewardValueText =
+        RefOf(P::Label("RewardValue", reward, {60.0f, 0.0f}, {200.0f, 64.0f}, 42, P::TEXT_COLOR,
+                       nullptr, engine::TextAnchor::MiddleLeft));
     slot->_rewardValueText->SetBold(true);
 
     engine::Text* permanent = P::Label("PernamentEnergyPanel", t, {0.0f, -22.0f}, {400.0f, 64.0f},
@@ -82,16 +82,16 @@ StandardShopSlot* BuildCard(engine::RectTransform* row, bool tools) {
     slot->_promotionOverlay = engine::Ref<engine::GameObject>(promo->gameObject());
     engine::Image* badge = P::Picture("DiscountBadge", promo, {140.0f, 192.0f}, {150.0f, 66.0f},
                                       Type::UI_ELEMENTS, "button_red", kRed, true);
-    slot->_discountValueText =
-        RefOf(P::Label("Discount", badge->transform(), {0.0f, 0.0f}, {140.0f, 60.0f}, 38, P::WHITE));
+    slot->_discountValueText = RefOf(
+        P::Label("Discount", badge->transform(), {0.0f, 0.0f}, {140.0f, 60.0f}, 38, P::WHITE));
     slot->_discountValueText->SetBold(true);
     slot->_discountTimeText =
         RefOf(P::Label("Time", promo, {0.0f, -74.0f}, {400.0f, 46.0f}, 30, P::TEXT_COLOR));
     P::Picture("TimeBarBack", promo, {0.0f, -108.0f}, {340.0f, 24.0f}, Type::UI_ELEMENTS,
                "progress_bar", {0.23f, 0.23f, 0.28f, 1.0f}, true);
-    engine::Image* fill = P::Picture("TimeBar", promo, {0.0f, -108.0f}, {340.0f, 24.0f},
-                                     Type::UI_ELEMENTS, "progress_fill",
-                                     {0.94f, 0.75f, 0.25f, 1.0f});
+    engine::Image* fill =
+        P::Picture("TimeBar", promo, {0.0f, -108.0f}, {340.0f, 24.0f}, Type::UI_ELEMENTS,
+                   "progress_fill", {0.94f, 0.75f, 0.25f, 1.0f});
     fill->SetType(engine::Image::Type::Filled);
     fill->SetFillMethod(engine::Image::FillMethod::Horizontal);
     slot->_discountProgressBarImage = RefOf(fill);
@@ -105,42 +105,16 @@ StandardShopSlot* BuildCard(engine::RectTransform* row, bool tools) {
     flag->gameObject()->SetActive(false);
 
     engine::RectTransform* old = P::Rect("OldPriceContainer", t, {0.0f, -150.0f}, {300.0f, 46.0f});
-    slot->_oldPriceText = RefOf(P::Label("OldPrice", old, {0.0f, 0.0f}, {300.0f, 46.0f}, 32, kGrey));
+    slot->_oldPriceText =
+        RefOf(P::Label("OldPrice", old, {0.0f, 0.0f}, {300.0f, 46.0f}, 32, kGrey));
     P::Picture("Strike", old, {0.0f, 0.0f}, {140.0f, 5.0f}, Type::UI_ELEMENTS, "",
                {0.8f, 0.2f, 0.15f, 1.0f});
     slot->_oldPriceContainer = engine::Ref<engine::GameObject>(old->gameObject());
     old->gameObject()->SetActive(false);
 
-    const Vec2 buttonAt{0.0f, -238.0f};
-    const Vec2 buttonSize{340.0f, 108.0f};
-    engine::Image* real = P::Picture("RealButton", t, buttonAt, buttonSize, Type::UI_ELEMENTS,
-                                     "gold_button", {0.94f, 0.72f, 0.2f, 1.0f}, true);
-    real->raycastTarget = true;
-    slot->_realButton = RefOf(real->gameObject()->AddComponent<engine::Button>());
-    slot->_realPriceText =
-        RefOf(P::Label("Price", real->transform(), {0.0f, 0.0f}, {320.0f, 100.0f}, 42, P::WHITE));
-    slot->_realPriceText->SetBold(true);
-
-    engine::Image* paid = P::Picture("CurrencyButton", t, buttonAt, buttonSize, Type::UI_ELEMENTS,
-                                     "gold_button", {0.94f, 0.72f, 0.2f, 1.0f}, true);
-    paid->raycastTarget = true;
-    slot->_currencyButton = RefOf(paid->gameObject()->AddComponent<engine::Button>());
-    slot->_currencyImage = RefOf(P::Picture("Currency", paid->transform(), {-75.0f, 0.0f},
-                                            {66.0f, 66.0f}, Type::RESOURCE, "icon_main_currency"));
-    slot->layoutCurrencyIcon = slot->_currencyImage->sprite();
-    slot->_currencyPriceText =
-        RefOf(P::Label("Price", paid->transform(), {50.0f, 0.0f}, {170.0f, 100.0f}, 42, P::WHITE,
-                       nullptr, engine::TextAnchor::MiddleLeft));
-    slot->_currencyPriceText->SetBold(true);
-
+    StandardShopSlot::BuildPriceButtons(
+        slot, t, {{0.0f, -238.0f}, {340.0f, 108.0f}, 100.0f, 42, 66.0f, 50.0f});
     engine::Ref<StandardShopSlot> self(slot);
-    for (engine::Button* b : {slot->_realButton.Get(), slot->_currencyButton.Get()}) {
-        b->SetListener([self] {
-            if (self) {
-                self->BuyProduct();
-            }
-        });
-    }
 
     engine::Image* infoFace =
         P::Picture("InfoButton", t, {-kCard.x * 0.5f + 48.0f, 100.0f}, {62.0f, 62.0f},
@@ -170,9 +144,9 @@ MultiShopSlot* BuildSlot(engine::RectTransform* fan, int index) {
 }
 
 ShopInfoPopup* BuildInfoPopup(engine::Transform* panel) {
-    engine::Image* back = P::Picture("ShopInfoPopup", panel, {0.0f, 0.0f}, {900.0f, 420.0f},
-                                     Type::UI_ELEMENTS, "window_frame", WindowLook::PANEL_COLOR,
-                                     true);
+    engine::Image* back =
+        P::Picture("ShopInfoPopup", panel, {0.0f, 0.0f}, {900.0f, 420.0f}, Type::UI_ELEMENTS,
+                   "window_frame", WindowLook::PANEL_COLOR, true);
     back->raycastTarget = true;
     P::Label("Message", back->transform(), {0.0f, 60.0f}, {800.0f, 200.0f}, 36, P::TEXT_COLOR,
              "promotion_info");
@@ -190,14 +164,14 @@ ShopInfoPopup* BuildInfoPopup(engine::Transform* panel) {
 }
 
 ClaimRewardVideoBookPopup* BuildBookPopup(engine::Transform* root) {
-    engine::Image* shade = P::Picture("ClaimRewardVideoBookPopup", root, {0.0f, 0.0f},
-                                      {0.0f, 0.0f}, Type::UI_ELEMENTS, "", {0.0f, 0.0f, 0.0f, 0.45f});
+    engine::Image* shade = P::Picture("ClaimRewardVideoBookPopup", root, {0.0f, 0.0f}, {0.0f, 0.0f},
+                                      Type::UI_ELEMENTS, "", {0.0f, 0.0f, 0.0f, 0.45f});
     shade->rectTransform()->StretchToParent();
     shade->raycastTarget = true;
     auto* popup = shade->gameObject()->AddComponent<ClaimRewardVideoBookPopup>();
-    engine::Image* panel = P::Picture("Panel", shade->transform(), {0.0f, -30.0f},
-                                      {620.0f, 560.0f}, Type::UI_ELEMENTS, "window_frame",
-                                      WindowLook::PANEL_COLOR, true);
+    engine::Image* panel =
+        P::Picture("Panel", shade->transform(), {0.0f, -30.0f}, {620.0f, 560.0f}, Type::UI_ELEMENTS,
+                   "window_frame", WindowLook::PANEL_COLOR, true);
     P::Label("Title", panel->transform(), {0.0f, 220.0f}, {560.0f, 70.0f}, 46, P::TEXT_COLOR,
              "special_offer_get_book")
         ->SetBold(true);
@@ -238,8 +212,8 @@ engine::GameObject* PromotionWindow::BuildTemplate(engine::Transform* parent) {
     engine::RectTransform* panel = parts.panel;
     panel->SetAnchoredPosition({0.0f, -50.0f});
 
-    engine::RectTransform* fan = P::Rect("HorizontalLayout", panel, {0.0f, kFanY},
-                                         {kPanel.x - 120.0f, kCard.y + 40.0f});
+    engine::RectTransform* fan =
+        P::Rect("HorizontalLayout", panel, {0.0f, kFanY}, {kPanel.x - 120.0f, kCard.y + 40.0f});
     auto* layout = fan->gameObject()->AddComponent<engine::HorizontalLayoutGroup>();
     layout->childAlignment = engine::TextAnchor::MiddleCenter;
     window->horizontalLayoutGrupy = RefOf(layout);

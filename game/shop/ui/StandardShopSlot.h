@@ -68,6 +68,18 @@ public:
 
     // The row's layout under a list row; `tools` draws the tools tab's variant.
     static StandardShopSlot* BuildTemplate(engine::RectTransform* row, bool tools);
+    // The real-money and the currency button, drawn at one place (the slot shows
+    // the one its price needs); both buy the slot's product.
+    struct PriceButtonsLook {
+        engine::Vec2 at;
+        engine::Vec2 size;
+        float labelHeight;
+        int fontSize;
+        float iconSize;
+        float priceX;
+    };
+    static void BuildPriceButtons(StandardShopSlot* slot, engine::Transform* parent,
+                                  const PriceButtonsLook& look);
 
     const ShopItem& Data() const { return _data; }
     bool InPromotion() const;
