@@ -4,6 +4,8 @@
 
 #include "game/hidden_object/SummaryWindow.h"
 
+#include "game/loot/ClaimBookPopup.h"
+
 #include "engine/anim/Animator.h"
 #include "engine/anim/Tweens.h"
 #include "engine/core/GameObject.h"
@@ -14,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
 #include "game/content/ContentManager.h"
+#include "game/content/records/WheelOfFortuneRecords.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/TimeManager.h"
@@ -21,13 +24,12 @@
 #include "game/hidden_object/HOSceneLogic.h"
 #include "game/hidden_object/HOUIController.h"
 #include "game/hidden_object/HoCamera.h"
+#include "game/hidden_object/InventoryManager.h"
 #include "game/hidden_object/NewRecordPopup.h"
 #include "game/hidden_object/SpecialItemPopup.h"
 #include "game/hidden_object/StarSlot.h"
 #include "game/hidden_object/SummaryRewardSlot.h"
-#include "game/hidden_object/InventoryManager.h"
 #include "game/localization/LanguageManager.h"
-#include "game/content/records/WheelOfFortuneRecords.h"
 #include "game/save/PlayerManager.h"
 #include "game/shop/EnergyManager.h"
 #include "game/tutorial/NewTutorialManager.h"
@@ -84,7 +86,8 @@ const std::vector<int32_t>& SummaryWindow::Thresholds() const {
 
 void SummaryWindow::Awake() {
     if (TimeManager* timers = GameManager::TimeManager.Get()) {
-        timeStart_ = timers->OnTimeStart.Subscribe([this](const std::string& id) { OnTimeEnd(id); });
+        timeStart_ =
+            timers->OnTimeStart.Subscribe([this](const std::string& id) { OnTimeEnd(id); });
         timeEnd_ = timers->OnTimeEnd.Subscribe([this](const std::string& id) { OnTimeEnd(id); });
     } else {
         GameManager::LogEmptySlot("TimeManager", "OnTimeEnd");
@@ -98,8 +101,8 @@ void SummaryWindow::Awake() {
         GameManager::LogEmptySlot("EventManager", "OnWheelOfFortuneReward");
     }
     if (EnergyManager* energy = GameManager::EnergyManager.Get()) {
-        energyStatus_ = energy->OnInfinityEnergyStatusChanged.Subscribe(
-            [this] { SetPlayButtonBackground(); });
+        energyStatus_ =
+            energy->OnInfinityEnergyStatusChanged.Subscribe([this] { SetPlayButtonBackground(); });
     } else {
         GameManager::LogEmptySlot("EnergyManager", "OnInfinityEnergyStatusChanged");
     }
@@ -152,8 +155,8 @@ void SummaryWindow::Create(const ScoreData& scoreData, const RewardObject& rewar
     mySpecialItemId = specialItemId;
     addSpecialItemAnimation = isSpecialItem;
     addScoreRecordAnimation = isScoreRecord;
-    maxRewards = static_cast<int32_t>(rewardsData.rewards.size()) +
-                 (rewardsData.collection ? 1 : 0);
+    maxRewards =
+        static_cast<int32_t>(rewardsData.rewards.size()) + (rewardsData.collection ? 1 : 0);
     currentScoreComponentIndex = 0;
     totalScorePart = 0;
     currentRewardIndex = 0;
@@ -188,14 +191,15 @@ void SummaryWindow::Create(const ScoreData& scoreData, const RewardObject& rewar
     }
 
     const ContentManager* content = GameManager::ContentManager.Get();
-    currentLoc = content != nullptr ? content->GetLocation(GameManager::MapId, GameManager::SectorId,
-                                                           GameManager::LocationId)
-                                    : nullptr;
+    currentLoc = content != nullptr
+                     ? content->GetLocation(GameManager::MapId, GameManager::SectorId,
+                                            GameManager::LocationId)
+                     : nullptr;
     PlayerManager* player = GameManager::PlayerManager.Get();
-    currentTotalScore = player != nullptr ? player->GetTotalScore(GameManager::MapId,
-                                                                  GameManager::SectorId,
-                                                                  GameManager::LocationId)
-                                          : 0;
+    currentTotalScore = player != nullptr
+                            ? player->GetTotalScore(GameManager::MapId, GameManager::SectorId,
+                                                    GameManager::LocationId)
+                            : 0;
     prevStarData = StarAnimationData::From(scoreData.OldTotalScore, Thresholds());
     nextStarData = StarAnimationData::From(currentTotalScore, Thresholds());
     if (starSlots.size() < Thresholds().size()) {
@@ -303,8 +307,8 @@ void SummaryWindow::SubscribeTapToSkip() {
     if (disableSkipTap && sequenceEnded_) {
         return;
     }
-    fingerTap_ =
-        engine::Gestures::Get().fingerTap.Subscribe([this](const engine::Finger& f) { OnFingerTap(f); });
+    fingerTap_ = engine::Gestures::Get().fingerTap.Subscribe(
+        [this](const engine::Finger& f) { OnFingerTap(f); });
     tapSubscribed_ = true;
 }
 
@@ -488,11 +492,8 @@ void SummaryWindow::OnStarsChanged() {
 }
 
 void SummaryWindow::OpenBookAndWheel(bool afterSkip) {
-    // ClaimBookPopup.SetData(normal or special book), Show() and its claim's
-    // "ClaimBookPopupAnimationCompletedEvent" come with the loot books' popup.
-    // Without it the book is passed over like a wheel that closed without
-    // prizes, so the sequence still reaches its end.
-    if (!claimBookPopup) {
+    ClaimBookPopup* popup = claimBookPopup.Get();
+    if (popup == nullptr) {
         engine::Log::Debug("summary: no book popup; the book and the wheel are passed over");
         OnWheelClosed(afterSkip);
         return;
@@ -501,7 +502,8 @@ void SummaryWindow::OpenBookAndWheel(bool afterSkip) {
         events->AddOnce(ClaimBookPopupAnimationCompleted, this, kListenerKey,
                         [this, afterSkip] { OpenWheelOfFortune(afterSkip); });
     }
-    claimBookPopup->SetActive(true);
+    popup->SetBook(myScoreData.AddedNormalBook, myScoreData.AddedSpecialBook);
+    popup->Show();
     if (!afterSkip) {
         wasClaimBookPopupOpened = true;
     }
@@ -512,7 +514,8 @@ void SummaryWindow::OpenWheelOfFortune(bool afterSkip) {
     // WOF.GameLoader.Load(wheel, WheelOfFortuneAds, "ho_wheel_of_fortune_ad"),
     // with the scene's cameras off while it shows, once the wheel is built.
     // Its prizes arrive through OnWheelOfFortuneReward; its unload closes it.
-    engine::Log::Debug("summary: wheel \"{}\" skipped: no wheel scene", myScoreData.WheelOfFortuneId);
+    engine::Log::Debug("summary: wheel \"{}\" skipped: no wheel scene",
+                       myScoreData.WheelOfFortuneId);
     OnWheelClosed(afterSkip);
 }
 
@@ -638,8 +641,8 @@ void SummaryWindow::AddExtraPoints(const std::vector<engine::Ref<StarSlot>>& sta
     const int32_t next = thresholds[n];
     // Wheel points never complete the next star.
     if (total + extraScore >= next) {
-        extraScore = static_cast<int32_t>(
-            std::nearbyint(static_cast<double>(next - total) * static_cast<double>(EXTRA_POINTS_SHARE)));
+        extraScore = static_cast<int32_t>(std::nearbyint(static_cast<double>(next - total) *
+                                                         static_cast<double>(EXTRA_POINTS_SHARE)));
     }
     if (extraScore <= 0) {
         return;
@@ -653,8 +656,8 @@ void SummaryWindow::AddExtraPoints(const std::vector<engine::Ref<StarSlot>>& sta
     CountScore(myScoreData.Score, myScoreData.Score + extraScore);
     const float low = n == 0 ? 0.0f : static_cast<float>(thresholds[n - 1]);
     const float span = static_cast<float>(next) - low;
-    const float to = nextStarData.FillAmount +
-                     (span > 0.0f ? static_cast<float>(extraScore) / span : 0.0f);
+    const float to =
+        nextStarData.FillAmount + (span > 0.0f ? static_cast<float>(extraScore) / span : 0.0f);
     if (n < stars.size()) {
         if (StarSlot* s = stars[n].Get()) {
             s->AnimateFillAmount(nextStarData.FillAmount, to, kStep);
@@ -691,7 +694,9 @@ void SummaryWindow::OnFingerTap(const engine::Finger&) {
     if (EventManager* events = GameManager::EventManager.Get()) {
         events->Remove(NewRecordPopupAnimationCompleted, this, kRecordKey);
     }
-    SetActive(claimBookPopup, false);
+    if (ClaimBookPopup* popup = claimBookPopup.Get()) {
+        popup->Hide();
+    }
 
     if (engine::Text* text = scoreText.Get()) {
         text->SetText(fmt::format("{}", myScoreData.Score));

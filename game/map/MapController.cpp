@@ -1,5 +1,7 @@
 #include "game/map/MapController.h"
 
+#include "game/loot/LootBoxManager.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -59,6 +61,20 @@ const GameParameters* Params() {
 }
 
 }  // namespace
+
+void MapController::GrantPendingBookRewards() {
+    // The books window is new with this scene: a draw still pending is from an
+    // earlier visit or run (the app ended before the claim), so it is paid now.
+    LootBoxManager* books = GameManager::LootBoxManager.Get();
+    if (books == nullptr) {
+        GameManager::LogEmptySlot("LootBoxManager", "GrantPendingRewards");
+        return;
+    }
+    if (books->HasPendingRewards()) {
+        const std::vector<RewardLoot> paid = books->GrantPendingRewards();
+        engine::Log::Info("books: {} rewards of an unclaimed book paid", paid.size());
+    }
+}
 
 void MapController::ResetRunState() {
     sectors.clear();
@@ -221,6 +237,7 @@ void MapController::StartUp() {
 
     UnlockNewLocations();
     StartGameServer();
+    GrantPendingBookRewards();
 
     UIController* ui = GameManager::UIController.Get();
     WindowManager* windows = GameManager::WindowManager.Get();

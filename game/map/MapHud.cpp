@@ -170,6 +170,16 @@ MapHud::Parts MapHud::Build(engine::Transform* canvas) {
                 {-4.0f, -4.0f}, {42.0f, 42.0f});
     parts.monetizrShopNotification->raycastTarget = false;
     parts.monetizrShopNotification->gameObject()->SetActive(false);
+    // The books window, above the branded goods; its badge counts unopened books.
+    engine::Button* books = RoundButton(parts.rightPanel, "BooksButton", "hud_round_blue",
+                                        "icon_books", {0.5f, 0.5f}, {0.0f, 735.0f}, 120.0f);
+    OnUi(books, &UIController::ShowLootBox);
+    engine::Image* badge = Picture(books->transform(), "BooksCountBadge", "hud_badge", {1.0f, 1.0f},
+                                   {-2.0f, -8.0f}, {70.0f, 44.0f}, true);
+    badge->raycastTarget = false;
+    parts.booksCount = Label(badge->transform(), "BooksCount", {0.5f, 0.5f}, {0.0f, 1.0f},
+                             {64.0f, 40.0f}, 28, kDarkText);
+    badge->gameObject()->SetActive(false);
     parts.internalShopNotification = Picture(shop->transform(), "Notification", "hud_red_dot",
                                              {1.0f, 1.0f}, {-6.0f, -6.0f}, {46.0f, 46.0f});
     parts.internalShopNotification->raycastTarget = false;

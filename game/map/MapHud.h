@@ -4,6 +4,7 @@ namespace engine {
 class GameObject;
 class Image;
 class RectTransform;
+class Text;
 class Transform;
 }  // namespace engine
 
@@ -18,7 +19,8 @@ class SpecialCurrencyWheelOfFortuneIcon;
 // button that leads to the next location, the left panel with the go-to-port
 // button and its red dot, the right panel with the internal shop's button,
 // its red dot and its sparkle, the main shop's and the branded-goods shop's
-// buttons (the latter with its red dot), and the sector actions panel that
+// buttons (the latter with its red dot), the books button with its count, and
+// the sector actions panel that
 // replaces them while a sector is selected.
 class MapHud {
 public:
@@ -30,6 +32,8 @@ public:
         engine::Image* internalShopNotification = nullptr;
         engine::Image* internalShopParticle = nullptr;
         engine::Image* monetizrShopNotification = nullptr;
+        // The book button's count of unopened books; its badge hides at 0.
+        engine::Text* booksCount = nullptr;
         SectorActionsPanel* sectorActionsPanel = nullptr;
         SafePanel* safePanel = nullptr;
         GameSpecialPromotionIcon* specialPromotionIcon = nullptr;

@@ -187,6 +187,7 @@ void MapScene::Build() {
         engine::Ref<engine::GameObject>(hud.internalShopParticle->gameObject());
     ui->monetizrShopRedNotification =
         engine::Ref<engine::GameObject>(hud.monetizrShopNotification->gameObject());
+    ui->lootBoxCout = engine::Ref<engine::Text>(hud.booksCount);
     ui->topPanelController = engine::Ref<TopPanelController>(top);
     ui->mobileBlurBlend = engine::Ref<MobileBlurBlend>(blur);
     ui->completeTutorialWindow = engine::Ref<CompleteTutorialWindow>(

@@ -12,6 +12,8 @@
 #include "game/core/GameManager.h"
 #include "game/flying/SellFlyingObjectWindow.h"
 #include "game/localization/LanguageManager.h"
+#include "game/loot/CheckItOutBooksWindow.h"
+#include "game/loot/LootBoxManager.h"
 #include "game/map/MapController.h"
 #include "game/map/MapServices.h"
 #include "game/map/SectorActionsPanel.h"
@@ -23,6 +25,8 @@
 #include "game/map/upgrade/SpeedUpUpgradeWindow.h"
 #include "game/monetizr/MonetizrPopupWindow.h"
 #include "game/monetizr/MonetizrShopWindow.h"
+#include "game/promotions/GameSpecialPromotionIcon.h"
+#include "game/promotions/SpecialCurrencyWheelOfFortuneIcon.h"
 #include "game/safe/SafeController.h"
 #include "game/save/PlayerManager.h"
 #include "game/services/AnalyticsReporter.h"
@@ -45,8 +49,6 @@
 #include "game/ui/TopPanelInfoWindow.h"
 #include "game/ui/WindowManager.h"
 #include "game/ui/WindowsCreator.h"
-#include "game/promotions/GameSpecialPromotionIcon.h"
-#include "game/promotions/SpecialCurrencyWheelOfFortuneIcon.h"
 
 #include <cmath>
 
@@ -78,6 +80,13 @@ void UIController::Awake() {
 }
 
 void UIController::Start() {
+    OnLootBoxCountChange(LootBoxType::NONE, 0);
+    if (LootBoxManager* books = GameManager::LootBoxManager.Get()) {
+        lootBoxCountChange_ = books->OnLootBoxCountChange.Subscribe(
+            [this](LootBoxType type, int32_t count) { OnLootBoxCountChange(type, count); });
+    } else {
+        GameManager::LogEmptySlot("LootBoxManager", "OnLootBoxCountChange");
+    }
     GameManager::DisableBackButton = false;
     // The location list sizes its background to the window canvas once it has its size.
     Invoke(1.0, [this] {
@@ -96,6 +105,7 @@ void UIController::OnEnable() {
 }
 
 void UIController::OnDestroy() {
+    lootBoxCountChange_.Reset();
     ShopBookVisited = false;
     ShopMainCurrencyVisited = false;
     ShopSpecialCurrencyVisited = false;
@@ -148,6 +158,34 @@ void UIController::Push(WindowType type) {
         return;
     }
     windows->AddWindow(window);
+}
+
+void UIController::ShowLootBox() {
+    PlayUiSound("button_click");
+    Push(WindowType::LootBoxWindow);
+}
+
+void UIController::ShowCheckItOutBooksWindow(bool showBlend) {
+    if (auto* window = dynamic_cast<::game::CheckItOutBooksWindow*>(
+            Window(WindowType::CheckItOutBooksWindow))) {
+        window->SetBlendVisibility(showBlend);
+    }
+    Push(WindowType::CheckItOutBooksWindow);
+}
+
+void UIController::OnLootBoxCountChange(LootBoxType, int32_t) {
+    const LootBoxManager* books = GameManager::LootBoxManager.Get();
+    const int32_t total = books != nullptr ? books->GetCount(LootBoxType::NORMAL_BOX) +
+                                                 books->GetCount(LootBoxType::SPECIAL_BOX)
+                                           : 0;
+    engine::Text* label = lootBoxCout.Get();
+    if (label == nullptr) {
+        return;
+    }
+    label->SetText(std::to_string(total));
+    if (engine::Transform* parent = label->transform()->parent()) {
+        parent->gameObject()->SetActive(total > 0);
+    }
 }
 
 void UIController::ShowAllLevelsWindow() {

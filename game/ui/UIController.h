@@ -2,7 +2,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Signal.h"
 #include "game/content/records/FlyingObjectRecords.h"
+#include "game/content/records/LootBoxRecords.h"
 #include "game/core/Config.h"
 #include "game/shop/ShopItem.h"
 #include "game/shop/ui/InternalShopCategory.h"
@@ -112,6 +114,10 @@ public:
     void ShowLibraryLockedWindow() { Push(WindowType::LibraryLockedWindow); }
     void ShowLibraryBookWindow() { Push(WindowType::LibraryBookWindow); }
     void ShowUnlockSpecialBookWindow() { Push(WindowType::UnlockSpecialBookWindow); }
+    // The books window, with the click.
+    void ShowLootBox();
+    // The window that points to the shop's books, with or without its own backdrop.
+    void ShowCheckItOutBooksWindow(bool showBlend);
     void ShowReturnToGameWindow() { Push(WindowType::ReturnToGameWindow); }
     void ShowSkipTutorialWindow() { Push(WindowType::SkipTutorialWindow); }
     // Reports whether the current safe is full, then pushes the safe's window.
@@ -206,6 +212,10 @@ public:
     bool IsSpecialCurrencySpecialSlotAvailable(int32_t) const { return false; }
     bool IsToolsSpecialSlotAvailable(int32_t) const { return false; }
 
+    // The book button's counter: both kinds' books summed, hidden at 0; the
+    // arguments are not used.
+    void OnLootBoxCountChange(LootBoxType type, int32_t count);
+
     // The Back key rule of the map scene; run each frame.
     void HandleBackKey();
 
@@ -224,6 +234,8 @@ protected:
 
 private:
     BaseWindow* Window(WindowType type) const;
+
+    engine::Subscription lootBoxCountChange_;
     bool IsStacked(const BaseWindow* window) const;
 };
 

@@ -4,6 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "game/localization/LanguageChoiceWindow.h"
+#include "game/loot/CheckItOutBooksWindow.h"
+#include "game/loot/LootBoxWindow.h"
+#include "game/loot/UnlockSpecialBookWindow.h"
 #include "game/map/building/BuildingUpgradeWindow.h"
 #include "game/map/building/UnlockBuildingUpgradeSectorWindow.h"
 #include "game/map/changing/ChangingWindow.h"
@@ -149,6 +152,12 @@ BaseWindow* TakeWindow(WindowType type, engine::GameObject* go) {
             return go->GetComponent<RatingWindow>();
         case WindowType::MonetizrPopupWindow:
             return go->GetComponent<MonetizrPopupWindow>();
+        case WindowType::LootBoxWindow:
+            return go->GetComponent<LootBoxWindow>();
+        case WindowType::UnlockSpecialBookWindow:
+            return go->GetComponent<UnlockSpecialBookWindow>();
+        case WindowType::CheckItOutBooksWindow:
+            return go->GetComponent<CheckItOutBooksWindow>();
         default:
             return go->GetComponent<BaseWindow>();
     }
@@ -198,6 +207,11 @@ std::vector<WindowTemplate> WindowsCreator::DefaultTemplates() {
     t[static_cast<size_t>(WindowType::FacebookConnectWindow)] =
         &FacebookConnectWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::SpecialOfferWindow)] = &SpecialOfferWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::LootBoxWindow)] = &LootBoxWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::UnlockSpecialBookWindow)] =
+        &UnlockSpecialBookWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::CheckItOutBooksWindow)] =
+        &CheckItOutBooksWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::SafeWindow)] = &SafeWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::BuildingUpgradeWindow)] =
         &BuildingUpgradeWindow::BuildTemplate;

@@ -4,6 +4,7 @@
 #include "engine/io/AtomicFile.h"
 #include "engine/io/Crc32.h"
 #include "tools/contentgen/AtlasBuilder.h"
+#include "tools/contentgen/BookContent.h"
 #include "tools/contentgen/ContentSources.h"
 #include "tools/contentgen/ContentValidator.h"
 #include "tools/contentgen/IntroTimings.h"
@@ -707,6 +708,7 @@ public:
         AddSummaryStarSprites(other);
         // The special book of the shop's rows and of the offers' popup.
         OfferContent::AddBookSprites(other);
+        BookContent::AddSprites(other);
         AddPortPictures(other);
         out.push_back(std::move(other));
         out.push_back(OfferContent::WheelOfFortuneAtlas());
@@ -1395,6 +1397,7 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
     builtIn.push_back(MapSceneGen::SectorsAtlas(sources));
     builtIn.push_back(MapSceneGen::HudAtlas());
     MonetizrContent::AddHudSprites(builtIn.back());
+    BookContent::AddHudSprites(builtIn.back());
     const Json mapScene = MapSceneGen::Record(sources, report.problems);
     for (const auto& a : builtIn) {
         gen.art.atlasSprites[a.Name()] = a.Names();

@@ -48,7 +48,8 @@ void SetActive(const engine::Ref<engine::GameObject>& go, bool active) {
 
 ExternalShopCategoryTab* ExternalShopWindow::Tab(Category category) const {
     for (const auto& ref : _bottomTabs) {
-        if (ExternalShopCategoryTab* tab = ref.Get(); tab != nullptr && tab->Category() == category) {
+        if (ExternalShopCategoryTab* tab = ref.Get();
+            tab != nullptr && tab->Category() == category) {
             return tab;
         }
     }
@@ -66,12 +67,11 @@ void ExternalShopWindow::OnEnable() {
     subscriptions_.clear();
     engine::Ref<ExternalShopWindow> self(this);
     if (EventManager* events = GameManager::EventManager.Get()) {
-        events->Add(EventManager::WATCHED_SPECIAL_BOOK_REWARD_VIDEO, this, "claim_book",
-                    [self] {
-                        if (ExternalShopWindow* w = self.Get()) {
-                            w->OpenClaimBookPopup();
-                        }
-                    });
+        events->Add(EventManager::WATCHED_SPECIAL_BOOK_REWARD_VIDEO, this, "claim_book", [self] {
+            if (ExternalShopWindow* w = self.Get()) {
+                w->OpenClaimBookPopup();
+            }
+        });
         events->Add(EventManager::SCROLL_TO_NEXT_SLOT, this, "next_slot", [self] {
             if (ExternalShopWindow* w = self.Get()) {
                 w->ScrollToNextSlot();
@@ -91,6 +91,17 @@ void ExternalShopWindow::OnEnable() {
     }
     subscriptions_.push_back(_onOpenInfo.Subscribe([this] { OpenInfoPopup(); }));
     subscriptions_.push_back(_onClaimBook.Subscribe([this] { OpenClaimBookPopup(); }));
+    engine::GameObject* go = _claimBookPopup.Get();
+    if (auto* popup = go != nullptr ? go->GetComponent<ClaimRewardVideoBookPopup>() : nullptr) {
+        subscriptions_.push_back(popup->OnPopupClose.Subscribe([this] { OnBookPopupClosed(); }));
+    }
+}
+
+void ExternalShopWindow::OnBookPopupClosed() {
+    // The rows show what the book changed (a slot's cooldown, its count).
+    if (ExternalShopScrollView* list = CurrentList()) {
+        list->SetItems(BuildRows(), false);
+    }
 }
 
 void ExternalShopWindow::OnDisable() {
@@ -254,8 +265,8 @@ std::vector<MultiShopModel> ExternalShopWindow::BuildRows() const {
             continue;
         }
         // A pack without reward rows covers no shortfall.
-        if (currencyTab && (item->rewards.empty() ? _minValue > 0
-                                                  : item->rewards.front().Value < _minValue)) {
+        if (currencyTab &&
+            (item->rewards.empty() ? _minValue > 0 : item->rewards.front().Value < _minValue)) {
             continue;
         }
         MultiShopModel row;

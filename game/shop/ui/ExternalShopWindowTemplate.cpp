@@ -165,7 +165,7 @@ engine::GameObject* BuildClaimBookPopup(engine::Transform* root) {
     engine::Ref<ClaimRewardVideoBookPopup> self(popup);
     ok->SetListener([self] {
         if (ClaimRewardVideoBookPopup* p = self.Get()) {
-            p->OnClaimClick();
+            p->Claim();
         }
     });
     shade->gameObject()->SetActive(false);

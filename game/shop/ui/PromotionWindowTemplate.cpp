@@ -184,7 +184,7 @@ ClaimRewardVideoBookPopup* BuildBookPopup(engine::Transform* root) {
     engine::Ref<ClaimRewardVideoBookPopup> self(popup);
     ok->SetListener([self] {
         if (ClaimRewardVideoBookPopup* p = self.Get()) {
-            p->OnClaimClick();
+            p->Claim();
         }
     });
     shade->gameObject()->SetActive(false);

@@ -1,9 +1,9 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
-#include "game/core/TimeManager.h"
 #include "engine/ui/Text.h"
 #include "game/content/AssetManager.h"
 #include "game/content/records/WheelOfFortuneRecords.h"
+#include "game/core/TimeManager.h"
 #include "game/hidden_object/FailureWindow.h"
 #include "game/hidden_object/HOSceneExit.h"
 #include "game/hidden_object/HoTimer.h"
@@ -12,6 +12,8 @@
 #include "game/hidden_object/StarSlot.h"
 #include "game/hidden_object/SummaryRewardSlot.h"
 #include "game/hidden_object/SummaryWindow.h"
+#include "game/loot/ClaimBookPopup.h"
+#include "game/loot/LootBoxManager.h"
 #include "game/shop/EnergyManager.h"
 #include "game/upgrade/UpgradeManager.h"
 #include "tests/game/hidden_object/HoPlayHarness.h"
@@ -98,8 +100,21 @@ protected:
         Ui()->ShowSummaryWindow(r.scoreData, r.rewardsData, r.specialItemId, false, false);
     }
 
-    bool RunToEnd() {
-        return game->RunUntil([] { return Window()->SequenceEnded(); }, 1500, "the summary's end");
+    // Claims the book a play earned, as a player would, unless told not to.
+    bool RunToEnd(bool claimBook = true) {
+        bool claiming = false;
+        return game->RunUntil(
+            [&] {
+                ClaimBookPopup* popup = Window()->claimBookPopup.Get();
+                if (claimBook && popup != nullptr) {
+                    if (popup->IsShown() && !claiming) {
+                        popup->Claim();
+                    }
+                    claiming = popup->IsShown();
+                }
+                return Window()->SequenceEnded();
+            },
+            1500, "the summary's end");
     }
 
     void Skip() {
@@ -228,25 +243,55 @@ TEST_F(HoSummaryTest, TheComboBadgeShowsOneMoreThanTheMultiplierUpToFive) {
     }
 }
 
-TEST_F(HoSummaryTest, ABookWithoutItsPopupStillReachesTheEnd) {
+TEST_F(HoSummaryTest, ABookWaitsForItsClaimAndASkipStillShowsIt) {
     PlayToSummary();
     ASSERT_TRUE(RunToEnd());
     Reopen(500, true);
-    ASSERT_TRUE(RunToEnd());
+    ClaimBookPopup* popup = Window()->claimBookPopup.Get();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(game->RunUntil([&] { return popup->IsShown(); }, 900, "the book popup"));
+    game->StepSeconds(3.0);
+    EXPECT_FALSE(Window()->SequenceEnded()) << "the summary waits for the claim";
+    engine::Transform* claim = popup->transform()->Find("Panel/ClaimBookButton");
+    game->Tap(CentreOf(claim));
+    ASSERT_TRUE(RunToEnd(false));
+    EXPECT_FALSE(popup->IsShown());
     EXPECT_TRUE(Window()->showExtraEnergyWindow);
-    // Skipped early, the book is passed over and no extra-energy offer follows.
+    // Skipped early, the book comes after the skip and no extra-energy offer follows.
     Reopen(500, true);
     Skip();
     EXPECT_TRUE(Window()->SequenceEnded());
     EXPECT_FALSE(Window()->showExtraEnergyWindow);
+    EXPECT_TRUE(popup->IsShown());
+    game->Tap(CentreOf(claim));
+    game->StepSeconds(1.0);
+    EXPECT_FALSE(popup->IsShown());
+}
+
+TEST_F(HoSummaryTest, APlayThatRaisesTheStarsShowsItsBookInTheSummary) {
+    game = BootWith(data.path(), "launch_progress.json");
+    ASSERT_TRUE(StartPlay(*game, "greenhouse"));
+    ASSERT_TRUE(FindAll(*game));
+    ASSERT_TRUE(FindSpecialObject(*game));
+    ASSERT_TRUE(RunToResults(*game));
+    ASSERT_TRUE(Ui()->LastSummary()->scoreData.AddedNormalBook);
+    EXPECT_EQ(GameManager::LootBoxManager->GetCount(LootBoxType::NORMAL_BOX), 1);
+    ClaimBookPopup* popup = Window()->claimBookPopup.Get();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(game->RunUntil([&] { return popup->IsShown(); }, 900, "the book popup"));
+    EXPECT_EQ(popup->bookImage->sprite(),
+              GameManager::AssetManager->GetSprite(ResourceLoader::LoaderType::OTHER,
+                                                   ClaimBookPopup::NORMAL_BOOK));
+    game->Tap(CentreOf(popup->transform()->Find("Panel/ClaimBookButton")));
+    ASSERT_TRUE(RunToEnd(false));
 }
 
 TEST_F(HoSummaryTest, PlayAgainPaysAndReloadsTheSceneWithoutADownload) {
     PlayToSummary();
     ASSERT_TRUE(RunToEnd());
     const int32_t energy = GameManager::PlayerManager->GetResource(Config::Resources::ENERGY);
-    const int32_t stars = GameManager::PlayerManager->GetStars(GameManager::MapId,
-                                                               GameManager::SectorId, "lucys_trunk");
+    const int32_t stars = GameManager::PlayerManager->GetStars(
+        GameManager::MapId, GameManager::SectorId, "lucys_trunk");
     EXPECT_EQ(Window()->playAgainEnergyText->text(), "10");
     int downloads = 0;
     engine::Subscription sub = GameManager::EventManager->OnAssetBundleDownload.Subscribe(
@@ -260,7 +305,10 @@ TEST_F(HoSummaryTest, PlayAgainPaysAndReloadsTheSceneWithoutADownload) {
     EXPECT_EQ(SavedResource(ReadSaveOf(data.path()), Config::Resources::ENERGY), energy - 10);
     EXPECT_EQ(GameManager::SceneVersion, std::min(stars, 4));
     ASSERT_TRUE(game->RunUntil(
-        [&] { return Logic() != nullptr && Logic() != before && Builder() != nullptr && Builder()->started(); },
+        [&] {
+            return Logic() != nullptr && Logic() != before && Builder() != nullptr &&
+                   Builder()->started();
+        },
         1200, "scene 3 again"));
     EXPECT_EQ(downloads, 0);
     EXPECT_NE(GameManager::AssetManager->GetSpriteAtlas("lucys_trunk"), nullptr);
@@ -271,24 +319,31 @@ TEST_F(HoSummaryTest, BackToTheMapDropsTheLocationsArtAndTheListReopens) {
     PlayToSummary();
     Skip();
     ASSERT_NE(GameManager::AssetManager->GetSpriteAtlas("lucys_trunk"), nullptr);
-    ASSERT_NE(GameManager::ContentManager->GetAllLayersByScene("lucys_trunk", GameManager::SceneVersion),
-              nullptr);
+    ASSERT_NE(
+        GameManager::ContentManager->GetAllLayersByScene("lucys_trunk", GameManager::SceneVersion),
+        nullptr);
     Window()->GotoChanging();
     EXPECT_TRUE(GameManager::OpenChangingWindowOnLastSector);
     EXPECT_EQ(GameManager::AssetManager->GetSpriteAtlas("lucys_trunk"), nullptr);
-    EXPECT_EQ(GameManager::ContentManager->GetAllLayersByScene("lucys_trunk", GameManager::SceneVersion),
-              nullptr);
+    EXPECT_EQ(
+        GameManager::ContentManager->GetAllLayersByScene("lucys_trunk", GameManager::SceneVersion),
+        nullptr);
     ASSERT_TRUE(game->RunUntil(
         [] { return maptest::Map() != nullptr && maptest::Map()->startedUp(); }, 1500, "the map"));
     EXPECT_TRUE(game->RunUntil(
-        [] { return GameManager::WindowManager->GetLastWindowName().find("Changing") != std::string::npos; },
+        [] {
+            return GameManager::WindowManager->GetLastWindowName().find("Changing") !=
+                   std::string::npos;
+        },
         600, "the location list"));
 }
 
 TEST_F(HoSummaryTest, ThePlayButtonFollowsTheReducedPeriodAndInfiniteEnergy) {
     PlayToSummary("reduced_energy_period.json");
     SummaryWindow* w = Window();
-    auto image = [w] { return w->startGameButton->gameObject()->GetComponent<engine::Image>()->sprite(); };
+    auto image = [w] {
+        return w->startGameButton->gameObject()->GetComponent<engine::Image>()->sprite();
+    };
     const AssetManager* assets = GameManager::AssetManager.Get();
     EXPECT_EQ(image(), assets->GetSprite(ResourceLoader::LoaderType::UI_ELEMENTS, "blue_button"));
     EXPECT_EQ(w->playAgainEnergyText->text(), "1");
@@ -325,14 +380,16 @@ TEST_F(HoSummaryTest, TheMapCounterCountsReadyLockedSectorsAndReadyUpgrades) {
     // No stars: only the two locked sectors that ask for none are ready.
     player->SetResource(Config::Resources::STARS, 0);
     for (const SectorUpgradeResource& row :
-         GameManager::UpgradeManager->GetNextUpgradeLevelResources(GameManager::MapId, "sector_46")) {
+         GameManager::UpgradeManager->GetNextUpgradeLevelResources(GameManager::MapId,
+                                                                   "sector_46")) {
         player->SetResource(row.type, 0);
     }
     EXPECT_EQ(Window()->GetMapNotificationsCounter(), 2);
     EXPECT_FALSE(Window()->CheckIfSectorCanBeUpgraded(GameManager::MapId, "sector_46"));
     // The start sector's next level becomes affordable.
     for (const SectorUpgradeResource& row :
-         GameManager::UpgradeManager->GetNextUpgradeLevelResources(GameManager::MapId, "sector_46")) {
+         GameManager::UpgradeManager->GetNextUpgradeLevelResources(GameManager::MapId,
+                                                                   "sector_46")) {
         player->SetResource(row.type, row.value);
     }
     EXPECT_TRUE(Window()->CheckIfSectorCanBeUpgraded(GameManager::MapId, "sector_46"));
@@ -425,8 +482,10 @@ TEST_F(HoPauseTest, AFailedChallengePaysItsCostAndOffersExtraEnergyOnce) {
     EXPECT_EQ(player->GetResource(Config::Resources::ENERGY), 1);
     EXPECT_EQ(GameManager::SceneVersion, 2);
     EXPECT_TRUE(game->RunUntil(
-        [] { return Logic() != nullptr && Builder() != nullptr && Builder()->started() &&
-                    !GameManager::DisableBackButton; },
+        [] {
+            return Logic() != nullptr && Builder() != nullptr && Builder()->started() &&
+                   !GameManager::DisableBackButton;
+        },
         1200, "scene 3 again"));
 }
 
