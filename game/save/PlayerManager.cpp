@@ -19,6 +19,7 @@
 #include "game/loot/LootBoxManager.h"
 #include "game/map/tooltips/TooltipController.h"
 #include "game/offers/SpecialOffersManager.h"
+#include "game/progression/challenges/ChallengeManager.h"
 #include "game/safe/SafeController.h"
 #include "game/save/PatchManager.h"
 #include "game/save/PlayerContent.h"
@@ -1109,8 +1110,7 @@ game::SaveData PlayerManager::BuildSaveData() {
     // GameEventManager.ConvertToSaveData,
     // EffectsManager.SaveData, SpecialOffersManager.SaveData, MapDecorationManager.SaveData,
     // DailyRewardManager.dailyData, DailyNewsManager.videoSaveData, LibraryManager.saveData,
-    // ReturnToGameGiftController.returnToGameGiftSaveData
-    // and ChallengeManager.saveData.
+    // and ReturnToGameGiftController.returnToGameGiftSaveData.
     d.hintsData = HintsPart();
     d.newQuestData = kept_.newQuestData;
     d.collectionData = kept_.collectionData;
@@ -1148,7 +1148,11 @@ game::SaveData PlayerManager::BuildSaveData() {
     d.librarySaveData = kept_.librarySaveData;
     d.safeSaveData = SafePart();
     d.returnToGameGiftSaveData = kept_.returnToGameGiftSaveData;
-    d.challengeSaveData = kept_.challengeSaveData;
+    if (const ChallengeManager* challenges = GameManager::ChallengeManager.Get()) {
+        d.challengeSaveData = challenges->SaveData();
+    } else {
+        d.challengeSaveData = kept_.challengeSaveData;
+    }
     d.extra = kept_.extra;
     return d;
 }
@@ -1242,7 +1246,11 @@ engine::Bytes PlayerManager::EncodeSave() {
     root.Field("librarySaveData", kept_.librarySaveData);
     root.Field("safeSaveData", SafePart());
     root.Field("returnToGameGiftSaveData", kept_.returnToGameGiftSaveData);
-    root.Field("challengeSaveData", kept_.challengeSaveData);
+    if (const ChallengeManager* challenges = GameManager::ChallengeManager.Get()) {
+        root.Field("challengeSaveData", std::optional<ChallengeSaveData>(challenges->SaveData()));
+    } else {
+        root.Field("challengeSaveData", kept_.challengeSaveData);
+    }
     ok = root.End() && ok;
     if (!ok) {
         // The record gained or moved a field that this writer does not know yet.
@@ -1459,8 +1467,8 @@ void PlayerManager::LoadFrom(const game::SaveData& data) {
     }
     // The rest in the load's order, each kept as loaded until its service exists:
     // GameEventManager.LoadData, EffectsManager.effectsData, DailyRewardManager.dailyData,
-    // DailyNewsManager.LoadFromSaveData, LibraryManager.LoadData,
-    // ReturnToGameGiftController.LoadData and ChallengeManager.LoadData.
+    // DailyNewsManager.LoadFromSaveData, LibraryManager.LoadData and
+    // ReturnToGameGiftController.LoadData.
     // A save without a shop record keeps the shop's start record.
     if (ShopManager* shop = GameManager::ShopManager.Get()) {
         if (data.shopData) {
@@ -1487,7 +1495,12 @@ void PlayerManager::LoadFrom(const game::SaveData& data) {
     GameManager::LogEmptySlot("DailyRewardManager", "dailyData");
     GameManager::LogEmptySlot("DailyNewsManager", "LoadFromSaveData");
     GameManager::LogEmptySlot("LibraryManager", "LoadData");
-    GameManager::LogEmptySlot("ChallengeManager", "LoadData");
+    // An old save without the record starts with none.
+    if (ChallengeManager* challenges = GameManager::ChallengeManager.Get()) {
+        challenges->LoadData(data.challengeSaveData);
+    } else {
+        GameManager::LogEmptySlot("ChallengeManager", "LoadData");
+    }
     // A save without the record starts the sequence at its first safe.
     safeController_->LoadData(data.safeSaveData);
     // Last: a build that ended while the game was closed saves from here, and a save
@@ -1548,8 +1561,7 @@ void PlayerManager::NewGame() {
     // defaults meanwhile): FlyingObjectManager.LoadNotifications,
     // QuestManager.LoadFromSaveData(none), DailyRewardManager.dailyData = none,
     // DailyNewsManager.LoadFromSaveData(none), CollectionManager.SetData(none, true),
-    // LibraryManager.LoadData(none),
-    // ReturnToGameGiftController.LoadData(none), ChallengeManager.LoadData(none).
+    // LibraryManager.LoadData(none) and ReturnToGameGiftController.LoadData(none).
     if (FlyingObjectManager* flying = GameManager::FlyingObjectManager.Get()) {
         // A new game owns no flying objects, whatever an earlier load left.
         flying->LoadData(FlyingObjectContainerData{});
@@ -1562,7 +1574,11 @@ void PlayerManager::NewGame() {
     GameManager::LogEmptySlot("DailyNewsManager", "LoadFromSaveData");
     GameManager::LogEmptySlot("CollectionManager", "SetData");
     GameManager::LogEmptySlot("LibraryManager", "LoadData");
-    GameManager::LogEmptySlot("ChallengeManager", "LoadData");
+    if (ChallengeManager* challenges = GameManager::ChallengeManager.Get()) {
+        challenges->LoadData(std::nullopt);
+    } else {
+        GameManager::LogEmptySlot("ChallengeManager", "LoadData");
+    }
     safeController_->LoadData(std::nullopt);
 
     SaveData();
