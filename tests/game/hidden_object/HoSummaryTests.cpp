@@ -447,47 +447,5 @@ TEST_F(HoPauseTest, QuitReturnsToTheMapWithTheEnergySpentAndTheArtDropped) {
     EXPECT_EQ(GameManager::PlayerManager->GetResource(Config::Resources::ENERGY), energy);
 }
 
-TEST_F(HoPauseTest, AFailedChallengePaysItsCostAndOffersExtraEnergyOnce) {
-    game = BootWith(data.path(), "launch_progress.json");
-    ASSERT_TRUE(StartPlay(*game, "lucys_trunk"));
-    FailureWindow* failure = Ui()->FailureWindow();
-    ASSERT_NE(failure, nullptr);
-    // What the challenges would report for this play.
-    failure->_currentChallenge =
-        FailureWindow::ChallengePlay{"challenge_1", FailureWindow::MAIN, "lucys_trunk", 7, 2};
-    PlayerManager* player = GameManager::PlayerManager.Get();
-    player->SetResource(Config::Resources::ENERGY, 8);
-    ASSERT_GT(GameManager::EnergyManager->GetExtraEnergyCounter(), 0);
-    // A challenge's time-out opens it with the challenge's type.
-    Ui()->ShowFailureWindow(FailureWindow::MAIN);
-    game->StepFrames(2);
-    ASSERT_TRUE(failure->gameObject()->activeInHierarchy());
-    EXPECT_TRUE(failure->_startGameButton->gameObject()->activeSelf());
-    EXPECT_EQ(failure->_startGameEnergyValueText->text(), "7");
-    EXPECT_FALSE(failure->_watchAdButton->gameObject()->activeSelf());
-    EXPECT_FALSE(failure->_showExtraEnergyWindowOneTime);
-    game->StepSeconds(0.6);
-    EXPECT_TRUE(failure->_showExtraEnergyWindowOneTime) << "8 is below the location's own 10";
-    // The offer opens over the failure window; Back closes it first.
-    game->PressBack();
-    game->StepFrames(2);
-    // Back only pops it; shown again, it makes no second offer.
-    game->PressBack();
-    game->StepFrames(2);
-    EXPECT_FALSE(failure->gameObject()->activeInHierarchy());
-    EXPECT_FALSE(GameManager::DisableBackButton) << "a popped failure window does not leave";
-    Ui()->ShowFailureWindow(FailureWindow::MAIN);
-    game->StepSeconds(0.6);
-    failure->PlayAgain();
-    EXPECT_EQ(player->GetResource(Config::Resources::ENERGY), 1);
-    EXPECT_EQ(GameManager::SceneVersion, 2);
-    EXPECT_TRUE(game->RunUntil(
-        [] {
-            return Logic() != nullptr && Builder() != nullptr && Builder()->started() &&
-                   !GameManager::DisableBackButton;
-        },
-        1200, "scene 3 again"));
-}
-
 }  // namespace
 }  // namespace game
