@@ -165,7 +165,8 @@ std::vector<RewardLoot> LootBoxManager::RewardLots(LootBoxType type, std::vector
     const std::string kind(LootBoxTypeName(type));
     MapServices::ReportToBoth("ReportUseBook",
                               [&](AnalyticsReporter& r) { r.ReportUseBook(kind); });
-    engine::Random& random = engine::Random::Global();
+    // A stream of its own, so a seeded run draws the same books whatever else it draws.
+    engine::Random random = engine::Random::Stream("loot_book");
     // One row pays nothing in this book.
     pool.erase(pool.begin() + random.Range(0, static_cast<int>(pool.size())));
     std::vector<RewardLoot> rewards;

@@ -241,6 +241,27 @@ TEST_F(BookPopupsTest, TheSectorWindowsOfferBooksWhileMaterialsAreMissing) {
     TapUi(*game, check->transform()->Find("Frame/Panel/CloseButton"));
     game->StepSeconds(0.5);
     EXPECT_TRUE(GameManager::WindowManager->IsLastWindow(windows.SectorUnlockWindow()));
+    // Enough sector coins: no books button.
+    GameManager::PlayerManager->SetResource(Config::Resources::SECTOR_CURRENCY, 300, true, false);
+    GameManager::WindowManager->RemoveWindow();
+    game->StepSeconds(0.5);
+    GameManager::UIController->ShowSectorUnlockWindow(false);
+    game->StepSeconds(1.0);
+    EXPECT_FALSE(books->gameObject()->activeSelf());
+    GameManager::WindowManager->RemoveWindow();
+    game->StepSeconds(0.5);
+
+    // The upgrade window the same, while the next level's materials are missing.
+    GameManager::SectorId = "sector_9";
+    GameManager::UIController->ShowSectorUpgradeWindow();
+    game->StepSeconds(1.0);
+    SectorUpgradeWindow* upgrade = windows.SectorUpgradeWindow();
+    ASSERT_TRUE(GameManager::WindowManager->IsLastWindow(upgrade));
+    AddResourceBookButton* upgradeBooks = upgrade->addResourceBookButton.Get();
+    ASSERT_NE(upgradeBooks, nullptr);
+    EXPECT_EQ(upgradeBooks->gameObject()->activeSelf(),
+              upgrade->inactiveStartBuildingButton->gameObject()->activeSelf());
+    EXPECT_TRUE(upgradeBooks->gameObject()->activeSelf()) << "the fixture lacks materials";
 }
 
 }  // namespace
