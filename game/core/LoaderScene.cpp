@@ -24,6 +24,7 @@
 #include "game/offers/SpecialOffersManager.h"
 #include "game/progression/challenges/ChallengeManager.h"
 #include "game/promotions/SpecialPromotionsManager.h"
+#include "game/rewards/daily/DailyRewardManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/GameNotificationManager.h"
 #include "game/services/OrvoManager.h"
@@ -67,6 +68,8 @@ engine::GameObject* LoaderScene::CreateServicesObject() {
     // Before the save load, which hands it the completed dialogs.
     go->AddComponent<DialogManager>();
     go->AddComponent<LootBoxManager>();
+    // Before the save load, which hands it the calendar.
+    go->AddComponent<DailyRewardManager>();
     go->AddComponent<HintManager>();
     go->AddComponent<LeaderboardManager>();
     go->AddComponent<UpgradeManager>();

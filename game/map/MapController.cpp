@@ -33,6 +33,7 @@
 #include "game/map/daynight/DayNightCycleController.h"
 #include "game/monetizr/MonetizrDatabase.h"
 #include "game/monetizr/MonetizrManager.h"
+#include "game/rewards/daily/DailyRewardManager.h"
 #include "game/safe/SafeController.h"
 #include "game/save/PlayerManager.h"
 #include "game/services/SimpleGameServerManager.h"
@@ -532,8 +533,7 @@ void MapController::DailyRewardCheck() {
     if (tutorial == nullptr || !tutorial->IsAllCompleted()) {
         return;
     }
-    // DailyRewardManager.Init(), the daily icon's particle and its window when due.
-    GameManager::LogEmptySlot("DailyRewardManager", "Init");
+    DailyRewardManager::CheckCalendar();
 }
 
 void MapController::ToBeContinuedCheck() {

@@ -170,7 +170,15 @@ MapHud::Parts MapHud::Build(engine::Transform* canvas) {
                 {-4.0f, -4.0f}, {42.0f, 42.0f});
     parts.monetizrShopNotification->raycastTarget = false;
     parts.monetizrShopNotification->gameObject()->SetActive(false);
-    // The books window, above the branded goods; its badge counts unopened books.
+    // The daily gifts, between the branded goods and the books.
+    engine::Button* daily = RoundButton(parts.rightPanel, "DailyButton", "hud_round_green",
+                                        "icon_daily", {0.5f, 0.5f}, {0.0f, 600.0f}, 120.0f);
+    OnUi(daily, &UIController::ForceShowDailyReward);
+    parts.dailyNotification = Picture(daily->transform(), "Notification", "hud_red_dot",
+                                      {1.0f, 1.0f}, {-4.0f, -4.0f}, {42.0f, 42.0f});
+    parts.dailyNotification->raycastTarget = false;
+    parts.dailyNotification->gameObject()->SetActive(false);
+    // The books window, above the daily gifts; its badge counts unopened books.
     engine::Button* books = RoundButton(parts.rightPanel, "BooksButton", "hud_round_blue",
                                         "icon_books", {0.5f, 0.5f}, {0.0f, 735.0f}, 120.0f);
     OnUi(books, &UIController::ShowLootBox);

@@ -34,6 +34,8 @@ public:
         engine::Image* monetizrShopNotification = nullptr;
         // The book button's count of unopened books; its badge hides at 0.
         engine::Text* booksCount = nullptr;
+        // The daily button's red dot: a video or a news item waits.
+        engine::Image* dailyNotification = nullptr;
         SectorActionsPanel* sectorActionsPanel = nullptr;
         SafePanel* safePanel = nullptr;
         GameSpecialPromotionIcon* specialPromotionIcon = nullptr;

@@ -188,6 +188,7 @@ void MapScene::Build() {
     ui->monetizrShopRedNotification =
         engine::Ref<engine::GameObject>(hud.monetizrShopNotification->gameObject());
     ui->lootBoxCout = engine::Ref<engine::Text>(hud.booksCount);
+    ui->dailyRedNotification = engine::Ref<engine::GameObject>(hud.dailyNotification->gameObject());
     ui->topPanelController = engine::Ref<TopPanelController>(top);
     ui->mobileBlurBlend = engine::Ref<MobileBlurBlend>(blur);
     ui->completeTutorialWindow = engine::Ref<CompleteTutorialWindow>(

@@ -27,6 +27,8 @@
 #include "game/monetizr/MonetizrShopWindow.h"
 #include "game/promotions/GameSpecialPromotionIcon.h"
 #include "game/promotions/SpecialCurrencyWheelOfFortuneIcon.h"
+#include "game/rewards/daily/DailyRewardManager.h"
+#include "game/rewards/daily/DailyWindow.h"
 #include "game/safe/SafeController.h"
 #include "game/save/PlayerManager.h"
 #include "game/services/AnalyticsReporter.h"
@@ -171,6 +173,51 @@ void UIController::ShowCheckItOutBooksWindow(bool showBlend) {
         window->SetBlendVisibility(showBlend);
     }
     Push(WindowType::CheckItOutBooksWindow);
+}
+
+void UIController::ShowDailyWindow(DailyTab::Type tab, int32_t day, const DailyRewardData& data) {
+    auto* window = dynamic_cast<::game::DailyWindow*>(Window(WindowType::DailyWindow));
+    if (window == nullptr) {
+        engine::Log::Debug("ui: no daily window in this scene");
+        return;
+    }
+    window->Create(day, data);
+    window->ChangeTab(tab);
+    Push(WindowType::DailyWindow);
+}
+
+void UIController::ForceShowDailyReward() {
+    DailyRewardManager* daily = GameManager::DailyRewardManager.Get();
+    if (daily == nullptr) {
+        GameManager::LogEmptySlot("DailyRewardManager", "GetCurrentSet");
+        return;
+    }
+    if (!daily->Inited()) {
+        daily->Init();
+    }
+    const DailyRewardData* set = daily->GetCurrentSet();
+    if (set == nullptr) {
+        engine::Log::Warn("ui: the daily calendar has no set to show");
+        return;
+    }
+    PlayUiSound("button_click");
+    ShowDailyWindow(DailyTab::Type::DAILY_REWARD, daily->GetCurrentDay(), *set);
+}
+
+void UIController::SetDailyRewardIconParticleVisibility() {
+    if (DailyRewardManager* daily = GameManager::DailyRewardManager.Get()) {
+        if (!daily->Inited()) {
+            daily->Init();
+        }
+        if (daily->GetCurrentDay() != DailyRewardManager::MaxDays - 1) {
+            daily->GetDailyAdsData(DailyRewardManager::MaxDays - 1);
+        }
+    } else {
+        GameManager::LogEmptySlot("DailyRewardManager", "Init");
+    }
+    if (engine::GameObject* dot = dailyRedNotification.Get()) {
+        dot->SetActive(CanShowVideoParticle() || CanShowNewsParticle());
+    }
 }
 
 void UIController::OnLootBoxCountChange(LootBoxType, int32_t) {

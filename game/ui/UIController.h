@@ -6,6 +6,7 @@
 #include "game/content/records/FlyingObjectRecords.h"
 #include "game/content/records/LootBoxRecords.h"
 #include "game/core/Config.h"
+#include "game/rewards/daily/DailyModels.h"
 #include "game/shop/ShopItem.h"
 #include "game/shop/ui/InternalShopCategory.h"
 #include "game/ui/WindowType.h"
@@ -119,6 +120,10 @@ public:
     // The window that points to the shop's books, with or without its own backdrop.
     void ShowCheckItOutBooksWindow(bool showBlend);
     void ShowReturnToGameWindow() { Push(WindowType::ReturnToGameWindow); }
+    // The daily window on a tab, for the calendar's day and set.
+    void ShowDailyWindow(DailyTab::Type tab, int32_t day, const DailyRewardData& data);
+    // The daily button: the calendar's tab for the current day and set.
+    void ForceShowDailyReward();
     void ShowSkipTutorialWindow() { Push(WindowType::SkipTutorialWindow); }
     // Reports whether the current safe is full, then pushes the safe's window.
     void ShowSafeWindow();
@@ -203,6 +208,12 @@ public:
     void SetSafeIconVisibility(bool visible);
     void SetReturnToGameGiftIconVisibility(bool visible);
     void SetLibraryIconParticleVisibility(bool visible);
+    // The daily button's marks: the calendar is started, its particle stays
+    // off and its red dot shows while a video or a news item waits.
+    void SetDailyRewardIconParticleVisibility();
+    // Read false until the video and news rows exist.
+    bool CanShowVideoParticle() const { return false; }
+    bool CanShowNewsParticle() const { return false; }
     void SetInternalShopIconVisibility(bool visible);
     // The map button's red dot by the internal shop's flying-object attention rule.
     void SetInternalShopIconVisibility();

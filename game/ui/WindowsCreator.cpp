@@ -19,6 +19,7 @@
 #include "game/monetizr/MonetizrPopupWindow.h"
 #include "game/offers/SpecialOfferWindow.h"
 #include "game/rating/RatingWindow.h"
+#include "game/rewards/daily/DailyWindow.h"
 #include "game/safe/SafeWindow.h"
 #include "game/services/NoAdWindow.h"
 #include "game/services/NotificationWindow.h"
@@ -154,6 +155,8 @@ BaseWindow* TakeWindow(WindowType type, engine::GameObject* go) {
             return go->GetComponent<MonetizrPopupWindow>();
         case WindowType::LootBoxWindow:
             return go->GetComponent<LootBoxWindow>();
+        case WindowType::DailyWindow:
+            return go->GetComponent<DailyWindow>();
         case WindowType::UnlockSpecialBookWindow:
             return go->GetComponent<UnlockSpecialBookWindow>();
         case WindowType::CheckItOutBooksWindow:
@@ -208,6 +211,7 @@ std::vector<WindowTemplate> WindowsCreator::DefaultTemplates() {
         &FacebookConnectWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::SpecialOfferWindow)] = &SpecialOfferWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::LootBoxWindow)] = &LootBoxWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::DailyWindow)] = &DailyWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::UnlockSpecialBookWindow)] =
         &UnlockSpecialBookWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::CheckItOutBooksWindow)] =

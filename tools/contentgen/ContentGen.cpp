@@ -8,6 +8,7 @@
 #include "tools/contentgen/ChallengeContent.h"
 #include "tools/contentgen/ContentSources.h"
 #include "tools/contentgen/ContentValidator.h"
+#include "tools/contentgen/DailyContent.h"
 #include "tools/contentgen/IntroTimings.h"
 #include "tools/contentgen/LeaderboardContent.h"
 #include "tools/contentgen/MapSceneGen.h"
@@ -715,6 +716,7 @@ public:
         out.push_back(OfferContent::WheelOfFortuneAtlas());
         out.push_back(PromotionContent::SpecialPromotionsAtlas());
         out.push_back(ChallengeContent::Atlas());
+        out.push_back(DailyContent::Atlas(src_));
 
         out.push_back(LocationPictures());
         out.push_back(BuildingUpgradePictures());
@@ -1400,6 +1402,7 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
     builtIn.push_back(MapSceneGen::HudAtlas());
     MonetizrContent::AddHudSprites(builtIn.back());
     BookContent::AddHudSprites(builtIn.back());
+    DailyContent::AddHudSprites(builtIn.back());
     const Json mapScene = MapSceneGen::Record(sources, report.problems);
     for (const auto& a : builtIn) {
         gen.art.atlasSprites[a.Name()] = a.Names();
@@ -1413,6 +1416,7 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
     shop.Validate(sources, report.problems);
     monetizr.Validate(sources, report.problems);
     ChallengeContent::Validate(sources, gen.art, report.problems);
+    DailyContent::Validate(sources, gen.art, report.problems);
     if (!report.problems.empty() || options.validateOnly) {
         report.ok = report.problems.empty();
         return report;
