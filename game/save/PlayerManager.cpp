@@ -19,6 +19,7 @@
 #include "game/loot/LootBoxManager.h"
 #include "game/map/tooltips/TooltipController.h"
 #include "game/offers/SpecialOffersManager.h"
+#include "game/rewards/events/EffectsManager.h"
 #include "game/safe/SafeController.h"
 #include "game/save/PatchManager.h"
 #include "game/save/PlayerContent.h"
@@ -1093,6 +1094,13 @@ std::optional<SafeSaveData> PlayerManager::SafePart() const {
     return kept_.safeSaveData;
 }
 
+std::optional<EffectsData> PlayerManager::EffectsPart() const {
+    if (const EffectsManager* effects = GameManager::EffectsManager.Get()) {
+        return effects->SaveData();
+    }
+    return kept_.effectsData;
+}
+
 game::SaveData PlayerManager::BuildSaveData() {
     game::SaveData d;
     d.playerInfo = ConvertPlayerInfoToData();
@@ -1107,7 +1115,7 @@ game::SaveData PlayerManager::BuildSaveData() {
     // service takes over its part once it exists:
     // QuestManager.ConvertToSaveData, CollectionManager.ConvertCollectionToData,
     // GameEventManager.ConvertToSaveData,
-    // EffectsManager.SaveData, SpecialOffersManager.SaveData, MapDecorationManager.SaveData,
+    // SpecialOffersManager.SaveData, MapDecorationManager.SaveData,
     // DailyRewardManager.dailyData, DailyNewsManager.videoSaveData, LibraryManager.saveData,
     // ReturnToGameGiftController.returnToGameGiftSaveData
     // and ChallengeManager.saveData.
@@ -1132,7 +1140,7 @@ game::SaveData PlayerManager::BuildSaveData() {
         d.flyingObjectData = kept_.flyingObjectData;
     }
     d.gameEventsData = kept_.gameEventsData;
-    d.effectsData = kept_.effectsData;
+    d.effectsData = EffectsPart();
     if (const SpecialOffersManager* offers = GameManager::SpecialOffersManager.Get()) {
         d.specialOffersData = offers->SaveData();
     } else {
@@ -1225,7 +1233,7 @@ engine::Bytes PlayerManager::EncodeSave() {
         root.Field("flyingObjectData", kept_.flyingObjectData);
     }
     root.Field("gameEventsData", kept_.gameEventsData);
-    root.Field("effectsData", kept_.effectsData);
+    root.Field("effectsData", EffectsPart());
     if (const SpecialOffersManager* offers = GameManager::SpecialOffersManager.Get()) {
         root.Field("specialOffersData", offers->SaveData());
     } else {
@@ -1458,7 +1466,7 @@ void PlayerManager::LoadFrom(const game::SaveData& data) {
         GameManager::LogEmptySlot("LootBoxManager", "LoadData");
     }
     // The rest in the load's order, each kept as loaded until its service exists:
-    // GameEventManager.LoadData, EffectsManager.effectsData, DailyRewardManager.dailyData,
+    // GameEventManager.LoadData, DailyRewardManager.dailyData,
     // DailyNewsManager.LoadFromSaveData, LibraryManager.LoadData,
     // ReturnToGameGiftController.LoadData and ChallengeManager.LoadData.
     // A save without a shop record keeps the shop's start record.
@@ -1470,7 +1478,12 @@ void PlayerManager::LoadFrom(const game::SaveData& data) {
         GameManager::LogEmptySlot("ShopManager", "SaveData");
     }
     GameManager::LogEmptySlot("GameEventManager", "LoadData");
-    GameManager::LogEmptySlot("EffectsManager", "effectsData");
+    // Kept as loaded until the content arrives and the effects start.
+    if (EffectsManager* effects = GameManager::EffectsManager.Get()) {
+        effects->LoadData(data.effectsData);
+    } else {
+        GameManager::LogEmptySlot("EffectsManager", "effectsData");
+    }
     if (SpecialOffersManager* offers = GameManager::SpecialOffersManager.Get()) {
         if (data.specialOffersData) {
             offers->LoadData(*data.specialOffersData);

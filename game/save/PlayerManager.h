@@ -151,6 +151,7 @@ public:
     std::vector<HintData> HintsPart() const;
     // The safe's record for both save writers.
     std::optional<SafeSaveData> SafePart() const;
+    std::optional<EffectsData> EffectsPart() const;
     // The save file the next save would write: SaveFile::Encode(BuildSaveData()),
     // written from where the parts live without copying them.
     engine::Bytes EncodeSave();

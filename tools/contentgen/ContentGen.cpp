@@ -6,6 +6,7 @@
 #include "tools/contentgen/AtlasBuilder.h"
 #include "tools/contentgen/ContentSources.h"
 #include "tools/contentgen/ContentValidator.h"
+#include "tools/contentgen/EventContent.h"
 #include "tools/contentgen/IntroTimings.h"
 #include "tools/contentgen/LeaderboardContent.h"
 #include "tools/contentgen/MapSceneGen.h"
@@ -701,6 +702,7 @@ public:
         OfferContent::AddIconSprites(ui);
         SafeContent::AddPanelSprites(ui);
         PromotionContent::AddIconSprites(ui);
+        EventContent::AddIconSprites(ui);
         AddMainShopSprites(ui);
         out.push_back(std::move(ui));
         AtlasBuilder other = SectorProgressionArt::OtherAtlas();

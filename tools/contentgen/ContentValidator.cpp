@@ -3,6 +3,7 @@
 #include "game/audio/Sound.h"
 #include "game/content/records/AdditionalFeature.h"
 #include "game/core/Config.h"
+#include "tools/contentgen/EventContent.h"
 
 #include <nlohmann/json.hpp>
 
@@ -844,6 +845,18 @@ struct Checker {
         }
     }
 
+    // Effects the game can run, and their map icon.
+    void TimedEvents(const Json& map) {
+        EventContent::CheckEffects(map, problems);
+        for (const char* id : EventContent::PROMO_CODE_LOCKITS) {
+            lockitIds.insert(id);
+        }
+        if (art != nullptr && !HasSprite("UI_ELEMENTS", EventContent::GAME_EFFECT_ICON)) {
+            Fail("the effect icon's sprite \"{}\" is not in UI_ELEMENTS",
+                 EventContent::GAME_EFFECT_ICON);
+        }
+    }
+
     void Run() {
         const Json& map = *src.map;
         if (Text(map, "id").empty()) {
@@ -859,6 +872,7 @@ struct Checker {
         PrestigeLevels(map);
         SocialLogin(map);
         RatingPrompt(map);
+        TimedEvents(map);
         BuildingUpgrades(map);
         Resources();
         Sounds();
