@@ -565,8 +565,7 @@ void MapController::StartTutorial() {
         GameManager::LogEmptySlot("NewTutorialManager", "InitOnMap");
         return;
     }
-    // NewTutorialManager.InitOnMap() registers the map's step controllers here once
-    // the map's tutorial steps are built.
+    tutorial->InitOnMap();
     if (!tutorial->IsTutorialCompleted("step1")) {
         if (UIController* ui = GameManager::UIController.Get()) {
             ui->ShowSkipTutorialWindow();

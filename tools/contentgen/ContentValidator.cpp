@@ -830,15 +830,17 @@ struct Checker {
         const Json& gp = Field(Field(map, "additionalFeature"), "gameParameters");
         const std::string url = Text(gp, "ratingFormUrl");
         if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
-            Fail("game parameter ratingFormUrl \"{}\": the feedback form must be an http or "
-                 "https page",
-                 url);
+            Fail(
+                "game parameter ratingFormUrl \"{}\": the feedback form must be an http or "
+                "https page",
+                url);
         }
         const int threshold = Int(gp, "ratingFormStars", -1);
         if (threshold < 1 || threshold > 4) {
-            Fail("game parameter ratingFormStars {}: a 1-5 rating must be able to fall on either "
-                 "side of it (1 to 4)",
-                 threshold);
+            Fail(
+                "game parameter ratingFormStars {}: a 1-5 rating must be able to fall on either "
+                "side of it (1 to 4)",
+                threshold);
         }
         if (Int(gp, "ratingStarsInterval", 0) <= 0) {
             Fail("game parameter ratingStarsInterval must be above 0");
@@ -854,6 +856,42 @@ struct Checker {
         if (art != nullptr && !HasSprite("UI_ELEMENTS", EventContent::GAME_EFFECT_ICON)) {
             Fail("the effect icon's sprite \"{}\" is not in UI_ELEMENTS",
                  EventContent::GAME_EFFECT_ICON);
+        }
+    }
+
+    // The guided tour: its texts, its pictures, and the first scene it plays
+    // ("lucys_trunk" of "sector_46", a hidden-object location).
+    void GuidedTour(const Json& map) {
+        for (const char* id :
+             {"tutorial_skip", "tutorial_step_1", "tutorial_step_3a", "tutorial_step_3b",
+              "tutorial_step_3c", "tutorial_step_3d", "tutorial_step_4a", "tutorial_step_4b"}) {
+            lockitIds.insert(id);
+        }
+        bool firstScene = false;
+        for (const auto& sector : List(map, "sectors")) {
+            if (Text(sector, "id") != "sector_46") {
+                continue;
+            }
+            for (const auto& loc : List(sector, "locations")) {
+                firstScene =
+                    firstScene || (Text(loc, "id") == "lucys_trunk" && loc.value("isHO", false));
+            }
+        }
+        if (!firstScene) {
+            Fail(
+                "the tour's first scene: \"sector_46\" holds no hidden-object location "
+                "\"lucys_trunk\"");
+        }
+        if (art == nullptr) {
+            return;
+        }
+        for (const char* sprite : {"tutorial_bubble", "tutorial_arrow", "tutorial_next"}) {
+            if (!HasSprite("UI_ELEMENTS", sprite)) {
+                Fail("tour sprite \"{}\" is missing in UI_ELEMENTS", sprite);
+            }
+        }
+        if (!HasSprite("OTHER", "PlayerImage")) {
+            Fail("the guide's portrait \"PlayerImage\" is missing in OTHER");
         }
     }
 
@@ -876,6 +914,7 @@ struct Checker {
         BuildingUpgrades(map);
         Resources();
         Sounds();
+        GuidedTour(map);
         Lockits();
         if (art != nullptr) {
             int maxUpgrades = Int(Field(*src.art, "map"), "maxUpgrades", 0);
@@ -935,7 +974,8 @@ void AirshipObject(const std::string& name, const Json& obj, std::vector<std::st
             }
         }
         if (animator == nullptr) {
-            problems.push_back(where + " has no final animation (an Animator beside the controller)");
+            problems.push_back(where +
+                               " has no final animation (an Animator beside the controller)");
         } else {
             const Json& enabled = Field(*animator, "enabled");
             if (!enabled.is_boolean() || enabled.get<bool>()) {
