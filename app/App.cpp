@@ -179,7 +179,7 @@ int RunApp(const AppOptions& options) {
            !(script && script->finished())) {
         double dt = kFixedStep;
         if (!headless) {
-            pump.Pump(engine, options.height);
+            pump.Pump(engine, engine.screenHeight());
             double now = frameClock.NowSeconds();
             dt = now - last;
             last = now;

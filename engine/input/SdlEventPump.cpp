@@ -124,6 +124,10 @@ void SdlEventPump::Pump(Engine& engine, int logicalHeight) {
                             engine.SetApplicationPaused(false);
                         }
                         break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        // The game lays out again for the window's new size.
+                        engine.SetScreenSize(ev.window.data1, ev.window.data2);
+                        break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                         engine.SetApplicationFocus(true);
                         break;

@@ -294,6 +294,38 @@ std::vector<std::string> CheckLayout(const ScreenView& view, const GameObject* t
         }
     }
 
+    // Text on a button stays on the picture it is drawn on: the button's face
+    // or a badge of its own.
+    for (const LabelLook& l : labels) {
+        const GameObject* lgo = l.label->gameObject();
+        if (lgo->GetComponentInParent<Button>() == nullptr) {
+            continue;
+        }
+        for (const GameObject* up = lgo->parentObject(); up != nullptr; up = up->parentObject()) {
+            const Graphic* backing = nullptr;
+            for (const auto& c : up->components()) {
+                const auto* g = dynamic_cast<const Graphic*>(c.get());
+                if (g != nullptr && dynamic_cast<const Text*>(g) == nullptr &&
+                    g->isActiveAndEnabled()) {
+                    backing = g;
+                    break;
+                }
+            }
+            const int index = backing != nullptr ? view.IndexOf(backing) : -1;
+            if (index < 0 || items[static_cast<size_t>(index)].alpha < kSeenAlpha) {
+                continue;
+            }
+            const ScreenView::Item& b = items[static_cast<size_t>(index)];
+            const Rect face = b.clip ? Intersect(b.box, *b.clip) : b.box;
+            if (!Inside(l.look.seen, face)) {
+                findings.push_back("label " + ObjectPath(lgo) + " \"" + l.label->displayedText() +
+                                   "\" " + Box(l.look.seen) + " runs past the edge of " +
+                                   ObjectPath(up) + " " + Box(face));
+            }
+            break;
+        }
+    }
+
     const std::vector<ButtonLook> buttons = VisibleButtons(view);
     for (size_t i = 0; i < buttons.size(); ++i) {
         const ButtonLook& a = buttons[i];

@@ -184,7 +184,7 @@ TopPanelController* TopPanelTemplate::Build(engine::Transform* topCanvas) {
                             def.resource == Config::Resources::PRESTIGE ||
                             def.resource == Config::Resources::ENERGY_REWARD_VIDEO;
         const float valueLeft = iconSize - 10.0f;
-        const float valueRight = ELEMENT_WIDTH - (def.shopButton ? 62.0f : 14.0f);
+        const float valueRight = ELEMENT_WIDTH - (def.shopButton ? 68.0f : 14.0f);
         engine::Text* value = Label(rt, "Value", hasBar ? 30 : 38);
         Span(value->rectTransform(), valueLeft, valueRight, hasBar ? 10.0f : 0.0f, 52.0f);
         value->SetText("0");

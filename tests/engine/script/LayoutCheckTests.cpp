@@ -194,6 +194,19 @@ TEST(LayoutCheckTest, FindsWhatAPlayerWouldSeeAsBroken) {
              t->SetHorizontalOverflow(Text::HorizontalOverflow::Overflow);
          },
          {"label Canvas/Timer \"00m 10s\" does not fit its box: a line is"}},
+        {"a price running past its button's edge",
+         [](RectTransform* root) {
+             Button* b = MakeButton(root, "Again", {100, 100, 300, 100});
+             Label(b->transform(), "Cost", "10", {270, 20, 60, 60});
+         },
+         {"runs past the edge of Canvas/Again (100,100 300x100)"}},
+        {"a counter badge hanging off its button's corner",
+         [](RectTransform* root) {
+             Button* b = MakeButton(root, "Back", {100, 100, 300, 100}, "Back");
+             Image* badge = Picture(b->transform(), "Badge", {270, 70, 64, 64});
+             Label(badge->transform(), "Count", "5", {0, 0, 64, 64});
+         },
+         {}},
         {"overlapping buttons under a window that takes their taps",
          [](RectTransform* root) {
              MakeButton(root, "Play", {100, 100, 300, 100});
