@@ -1,6 +1,6 @@
 // The desktop window as the player has it: full screen on and off, and a
-// resize that the game lays out again for. SDL's offscreen video driver gives
-// a real window without a display.
+// resize that the game lays out again for. SDL's dummy video driver gives a
+// real window without a display.
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/SdlEventPump.h"
@@ -23,16 +23,18 @@ using namespace engine;
 
 namespace {
 
-std::unique_ptr<RenderBackend> OffscreenWindow(int width, int height, std::string& error) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+std::unique_ptr<RenderBackend> DummyWindow(int width, int height, std::string& error) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    // SDL's own software renderer: no GL driver to load.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     return RenderBackend::Create("window", width, height, "test", &error);
 }
 
 TEST(WindowBackendTest, FullScreenGoesOnAndOff) {
     std::string error;
-    std::unique_ptr<RenderBackend> window = OffscreenWindow(640, 360, error);
+    std::unique_ptr<RenderBackend> window = DummyWindow(640, 360, error);
     if (!window) {
-        GTEST_SKIP() << "no offscreen video driver: " << error;
+        GTEST_SKIP() << "no dummy video driver: " << error;
     }
     EXPECT_FALSE(window->fullscreen());
     EXPECT_TRUE(window->SetFullscreen(true));
@@ -54,9 +56,9 @@ TEST(WindowBackendTest, AResizedWindowIsTheGamesNewScreenAndTheUiLaysOutForIt) {
     options.height = 360;
     testsupport::TestGame game(options);
     std::string error;
-    std::unique_ptr<RenderBackend> backend = OffscreenWindow(640, 360, error);
+    std::unique_ptr<RenderBackend> backend = DummyWindow(640, 360, error);
     if (!backend) {
-        GTEST_SKIP() << "no offscreen video driver: " << error;
+        GTEST_SKIP() << "no dummy video driver: " << error;
     }
     auto* sdl = static_cast<SdlRenderBackend*>(backend.get());
     auto* window = static_cast<SDL_Window*>(sdl->window()->sdlWindow());

@@ -187,7 +187,8 @@ TEST(LayoutCheckTest, FindsWhatAPlayerWouldSeeAsBroken) {
              price->verticalOverflow = Text::VerticalOverflow::Overflow;
          },
          {"label Canvas/Buy/Price \"[price not found]\" does not fit its box: wrapped to 2 lines "
-          "past its height"}},
+          "past its height",
+          "runs past the edge of Canvas/Buy (100,100 160x60)"}},
         {"a line wider than its box",
          [](RectTransform* root) {
              Text* t = Label(root, "Timer", "00m 10s", {100, 100, 60, 60});

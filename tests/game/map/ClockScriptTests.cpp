@@ -44,8 +44,8 @@ void PlaceRunningUpgrade(const std::filesystem::path& dataDir, const char* at = 
 }
 
 // Headless, wall time moves with the frames: the saved end comes 12 s of
-// frames after launch however fast the machine runs them, and the panel and
-// the bubble agree on it.
+// frames after launch however fast the machine runs them: the bubble offers
+// the collect and the sector's panel no longer the speed-up.
 TEST(ClockScriptTest, ASavedUpgradeEndsWhenTheFramesSayAndThePanelOffersTheCollect) {
     // A morning, and a New Year's Eve whose midnight (and month and year) the
     // run crosses five seconds in.
@@ -79,7 +79,7 @@ TEST(ClockScriptTest, ASavedUpgradeEndsWhenTheFramesSayAndThePanelOffersTheColle
     std::ostringstream text;
     text << in.rdbuf();
     std::string script = text.str();
-    const std::string collect = "expect-text \"Collect the finished renovation!\"";
+    const std::string collect = "expect-text Collect";
     ASSERT_NE(script.find(collect), std::string::npos);
     script.replace(script.find(collect), collect.size(), "expect-text \"Speed up\"");
     const std::filesystem::path file = again.path() / "speed_up.txt";
