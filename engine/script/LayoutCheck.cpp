@@ -10,6 +10,7 @@
 #include "engine/ui/UiSelectable.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -57,6 +58,44 @@ bool Overlap(const Rect& a, const Rect& b) {
     return i.width > kSlack && i.height > kSlack;
 }
 
+// A rectangle as drawn, turned with its object: four screen corners.
+using Quad = std::array<Vec2, 4>;
+
+Quad Corners(const Affine2& m, const Rect& r) {
+    return {m.Apply({r.x, r.y}), m.Apply({r.xMax(), r.y}), m.Apply({r.xMax(), r.yMax()}),
+            m.Apply({r.x, r.yMax()})};
+}
+
+// Overlap of two turned rectangles by more than the slack along every axis
+// that could part them (their edges' normals).
+bool Overlap(const Quad& a, const Quad& b) {
+    for (const Quad* q : {&a, &b}) {
+        for (size_t i = 0; i < 2; ++i) {
+            const Vec2 edge = (*q)[i + 1] - (*q)[i];
+            const float length = edge.Length();
+            if (length <= 0.0f) {
+                return false;
+            }
+            const Vec2 axis{-edge.y / length, edge.x / length};
+            auto span = [&](const Quad& p, float& lo, float& hi) {
+                lo = hi = p[0].x * axis.x + p[0].y * axis.y;
+                for (const Vec2& c : p) {
+                    const float d = c.x * axis.x + c.y * axis.y;
+                    lo = std::min(lo, d);
+                    hi = std::max(hi, d);
+                }
+            };
+            float alo = 0, ahi = 0, blo = 0, bhi = 0;
+            span(a, alo, ahi);
+            span(b, blo, bhi);
+            if (std::min(ahi, bhi) - std::max(alo, blo) <= kSlack) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 bool Within(const GameObject* go, const GameObject* root) {
     return go != nullptr && root != nullptr && go->transform()->IsChildOf(root->transform());
 }
@@ -71,6 +110,7 @@ std::string Box(const Rect& r) {
 struct ButtonLook {
     const Button* button = nullptr;
     Rect box;
+    std::optional<Quad> turned;  // its corners when no mask cuts it
     int item = -1;
     bool world = false;  // on a world-space canvas: the map moves under the interface
 };
@@ -221,10 +261,13 @@ std::vector<ButtonLook> VisibleButtons(const ScreenView& view) {
             continue;
         }
         const ScreenView::Item& item = items[static_cast<size_t>(first)];
-        Rect box =
-            Bounds(item.canvas->CanvasToScreen() * rt->transform()->LocalToWorld(), rt->rect());
+        const Affine2 toScreen = item.canvas->CanvasToScreen() * rt->transform()->LocalToWorld();
+        Rect box = Bounds(toScreen, rt->rect());
+        std::optional<Quad> turned;
         if (item.clip) {
             box = Intersect(box, *item.clip);
+        } else {
+            turned = Corners(toScreen, rt->rect());
         }
         if (Empty(Intersect(box, view.screen()))) {
             continue;
@@ -239,7 +282,7 @@ std::vector<ButtonLook> VisibleButtons(const ScreenView& view) {
                        it.graphic->gameObject()->GetComponentInParent<UiSelectable>() != nullptr;
             });
         if (cover == nullptr) {
-            out.push_back({b, box, first, world});
+            out.push_back({b, box, turned, first, world});
         }
     }
     // The lower of two same-named buttons in the same place is the one copied.
@@ -269,6 +312,7 @@ std::vector<std::string> CheckLayout(const ScreenView& view, const GameObject* t
         const Text* label;
         TextLook look;
         bool world;
+        std::optional<Quad> turned;  // its drawn lines' corners when no mask cuts them
     };
     std::vector<LabelLook> labels;
     for (size_t i = 0; i < items.size(); ++i) {
@@ -290,7 +334,11 @@ std::vector<std::string> CheckLayout(const ScreenView& view, const GameObject* t
             findings.push_back("label " + name + " is partly off screen " + Box(look.seen));
         }
         if (!Empty(look.seen)) {
-            labels.push_back({label, look, items[i].worldSpace});
+            std::optional<Quad> turned;
+            if (!items[i].clip && Inside(look.drawn, view.screen())) {
+                turned = Corners(items[i].toScreen, label->FitInBox().drawn);
+            }
+            labels.push_back({label, look, items[i].worldSpace, turned});
         }
     }
 
@@ -317,7 +365,8 @@ std::vector<std::string> CheckLayout(const ScreenView& view, const GameObject* t
             }
             const ScreenView::Item& b = items[static_cast<size_t>(index)];
             const Rect face = b.clip ? Intersect(b.box, *b.clip) : b.box;
-            if (!Inside(l.look.seen, face)) {
+            // Across the edge; a caption wholly beside its button is not on it.
+            if (!Inside(l.look.seen, face) && !Empty(Intersect(l.look.seen, face))) {
                 findings.push_back("label " + ObjectPath(lgo) + " \"" + l.label->displayedText() +
                                    "\" " + Box(l.look.seen) + " runs past the edge of " +
                                    ObjectPath(up) + " " + Box(face));
@@ -336,8 +385,9 @@ std::vector<std::string> CheckLayout(const ScreenView& view, const GameObject* t
         for (size_t j = i + 1; j < buttons.size(); ++j) {
             const ButtonLook& b = buttons[j];
             const GameObject* bgo = b.button->gameObject();
-            if (a.world != b.world || Within(ago, bgo) || Within(bgo, ago) ||
-                !Overlap(a.box, b.box)) {
+            const bool overlap =
+                a.turned && b.turned ? Overlap(*a.turned, *b.turned) : Overlap(a.box, b.box);
+            if (a.world != b.world || Within(ago, bgo) || Within(bgo, ago) || !overlap) {
                 continue;
             }
             findings.push_back("buttons " + ObjectPath(ago) + " " + Box(a.box) + " and " +
@@ -345,8 +395,9 @@ std::vector<std::string> CheckLayout(const ScreenView& view, const GameObject* t
         }
         for (const LabelLook& l : labels) {
             const GameObject* lgo = l.label->gameObject();
-            if (l.world != a.world || Within(lgo, ago) || Within(ago, lgo) ||
-                !Overlap(a.box, l.look.seen)) {
+            const bool overlap =
+                a.turned && l.turned ? Overlap(*a.turned, *l.turned) : Overlap(a.box, l.look.seen);
+            if (l.world != a.world || Within(lgo, ago) || Within(ago, lgo) || !overlap) {
                 continue;
             }
             findings.push_back("button " + ObjectPath(ago) + " " + Box(a.box) +

@@ -277,19 +277,19 @@ engine::GameObject* SummaryWindow::BuildTemplate(engine::Transform* parent) {
     // caption takes two lines.
     engine::GameObject* playLabel = play->gameObject()->FindChild("Label");
     auto* playLabelRt = playLabel->GetComponent<engine::RectTransform>();
-    playLabelRt->SetAnchoredPosition({-48.0f, 0.0f});
-    playLabelRt->SetSizeDelta({233.0f, 110.0f});
+    playLabelRt->SetAnchoredPosition({-51.0f, 0.0f});
+    playLabelRt->SetSizeDelta({226.0f, 110.0f});
     playLabel->GetComponent<engine::Text>()->SetFontSize(36);
     engine::RectTransform* playIconRt =
         engine::RectTransform::Create("EnergyIcon", play->transform());
     playIconRt->SetSizeDelta({56.0f, 56.0f});
-    playIconRt->SetAnchoredPosition({96.0f, 0.0f});
+    playIconRt->SetAnchoredPosition({90.0f, 0.0f});
     auto* playIcon = playIconRt->gameObject()->AddComponent<engine::Image>();
     playIcon->SetSprite(UiSprite("icon_bolt"));
     playIcon->preserveAspect = true;
     playIcon->raycastTarget = false;
     engine::Text* playCost =
-        Caption(play->transform(), "PlayAgainEnergyText", {146.0f, 0.0f}, {46.0f, 60.0f}, 34);
+        Caption(play->transform(), "PlayAgainEnergyText", {144.0f, 0.0f}, {50.0f, 60.0f}, 34);
     playCost->SetColor(engine::Color::White());
     playCost->SetBold(true);
     bind(play, &SummaryWindow::PlayAgain);

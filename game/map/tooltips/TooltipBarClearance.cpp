@@ -4,29 +4,44 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameManager.h"
 #include "game/ui/TopPanelController.h"
 #include "game/ui/UIController.h"
 
+#include <algorithm>
+
 namespace game {
 namespace {
 
-// The top bar's lower edge in screen pixels (origin at the bottom); none
-// while the bar is not shown.
-bool BarBottom(float& out) {
+// The lowest edge, in screen pixels (origin at the bottom), of what the top
+// bar shows over the span [left, right]: its counters and the tips hanging
+// from them. False while the bar shows nothing there.
+bool BarBottom(float left, float right, float& out) {
     UIController* ui = GameManager::UIController.Get();
     if (ui == nullptr) {
         return false;
     }
     const TopPanelController* top = ui->TopPanelController();
-    const auto* bar = top != nullptr ? engine::RectTransform::Of(top->transform()) : nullptr;
-    if (bar == nullptr || !bar->gameObject()->activeInHierarchy()) {
+    if (top == nullptr || !top->gameObject()->activeInHierarchy()) {
         return false;
     }
-    // The bar's canvas is screen space: its world rect is in screen pixels.
-    out = bar->WorldRect().y;
-    return true;
+    bool found = false;
+    // The bar's canvas is screen space: world rects are in screen pixels.
+    for (const engine::Image* image : top->gameObject()->GetComponentsInChildren<engine::Image>()) {
+        const engine::RectTransform* rt = image->rectTransform();
+        if (rt == nullptr || !image->isActiveAndEnabled() || image->color().a <= 0.0f) {
+            continue;
+        }
+        const engine::Rect r = rt->WorldRect();
+        if (r.xMax() <= left || r.x >= right) {
+            continue;
+        }
+        out = found ? std::min(out, r.y) : r.y;
+        found = true;
+    }
+    return found;
 }
 
 }  // namespace
@@ -41,11 +56,33 @@ void TooltipBarClearance::LateUpdate() {
     const auto* rt = engine::RectTransform::Of(t);
     float barBottom = 0.0f;
     const int screenHeight = engine::Screen::height();
-    if (cam != nullptr && rt != nullptr && screenHeight > 0 && BarBottom(barBottom)) {
-        const engine::Rect r = rt->WorldRect();
+    engine::Rect r;
+    bool drawn = false;
+    // What the bubble draws, its tail and badges too (world units).
+    for (const engine::Image* image : gameObject()->GetComponentsInChildren<engine::Image>()) {
+        const engine::RectTransform* part = image->rectTransform();
+        if (part == nullptr || !image->isActiveAndEnabled()) {
+            continue;
+        }
+        const engine::Rect p = part->WorldRect();
+        if (!drawn) {
+            r = p;
+        } else {
+            const float x0 = std::min(r.x, p.x), y0 = std::min(r.y, p.y);
+            r = {x0, y0, std::max(r.xMax(), p.xMax()) - x0, std::max(r.yMax(), p.yMax()) - y0};
+        }
+        drawn = true;
+    }
+    if (cam != nullptr && rt != nullptr && drawn && screenHeight > 0) {
         const float shift = wanted.y - now.y;
-        const float top = cam->WorldToScreenPoint(engine::Vec2{r.center().x, r.yMax() + shift}).y;
-        const float bottom = cam->WorldToScreenPoint(engine::Vec2{r.center().x, r.y + shift}).y;
+        const engine::Vec2 lowLeft = cam->WorldToScreenPoint(engine::Vec2{r.x, r.y + shift});
+        const engine::Vec2 upRight =
+            cam->WorldToScreenPoint(engine::Vec2{r.xMax(), r.yMax() + shift});
+        const float top = upRight.y;
+        const float bottom = lowLeft.y;
+        if (!BarBottom(lowLeft.x, upRight.x, barBottom)) {
+            barBottom = static_cast<float>(screenHeight);
+        }
         // Only a bubble whose foot is on screen is brought down; one above
         // the screen stays out of view with its sector.
         if (top > barBottom && bottom < static_cast<float>(screenHeight)) {

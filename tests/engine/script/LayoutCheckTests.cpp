@@ -208,6 +208,14 @@ TEST(LayoutCheckTest, FindsWhatAPlayerWouldSeeAsBroken) {
              Label(badge->transform(), "Count", "5", {0, 0, 64, 64});
          },
          {}},
+        {"a turned card's button just under its old price",
+         [](RectTransform* root) {
+             RectTransform* card = Box(root, "Card", {800, 300, 400, 600});
+             card->SetRotation(20.0f);
+             MakeButton(card, "Buy", {50, 50, 300, 100});
+             Label(card, "OldPrice", "200", {50, 160, 300, 46});
+         },
+         {}},
         {"overlapping buttons under a window that takes their taps",
          [](RectTransform* root) {
              MakeButton(root, "Play", {100, 100, 300, 100});
