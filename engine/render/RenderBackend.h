@@ -32,6 +32,10 @@ public:
                             std::string* error = nullptr);
     bool SaveScreenshot(const std::string& path, std::string* error = nullptr);
 
+    // A window switches to or from full screen; false where there is none.
+    virtual bool SetFullscreen(bool) { return false; }
+    virtual bool fullscreen() const { return false; }
+
     uint64_t framesSubmitted() const { return framesSubmitted_; }
 
     // "null", "window" or "software"; null with a reason in error otherwise.

@@ -426,6 +426,22 @@ std::string_view SdlRenderBackend::name() const {
     return impl_->windowed ? "window" : "software";
 }
 
+bool SdlRenderBackend::SetFullscreen(bool on) {
+    DesktopWindow* w = impl_->window.get();
+    if (w == nullptr) {
+        return false;
+    }
+    if (!w->SetFullscreen(on)) {
+        Log::Warn("full screen {}: {}", on ? "on" : "off", w->error());
+        return false;
+    }
+    return true;
+}
+
+bool SdlRenderBackend::fullscreen() const {
+    return impl_->window != nullptr && impl_->window->isFullscreen();
+}
+
 DesktopWindow* SdlRenderBackend::window() const {
     return impl_->window.get();
 }

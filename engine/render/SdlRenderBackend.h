@@ -30,6 +30,9 @@ public:
     bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba,
                     std::string* error = nullptr) override;
 
+    bool SetFullscreen(bool on) override;
+    bool fullscreen() const override;
+
     DesktopWindow* window() const;
 
 private:
