@@ -22,6 +22,7 @@
 #include "game/loot/LootBoxManager.h"
 #include "game/monetizr/MonetizrManager.h"
 #include "game/offers/SpecialOffersManager.h"
+#include "game/progression/collections/CollectionManager.h"
 #include "game/promotions/SpecialPromotionsManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/GameNotificationManager.h"
@@ -66,6 +67,8 @@ engine::GameObject* LoaderScene::CreateServicesObject() {
     // Before the save load, which hands it the completed dialogs.
     go->AddComponent<DialogManager>();
     go->AddComponent<LootBoxManager>();
+    // Before the save load, which hands it the collected items.
+    go->AddComponent<CollectionManager>();
     go->AddComponent<HintManager>();
     go->AddComponent<LeaderboardManager>();
     go->AddComponent<UpgradeManager>();

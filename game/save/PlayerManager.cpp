@@ -19,6 +19,7 @@
 #include "game/loot/LootBoxManager.h"
 #include "game/map/tooltips/TooltipController.h"
 #include "game/offers/SpecialOffersManager.h"
+#include "game/progression/collections/CollectionManager.h"
 #include "game/safe/SafeController.h"
 #include "game/save/PatchManager.h"
 #include "game/save/PlayerContent.h"
@@ -1086,6 +1087,13 @@ std::vector<HintData> PlayerManager::HintsPart() const {
     return kept_.hintsData;
 }
 
+std::optional<CollectionData> PlayerManager::CollectionPart() const {
+    if (const CollectionManager* collections = GameManager::CollectionManager.Get()) {
+        return collections->ConvertCollectionToData();
+    }
+    return kept_.collectionData;
+}
+
 std::optional<SafeSaveData> PlayerManager::SafePart() const {
     if (safeController_) {
         return safeController_->safeSaveData();
@@ -1105,15 +1113,14 @@ game::SaveData PlayerManager::BuildSaveData() {
     d.achievementsData = kept_.achievementsData;
     // The parts of services that are not built go back as they were loaded. Each
     // service takes over its part once it exists:
-    // QuestManager.ConvertToSaveData, CollectionManager.ConvertCollectionToData,
-    // GameEventManager.ConvertToSaveData,
+    // QuestManager.ConvertToSaveData, GameEventManager.ConvertToSaveData,
     // EffectsManager.SaveData, SpecialOffersManager.SaveData, MapDecorationManager.SaveData,
     // DailyRewardManager.dailyData, DailyNewsManager.videoSaveData, LibraryManager.saveData,
     // ReturnToGameGiftController.returnToGameGiftSaveData
     // and ChallengeManager.saveData.
     d.hintsData = HintsPart();
     d.newQuestData = kept_.newQuestData;
-    d.collectionData = kept_.collectionData;
+    d.collectionData = CollectionPart();
     if (const DialogManager* dialogs = GameManager::DialogManager.Get()) {
         d.dialogData = dialogs->ConvertDialogToData();
     } else {
@@ -1198,7 +1205,7 @@ engine::Bytes PlayerManager::EncodeSave() {
     root.Field("resourceData", ConvertResourcesToData());
     root.Field("questData", kept_.questData);
     root.Field("newQuestData", kept_.newQuestData);
-    root.Field("collectionData", kept_.collectionData);
+    root.Field("collectionData", CollectionPart());
     // Whatever BuildSaveData takes from a live service is taken here too.
     if (const DialogManager* dialogs = GameManager::DialogManager.Get()) {
         root.Field("dialogData", std::optional<DialogData>(dialogs->ConvertDialogToData()));
@@ -1436,10 +1443,14 @@ void PlayerManager::LoadFrom(const game::SaveData& data) {
     }
     inventoryManager->SetData(data.inventoryData);
     SetResourceData(data.resourceData);
-    // QuestManager.LoadFromSaveData and CollectionManager.SetData(data, false) once
-    // those are built.
+    // QuestManager.LoadFromSaveData once quests are built.
     GameManager::LogEmptySlot("QuestManager", "LoadFromSaveData");
-    GameManager::LogEmptySlot("CollectionManager", "SetData");
+    // An old save without the part starts with nothing collected.
+    if (CollectionManager* collections = GameManager::CollectionManager.Get()) {
+        collections->SetData(data.collectionData ? &*data.collectionData : nullptr, false);
+    } else {
+        GameManager::LogEmptySlot("CollectionManager", "SetData");
+    }
     // A save without the list leaves the completed dialogs empty.
     if (DialogManager* dialogs = GameManager::DialogManager.Get()) {
         if (data.dialogData) {
@@ -1547,8 +1558,7 @@ void PlayerManager::NewGame() {
     // Each of these builds its empty default once it exists (kept_ holds those
     // defaults meanwhile): FlyingObjectManager.LoadNotifications,
     // QuestManager.LoadFromSaveData(none), DailyRewardManager.dailyData = none,
-    // DailyNewsManager.LoadFromSaveData(none), CollectionManager.SetData(none, true),
-    // LibraryManager.LoadData(none),
+    // DailyNewsManager.LoadFromSaveData(none), LibraryManager.LoadData(none),
     // ReturnToGameGiftController.LoadData(none), ChallengeManager.LoadData(none).
     if (FlyingObjectManager* flying = GameManager::FlyingObjectManager.Get()) {
         // A new game owns no flying objects, whatever an earlier load left.
@@ -1560,7 +1570,11 @@ void PlayerManager::NewGame() {
     GameManager::LogEmptySlot("QuestManager", "LoadFromSaveData");
     GameManager::LogEmptySlot("DailyRewardManager", "dailyData");
     GameManager::LogEmptySlot("DailyNewsManager", "LoadFromSaveData");
-    GameManager::LogEmptySlot("CollectionManager", "SetData");
+    if (CollectionManager* collections = GameManager::CollectionManager.Get()) {
+        collections->SetData(nullptr, true);
+    } else {
+        GameManager::LogEmptySlot("CollectionManager", "SetData");
+    }
     GameManager::LogEmptySlot("LibraryManager", "LoadData");
     GameManager::LogEmptySlot("ChallengeManager", "LoadData");
     safeController_->LoadData(std::nullopt);

@@ -149,6 +149,8 @@ public:
     // The books' part for both save writers.
     decltype(game::SaveData::LootBoxElementData) LootBoxPart() const;
     std::vector<HintData> HintsPart() const;
+    // The collections' record for both save writers.
+    std::optional<CollectionData> CollectionPart() const;
     // The safe's record for both save writers.
     std::optional<SafeSaveData> SafePart() const;
     // The save file the next save would write: SaveFile::Encode(BuildSaveData()),
