@@ -32,7 +32,7 @@ public:
     static constexpr const char* COLLECT_BUTTON_PREFIX = "Collect_";
     static constexpr const char* GREY_BUTTON = "grey_button";
     static constexpr const char* GREEN_BUTTON = "green_button";
-    static constexpr float RowWidth = 1460.0f;
+    static constexpr float RowWidth = 1400.0f;
     static constexpr float RowHeight = 340.0f;
 
     engine::Ref<engine::Button> buttonCollect;

@@ -13,6 +13,7 @@
 #include "game/save/PlayerManager.h"
 #include "game/shop/ShopItem.h"
 #include "game/ui/UIController.h"
+#include "game/ui/WindowHelpers.h"
 
 #include <fmt/format.h>
 #include <algorithm>
@@ -94,6 +95,7 @@ void CollectionItemUI::Refresh() {
     isCollected = needed - held <= 0;
     if (engine::Text* label = count.Get()) {
         label->SetText(fmt::format("{0}/{1}", std::min(held, needed), needed));
+        WindowHelpers::FitText(label, COUNT_FONT_SIZE, MIN_FONT_SIZE);
         label->SetColor(isCollected ? blueColor : greyColor);
     }
     ShowState(isCollected);
@@ -101,6 +103,7 @@ void CollectionItemUI::Refresh() {
     // The full number at every fill: a bare thousands figure would read as a tiny price.
     if (engine::Text* label = price.Get()) {
         label->SetText(std::to_string(GetPrice()));
+        WindowHelpers::FitText(label, PRICE_FONT_SIZE, MIN_FONT_SIZE);
     }
     if (CollectionContainerSlot* slot = collectionSlot.Get()) {
         slot->CheckAvaibleBuy();

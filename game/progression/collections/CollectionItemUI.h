@@ -31,6 +31,9 @@ public:
     static constexpr engine::Color greyColor{0.6745098f, 0.6784314f, 0.68235296f, 1.0f};
     static constexpr engine::Color blueColor{0.0f, 0.7372549f, 0.9764706f, 1.0f};
     static constexpr const char* BUY_BUTTON_PREFIX = "Buy_";
+    static constexpr int COUNT_FONT_SIZE = 34;
+    static constexpr int PRICE_FONT_SIZE = 34;
+    static constexpr int MIN_FONT_SIZE = 20;
     // The material value that greys the picture.
     static constexpr const char* GRAYSCALE_PROPERTY = "_GrayscaleAmount";
 

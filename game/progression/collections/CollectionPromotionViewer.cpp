@@ -9,6 +9,7 @@
 #include "game/save/PlayerManager.h"
 #include "game/shop/ShopItem.h"
 #include "game/ui/UIController.h"
+#include "game/ui/WindowHelpers.h"
 
 #include <cmath>
 #include <string>
@@ -35,6 +36,7 @@ void CollectionPromotionViewer::UpdateView(int32_t price, float discount, int32_
     _price = price;
     if (engine::Text* text = _priceText.Get()) {
         text->SetText(std::to_string(price));
+        WindowHelpers::FitText(text, PRICE_FONT_SIZE, MIN_FONT_SIZE);
     }
     if (engine::Text* text = _discountText.Get()) {
         const auto percent =

@@ -17,6 +17,8 @@ namespace game {
 class CollectionPromotionViewer final : public engine::Component {
 public:
     static constexpr const char* BUY_BUTTON_NAME = "PromotionBuy";
+    static constexpr int PRICE_FONT_SIZE = 42;
+    static constexpr int MIN_FONT_SIZE = 24;
 
     // The price was paid.
     engine::Signal<> OnBuyCompleted;

@@ -21,12 +21,12 @@ using engine::Vec2;
 using P = SectorWindowParts;
 using Type = ResourceLoader::LoaderType;
 
-constexpr Vec2 kPanel{1600.0f, 900.0f};
+constexpr Vec2 kPanel{1460.0f, 900.0f};
 constexpr float kListHeight = 720.0f;
 
 CollectionWindowScrollView* BuildList(engine::Transform* panel, float y) {
     engine::Image* view = P::Picture("ScrollView", panel, {0.0f, y},
-                                     {CollectionContainerSlot::RowWidth + 40.0f, kListHeight},
+                                     {CollectionContainerSlot::RowWidth + 20.0f, kListHeight},
                                      Type::UI_ELEMENTS, "", {0.0f, 0.0f, 0.0f, 0.0f});
     view->raycastTarget = true;
     view->gameObject()->AddComponent<engine::Mask>()->showMaskGraphic = false;
