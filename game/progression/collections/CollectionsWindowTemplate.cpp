@@ -4,9 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/RecyclingList.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/map/SectorWindowParts.h"
 #include "game/progression/collections/CollectionContainerSlot.h"
@@ -29,21 +27,8 @@ CollectionWindowScrollView* BuildList(engine::Transform* panel, float y) {
                                      {CollectionContainerSlot::RowWidth + 20.0f, kListHeight},
                                      Type::UI_ELEMENTS, "", {0.0f, 0.0f, 0.0f, 0.0f});
     view->raycastTarget = true;
-    view->gameObject()->AddComponent<engine::Mask>()->showMaskGraphic = false;
-    auto* scroll = view->gameObject()->AddComponent<engine::ScrollRect>();
-    scroll->horizontal = false;
-    scroll->movementType = engine::ScrollRect::MovementType::Clamped;
-    engine::RectTransform* content =
-        engine::RectTransform::Create("Content", view->rectTransform());
-    content->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
-    content->SetPivot({0.5f, 1.0f});
-    content->SetSizeDelta({0.0f, 0.0f});
-    scroll->content = engine::Ref<engine::RectTransform>(content);
-    view->gameObject()->AddComponent<engine::RecyclingList>();
-    auto* list = view->gameObject()->AddComponent<CollectionWindowScrollView>();
-    list->scrollRect = engine::Ref<engine::ScrollRect>(scroll);
-    list->itemTemplate = &CollectionContainerSlot::BuildTemplate;
-    return list;
+    return AddListView<CollectionWindowScrollView>(view->rectTransform(),
+                                                   &CollectionContainerSlot::BuildTemplate);
 }
 
 }  // namespace
