@@ -23,6 +23,7 @@
 #include "game/monetizr/MonetizrManager.h"
 #include "game/offers/SpecialOffersManager.h"
 #include "game/progression/challenges/ChallengeManager.h"
+#include "game/progression/collections/CollectionManager.h"
 #include "game/promotions/SpecialPromotionsManager.h"
 #include "game/rewards/events/EffectsManager.h"
 #include "game/services/AnalyticsManager.h"
@@ -70,6 +71,8 @@ engine::GameObject* LoaderScene::CreateServicesObject() {
     go->AddComponent<LootBoxManager>();
     // Before the save load, which hands it the running and completed effects.
     go->AddComponent<EffectsManager>();
+    // Before the save load, which hands it the collected items.
+    go->AddComponent<CollectionManager>();
     go->AddComponent<HintManager>();
     go->AddComponent<LeaderboardManager>();
     go->AddComponent<UpgradeManager>();

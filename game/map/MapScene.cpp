@@ -219,6 +219,9 @@ void MapScene::Build() {
         engine::Ref<engine::GameObject>(hud.internalShopParticle->gameObject());
     ui->monetizrShopRedNotification =
         engine::Ref<engine::GameObject>(hud.monetizrShopNotification->gameObject());
+    ui->collectionsNotification =
+        engine::Ref<engine::GameObject>(hud.collectionsNotification->gameObject());
+    ui->countText = engine::Ref<engine::Text>(hud.collectionsCount);
     ui->topPanelController = engine::Ref<TopPanelController>(top);
     ui->mobileBlurBlend = engine::Ref<MobileBlurBlend>(blur);
     ui->completeTutorialWindow = engine::Ref<CompleteTutorialWindow>(

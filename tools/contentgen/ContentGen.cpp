@@ -5,6 +5,7 @@
 #include "engine/io/Crc32.h"
 #include "tools/contentgen/AtlasBuilder.h"
 #include "tools/contentgen/ChallengeContent.h"
+#include "tools/contentgen/CollectionContent.h"
 #include "tools/contentgen/ContentSources.h"
 #include "tools/contentgen/ContentValidator.h"
 #include "tools/contentgen/EventContent.h"
@@ -647,6 +648,7 @@ public:
         for (const auto& [id, recipe] : Obj((*src_.art), "collectionItems").items()) {
             collection.Add(id, DrawnItem(recipe, 128));
         }
+        CollectionContent::AddRewardSprites(collection, *src_.map, src_.resources.get());
         out.push_back(std::move(collection));
 
         AtlasBuilder dialog("DIALOG");
@@ -1402,6 +1404,7 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
     builtIn.push_back(MapSceneGen::SectorsAtlas(sources));
     builtIn.push_back(MapSceneGen::HudAtlas());
     MonetizrContent::AddHudSprites(builtIn.back());
+    CollectionContent::AddHudSprites(builtIn.back());
     const Json mapScene = MapSceneGen::Record(sources, report.problems);
     for (const auto& a : builtIn) {
         gen.art.atlasSprites[a.Name()] = a.Names();
