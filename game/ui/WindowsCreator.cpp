@@ -15,6 +15,8 @@
 #include "game/map/upgrade/SpeedUpUpgradeWindow.h"
 #include "game/monetizr/MonetizrPopupWindow.h"
 #include "game/offers/SpecialOfferWindow.h"
+#include "game/progression/challenges/ui/ChallengeEntranceWindow.h"
+#include "game/progression/challenges/ui/ChallengeWindow.h"
 #include "game/rating/RatingWindow.h"
 #include "game/safe/SafeWindow.h"
 #include "game/services/NoAdWindow.h"
@@ -149,6 +151,10 @@ BaseWindow* TakeWindow(WindowType type, engine::GameObject* go) {
             return go->GetComponent<RatingWindow>();
         case WindowType::MonetizrPopupWindow:
             return go->GetComponent<MonetizrPopupWindow>();
+        case WindowType::ChallengeWindow:
+            return go->GetComponent<ChallengeWindow>();
+        case WindowType::ChallengeEntranceWindow:
+            return go->GetComponent<ChallengeEntranceWindow>();
         default:
             return go->GetComponent<BaseWindow>();
     }
@@ -208,6 +214,9 @@ std::vector<WindowTemplate> WindowsCreator::DefaultTemplates() {
     t[static_cast<size_t>(WindowType::AdEnergyWindow)] = &AdEnergyWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::UnlockMainAndSpecialCurrencyWindow)] =
         &UnlockMainAndSpecialCurrencyWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::ChallengeWindow)] = &ChallengeWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::ChallengeEntranceWindow)] =
+        &ChallengeEntranceWindow::BuildTemplate;
     return t;
 }
 
