@@ -303,7 +303,8 @@ void HOUIController::HandleBackKey() {
 
 void HOUIController::ShowChallengeSummaryWindow(int32_t challengeType, int32_t currentScore,
                                                 int32_t oldScore, int32_t newScore) {
-    lastChallengeSummary_ = ChallengeSummaryRequest{challengeType, currentScore, oldScore, newScore};
+    lastChallengeSummary_ =
+        ChallengeSummaryRequest{challengeType, currentScore, oldScore, newScore};
     ::game::ChallengeSummaryWindow* window =
         windowsCreator ? windowsCreator->ChallengeSummaryWindow() : nullptr;
     if (window == nullptr) {

@@ -208,8 +208,8 @@ TopPanelController* TopPanelTemplate::Build(engine::Transform* topCanvas) {
     ChallengeTimerPanel* challenge =
         ChallengeTimerPanel::Build(bar, MARGIN + 18.0f + 5.0f * (ELEMENT_WIDTH + ELEMENT_GAP));
     challenge->gameObject()->SetActive(false);
-    top->elements.push_back(
-        {Config::Resources::SPECIAL_ITEM, engine::Ref<engine::GameObject>(challenge->gameObject())});
+    top->elements.push_back({Config::Resources::SPECIAL_ITEM,
+                             engine::Ref<engine::GameObject>(challenge->gameObject())});
 
     engine::Button* settings = IconButton(bar, "SettingsButton", "icon_settings", {-MARGIN, 0.0f},
                                           BUTTON_SIZE, kFallbackPanel);

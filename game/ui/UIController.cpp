@@ -26,6 +26,8 @@
 #include "game/map/upgrade/SpeedUpUpgradeWindow.h"
 #include "game/monetizr/MonetizrPopupWindow.h"
 #include "game/monetizr/MonetizrShopWindow.h"
+#include "game/promotions/GameSpecialPromotionIcon.h"
+#include "game/promotions/SpecialCurrencyWheelOfFortuneIcon.h"
 #include "game/safe/SafeController.h"
 #include "game/save/PlayerManager.h"
 #include "game/services/AnalyticsReporter.h"
@@ -48,8 +50,6 @@
 #include "game/ui/TopPanelInfoWindow.h"
 #include "game/ui/WindowManager.h"
 #include "game/ui/WindowsCreator.h"
-#include "game/promotions/GameSpecialPromotionIcon.h"
-#include "game/promotions/SpecialCurrencyWheelOfFortuneIcon.h"
 
 #include <cmath>
 
@@ -611,7 +611,8 @@ void UIController::ShowChallengeWindow(int32_t challengeType) {
 
 void UIController::ShowChallengeEntranceWindow(int32_t challengeType) {
     Push(WindowType::ChallengeEntranceWindow);
-    auto* window = dynamic_cast<ChallengeEntranceWindow*>(Window(WindowType::ChallengeEntranceWindow));
+    auto* window =
+        dynamic_cast<ChallengeEntranceWindow*>(Window(WindowType::ChallengeEntranceWindow));
     WindowManager* windows = GameManager::WindowManager.Get();
     if (window != nullptr && windows != nullptr && windows->IsLastWindow(window)) {
         window->Create(static_cast<ChallengeManager::ChallengeType>(challengeType));

@@ -27,8 +27,8 @@ void ChallengeEntranceWindow::Show() {
     BaseWindow::Show();
     gameObject()->SetActive(true);
     if (UIController* ui = MapServices::Ui("SetupTopPanel")) {
-        ui->SetupTopPanel({Resources::MAIN_CURRENCY, Resources::SPECIAL_CURRENCY,
-                           Resources::ENERGY, Resources::PRESTIGE});
+        ui->SetupTopPanel({Resources::MAIN_CURRENCY, Resources::SPECIAL_CURRENCY, Resources::ENERGY,
+                           Resources::PRESTIGE});
         ui->SetTopPanelButtonsVisibility(false, false);
         ui->ShowBlend();
     }
@@ -160,18 +160,20 @@ engine::GameObject* ChallengeEntranceWindow::BuildTemplate(engine::Transform* pa
     engine::RectTransform* characters =
         P::Rect("Characters", look.panel, {-450.0f, -50.0f}, {380.0f, 540.0f});
     for (const Portrait& c : kCharacters) {
-        engine::Image* picture = P::Picture(c.name, characters, {0.0f, 0.0f}, {380.0f, 540.0f},
-                                            Type::DIALOG, c.sprite);
+        engine::Image* picture =
+            P::Picture(c.name, characters, {0.0f, 0.0f}, {380.0f, 540.0f}, Type::DIALOG, c.sprite);
         picture->preserveAspect = true;
         picture->gameObject()->SetActive(false);
-        window->_characters.push_back({c.name, engine::Ref<engine::GameObject>(picture->gameObject())});
+        window->_characters.push_back(
+            {c.name, engine::Ref<engine::GameObject>(picture->gameObject())});
     }
-    engine::Text* description = P::Label("Description", look.panel, {190.0f, 80.0f},
-                                         {820.0f, 300.0f}, 38, P::TEXT_COLOR);
+    engine::Text* description =
+        P::Label("Description", look.panel, {190.0f, 80.0f}, {820.0f, 300.0f}, 38, P::TEXT_COLOR);
     description->SetHorizontalOverflow(engine::Text::HorizontalOverflow::Wrap);
     window->_descriptionText = engine::Ref<engine::Text>(description);
 
-    engine::RectTransform* time = P::Rect("TimeLeft", look.panel, {190.0f, -130.0f}, {700.0f, 60.0f});
+    engine::RectTransform* time =
+        P::Rect("TimeLeft", look.panel, {190.0f, -130.0f}, {700.0f, 60.0f});
     P::Label("Label", time, {-120.0f, 0.0f}, {320.0f, 60.0f}, 36, P::TEXT_COLOR, "time_left",
              engine::TextAnchor::MiddleRight);
     engine::Text* value = P::Label("Value", time, {185.0f, 0.0f}, {270.0f, 60.0f}, 36,

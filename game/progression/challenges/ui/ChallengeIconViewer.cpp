@@ -68,8 +68,8 @@ void ChallengeIconViewer::Refresh() {
     }
     if (engine::Image* image = _iconImage.Get()) {
         if (const AssetManager* assets = GameManager::AssetManager.Get()) {
-            if (engine::SpritePtr sprite = assets->GetSprite(ResourceLoader::LoaderType::CHALLENGE,
-                                                             main->TrophyImageId)) {
+            if (engine::SpritePtr sprite =
+                    assets->GetSprite(ResourceLoader::LoaderType::CHALLENGE, main->TrophyImageId)) {
                 image->SetSprite(std::move(sprite));
             }
         }
@@ -119,29 +119,28 @@ ChallengeIconViewer* ChallengeIconViewer::Build(engine::Transform* panel, float 
     engine::AwakeBatch batch;
     engine::RectTransform* holder = P::Rect("ChallengeIconViewer", panel, {x, y}, {kSize, kSize});
     // The sparkle behind the button, on while a tier waits.
-    engine::Image* sparkle = P::Picture("NotificationParticle", holder, {0.0f, 0.0f},
-                                        {kSize + 40.0f, kSize + 40.0f},
-                                        ResourceLoader::LoaderType::NONE, "",
-                                        {1.0f, 0.9f, 0.45f, 0.55f});
+    engine::Image* sparkle =
+        P::Picture("NotificationParticle", holder, {0.0f, 0.0f}, {kSize + 40.0f, kSize + 40.0f},
+                   ResourceLoader::LoaderType::NONE, "", {1.0f, 0.9f, 0.45f, 0.55f});
     sparkle->SetSprite(MapArt::Sprite(MapArt::HUD_ATLAS, "icon_prestige"));
     sparkle->preserveAspect = true;
-    engine::Image* face = P::Picture("ChallengeIcon", holder, {0.0f, 0.0f}, {kSize, kSize},
-                                     ResourceLoader::LoaderType::NONE, "",
-                                     {0.55f, 0.32f, 0.62f, 1.0f});
+    engine::Image* face =
+        P::Picture("ChallengeIcon", holder, {0.0f, 0.0f}, {kSize, kSize},
+                   ResourceLoader::LoaderType::NONE, "", {0.55f, 0.32f, 0.62f, 1.0f});
     face->SetSprite(MapArt::Sprite(MapArt::HUD_ATLAS, "hud_round_blue"));
     face->SetColor({0.8f, 0.62f, 1.0f, 1.0f});
     face->raycastTarget = true;
     auto* button = face->gameObject()->AddComponent<engine::Button>();
-    engine::Image* trophy = P::Picture("Trophy", face->transform(), {0.0f, 12.0f},
-                                       {kSize * 0.56f, kSize * 0.56f},
-                                       ResourceLoader::LoaderType::CHALLENGE, "");
+    engine::Image* trophy =
+        P::Picture("Trophy", face->transform(), {0.0f, 12.0f}, {kSize * 0.56f, kSize * 0.56f},
+                   ResourceLoader::LoaderType::CHALLENGE, "");
     trophy->preserveAspect = true;
     // Over the button's lower rim: the column's next button sits 20 below it.
     engine::Image* plate = P::Picture("TimePlate", face->transform(), {0.0f, -kSize / 2.0f + 10.0f},
                                       {200.0f, 40.0f}, ResourceLoader::LoaderType::UI_ELEMENTS,
                                       "button_blue", {0.3f, 0.2f, 0.5f, 1.0f}, true);
-    engine::Text* time = P::Label("TimeLeft", plate->transform(), {0.0f, 0.0f}, {190.0f, 38.0f}, 24,
-                                  P::WHITE);
+    engine::Text* time =
+        P::Label("TimeLeft", plate->transform(), {0.0f, 0.0f}, {190.0f, 38.0f}, 24, P::WHITE);
     time->SetBold(true);
     auto* viewer = holder->gameObject()->AddComponent<ChallengeIconViewer>();
     viewer->_icon = engine::Ref<engine::GameObject>(face->gameObject());

@@ -27,7 +27,9 @@ std::function<engine::GameObject*(engine::Transform*)> Sparkles(engine::Color ti
 
 std::vector<ChallengeManager::ChallengeGraphic> ChallengeLooks::Shipped() {
     return {
-        {"lucy_autumn_challenge", {0.55f, 0.24f, 0.10f, 1.0f}, Sparkles({1.0f, 0.82f, 0.35f, 0.9f})},
+        {"lucy_autumn_challenge",
+         {0.55f, 0.24f, 0.10f, 1.0f},
+         Sparkles({1.0f, 0.82f, 0.35f, 0.9f})},
         {"summer_fair_challenge", {0.10f, 0.36f, 0.48f, 1.0f}, Sparkles({1.0f, 0.6f, 0.4f, 0.9f})},
     };
 }

@@ -28,9 +28,9 @@ void ChallengeResourceView::UpdateView(const std::string& iconName,
                                        ResourceLoader::LoaderType loaderType, int32_t amount) {
     if (engine::Image* icon = _iconImage.Get()) {
         const AssetManager* assets = GameManager::AssetManager.Get();
-        engine::SpritePtr sprite =
-            assets != nullptr && !iconName.empty() ? assets->GetSprite(loaderType, iconName)
-                                                   : nullptr;
+        engine::SpritePtr sprite = assets != nullptr && !iconName.empty()
+                                       ? assets->GetSprite(loaderType, iconName)
+                                       : nullptr;
         if (sprite == nullptr) {
             engine::Log::Error("content: challenge reward picture \"{}\" is missing", iconName);
         }

@@ -58,7 +58,8 @@ void ChallengeRewardsView::SetStarImage(const std::string& starImageId) {
     if (assets == nullptr) {
         return;
     }
-    engine::SpritePtr sprite = assets->GetSprite(ResourceLoader::LoaderType::CHALLENGE, starImageId);
+    engine::SpritePtr sprite =
+        assets->GetSprite(ResourceLoader::LoaderType::CHALLENGE, starImageId);
     for (const engine::Ref<engine::Image>& star : _starImages) {
         if (engine::Image* image = star.Get(); image != nullptr && sprite != nullptr) {
             image->SetSprite(sprite);
@@ -75,8 +76,9 @@ void ChallengeRewardsView::SetButton(engine::Button* button, bool claimable) {
     auto* image = button->gameObject()->GetComponent<engine::Image>();
     const AssetManager* assets = GameManager::AssetManager.Get();
     if (image != nullptr && assets != nullptr) {
-        if (engine::SpritePtr sprite = assets->GetSprite(
-                ResourceLoader::LoaderType::UI_ELEMENTS, claimable ? "green_button" : "grey_button")) {
+        if (engine::SpritePtr sprite =
+                assets->GetSprite(ResourceLoader::LoaderType::UI_ELEMENTS,
+                                  claimable ? "green_button" : "grey_button")) {
             image->SetSprite(std::move(sprite));
             image->SetColor(engine::Color::White());
         }
@@ -163,11 +165,9 @@ void ChallengeRewardsView::Claim() {
         for (size_t i = 0; i < shown; ++i) {
             ChallengeResourceView* view = _resourceViews[i].Get();
             if (map != nullptr && view != nullptr) {
-                map->MakeBoughtResourceAnimation(view->transform()->position(),
-                                                 _reward.Resources[i].Type,
-                                                 std::min(_reward.Resources[i].Amount,
-                                                          MAX_DROP_ICONS),
-                                                 false);
+                map->MakeBoughtResourceAnimation(
+                    view->transform()->position(), _reward.Resources[i].Type,
+                    std::min(_reward.Resources[i].Amount, MAX_DROP_ICONS), false);
             }
         }
     } else if (_reward.BookType != LootBoxType::NONE) {

@@ -1,27 +1,34 @@
 #pragma once
 
-#include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Signal.h"
+#include "engine/ui/RectTransform.h"
 #include "game/progression/challenges/ui/ChallengeModel.h"
+#include "game/progression/challenges/ui/ChallengeSlot.h"
+#include "game/ui/ListView.h"
 
-#include <functional>
+#include <cstdint>
 #include <vector>
-
-namespace engine {
-class RecyclingList;
-class RectTransform;
-class ScrollRect;
-}  // namespace engine
 
 namespace game {
 
-class ChallengeSlot;
+// A row view of the challenge list and the slot on its root.
+struct ChallengeViewsHolder {
+    engine::Ref<engine::RectTransform> root;
+    engine::Ref<ChallengeSlot> _slot;
+    int32_t itemIndex = -1;
 
-// The recycling list of the challenge window: one row per location, each
-// row view holding a ChallengeSlot.
-class ChallengeScrollView final : public engine::Component {
+    ChallengeSlot* Slot() const { return _slot.Get(); }
+    void CollectViews() {
+        engine::RectTransform* rt = root.Get();
+        _slot = engine::Ref<ChallengeSlot>(
+            rt != nullptr ? rt->gameObject()->GetComponent<ChallengeSlot>() : nullptr);
+    }
+};
+
+// The list of the challenge window: one row per location.
+class ChallengeScrollView final : public ListView<ChallengeModel, ChallengeViewsHolder> {
 public:
     static constexpr float ROW_HEIGHT = 230.0f;
     static constexpr float ROW_SPACING = 16.0f;
@@ -31,9 +38,6 @@ public:
 
     // Raised once the rows are replaced.
     engine::Signal<> OnItemsAdded;
-    // Builds one row view under the list's content; set before the object wakes.
-    std::function<engine::RectTransform*(engine::RectTransform* content)> itemTemplate;
-    engine::Ref<engine::ScrollRect> scrollRect;
 
     void SetItems(std::vector<ChallengeModel> items, bool withDelay);
     // Centres the row at once.
@@ -44,27 +48,16 @@ public:
     const std::vector<ChallengeModel>& Items() const { return _data; }
     // The row showing that item, or null while it is out of view.
     ChallengeSlot* GetSlot(int32_t itemIndex) const;
-    engine::RecyclingList* List() const { return list_.Get(); }
+
+    void UpdateViewsHolder(ChallengeViewsHolder& holder) override;
 
 protected:
     void Awake() override;
     void OnDisable() override;
 
 private:
-    struct Holder {
-        engine::Ref<engine::RectTransform> root;
-        int32_t itemIndex = -1;
-        ChallengeSlot* Slot() const;
-    };
-
     engine::Routine SetItemsLater(std::vector<ChallengeModel> items);
     engine::Routine ScrollLater(int32_t index);
-    void Replace(std::vector<ChallengeModel> items);
-    void Bind(Holder& holder);
-
-    std::vector<ChallengeModel> _data;
-    engine::Ref<engine::RecyclingList> list_;
-    std::vector<Holder> holders_;
 };
 
 }  // namespace game

@@ -57,8 +57,8 @@ std::vector<float> ChallengeSlot::FillAmounts(int32_t score,
         // The first threshold above the score: the part of the way from the one before.
         const double from = i == 0 ? 0.0 : static_cast<double>(thresholds[i - 1]);
         const double span = static_cast<double>(thresholds[i]) - from;
-        fills[i] = span > 0.0 ? static_cast<float>(std::clamp((score - from) / span, 0.0, 1.0))
-                              : 0.0f;
+        fills[i] =
+            span > 0.0 ? static_cast<float>(std::clamp((score - from) / span, 0.0, 1.0)) : 0.0f;
         break;
     }
     return fills;
@@ -80,7 +80,8 @@ void ChallengeSlot::Create(const ChallengeModel& model) {
     const int32_t score =
         ho && challenges != nullptr ? challenges->GetScore(_model.challenge.Id, id) : 0;
     const std::vector<float> fills = FillAmounts(score, location.PointThresholds);
-    engine::SpritePtr star = Sprite(ResourceLoader::LoaderType::CHALLENGE, _model.challenge.StarImageId);
+    engine::SpritePtr star =
+        Sprite(ResourceLoader::LoaderType::CHALLENGE, _model.challenge.StarImageId);
     for (size_t i = 0; i < _starImages.size(); ++i) {
         engine::Image* image = _starImages[i].Get();
         if (image == nullptr) {
@@ -115,9 +116,9 @@ void ChallengeSlot::Create(const ChallengeModel& model) {
 
     // Picture, name and time limit, for a hidden-object location.
     if (engine::Image* picture = _locationImage.Get()) {
-        picture->SetSprite(ho ? Sprite(ResourceLoader::LoaderType::CHANGING,
-                                       id + ChangingSlot::UnlockedValue)
-                              : nullptr);
+        picture->SetSprite(
+            ho ? Sprite(ResourceLoader::LoaderType::CHANGING, id + ChangingSlot::UnlockedValue)
+               : nullptr);
     }
     if (engine::Text* name = _nameText.Get()) {
         const LanguageManager* language = GameManager::LanguageManager.Get();

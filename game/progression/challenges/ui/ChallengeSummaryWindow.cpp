@@ -161,7 +161,8 @@ engine::Routine ChallengeSummaryWindow::Animate() {
     if (_oldStar >= 0 && _newStar >= 0 && _oldStar < count) {
         ChallengeSummaryStarView* first = _stars[static_cast<size_t>(_oldStar)].Get();
         const float from = _oldFillAmounts[static_cast<size_t>(_oldStar)];
-        const float to = _oldStar == _newStar ? _newFillAmounts[static_cast<size_t>(_oldStar)] : 1.0f;
+        const float to =
+            _oldStar == _newStar ? _newFillAmounts[static_cast<size_t>(_oldStar)] : 1.0f;
         if (first != nullptr) {
             first->SwitchPercentFillValuePanelVisibility(true);
         }
@@ -169,7 +170,8 @@ engine::Routine ChallengeSummaryWindow::Animate() {
             co_await engine::NextFrame();
             t += engine::Time::deltaTime();
             if ((first = _stars[static_cast<size_t>(_oldStar)].Get()) != nullptr) {
-                first->SetFillAmount(from + (to - from) * static_cast<float>(std::min(1.0, t / STAR_FILL_TIME)));
+                first->SetFillAmount(
+                    from + (to - from) * static_cast<float>(std::min(1.0, t / STAR_FILL_TIME)));
             }
         }
         if (_oldStar != _newStar && _newStar < count) {
@@ -219,13 +221,13 @@ void ChallengeSummaryWindow::PlayAgain() {
 void ChallengeSummaryWindow::EnergyFlight() {
     HOSceneExit::PlaySound("hint");
     const engine::Image* source = _energyPanelIcon.Get();
-    const engine::Vec3 from = (source != nullptr ? source->transform()->position()
-                                                 : transform()->position()) +
-                              engine::Vec3{35.0f, 0.0f, 0.0f};
+    const engine::Vec3 from =
+        (source != nullptr ? source->transform()->position() : transform()->position()) +
+        engine::Vec3{35.0f, 0.0f, 0.0f};
     const engine::Image* target = _playAgainEnergyImage.Get();
-    const engine::Vec3 end = (target != nullptr ? target->transform()->position()
-                                                : transform()->position()) -
-                             engine::Vec3{75.0f, 0.0f, 0.0f};
+    const engine::Vec3 end =
+        (target != nullptr ? target->transform()->position() : transform()->position()) -
+        engine::Vec3{75.0f, 0.0f, 0.0f};
     int32_t last = -1;
     for (size_t i = 0; i < _energyIcons.size(); ++i) {
         if (engine::Image* icon = _energyIcons[i].Get()) {

@@ -33,25 +33,24 @@ engine::Ref<T> RefOf(T* p) {
 
 ChallengeSummaryStarView* StarView(engine::Transform* row, int index) {
     const float x = (static_cast<float>(index) - 2.0f) * 180.0f;
-    engine::RectTransform* rt = P::Rect("Star" + std::to_string(index), row, {x, 0.0f},
-                                        {160.0f, 230.0f});
+    engine::RectTransform* rt =
+        P::Rect("Star" + std::to_string(index), row, {x, 0.0f}, {160.0f, 230.0f});
     auto* view = rt->gameObject()->AddComponent<ChallengeSummaryStarView>();
     engine::Image* back = P::Picture("Back", rt, {0.0f, 30.0f}, {140.0f, 140.0f}, Type::CHALLENGE,
                                      "", {0.5f, 0.45f, 0.4f, 1.0f});
     back->SetGrayscale(1.0f);
     back->SetColor({1.0f, 1.0f, 1.0f, 0.45f});
-    engine::Image* fill = P::Picture("Fill", rt, {0.0f, 30.0f}, {140.0f, 140.0f}, Type::CHALLENGE,
-                                     "", kGold);
+    engine::Image* fill =
+        P::Picture("Fill", rt, {0.0f, 30.0f}, {140.0f, 140.0f}, Type::CHALLENGE, "", kGold);
     fill->SetType(engine::Image::Type::Filled);
     fill->SetFillMethod(engine::Image::FillMethod::Horizontal);
     fill->fillOrigin = 0;
     fill->SetFillAmount(0.0f);
     // A light plate, so the challenge's own text colour reads on it.
     engine::Image* plate = P::Picture("PercentPanel", rt, {0.0f, -76.0f}, {140.0f, 56.0f},
-                                      Type::UI_ELEMENTS, "slot", {0.97f, 0.93f, 0.84f, 1.0f},
-                                      true);
-    engine::Text* percent = P::Label("Percent", plate->transform(), {0.0f, 0.0f},
-                                     {130.0f, 52.0f}, 34, P::TEXT_COLOR);
+                                      Type::UI_ELEMENTS, "slot", {0.97f, 0.93f, 0.84f, 1.0f}, true);
+    engine::Text* percent =
+        P::Label("Percent", plate->transform(), {0.0f, 0.0f}, {130.0f, 52.0f}, 34, P::TEXT_COLOR);
     percent->SetBold(true);
     plate->gameObject()->SetActive(false);
     view->_backImage = RefOf(back);
@@ -65,8 +64,7 @@ ChallengeSummaryStarView* StarView(engine::Transform* row, int index) {
 
 engine::GameObject* ChallengeSummaryWindow::BuildTemplate(engine::Transform* parent) {
     engine::AwakeBatch batch;
-    engine::RectTransform* root =
-        engine::RectTransform::Create("ChallengeSummaryWindow", parent);
+    engine::RectTransform* root = engine::RectTransform::Create("ChallengeSummaryWindow", parent);
     root->StretchToParent();
     auto* window = root->gameObject()->AddComponent<ChallengeSummaryWindow>();
     engine::Ref<ChallengeSummaryWindow> self(window);
@@ -98,10 +96,10 @@ engine::GameObject* ChallengeSummaryWindow::BuildTemplate(engine::Transform* par
         window->_stars.push_back(RefOf(StarView(stars, i)));
     }
     // The sparkle over the stars; a challenge's own looks may replace it.
-    engine::RectTransform* particle = P::Rect("StarParticle", look.panel, {0.0f, -10.0f},
-                                              {940.0f, 200.0f});
-    for (Vec2 at : {Vec2{-440.0f, 80.0f}, Vec2{440.0f, 70.0f}, Vec2{-320.0f, -90.0f},
-                    Vec2{330.0f, -80.0f}}) {
+    engine::RectTransform* particle =
+        P::Rect("StarParticle", look.panel, {0.0f, -10.0f}, {940.0f, 200.0f});
+    for (Vec2 at :
+         {Vec2{-440.0f, 80.0f}, Vec2{440.0f, 70.0f}, Vec2{-320.0f, -90.0f}, Vec2{330.0f, -80.0f}}) {
         P::Picture("Sparkle", particle, at, {46.0f, 46.0f}, Type::UI_ELEMENTS, "icon_star",
                    {1.0f, 0.95f, 0.7f, 0.8f});
     }
@@ -109,8 +107,8 @@ engine::GameObject* ChallengeSummaryWindow::BuildTemplate(engine::Transform* par
 
     engine::Button* again = P::CaptionButton("PlayAgainButton", look.panel, {-230.0f, -275.0f},
                                              {400.0f, 120.0f}, "button_green", "play_again");
-    engine::RectTransform* caption = again->transform()->Find("Label")->gameObject()
-                                         ->GetComponent<engine::RectTransform>();
+    engine::RectTransform* caption =
+        again->transform()->Find("Label")->gameObject()->GetComponent<engine::RectTransform>();
     caption->SetAnchoredPosition({-50.0f, 0.0f});
     caption->SetSizeDelta({270.0f, 110.0f});
     engine::Image* energy = P::Picture("EnergyIcon", again->transform(), {110.0f, 0.0f},

@@ -33,9 +33,9 @@ void ChallengeTimerPanel::OnEnable() {
     if (TimeManager* timers = GameManager::TimeManager.Get()) {
         tick_ = timers->OnTimeTick.Subscribe([this](const std::string& id, int32_t) {
             const ChallengeManager* challenges = GameManager::ChallengeManager.Get();
-            const Challenge* c =
-                challenges != nullptr ? challenges->GetChallenge(ChallengeWindow::ChallengeType)
-                                      : nullptr;
+            const Challenge* c = challenges != nullptr
+                                     ? challenges->GetChallenge(ChallengeWindow::ChallengeType)
+                                     : nullptr;
             if (c != nullptr && id == c->Id) {
                 Refresh();
             }
@@ -63,9 +63,9 @@ void ChallengeTimerPanel::Refresh() {
     }
     if (engine::Image* fill = _fillImage.Get()) {
         const int64_t whole = c->EndTimestamp - c->StartTimestamp;
-        fill->SetFillAmount(whole > 0 ? static_cast<float>(static_cast<double>(left) /
-                                                           static_cast<double>(whole))
-                                      : 0.0f);
+        fill->SetFillAmount(
+            whole > 0 ? static_cast<float>(static_cast<double>(left) / static_cast<double>(whole))
+                      : 0.0f);
     }
 }
 
@@ -81,8 +81,8 @@ ChallengeTimerPanel* ChallengeTimerPanel::Build(engine::Transform* bar, float x)
     engine::Image* back = rt->gameObject()->AddComponent<engine::Image>();
     back->SetColor({0.35f, 0.25f, 0.19f, 0.92f});
     if (AssetManager* assets = GameManager::AssetManager.Get()) {
-        if (engine::SpritePtr s = assets->GetSprite(ResourceLoader::LoaderType::UI_ELEMENTS,
-                                                    "top_bar")) {
+        if (engine::SpritePtr s =
+                assets->GetSprite(ResourceLoader::LoaderType::UI_ELEMENTS, "top_bar")) {
             back->SetSprite(std::move(s));
             back->SetType(engine::Image::Type::Sliced);
             back->SetColor(engine::Color::White());
@@ -90,13 +90,12 @@ ChallengeTimerPanel* ChallengeTimerPanel::Build(engine::Transform* bar, float x)
     }
     back->raycastTarget = false;
     // The trophy overhangs the left edge as the resource icons do.
-    engine::Image* trophy = P::Picture("Trophy", rt, {-T::ELEMENT_WIDTH / 2.0f + 34.0f, 0.0f},
-                                       {104.0f, 104.0f}, ResourceLoader::LoaderType::CHALLENGE,
-                                       "", {0.93f, 0.74f, 0.25f, 1.0f});
+    engine::Image* trophy =
+        P::Picture("Trophy", rt, {-T::ELEMENT_WIDTH / 2.0f + 34.0f, 0.0f}, {104.0f, 104.0f},
+                   ResourceLoader::LoaderType::CHALLENGE, "", {0.93f, 0.74f, 0.25f, 1.0f});
     trophy->preserveAspect = true;
     trophy->raycastTarget = false;
-    engine::Text* time =
-        P::Label("TimeLeft", rt, {42.0f, 10.0f}, {184.0f, 46.0f}, 26, P::WHITE);
+    engine::Text* time = P::Label("TimeLeft", rt, {42.0f, 10.0f}, {184.0f, 46.0f}, 26, P::WHITE);
     time->SetBold(true);
     engine::Image* track = P::Picture("BarTrack", rt, {40.0f, -24.0f}, {170.0f, 16.0f},
                                       ResourceLoader::LoaderType::UI_ELEMENTS, "progress_bar",

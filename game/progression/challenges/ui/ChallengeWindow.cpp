@@ -45,8 +45,8 @@ void ChallengeWindow::Show() {
     BaseWindow::Show();
     gameObject()->SetActive(true);
     if (UIController* ui = MapServices::Ui("SetupTopPanel")) {
-        ui->SetupTopPanel({Resources::MAIN_CURRENCY, Resources::SPECIAL_CURRENCY,
-                           Resources::ENERGY, Resources::PRESTIGE, Resources::SPECIAL_ITEM});
+        ui->SetupTopPanel({Resources::MAIN_CURRENCY, Resources::SPECIAL_CURRENCY, Resources::ENERGY,
+                           Resources::PRESTIGE, Resources::SPECIAL_ITEM});
         ui->SetTopPanelButtonsVisibility(false, true);
     }
     // The window covers the map: nothing of it needs drawing.

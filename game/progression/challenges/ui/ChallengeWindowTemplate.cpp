@@ -6,8 +6,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
-#include "engine/ui/RecyclingList.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RecyclingList.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/content/AssetManager.h"
@@ -62,8 +62,8 @@ ChallengeResourceView* ResourceView(const std::string& name, engine::Transform* 
                                     float iconSize) {
     engine::RectTransform* rt = P::Rect(name, parent, at, {iconSize + 20.0f, iconSize + 60.0f});
     auto* view = rt->gameObject()->AddComponent<ChallengeResourceView>();
-    engine::Image* icon = P::Picture("Icon", rt, {0.0f, 20.0f}, {iconSize, iconSize},
-                                     Type::RESOURCE, "");
+    engine::Image* icon =
+        P::Picture("Icon", rt, {0.0f, 20.0f}, {iconSize, iconSize}, Type::RESOURCE, "");
     icon->preserveAspect = true;
     engine::Text* amount = P::Label("Amount", rt, {0.0f, -iconSize / 2.0f - 10.0f},
                                     {iconSize + 20.0f, 50.0f}, 36, P::TEXT_COLOR);
@@ -76,8 +76,8 @@ ChallengeResourceView* ResourceView(const std::string& name, engine::Transform* 
 // The stars the tier needs, over its claim button.
 void CounterAndButton(ChallengeRewardsView* view, engine::Transform* panel, bool single) {
     engine::RectTransform* counter = P::Rect("Counter", panel, {0.0f, -170.0f}, {300.0f, 70.0f});
-    engine::Image* star = P::Picture("Star", counter, {-90.0f, 0.0f}, {64.0f, 64.0f},
-                                     Type::CHALLENGE, "", kGold);
+    engine::Image* star =
+        P::Picture("Star", counter, {-90.0f, 0.0f}, {64.0f, 64.0f}, Type::CHALLENGE, "", kGold);
     star->preserveAspect = true;
     view->_starImages.push_back(RefOf(star));
     engine::Text* text = P::Label("Stars", counter, {40.0f, 0.0f}, {180.0f, 64.0f}, 44,
@@ -106,9 +106,9 @@ void CounterAndButton(ChallengeRewardsView* view, engine::Transform* panel, bool
 }
 
 ChallengeRewardsView* RewardsView(engine::Transform* root) {
-    engine::Image* plate = P::Picture("ChallengeRewardsView", root, kRewardsCentre, kRewardsSize,
-                                      Type::UI_ELEMENTS, "window_frame", WindowLook::PANEL_COLOR,
-                                      true);
+    engine::Image* plate =
+        P::Picture("ChallengeRewardsView", root, kRewardsCentre, kRewardsSize, Type::UI_ELEMENTS,
+                   "window_frame", WindowLook::PANEL_COLOR, true);
     plate->raycastTarget = true;
     auto* view = plate->gameObject()->AddComponent<ChallengeRewardsView>();
     engine::Image* ribbon =
@@ -142,8 +142,8 @@ ChallengeRewardsView* RewardsView(engine::Transform* root) {
 }
 
 ClaimRewardVideoBookPopup* BookPopup(engine::Transform* root) {
-    engine::Image* shade = P::Picture("ClaimRewardVideoBookPopup", root, {0.0f, 0.0f},
-                                      {0.0f, 0.0f}, Type::UI_ELEMENTS, "", {0.0f, 0.0f, 0.0f, 0.45f});
+    engine::Image* shade = P::Picture("ClaimRewardVideoBookPopup", root, {0.0f, 0.0f}, {0.0f, 0.0f},
+                                      Type::UI_ELEMENTS, "", {0.0f, 0.0f, 0.0f, 0.45f});
     shade->rectTransform()->StretchToParent();
     shade->raycastTarget = true;
     auto* popup = shade->gameObject()->AddComponent<ClaimRewardVideoBookPopup>();
@@ -185,8 +185,8 @@ void Stars(ChallengeSlot* slot, engine::Transform* row) {
         slot->_starBackImages.push_back(RefOf(back));
         slot->_starImages.push_back(RefOf(star));
     }
-    engine::Image* panel = P::Picture("AllStarsPanel", row, {4.0f, 2.0f}, {380.0f, 96.0f},
-                                      Type::CHALLENGE, "", kGold);
+    engine::Image* panel =
+        P::Picture("AllStarsPanel", row, {4.0f, 2.0f}, {380.0f, 96.0f}, Type::CHALLENGE, "", kGold);
     panel->gameObject()->SetActive(false);
     slot->_allStarsPanel = RefOf(panel);
 }
@@ -222,9 +222,9 @@ engine::RectTransform* ChallengeWindow::BuildRow(engine::RectTransform* content)
     slot->_nameText = RefOf(name);
     Stars(slot, row);
 
-    engine::Text* unlimited = P::Label("UnlimitedTime", row, {10.0f, -72.0f}, {380.0f, 50.0f}, 30,
-                                       P::TEXT_COLOR, "challenge_unlimited_time",
-                                       engine::TextAnchor::MiddleLeft);
+    engine::Text* unlimited =
+        P::Label("UnlimitedTime", row, {10.0f, -72.0f}, {380.0f, 50.0f}, 30, P::TEXT_COLOR,
+                 "challenge_unlimited_time", engine::TextAnchor::MiddleLeft);
     slot->_unlimitedTimeLabel = ObjectOf(unlimited);
     engine::RectTransform* limited = P::Rect("LimitedTime", row, {10.0f, -72.0f}, {380.0f, 50.0f});
     P::Label("Label", limited, {-90.0f, 0.0f}, {200.0f, 50.0f}, 30, P::TEXT_COLOR,
@@ -237,8 +237,8 @@ engine::RectTransform* ChallengeWindow::BuildRow(engine::RectTransform* content)
 
     engine::Button* play =
         P::CaptionButton("Play", row, {335.0f, 0.0f}, {250.0f, 120.0f}, "button_green", "play");
-    engine::RectTransform* caption = play->transform()->Find("Label")->gameObject()
-                                         ->GetComponent<engine::RectTransform>();
+    engine::RectTransform* caption =
+        play->transform()->Find("Label")->gameObject()->GetComponent<engine::RectTransform>();
     caption->SetAnchoredPosition({-40.0f, 0.0f});
     caption->SetSizeDelta({150.0f, 100.0f});
     caption->gameObject()->GetComponent<engine::Text>()->SetFontSize(36);
@@ -258,9 +258,8 @@ engine::RectTransform* ChallengeWindow::BuildRow(engine::RectTransform* content)
     slot->_priceIcon = RefOf(icon);
     slot->_priceText = RefOf(price);
 
-    engine::Button* ad =
-        P::CaptionButton("WatchAdButton", row, {335.0f, 0.0f}, {250.0f, 120.0f}, "button_blue",
-                         nullptr);
+    engine::Button* ad = P::CaptionButton("WatchAdButton", row, {335.0f, 0.0f}, {250.0f, 120.0f},
+                                          "button_blue", nullptr);
     ad->SetListener([self] {
         if (ChallengeSlot* s = self.Get()) {
             s->WatchAd();
@@ -280,40 +279,32 @@ engine::GameObject* ChallengeWindow::BuildTemplate(engine::Transform* parent) {
     background->raycastTarget = true;
     auto* window = root->gameObject()->AddComponent<ChallengeWindow>();
 
-    engine::Image* ribbon = P::Picture("TitleRibbon", root, {kListCentre.x, 345.0f},
-                                       {900.0f, 92.0f}, Type::UI_ELEMENTS, "top_bar",
-                                       WindowLook::TITLE_BAR_COLOR, true);
-    engine::Text* title = P::Label("Title", ribbon->transform(), {0.0f, 0.0f}, {860.0f, 86.0f}, 48,
-                                   P::WHITE);
+    engine::Image* ribbon =
+        P::Picture("TitleRibbon", root, {kListCentre.x, 345.0f}, {900.0f, 92.0f}, Type::UI_ELEMENTS,
+                   "top_bar", WindowLook::TITLE_BAR_COLOR, true);
+    engine::Text* title =
+        P::Label("Title", ribbon->transform(), {0.0f, 0.0f}, {860.0f, 86.0f}, 48, P::WHITE);
     title->SetBold(true);
     window->_titleText = RefOf(title);
 
     engine::RectTransform* characters =
         P::Rect("Characters", root, {-745.0f, -110.0f}, {330.0f, 520.0f});
     for (const CharacterPicture& c : kCharacters) {
-        engine::Image* picture = P::Picture(c.name, characters, {0.0f, 0.0f}, {330.0f, 520.0f},
-                                            Type::DIALOG, c.sprite);
+        engine::Image* picture =
+            P::Picture(c.name, characters, {0.0f, 0.0f}, {330.0f, 520.0f}, Type::DIALOG, c.sprite);
         picture->preserveAspect = true;
         picture->gameObject()->SetActive(false);
-        window->_characters.push_back({c.name, engine::Ref<engine::GameObject>(picture->gameObject())});
+        window->_characters.push_back(
+            {c.name, engine::Ref<engine::GameObject>(picture->gameObject())});
     }
 
     engine::Image* view = P::Picture("ScrollView", root, kListCentre, kListSize, Type::UI_ELEMENTS,
                                      "", {0.0f, 0.0f, 0.0f, 0.18f});
     view->raycastTarget = true;
-    view->gameObject()->AddComponent<engine::Mask>()->showMaskGraphic = true;
-    auto* scroll = view->gameObject()->AddComponent<engine::ScrollRect>();
-    scroll->horizontal = false;
-    scroll->movementType = engine::ScrollRect::MovementType::Clamped;
-    engine::RectTransform* content = engine::RectTransform::Create("Content", view->rectTransform());
-    content->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
-    content->SetPivot({0.5f, 1.0f});
-    content->SetSizeDelta({0.0f, 0.0f});
-    scroll->content = RefOf(content);
-    view->gameObject()->AddComponent<engine::RecyclingList>();
-    auto* list = view->gameObject()->AddComponent<ChallengeScrollView>();
-    list->scrollRect = RefOf(scroll);
-    list->itemTemplate = &ChallengeWindow::BuildRow;
+    auto* list =
+        AddListView<ChallengeScrollView>(view->rectTransform(), &ChallengeWindow::BuildRow);
+    // The list's dim backdrop is the view's own picture.
+    view->gameObject()->GetComponent<engine::Mask>()->showMaskGraphic = true;
     window->_scrollView = RefOf(list);
 
     window->_rewardsView = RefOf(RewardsView(root));

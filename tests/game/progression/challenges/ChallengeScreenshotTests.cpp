@@ -1,15 +1,15 @@
 #include "engine/io/FileUtil.h"
-#include "engine/ui/Text.h"
 #include "engine/io/Png.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/hidden_object/HOWindowsCreator.h"
 #include "game/progression/challenges/ui/ChallengeEntranceWindow.h"
 #include "game/progression/challenges/ui/ChallengeIconViewer.h"
-#include "engine/ui/Image.h"
 #include "game/progression/challenges/ui/ChallengeRewardsView.h"
 #include "game/progression/challenges/ui/ChallengeScrollView.h"
 #include "game/progression/challenges/ui/ChallengeSlot.h"
@@ -113,7 +113,9 @@ TEST_P(ChallengeScreenshotTest, TheChallengeWindowsFitTheScreen) {
     ExpectOnScreen(window->_titleText.Get(), "the title");
 
     engine::Canvas::ForceUpdateCanvases();
-    game->Tap(slot->gameObject()->GetComponentInParent<engine::Canvas>()->rootCanvas()
+    game->Tap(slot->gameObject()
+                  ->GetComponentInParent<engine::Canvas>()
+                  ->rootCanvas()
                   ->CanvasToScreen()
                   .Apply(slot->_playButton->gameObject()
                              ->GetComponent<engine::RectTransform>()

@@ -78,9 +78,8 @@ int RunFirstPart(const std::filesystem::path& dir) {
     std::ofstream(file) << script;
     app::AppOptions options;
     const app::ParseResult parsed = app::ParseOptions(
-        {"--headless", "--size", "1280x720", "--data-dir",
-         testsupport::ScriptDataDir(dir).string(), "--script", file.string(), "--log-level",
-         "warn"},
+        {"--headless", "--size", "1280x720", "--data-dir", testsupport::ScriptDataDir(dir).string(),
+         "--script", file.string(), "--log-level", "warn"},
         options);
     EXPECT_EQ(parsed.status, app::ParseResult::Status::Run) << parsed.message;
     return app::RunApp(options);

@@ -2,8 +2,8 @@
 #include "engine/ui/Text.h"
 #include "game/hidden_object/HOWindowsCreator.h"
 #include "game/map/MapController.h"
-#include "game/progression/challenges/ui/ChallengeSlot.h"
 #include "game/progression/challenges/ui/ChallengeScrollView.h"
+#include "game/progression/challenges/ui/ChallengeSlot.h"
 #include "game/progression/challenges/ui/ChallengeSummaryStarView.h"
 #include "game/progression/challenges/ui/ChallengeSummaryWindow.h"
 #include "game/progression/challenges/ui/ChallengeWindow.h"
@@ -89,11 +89,10 @@ protected:
 
 TEST_F(ChallengeSummaryTest, TheStarsShowTheOldSumAndMoveOnlyTheStarsThePlayFilled) {
     Boot();
-    Challenges().challengeGraphics = {{"sum_main",
-                                       {0.1f, 0.2f, 0.3f, 1.0f},
-                                       [](engine::Transform* parent) {
-                                           return engine::GameObject::Create("OwnParticle", parent);
-                                       }}};
+    Challenges().challengeGraphics = {
+        {"sum_main", {0.1f, 0.2f, 0.3f, 1.0f}, [](engine::Transform* parent) {
+             return engine::GameObject::Create("OwnParticle", parent);
+         }}};
     ASSERT_TRUE(PlayFromTheList());
     struct Case {
         const char* name;
@@ -106,14 +105,33 @@ TEST_F(ChallengeSummaryTest, TheStarsShowTheOldSumAndMoveOnlyTheStarsThePlayFill
     };
     const std::vector<Case> cases = {
         {"250 + 200: the second fills, then the third starts",
-         250, 200, {1, 0.5f, 0, 0, 0}, {1, 1, 0.1f, 0, 0}, {false, false, true, false, false},
+         250,
+         200,
+         {1, 0.5f, 0, 0, 0},
+         {1, 1, 0.1f, 0, 0},
+         {false, false, true, false, false},
          "10%"},
-        {"250 + 50: only the second moves", 250, 50, {1, 0.5f, 0, 0, 0},
-         {1, 2.0f / 3.0f, 0, 0, 0}, {false, true, false, false, false}, "66%"},
-        {"1500: all full, nothing moves", 1500, 0, {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1},
-         {false, false, false, false, false}, ""},
-        {"250 + 1000: the fourth keeps its empty look", 250, 1000, {1, 0.5f, 0, 0, 0},
-         {1, 1, 1, 0, 0}, {false, false, true, false, false}, "100%"},
+        {"250 + 50: only the second moves",
+         250,
+         50,
+         {1, 0.5f, 0, 0, 0},
+         {1, 2.0f / 3.0f, 0, 0, 0},
+         {false, true, false, false, false},
+         "66%"},
+        {"1500: all full, nothing moves",
+         1500,
+         0,
+         {1, 1, 1, 1, 1},
+         {1, 1, 1, 1, 1},
+         {false, false, false, false, false},
+         ""},
+        {"250 + 1000: the fourth keeps its empty look",
+         250,
+         1000,
+         {1, 0.5f, 0, 0, 0},
+         {1, 1, 1, 0, 0},
+         {false, false, true, false, false},
+         "100%"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

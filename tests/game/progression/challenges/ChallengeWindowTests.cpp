@@ -1,8 +1,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/RecyclingList.h"
+#include "engine/ui/Text.h"
 #include "game/core/Helper.h"
 #include "game/decoration/MapDecorationManager.h"
 #include "game/flying/FlyingObjectManager.h"
@@ -122,8 +122,8 @@ TEST_F(ChallengeWindowTest, EachClaimBringsTheNextTierAndTheLastClosesTheWindowF
     Scores({1500, 1500, 1500, 100});  // 16 stars
     ASSERT_TRUE(Icon()->IsShown());
     int collected = 0;
-    auto sub = Challenges().OnLastRewardCollected.Subscribe(
-        [&](const game::Challenge&) { ++collected; });
+    auto sub =
+        Challenges().OnLastRewardCollected.Subscribe([&](const game::Challenge&) { ++collected; });
     Open();
     ASSERT_TRUE(Shown(Window()));
     // The list scrolls to the first location short of its five stars, the last.
@@ -329,7 +329,8 @@ TEST_F(ChallengeWindowTest, APriceThatCannotBePaidOpensItsShopAndTakesNothing) {
     Boot(Main(locations));
     // Permanent energy covers an energy price only.
     GameManager::ShopManager->SaveData().pernamentEnergy = true;
-    const int32_t gems = GameManager::PlayerManager->GetResource(Config::Resources::SPECIAL_CURRENCY);
+    const int32_t gems =
+        GameManager::PlayerManager->GetResource(Config::Resources::SPECIAL_CURRENCY);
     ASSERT_LT(gems, 500);
     Open();
     TapUi(*game, Window()->_scrollView->GetSlot(1)->_playButton.Get());
@@ -369,7 +370,8 @@ TEST_F(ChallengeWindowTest, AFlyingObjectTierLandsOnTheMapAndADecorationTierIsBo
     Claim();
     EXPECT_TRUE(GameManager::FlyingObjectManager->IsFlyingObjectBought("kite_red"));
     ASSERT_TRUE(startup_test::Until(
-        *game, [] { return GameManager::FlyingObjectManager->IsFlyingObjectPlacedOnMap("kite_red"); },
+        *game,
+        [] { return GameManager::FlyingObjectManager->IsFlyingObjectPlacedOnMap("kite_red"); },
         2000, "the kite on the map"));
     game->StepFrames(2);
     EXPECT_FALSE(Shown(Window())) << "the window makes way for the flight to the kite";
