@@ -266,6 +266,10 @@ struct Checker {
                 Int(res, "Amount", -1) <= 0) {
                 Fail("challenge \"{}\": tier {} grants no resource or no amount", owner, tier);
             }
+            // An icon named by the tier replaces the resource's own.
+            if (const std::string icon = Text(res, "IconName"); !icon.empty()) {
+                RewardSprite(owner, tier, "DAILY_REWARD", icon);
+            }
         }
         if (!resources.empty()) {
             return;
@@ -280,6 +284,7 @@ struct Checker {
             if (Int(r, "BooksAmount", -1) <= 0) {
                 Fail("challenge \"{}\": tier {} grants no books", owner, tier);
             }
+            RewardSprite(owner, tier, "OTHER", book == 1 ? "special_book" : "normal_book");
         } else if (hint != 3) {
             if (Int(r, "HintsAmount", -1) <= 0) {
                 Fail("challenge \"{}\": tier {} grants no hints", owner, tier);
