@@ -23,6 +23,7 @@
 #include "game/monetizr/MonetizrManager.h"
 #include "game/offers/SpecialOffersManager.h"
 #include "game/progression/challenges/ChallengeManager.h"
+#include "game/progression/challenges/ui/ChallengeLooks.h"
 #include "game/progression/collections/CollectionManager.h"
 #include "game/promotions/SpecialPromotionsManager.h"
 #include "game/rewards/events/EffectsManager.h"
@@ -89,8 +90,8 @@ engine::GameObject* LoaderScene::CreateServicesObject() {
     // The branded-goods items, read from the built-in asset at start-up.
     go->AddComponent<MonetizrManager>();
     go->AddComponent<SpecialPromotionsManager>();
-    // The timed challenges of the content server.
-    go->AddComponent<ChallengeManager>();
+    // The timed challenges of the content server, with their summary's looks.
+    go->AddComponent<ChallengeManager>()->challengeGraphics = ChallengeLooks::Shipped();
     go->AddComponent<PurchasingManager>();
     go->AddComponent<SimpleGameServerManager>();
     go->AddComponent<AnalyticsManager>();

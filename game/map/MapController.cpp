@@ -377,9 +377,7 @@ void MapController::PendingRequests(bool libraryLockedDue) {
     if (GameManager::OpenChallengeWindow != kNoChallenge) {
         Invoke(ChallengeWindowDelay, [] {
             if (UIController* u = GameManager::UIController.Get()) {
-                // ChallengeWindow.ChallengeType takes GameManager.OpenChallengeWindow
-                // before the push once the challenge window is built.
-                u->Push(WindowType::ChallengeWindow);
+                u->ShowChallengeWindow(GameManager::OpenChallengeWindow);
             }
             GameManager::OpenChallengeWindow = kNoChallenge;
         });

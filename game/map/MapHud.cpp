@@ -12,6 +12,7 @@
 #include "game/map/MapArt.h"
 #include "game/map/SectorActionsPanel.h"
 #include "game/offers/GameSpecialOfferIcon.h"
+#include "game/progression/challenges/ui/ChallengeIconViewer.h"
 #include "game/promotions/GameSpecialPromotionIcon.h"
 #include "game/promotions/SpecialCurrencyWheelOfFortuneIcon.h"
 #include "game/rewards/events/GameEffectIcon.h"
@@ -190,6 +191,9 @@ MapHud::Parts MapHud::Build(engine::Transform* canvas) {
                                              {1.0f, 1.0f}, {-6.0f, -6.0f}, {46.0f, 46.0f});
     parts.internalShopNotification->raycastTarget = false;
     parts.internalShopNotification->gameObject()->SetActive(false);
+
+    // The second right column, 175 left of the shop's: the main challenge at 280.
+    ChallengeIconViewer::Build(parts.rightPanel, -175.0f, 280.0f);
 
     parts.sectorActionsPanel = BuildSectorActionsPanel(canvas, parts);
     return parts;

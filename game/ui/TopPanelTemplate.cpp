@@ -9,6 +9,7 @@
 #include "game/content/ContentManager.h"
 #include "game/core/GameManager.h"
 #include "game/localization/LockitBehaviour.h"
+#include "game/progression/challenges/ui/ChallengeTimerPanel.h"
 #include "game/ui/TopBarElements.h"
 #include "game/ui/TopPanelController.h"
 
@@ -202,6 +203,14 @@ TopPanelController* TopPanelTemplate::Build(engine::Transform* topCanvas) {
         top->elements.push_back({def.resource, target});
         x += ELEMENT_WIDTH + ELEMENT_GAP;
     }
+
+    // The challenge window's countdown takes the place of the last counter, which
+    // no window shows with it.
+    ChallengeTimerPanel* challenge =
+        ChallengeTimerPanel::Build(bar, MARGIN + 18.0f + 5.0f * (ELEMENT_WIDTH + ELEMENT_GAP));
+    challenge->gameObject()->SetActive(false);
+    top->elements.push_back({Config::Resources::SPECIAL_ITEM,
+                             engine::Ref<engine::GameObject>(challenge->gameObject())});
 
     engine::Button* settings = IconButton(bar, "SettingsButton", "icon_settings", {-MARGIN, 0.0f},
                                           BUTTON_SIZE, kFallbackPanel);

@@ -1,5 +1,8 @@
 #include "game/ui/UIController.h"
 
+#include "game/progression/challenges/ui/ChallengeEntranceWindow.h"
+#include "game/progression/challenges/ui/ChallengeWindow.h"
+
 #include "game/tutorial/windows/CompleteTutorialWindow.h"
 
 #include "engine/core/GameObject.h"
@@ -661,6 +664,21 @@ void UIController::ShowSafeWindow() {
         GameManager::LogEmptySlot("PlayerManager.SafeController", "CurrentSafeId");
     }
     Push(WindowType::SafeWindow);
+}
+
+void UIController::ShowChallengeWindow(int32_t challengeType) {
+    ChallengeWindow::ChallengeType = static_cast<ChallengeManager::ChallengeType>(challengeType);
+    Push(WindowType::ChallengeWindow);
+}
+
+void UIController::ShowChallengeEntranceWindow(int32_t challengeType) {
+    Push(WindowType::ChallengeEntranceWindow);
+    auto* window =
+        dynamic_cast<ChallengeEntranceWindow*>(Window(WindowType::ChallengeEntranceWindow));
+    WindowManager* windows = GameManager::WindowManager.Get();
+    if (window != nullptr && windows != nullptr && windows->IsLastWindow(window)) {
+        window->Create(static_cast<ChallengeManager::ChallengeType>(challengeType));
+    }
 }
 
 void UIController::SetSafeIconVisibility(bool visible) {

@@ -123,6 +123,10 @@ public:
     void ShowSkipTutorialWindow() { Push(WindowType::SkipTutorialWindow); }
     // Reports whether the current safe is full, then pushes the safe's window.
     void ShowSafeWindow();
+    // The challenge window of a slot (MAIN 0, EVENT 1): the slot is set first.
+    void ShowChallengeWindow(int32_t challengeType);
+    // Pushed, then filled for the slot.
+    void ShowChallengeEntranceWindow(int32_t challengeType);
     // Not a stacked window: the save-error panel over the map, with its own rule
     // against showing again within a minute.
     void ShowSaveGameErrorPanel();

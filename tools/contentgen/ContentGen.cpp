@@ -720,6 +720,9 @@ public:
         out.push_back(OfferContent::WheelOfFortuneAtlas());
         out.push_back(PromotionContent::SpecialPromotionsAtlas());
         out.push_back(ChallengeContent::Atlas());
+        AtlasBuilder daily("DAILY_REWARD");
+        ChallengeContent::AddDailyRewardSprites(daily);
+        out.push_back(std::move(daily));
 
         out.push_back(LocationPictures());
         out.push_back(BuildingUpgradePictures());
