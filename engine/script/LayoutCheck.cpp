@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -272,6 +273,11 @@ std::vector<ButtonLook> VisibleButtons(const ScreenView& view) {
         if (Empty(Intersect(box, view.screen()))) {
             continue;
         }
+        // A tap catcher over the whole screen (a tutorial's dimmer) is a
+        // backdrop to the player, not a button beside the others.
+        if (!item.worldSpace && Inside(view.screen(), box)) {
+            continue;
+        }
         // Buttons above it on its own layer overlap it; the interface over a
         // world button hides it, buttons and all.
         const bool world = item.worldSpace;
@@ -285,12 +291,12 @@ std::vector<ButtonLook> VisibleButtons(const ScreenView& view) {
             out.push_back({b, box, turned, first, world});
         }
     }
-    // The lower of two same-named buttons in the same place is the one copied.
+    // Of two buttons in the same place and size the player sees the upper one:
+    // a tutorial's copy over the control it stands for, whatever its name.
     std::vector<ButtonLook> kept;
     for (const ButtonLook& a : out) {
         const bool copied = std::any_of(out.begin(), out.end(), [&](const ButtonLook& c) {
             return c.button != a.button && c.item > a.item &&
-                   c.button->gameObject()->name() == a.button->gameObject()->name() &&
                    std::fabs(c.box.x - a.box.x) <= 2.0f && std::fabs(c.box.y - a.box.y) <= 2.0f &&
                    std::fabs(c.box.width - a.box.width) <= 2.0f &&
                    std::fabs(c.box.height - a.box.height) <= 2.0f;

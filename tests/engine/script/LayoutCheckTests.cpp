@@ -224,6 +224,20 @@ TEST(LayoutCheckTest, FindsWhatAPlayerWouldSeeAsBroken) {
              MakeButton(root, "Ok", {800, 500, 300, 100}, "OK");
          },
          {}},
+        {"a dimmer that catches taps under a popup and its button",
+         [](RectTransform* root) {
+             MakeButton(root, "Dimmer", {-500, -300, 3000, 1800});
+             Label(root, "Hint", "Tap Play!", {700, 600, 400, 80});
+             MakeButton(root, "Play", {800, 400, 300, 100}, "Play");
+         },
+         {}},
+        {"a tutorial's copy named after its field over the button it copies",
+         [](RectTransform* root) {
+             MakeButton(root, "PlayButton", {100, 100, 300, 100}, "Play");
+             Picture(root, "Dimmer", {0, 0, 1920, 1080})->SetColor({0, 0, 0, 0.6f});
+             MakeButton(root, "playButton", {100, 100, 300, 100}, "Play");
+         },
+         {}},
         {"a tutorial lifting a button over its dimmer",
          [](RectTransform* root) {
              MakeButton(root, "Play", {100, 100, 300, 100}, "Play");

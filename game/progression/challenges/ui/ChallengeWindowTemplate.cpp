@@ -242,10 +242,10 @@ engine::RectTransform* ChallengeWindow::BuildRow(engine::RectTransform* content)
     caption->SetAnchoredPosition({-40.0f, 0.0f});
     caption->SetSizeDelta({150.0f, 100.0f});
     caption->gameObject()->GetComponent<engine::Text>()->SetFontSize(36);
-    engine::Image* icon = P::Picture("PriceIcon", play->transform(), {60.0f, 0.0f}, {52.0f, 52.0f},
+    engine::Image* icon = P::Picture("PriceIcon", play->transform(), {54.0f, 0.0f}, {52.0f, 52.0f},
                                      Type::RESOURCE, "");
     icon->preserveAspect = true;
-    engine::Text* price = P::Label("Price", play->transform(), {104.0f, 0.0f}, {44.0f, 60.0f}, 32,
+    engine::Text* price = P::Label("Price", play->transform(), {96.0f, 0.0f}, {44.0f, 60.0f}, 32,
                                    P::WHITE, nullptr, engine::TextAnchor::MiddleLeft);
     price->SetBold(true);
     engine::Ref<ChallengeSlot> self(slot);
