@@ -13,6 +13,7 @@
 #include "game/hidden_object/HOSceneLogic.h"
 #include "game/hidden_object/HOUIController.h"
 #include "game/hidden_object/HoCamera.h"
+#include "game/progression/challenges/ChallengeManager.h"
 #include "game/save/PlayerGamePrefs.h"
 #include "game/save/PlayerManager.h"
 #include "game/tools/DebugController.h"
@@ -102,8 +103,11 @@ void PauseWindow::Quit() {
         GameManager::ComboMultiplier = 0;
     }
     GameManager::OpenChallengeWindow = kNoChallenge;
-    // ChallengeManager.DisableChallenge() once challenges are built.
-    GameManager::LogEmptySlot("ChallengeManager", "DisableChallenge");
+    if (ChallengeManager* challenges = GameManager::ChallengeManager.Get()) {
+        challenges->DisableChallenge();
+    } else {
+        GameManager::LogEmptySlot("ChallengeManager", "DisableChallenge");
+    }
     HOSceneExit::PlaySound("button_click");
     if (AudioManager* audio = GameManager::AudioManager.Get()) {
         audio->ResetTimes();

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace engine;
 
 namespace {
@@ -33,6 +35,34 @@ TEST(RandomTest, SameSeedSameSequence) {
     for (int i = 0; i < 50; ++i) {
         ASSERT_EQ(a.Range(0, 1000), b.Range(0, 1000));
     }
+}
+
+std::vector<int> Draws(Random r, int n = 8) {
+    std::vector<int> out;
+    for (int i = 0; i < n; ++i) {
+        out.push_back(r.Range(0, 1 << 30));
+    }
+    return out;
+}
+
+TEST(RandomTest, StreamsFollowTheRunSeedTheIdAndTheirStartCount) {
+    Random::InitState(1);
+    std::vector<int> firstA = Draws(Random::Stream("fair_swap"));
+    // Draws from the global source or from another id do not shift a stream.
+    Random::Global().Range(0, 100);
+    std::vector<int> firstB = Draws(Random::Stream("clock_rotate"));
+    std::vector<int> secondA = Draws(Random::Stream("fair_swap"));
+    EXPECT_NE(firstA, firstB);
+    EXPECT_NE(firstA, secondA) << "a replay draws differently";
+
+    Random::InitState(1);
+    EXPECT_EQ(Draws(Random::Stream("fair_swap")), firstA) << "reseeding restarts the count";
+    EXPECT_EQ(Draws(Random::Stream("fair_swap")), secondA);
+    EXPECT_EQ(Draws(Random::Stream("clock_rotate")), firstB);
+
+    Random::InitState(2);
+    EXPECT_NE(Draws(Random::Stream("fair_swap")), firstA);
+    EXPECT_EQ(Draws(Random(Random::StreamSeed(1, "fair_swap", 1))), secondA);
 }
 
 TEST(TimeTest, ScaledAndUnscaledTimeAndWallClockJumps) {
