@@ -7,6 +7,7 @@
 #include "engine/render/ScreenLayer.h"
 #include "engine/render/SortingGroup.h"
 #include "engine/render/SortingLayers.h"
+#include "engine/render/Texture.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -59,6 +60,28 @@ bool ChainBefore(const Item& a, const Item& b) {
 void AddFullQuad(DrawList& list, Rect r, Color color, BlendMode blend) {
     Vec2 corners[4] = {{r.x, r.y}, {r.xMax(), r.y}, {r.xMax(), r.yMax()}, {r.x, r.yMax()}};
     list.AddSeparateQuad(nullptr, corners, {0, 0, 1, 1}, color, blend);
+}
+
+bool AnyUpdatingBlur(const RenderFrame& frame) {
+    return std::any_of(frame.passes.begin(), frame.passes.end(), [](const RenderPass& pass) {
+        return pass.blur.enabled && pass.blur.updating;
+    });
+}
+
+// A blur that updated on `before` and keeps its picture on `now` keeps
+// before's picture.
+bool FreezesBlurOf(const RenderFrame& before, const RenderFrame& now) {
+    for (const RenderPass& pass : now.passes) {
+        if (!pass.blur.enabled || pass.blur.updating) {
+            continue;
+        }
+        for (const RenderPass& old : before.passes) {
+            if (old.name == pass.name && old.blur.enabled && old.blur.updating) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -219,25 +242,114 @@ RenderFrame Renderer::BuildFrame() const {
     return frame;
 }
 
+RenderFrame Renderer::BuildOutline() const {
+    RenderFrame frame;
+    frame.width = engine_.screenWidth();
+    frame.height = engine_.screenHeight();
+    frame.frame = engine_.time().frameCount;
+    for (Camera* cam : Camera::allCameras()) {
+        RenderPass pass;
+        pass.name = cam->gameObject()->name();
+        pass.viewport = cam->pixelRect();
+        pass.blur = cam->blur();
+        frame.passes.push_back(std::move(pass));
+    }
+    return frame;
+}
+
+void Renderer::PrepareScreens() {
+    std::vector<ScreenLayer*> layers = screenLayers_;
+    for (ScreenLayer* layer : layers) {
+        layer->PrepareScreen();
+    }
+}
+
+void Renderer::Draw(const RenderFrame& frame) {
+    backend_->Submit(frame);
+    lastDrawn_ = true;
+    lastKept_ = false;
+    kept_.clear();
+}
+
 void Renderer::RenderNow() {
+    const bool drawNext = drawNext_;
+    const bool keepNext = keepNext_;
+    drawNext_ = false;
+    keepNext_ = false;
     if (!backend_->draws()) {
         // Headless frames skip the draw lists, which nothing would show.
-        std::vector<ScreenLayer*> layers = screenLayers_;
-        for (ScreenLayer* layer : layers) {
-            layer->PrepareScreen();
-        }
-        lastStale_ = true;
-        drawNext_ = false;
         lastDrawn_ = false;
+        lastKept_ = false;
+        kept_.clear();
+        PrepareScreens();
+        lastStale_ = true;
+        return;
+    }
+    if (!onDemand_) {
+        last_ = BuildFrame();
+        lastStale_ = false;
+        Draw(last_);
+        return;
+    }
+    const RenderFrame outline = BuildOutline();
+    if (lastKept_ && backend_->NeedsDrawing(outline) && FreezesBlurOf(last_, outline)) {
+        // The blur's picture is the last frame's, which nobody asked for.
+        if (KeptUnchanged()) {
+            Draw(last_);
+        } else {
+            Log::Warn(
+                "frame {}: a blur keeps the picture of a frame whose textures changed; "
+                "it takes this frame's",
+                engine_.time().frameCount);
+        }
+    }
+    lastDrawn_ = false;
+    lastKept_ = false;
+    kept_.clear();
+    const bool blurUpdates = AnyUpdatingBlur(outline);
+    if (!drawNext && !keepNext && !blurUpdates && !backend_->NeedsDrawing(outline)) {
+        // Nobody reads this frame and no blur takes its picture from it.
+        PrepareScreens();
+        lastStale_ = true;
         return;
     }
     last_ = BuildFrame();
     lastStale_ = false;
-    lastDrawn_ = !onDemand_ || drawNext_ || backend_->NeedsDrawing(last_);
-    drawNext_ = false;
-    if (lastDrawn_) {
-        backend_->Submit(last_);
+    // A frame a screenshot may read, or one whose picture an updating blur
+    // would keep if it stopped updating on the next, waits to be drawn.
+    if (drawNext || backend_->NeedsDrawing(last_) || !Keep()) {
+        Draw(last_);
+        return;
     }
+    lastKept_ = true;
+}
+
+bool Renderer::Keep() {
+    std::vector<const Texture*> seen;
+    for (const RenderPass& pass : last_.passes) {
+        for (const DrawCommand& cmd : pass.list.commands()) {
+            if (cmd.texture != nullptr) {
+                seen.push_back(cmd.texture);
+            }
+        }
+    }
+    std::sort(seen.begin(), seen.end());
+    seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+    kept_.reserve(seen.size());
+    for (const Texture* texture : seen) {
+        std::shared_ptr<const Texture> held = texture->weak_from_this().lock();
+        if (!held) {
+            kept_.clear();
+            return false;
+        }
+        kept_.push_back({std::move(held), texture->revision()});
+    }
+    return true;
+}
+
+bool Renderer::KeptUnchanged() const {
+    return std::all_of(kept_.begin(), kept_.end(),
+                       [](const KeptTexture& k) { return k.texture->revision() == k.revision; });
 }
 
 const RenderFrame& Renderer::lastFrame() const {
@@ -259,10 +371,15 @@ const RenderPass* Renderer::FindPass(std::string_view name) const {
 
 bool Renderer::SaveScreenshot(const std::string& path, std::string* error) {
     if (onDemand_ && !lastDrawn_ && backend_->draws()) {
-        Log::Warn("screenshot {}: frame {} was not drawn; drawing the scene as it is now", path,
-                  engine_.time().frameCount);
-        DrawNextFrame();
-        RenderNow();
+        if (lastKept_ && KeptUnchanged()) {
+            Draw(last_);
+        } else {
+            Log::Warn("screenshot {}: frame {} was not drawn; drawing the scene as it is now", path,
+                      engine_.time().frameCount);
+            last_ = BuildFrame();
+            lastStale_ = false;
+            Draw(last_);
+        }
     } else if (backend_->framesSubmitted() == 0) {
         RenderNow();
     }
