@@ -7,7 +7,6 @@
 #include "engine/render/ScreenLayer.h"
 #include "engine/render/SortingGroup.h"
 #include "engine/render/SortingLayers.h"
-#include "engine/render/Texture.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -264,11 +263,19 @@ void Renderer::PrepareScreens() {
     }
 }
 
-void Renderer::Draw(const RenderFrame& frame) {
+void Renderer::Draw(RenderFrame& frame) {
+    if (lastKept_) {
+        // Textures that went since the frame was built are drawn from their copies.
+        for (RenderPass& pass : frame.passes) {
+            for (DrawCommand& cmd : pass.list.mutableCommands()) {
+                cmd.texture = keep_.Resolve(cmd.texture);
+            }
+        }
+    }
     backend_->Submit(frame);
     lastDrawn_ = true;
     lastKept_ = false;
-    kept_.clear();
+    keep_.Release();
 }
 
 void Renderer::RenderNow() {
@@ -280,7 +287,7 @@ void Renderer::RenderNow() {
         // Headless frames skip the draw lists, which nothing would show.
         lastDrawn_ = false;
         lastKept_ = false;
-        kept_.clear();
+        keep_.Release();
         PrepareScreens();
         lastStale_ = true;
         return;
@@ -305,7 +312,7 @@ void Renderer::RenderNow() {
     }
     lastDrawn_ = false;
     lastKept_ = false;
-    kept_.clear();
+    keep_.Release();
     const bool blurUpdates = AnyUpdatingBlur(outline);
     if (!drawNext && !keepNext && !blurUpdates && !backend_->NeedsDrawing(outline)) {
         // Nobody reads this frame and no blur takes its picture from it.
@@ -317,39 +324,20 @@ void Renderer::RenderNow() {
     lastStale_ = false;
     // A frame a screenshot may read, or one whose picture an updating blur
     // would keep if it stopped updating on the next, waits to be drawn.
-    if (drawNext || backend_->NeedsDrawing(last_) || !Keep()) {
+    if (drawNext || backend_->NeedsDrawing(last_)) {
         Draw(last_);
         return;
     }
+    Keep();
     lastKept_ = true;
 }
 
-bool Renderer::Keep() {
-    std::vector<const Texture*> seen;
+void Renderer::Keep() {
     for (const RenderPass& pass : last_.passes) {
         for (const DrawCommand& cmd : pass.list.commands()) {
-            if (cmd.texture != nullptr) {
-                seen.push_back(cmd.texture);
-            }
+            keep_.Hold(cmd.texture);
         }
     }
-    std::sort(seen.begin(), seen.end());
-    seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
-    kept_.reserve(seen.size());
-    for (const Texture* texture : seen) {
-        std::shared_ptr<const Texture> held = texture->weak_from_this().lock();
-        if (!held) {
-            kept_.clear();
-            return false;
-        }
-        kept_.push_back({std::move(held), texture->revision()});
-    }
-    return true;
-}
-
-bool Renderer::KeptUnchanged() const {
-    return std::all_of(kept_.begin(), kept_.end(),
-                       [](const KeptTexture& k) { return k.texture->revision() == k.revision; });
 }
 
 const RenderFrame& Renderer::lastFrame() const {

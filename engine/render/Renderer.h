@@ -3,6 +3,7 @@
 #include "engine/core/Signal.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderFrame.h"
+#include "engine/render/TextureKeep.h"
 #include "engine/render/WorldRenderable.h"
 
 #include <memory>
@@ -77,17 +78,12 @@ private:
     // whether a frame nobody reads must be drawn all the same (a blur).
     RenderFrame BuildOutline() const;
     void PrepareScreens();
-    void Draw(const RenderFrame& frame);
+    void Draw(RenderFrame& frame);
     // Holds the textures of last_ so it can be drawn after the objects that
-    // own them changed; false when one cannot be held.
-    bool Keep();
+    // own them changed.
+    void Keep();
     // The kept textures still have the pixels they had when last_ was built.
-    bool KeptUnchanged() const;
-
-    struct KeptTexture {
-        std::shared_ptr<const Texture> texture;
-        uint64_t revision = 0;
-    };
+    bool KeptUnchanged() const { return keep_.Unchanged(); }
 
     Engine& engine_;
     std::unique_ptr<RenderBackend> backend_;
@@ -100,7 +96,7 @@ private:
     bool lastDrawn_ = false;
     // last_ is kept to be drawn when a screenshot asks for it.
     bool lastKept_ = false;
-    std::vector<KeptTexture> kept_;
+    TextureKeep keep_;
     Subscription renderHook_;
     Renderer* previous_ = nullptr;
 };

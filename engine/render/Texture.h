@@ -10,8 +10,7 @@ namespace engine {
 
 // An RGBA8 image kept on the CPU side (the null backend and hit tests need the
 // pixels) and uploaded by a drawing backend on first use. Rows top to bottom.
-// Shared ownership lets a frame kept to be drawn later hold on to its textures.
-class Texture : public std::enable_shared_from_this<Texture> {
+class Texture {
 public:
     Texture(std::string name, int width, int height, std::vector<uint8_t> rgba);
     ~Texture();

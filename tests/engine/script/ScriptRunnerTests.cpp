@@ -58,25 +58,37 @@ RectTransform* MakeCanvas() {
     return root;
 }
 
-// Some frames after the scene starts its notice reads "Ready" and the flash,
-// whose picture nothing else holds, goes at the end of that same frame.
+// Some frames after the scene starts its notice reads "Ready". Every frame
+// draws a flash whose picture nothing else holds and which goes right after
+// it is drawn, before the frame ends.
 class Reveal : public Component {
 public:
     Ref<Text> notice;
-    Ref<GameObject> flash;
 
 protected:
+    void Start() override {
+        afterDrawing_ = Engine::Get().Hook(FramePhase::Render).Subscribe([this]() {
+            if (flash_) {
+                Destroy(flash_.Get());
+            }
+        });
+    }
     void Update() override {
         if (++frames_ == 12 && notice) {
             notice->SetText("Ready");
-            if (flash) {
-                Destroy(flash.Get());
-            }
         }
+        auto* flash = RectTransform::Create("Flash", transform());
+        flash->Place({0, 0}, {700, 300}, {300, 200});
+        const uint8_t shade = static_cast<uint8_t>(100 + frames_ % 100);
+        flash->gameObject()->AddComponent<Image>()->SetSprite(std::make_shared<Sprite>(
+            Sprite{"flash", Texture::Solid("flash", 4, 4, shade, 200, 40), {0, 0, 4, 4}}));
+        flash_ = flash->gameObject();
     }
 
 private:
     int frames_ = 0;
+    Ref<GameObject> flash_;
+    Subscription afterDrawing_;
 };
 
 class BackWatcher : public Component {
@@ -117,13 +129,8 @@ void RegisterFixture(SceneManager& scenes) {
         RectTransform* root = MakeCanvas();
         Text* title = Label(root, "Title", "Second scene", {100, 800, 800, 80});
         root->gameObject()->AddComponent<BackWatcher>()->label = title;
-        auto* reveal = root->gameObject()->AddComponent<Reveal>();
-        reveal->notice = Label(root, "Notice", "Not yet", {100, 500, 400, 80});
-        auto* flash = RectTransform::Create("Flash", root);
-        flash->Place({0, 0}, {700, 300}, {300, 200});
-        flash->gameObject()->AddComponent<Image>()->SetSprite(std::make_shared<Sprite>(
-            Sprite{"flash", Texture::Solid("flash", 4, 4, 250, 200, 40), {0, 0, 4, 4}}));
-        reveal->flash = flash->gameObject();
+        root->gameObject()->AddComponent<Reveal>()->notice =
+            Label(root, "Notice", "Not yet", {100, 500, 400, 80});
     });
 }
 
@@ -227,7 +234,7 @@ TEST(ScriptRunnerTest, WaitCountsFramesEvenWhenTheGameIsPaused) {
 // Drawing on demand, the frames a script's screenshots read are drawn, after
 // waits, expectations, taps and one another, and no other frame is, not even
 // those an expectation waits through; each shows what drawing every frame
-// shows, also when what it drew went away at the end of its frame.
+// shows, also when what it drew went away before its frame ended.
 TEST(ScriptRunnerTest, ScreenshotsReadFramesDrawnOnDemand) {
     struct Run {
         std::vector<std::vector<uint8_t>> shots;
@@ -251,10 +258,11 @@ TEST(ScriptRunnerTest, ScreenshotsReadFramesDrawnOnDemand) {
         });
         const std::string dir = game.dataDir().string() + "/";
         std::string text;
-        for (const char* line : {"screenshot a", "wait 0.2", "screenshot b", "expect-text Waiting",
-                                 "screenshot c", "tap-name Play", "screenshot d", "frames 3",
-                                 "expect-text Started", "screenshot e", "screenshot f", "wait 0.1",
-                                 "tap-name Next", "expect-text Ready", "screenshot g", "quit"}) {
+        for (const char* line :
+             {"screenshot a", "wait 0.2", "screenshot b", "expect-text Waiting", "screenshot c",
+              "tap-name Play", "screenshot d", "frames 3", "expect-text Started", "screenshot e",
+              "screenshot f", "wait 0.1", "tap-name Next", "expect-scene 1", "wait 0.3",
+              "expect-text Ready", "screenshot g", "quit"}) {
             std::string step = line;
             if (step.rfind("screenshot ", 0) == 0) {
                 step = "screenshot " + dir + step.substr(11) + ".png";
