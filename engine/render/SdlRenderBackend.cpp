@@ -510,17 +510,18 @@ bool SdlRenderBackend::NeedsDrawing(const RenderFrame& frame) {
         return true;
     }
     for (const RenderPass& pass : frame.passes) {
-        if (!pass.blur.enabled) {
+        if (!pass.blur.enabled || pass.blur.updating) {
             continue;
         }
         auto it = im.blurs.find(pass.name);
-        if (pass.blur.updating || it == im.blurs.end() || it->second.texture == nullptr) {
+        if (it == im.blurs.end() || it->second.texture == nullptr) {
             return true;
         }
     }
-    // As drawing it would: a blur that stopped showing lets its picture go.
+    // As drawing it would: a blur that stopped showing lets its picture go, and
+    // an updating one would have taken this frame's.
     for (const RenderPass& pass : frame.passes) {
-        if (!pass.blur.enabled) {
+        if (!pass.blur.enabled || pass.blur.updating) {
             im.DropBlur(pass.name);
         }
     }

@@ -443,7 +443,7 @@ void ScriptRunner::RunSteps() {
 void ScriptRunner::AskForScreenshotFrame() const {
     Renderer* r = Renderer::Current();
     if (r != nullptr && MayScreenshotNextTick()) {
-        r->DrawNextFrame();
+        r->KeepNextFrame();
     }
 }
 

@@ -68,8 +68,9 @@ private:
     // Runs the current step; true when it finished and the next may run in this tick.
     bool Run();
     void RunSteps();
-    // Whether the next tick can reach a screenshot; if so the renderer draws
-    // the frame it reads even when it draws frames only on demand.
+    // Whether the next tick can reach a screenshot; if so the renderer keeps
+    // the frame it would read, to draw it when the screenshot comes (an
+    // expectation that is not met yet leaves it undrawn).
     bool MayScreenshotNextTick() const;
     void AskForScreenshotFrame() const;
     void Next();

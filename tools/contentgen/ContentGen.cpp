@@ -72,16 +72,18 @@ struct BundleData {
     }
 };
 
+// Without `pages` the bundle gets no page pictures: a check only needs the
+// names, and encoding the pages is most of what a check would cost.
 void AddAtlas(BundleData& bundle, const AtlasBuilder& atlas, std::vector<std::string>& problems,
-              GeneratedArt& art) {
+              GeneratedArt& art, bool pages) {
     std::string error;
-    auto packed = atlas.Pack(&error);
+    auto packed = atlas.Pack(&error, pages);
     if (!packed) {
         problems.push_back(error);
         return;
     }
     bundle.Add(atlas.Name() + ".atlas.json", packed->frameTable);
-    for (size_t i = 0; i < packed->pageNames.size(); ++i) {
+    for (size_t i = 0; i < packed->pagePngs.size(); ++i) {
         bundle.Add(packed->pageNames[i], std::move(packed->pagePngs[i]));
     }
     art.atlasSprites[atlas.Name()] = atlas.Names();
@@ -598,6 +600,8 @@ public:
 
     GeneratedArt art;
     std::vector<BundleData> bundles;
+    // Off for a check that writes nothing: the bundles get no page pictures.
+    bool drawPages = true;
 
     void BuildAll() {
         MapBundles();
@@ -975,7 +979,7 @@ private:
             Json layout;
             layout["layers"] = std::move(layers);
             bundle.Add(name + "_v0.json", layout.dump(1));
-            AddAtlas(bundle, atlas, problems_, art);
+            AddAtlas(bundle, atlas, problems_, art, drawPages);
             art.bundles.insert(name);
             bundles.push_back(std::move(bundle));
         }
@@ -1109,7 +1113,7 @@ private:
             layoutItems.push_back(std::move(names));
             layouts.push_back(std::move(layers));
         }
-        AddAtlas(bundle, atlas, problems_, art);
+        AddAtlas(bundle, atlas, problems_, art, drawPages);
         art.bundles.insert(id);
         bundles.push_back(std::move(bundle));
     }
@@ -1164,7 +1168,7 @@ private:
         Json layout;
         layout["layers"] = std::move(layers);
         bundle.Add(id + "_v0.json", layout.dump(1));
-        AddAtlas(bundle, atlas, problems_, art);
+        AddAtlas(bundle, atlas, problems_, art, drawPages);
         art.bundles.insert(id);
         bundles.push_back(std::move(bundle));
     }
@@ -1245,7 +1249,7 @@ private:
         Canvas reward(72, 72);
         Painter::DrawIcon(reward, "coin", Rgb::Hex("#e8b830"));
         atlas.Add("fo_reward", std::move(reward));
-        AddAtlas(bundle, atlas, problems_, art);
+        AddAtlas(bundle, atlas, problems_, art, drawPages);
         art.bundles.insert("flyingobjects");
         bundles.push_back(std::move(bundle));
     }
@@ -1271,7 +1275,7 @@ private:
                 PaintPerson(portrait, pid, "_smile");
                 images.Add(pid, std::move(portrait));
                 GeneratedArt scratch;
-                AddAtlas(bundle, images, problems_, scratch);
+                AddAtlas(bundle, images, problems_, scratch, drawPages);
                 art.bundles.insert(bundle.name);
                 bundles.push_back(std::move(bundle));
             }
@@ -1394,6 +1398,7 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
         return report;
     }
     Generator gen(sources, report.problems);
+    gen.drawPages = !options.validateOnly;
     gen.BuildAll();
     auto builtIn = gen.BuiltInAtlases();
     for (auto& atlas : builtIn) {
