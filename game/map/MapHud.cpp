@@ -12,8 +12,10 @@
 #include "game/map/MapArt.h"
 #include "game/map/SectorActionsPanel.h"
 #include "game/offers/GameSpecialOfferIcon.h"
+#include "game/progression/challenges/ui/ChallengeIconViewer.h"
 #include "game/promotions/GameSpecialPromotionIcon.h"
 #include "game/promotions/SpecialCurrencyWheelOfFortuneIcon.h"
+#include "game/rewards/events/GameEffectIcon.h"
 #include "game/safe/SafePanel.h"
 #include "game/shop/ShopItem.h"
 #include "game/shop/ui/InternalShopPanel.h"
@@ -132,6 +134,8 @@ MapHud::Parts MapHud::Build(engine::Transform* canvas) {
     // One place above the safe: the promotion, or the wheel while none runs.
     parts.specialPromotionIcon = GameSpecialPromotionIcon::Build(parts.leftPanel);
     parts.wheelOfFortuneIcon = SpecialCurrencyWheelOfFortuneIcon::Build(parts.leftPanel);
+    // The second left column: timed icons, each with its countdown under it.
+    parts.gameEffectIcon = GameEffectIcon::Build(parts.leftPanel);
 
     // The shop's buttons; it slides with the others.
     parts.rightPanel = Panel(canvas, "RightPanel", {1.0f, 0.0f}, {-28.0f, 28.0f}, {170.0f, 170.0f});
@@ -188,10 +192,26 @@ MapHud::Parts MapHud::Build(engine::Transform* canvas) {
     parts.booksCount = Label(badge->transform(), "BooksCount", {0.5f, 0.5f}, {0.0f, 1.0f},
                              {64.0f, 40.0f}, 28, kDarkText);
     badge->gameObject()->SetActive(false);
+    // The second column left of the shops: the collections, with the count of
+    // collections ready to claim.
+    engine::Button* collections =
+        RoundButton(parts.rightPanel, "CollectionsButton", "hud_round_green", "icon_collections",
+                    {0.5f, 0.5f}, {-175.0f, 140.0f}, 120.0f);
+    OnUi(collections, &UIController::ShowCollectionWindow);
+    parts.collectionsNotification =
+        Picture(collections->transform(), "CollectionsBadge", "hud_count_badge", {1.0f, 1.0f},
+                {-4.0f, -4.0f}, {52.0f, 52.0f});
+    parts.collectionsNotification->raycastTarget = false;
+    parts.collectionsCount = Label(parts.collectionsNotification->transform(), "Count",
+                                   {0.5f, 0.5f}, {0.0f, 1.0f}, {46.0f, 40.0f}, 30, kLabel);
+    parts.collectionsNotification->gameObject()->SetActive(false);
     parts.internalShopNotification = Picture(shop->transform(), "Notification", "hud_red_dot",
                                              {1.0f, 1.0f}, {-6.0f, -6.0f}, {46.0f, 46.0f});
     parts.internalShopNotification->raycastTarget = false;
     parts.internalShopNotification->gameObject()->SetActive(false);
+
+    // The second right column, 175 left of the shop's: the main challenge at 280.
+    ChallengeIconViewer::Build(parts.rightPanel, -175.0f, 280.0f);
 
     parts.sectorActionsPanel = BuildSectorActionsPanel(canvas, parts);
     return parts;

@@ -10,6 +10,7 @@ class Transform;
 
 namespace game {
 
+class GameEffectIcon;
 class SafePanel;
 class GameSpecialPromotionIcon;
 class SectorActionsPanel;
@@ -19,8 +20,9 @@ class SpecialCurrencyWheelOfFortuneIcon;
 // button that leads to the next location, the left panel with the go-to-port
 // button and its red dot, the right panel with the internal shop's button,
 // its red dot and its sparkle, the main shop's and the branded-goods shop's
-// buttons (the latter with its red dot), the books button with its count, and
-// the sector actions panel that
+// buttons (the latter with its red dot), the daily gifts' button with its red
+// dot, the books button with its count, the collections button with its count
+// in a second column left of them, and the sector actions panel that
 // replaces them while a sector is selected.
 class MapHud {
 public:
@@ -36,10 +38,14 @@ public:
         engine::Text* booksCount = nullptr;
         // The daily button's red dot: a video or a news item waits.
         engine::Image* dailyNotification = nullptr;
+        // The collections button's badge and its count.
+        engine::Image* collectionsNotification = nullptr;
+        engine::Text* collectionsCount = nullptr;
         SectorActionsPanel* sectorActionsPanel = nullptr;
         SafePanel* safePanel = nullptr;
         GameSpecialPromotionIcon* specialPromotionIcon = nullptr;
         SpecialCurrencyWheelOfFortuneIcon* wheelOfFortuneIcon = nullptr;
+        GameEffectIcon* gameEffectIcon = nullptr;
     };
 
     static Parts Build(engine::Transform* canvas);

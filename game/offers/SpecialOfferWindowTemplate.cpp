@@ -13,6 +13,7 @@
 #include "game/offers/SpecialOfferRewardSlot.h"
 #include "game/offers/SpecialOfferWindow.h"
 #include "game/offers/SpecialOfferWindowContent.h"
+#include "game/shop/ui/ShopWindowFrame.h"
 #include "game/ui/WindowLook.h"
 
 #include <array>
@@ -88,34 +89,6 @@ void Arrow(SpecialOfferWindow& window, engine::Transform* root, bool left) {
     }
     hit->gameObject()->SetActive(false);
     arrow->gameObject()->SetActive(false);
-}
-
-ClaimRewardVideoBookPopup* BookPopup(engine::Transform* root) {
-    engine::Image* shade = P::Picture("ClaimRewardVideoBookPopup", root, {0.0f, 0.0f}, {0.0f, 0.0f},
-                                      Type::UI_ELEMENTS, "", {0.0f, 0.0f, 0.0f, 0.45f});
-    shade->rectTransform()->StretchToParent();
-    shade->raycastTarget = true;
-    auto* popup = shade->gameObject()->AddComponent<ClaimRewardVideoBookPopup>();
-    engine::Image* panel =
-        P::Picture("Panel", shade->transform(), {0.0f, kPanelY}, {620.0f, 560.0f},
-                   Type::UI_ELEMENTS, "window_frame", WindowLook::PANEL_COLOR, true);
-    P::Label("Title", panel->transform(), {0.0f, 220.0f}, {560.0f, 70.0f}, 46, P::TEXT_COLOR,
-             "special_offer_get_book")
-        ->SetBold(true);
-    engine::Image* book = P::Picture("Book", panel->transform(), {0.0f, 20.0f}, {280.0f, 280.0f},
-                                     Type::OTHER, ClaimRewardVideoBookPopup::NORMAL_BOOK);
-    book->preserveAspect = true;
-    popup->_bookImage = engine::Ref<engine::Image>(book);
-    engine::Button* ok = P::CaptionButton("ClaimButton", panel->transform(), {0.0f, -200.0f},
-                                          {300.0f, 100.0f}, "button_green", "ok");
-    engine::Ref<ClaimRewardVideoBookPopup> self(popup);
-    ok->SetListener([self] {
-        if (ClaimRewardVideoBookPopup* p = self.Get()) {
-            p->Claim();
-        }
-    });
-    shade->gameObject()->SetActive(false);
-    return popup;
 }
 
 }  // namespace
@@ -200,7 +173,8 @@ engine::GameObject* SpecialOfferWindow::BuildTemplate(engine::Transform* parent)
     window->_contentRectTransform = engine::Ref<engine::RectTransform>(strip);
     Arrow(*window, root, true);
     Arrow(*window, root, false);
-    window->_claimRewardVideoBookPopup = engine::Ref<ClaimRewardVideoBookPopup>(BookPopup(root));
+    window->_claimRewardVideoBookPopup = engine::Ref<ClaimRewardVideoBookPopup>(
+        ShopWindowFrame::ClaimBookPopup(root, kPanelY, ClaimRewardVideoBookPopup::NORMAL_BOOK));
     return root->gameObject();
 }
 

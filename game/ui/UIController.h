@@ -24,6 +24,8 @@ class Text;
 namespace game {
 
 class BaseWindow;
+class Effect;
+class GameEffectIcon;
 class GameSpecialPromotionIcon;
 class MapIntro;
 class MapSector;
@@ -56,7 +58,9 @@ public:
     engine::Ref<engine::GameObject> mapCanvas;
     engine::Ref<engine::Canvas> uiCanvas;
     engine::Ref<engine::Canvas> topCanvas;
+    // The collections button's badge and its count.
     engine::Ref<engine::Text> countText;
+    engine::Ref<engine::GameObject> collectionsNotification;
     engine::Ref<engine::GameObject> dailyRedNotification;
     engine::Ref<engine::GameObject> libraryRedNotification;
     engine::Ref<engine::GameObject> monetizrShopRedNotification;
@@ -77,6 +81,8 @@ public:
     // The promotion button and the wheel shortcut in its place.
     engine::Ref<GameSpecialPromotionIcon> specialPromotionIcon;
     engine::Ref<SpecialCurrencyWheelOfFortuneIcon> specialCurrencyWheelOfFortuneIcon;
+    // The running effects' countdown in the second left column.
+    engine::Ref<GameEffectIcon> gameEffectIcon;
     // Downloads a story location's videos and bundle; made with the facade
     // when the scene builder gives none.
     engine::Ref<Cutscene::CutsceneLoader> cutsceneLoader;
@@ -127,6 +133,10 @@ public:
     void ShowSkipTutorialWindow() { Push(WindowType::SkipTutorialWindow); }
     // Reports whether the current safe is full, then pushes the safe's window.
     void ShowSafeWindow();
+    // The challenge window of a slot (MAIN 0, EVENT 1): the slot is set first.
+    void ShowChallengeWindow(int32_t challengeType);
+    // Pushed, then filled for the slot.
+    void ShowChallengeEntranceWindow(int32_t challengeType);
     // Not a stacked window: the save-error panel over the map, with its own rule
     // against showing again within a minute.
     void ShowSaveGameErrorPanel();
@@ -164,11 +174,20 @@ public:
     void ShowHangarWindow() { ShowInternalShopWindow(InternalShopCategory::FLYING_OBJECTS); }
     void ShowMapDecorationWindow() { ShowInternalShopWindow(InternalShopCategory::STATUES); }
     void ShowShopInfoWindow();
+    // The collections window, scrolled to the promoted collection or to the given one.
+    void ShowCollectionWindow();
+    void ShowCollection(const std::string& collectionId);
+    // The collections button's badge: the collections ready to claim, hidden at 0.
+    void CheckCollectionStatus(const std::string& collectionId);
     // The promotion window, pushed as it is.
     void ShowSpecialPromotionWindow();
     // Refreshes the promotion icon, then the wheel shortcut.
     void ShowSpecialPromotionIcon();
     void ShowSellFlyingObjectWindow(const std::string& flyingObjectId);
+    // The effect icon made for the effect, shown while an effect has time left.
+    void ShowGameEffectIcon(const Effect& effect);
+    // The code of a game-event screen and the effect it starts.
+    void ShowGameEventPromoCodeWindow(const std::string& promoCode, const std::string& effectId);
     // The branded-goods shop, at row 0 or scrolled to a row; both mark the
     // items the stars reach as seen first. The popup announces one item.
     void ShowMonetizrShopWindow();
@@ -248,6 +267,9 @@ private:
 
     engine::Subscription lootBoxCountChange_;
     bool IsStacked(const BaseWindow* window) const;
+    void OpenCollections(const std::string& collectionId);
+
+    engine::Subscription collectionReceived_;
 };
 
 }  // namespace game
