@@ -102,8 +102,9 @@ void DailyWindow::SwitchTab(DailyTab::Type tab) {
             animated = (header.Tab == DailyTab::Type::VIDEO && ui->CanShowVideoParticle()) ||
                        (header.Tab == DailyTab::Type::NEWS && ui->CanShowNewsParticle());
         }
+        // The current tab shows only its highlighted face's title.
         if (engine::GameObject* plain = header.InactiveDefaultTitle.Get()) {
-            plain->SetActive(!animated);
+            plain->SetActive(!current && !animated);
         }
         if (engine::GameObject* lively = header.InactiveAnimatedTitle.Get()) {
             lively->SetActive(animated);

@@ -64,16 +64,20 @@ TEST(DailyScriptTest, AFreshGameClaimsItsFirstGiftAndALaterDateOpensTheNextDay) 
     // The new player's first day pays 100 coins over the starting 2500.
     EXPECT_EQ(SavedAmount(SavedGame(folder), R::MAIN_CURRENCY), 2600);
 
-    // Two days later (the claim moved back): the second day, open.
+    // Two days later (the claim moved back): the second day, open. The run gets
+    // a folder of its own, so the other sizes start from this save too.
     RewriteClaimTime(folder, daily["ClaimTimestamp"].get<int64_t>() - 2 * kDay);
+    testsupport::TempDir later;
+    std::filesystem::copy(folder, testsupport::ScriptDataDir(later.path()),
+                          std::filesystem::copy_options::recursive);
     startup_test::ResetStatics();
     const testsupport::ScriptRun next =
-        testsupport::PlayScript(dir.path(), "daily_next_day.txt", {"daily_next_day.png"});
+        testsupport::PlayScript(later.path(), "daily_next_day.txt", {"daily_next_day.png"});
     ASSERT_EQ(next.exitCode, 0);
     testsupport::ExpectScreenshot(next.shots.at(0));
-    const nlohmann::json later = Dumped(next.dataDir)["dailyData"];
-    EXPECT_EQ(later["CurrentDay"], 1);
-    EXPECT_EQ(later["Completed"], true);
+    const nlohmann::json nextDay = Dumped(next.dataDir)["dailyData"];
+    EXPECT_EQ(nextDay["CurrentDay"], 1);
+    EXPECT_EQ(nextDay["Completed"], true);
 }
 
 [[noreturn]] void Child(const std::vector<std::string>& args) {
