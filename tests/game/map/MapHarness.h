@@ -58,6 +58,23 @@ inline void CloseDailyGifts(testsupport::TestGame& game) {
     }
 }
 
+// The same once the gifts have had their moment to pop up (a map start's
+// other windows come first); nothing when they do not come.
+inline void CloseDailyGiftsWhenShown(testsupport::TestGame& game, double maxSeconds = 1.0) {
+    UIController* ui = GameManager::UIController.Get();
+    WindowManager* windows = GameManager::WindowManager.Get();
+    if (ui == nullptr || windows == nullptr || !ui->windowsCreator) {
+        return;
+    }
+    for (double waited = 0.0; waited < maxSeconds; waited += 0.1) {
+        if (windows->IsLastWindow(ui->windowsCreator->Get(WindowType::DailyWindow))) {
+            break;
+        }
+        game.StepSeconds(0.1);
+    }
+    CloseDailyGifts(game);
+}
+
 // Boots the game as the app does, accepts consent and waits for the map with
 // its first camera flight done.
 inline std::unique_ptr<testsupport::TestGame> BootToMap(const std::filesystem::path& dataDir,

@@ -8,6 +8,7 @@
 #include "game/tutorial/windows/CompleteTutorialWindow.h"
 #include "game/ui/UIController.h"
 #include "game/ui/WindowManager.h"
+#include "game/ui/WindowsCreator.h"
 #include "tests/support/StartupHarness.h"
 
 #include <gtest/gtest.h>
@@ -122,7 +123,9 @@ TEST_F(TutorialInPlay, NoOnTheSkipWindowEndsTheTutorialAndReportsTheSkip) {
     TapNamed("NoButton");
     game->Step();
 
-    EXPECT_FALSE(windows->HasWindows());
+    // The daily gifts open after the skip, alone.
+    EXPECT_EQ(windows->Windows().size(), 1u);
+    EXPECT_TRUE(GameManager::UIController->IsWindowStacked(WindowType::DailyWindow));
     EXPECT_TRUE(tutorial->IsAllCompleted());
     EXPECT_EQ(ReportsOf({"skip_tutorial", "tutorial_step"}), kSkipReports);
 
@@ -134,7 +137,10 @@ TEST_F(TutorialInPlay, NoOnTheSkipWindowEndsTheTutorialAndReportsTheSkip) {
         *game, [] { return GameManager::MapController && GameManager::MapController->startedUp(); },
         4000, "the map after a restart"));
     EXPECT_TRUE(GameManager::PlayerManager->IsTutorialCompleted());
-    EXPECT_FALSE(GameManager::WindowManager->HasWindows());
+    // Only the daily gifts a finished tutorial's map start brings.
+    for (IWindow* w : GameManager::WindowManager->Windows()) {
+        EXPECT_EQ(w, GameManager::UIController->windowsCreator->Get(WindowType::DailyWindow));
+    }
 }
 
 TEST_F(TutorialInPlay, TheCompleteTutorialPanelSkipsOnYesAndOnlyHidesOnNo) {
