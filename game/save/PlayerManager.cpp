@@ -1,6 +1,7 @@
 #include "game/save/PlayerManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/AtomicFile.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/FileUtil.h"
 #include "engine/io/IoSystem.h"
@@ -1145,10 +1146,22 @@ void PlayerManager::LoadSaveData() {
             prefs->DeleteKey(NewTutorialManager::TutorialKey);
             prefs->Save();
         }
-        // An unfinished tutorial starts over on a fresh game; only a save that was
-        // read goes, never one that could not be.
+        // An unfinished tutorial starts over on a fresh game. The old save is kept
+        // aside, not deleted: a flipped bit in its tutorial record must not cost
+        // the player's progress and purchases. Only a save that was read moves.
         if (loaded && IsSaveExist()) {
-            engine::FileUtil::Remove(saveDataFilePath);
+            std::filesystem::path aside =
+                engine::AtomicFile::MoveAside(saveDataFilePath, Common::Clock(), "restart");
+            if (aside.empty()) {
+                engine::Log::Error(
+                    "save file {} could not be moved aside for the tutorial's new start; it is "
+                    "kept as it is and this run is not saved",
+                    saveDataFilePath.string());
+                damagedInPlace = true;
+            } else {
+                engine::Log::Info("the tutorial starts over; the old save is kept as {}",
+                                  aside.string());
+            }
         }
         loaded.reset();
     }

@@ -88,6 +88,23 @@ TEST(SaveFlow, UnfinishedTutorialOnTheNewestPatchStartsOver) {
     EXPECT_NE(ReadSave(run.savePath()).playerInfo->playerId, "p4");
 }
 
+TEST(SaveFlow, TheSaveATutorialRestartDropsIsKeptAsideNotDeleted) {
+    GameRun run(false);
+    WriteSave(run.savePath(), savetest::FromJsonFile("patch4_tutorial_open.json"));
+    const std::string before = engine::FileUtil::ReadBytes(run.savePath()).Text();
+    run.prefs().SetString("Tutorial", R"({"ids":["step1","step2"]})");
+    run.Init();
+    std::vector<std::string> kept;
+    for (const auto& e : std::filesystem::directory_iterator(run.dataDir())) {
+        if (e.path().filename().string().find(".restart-") != std::string::npos) {
+            kept.push_back(engine::FileUtil::ReadBytes(e.path()).Text());
+        }
+    }
+    EXPECT_EQ(kept, std::vector<std::string>{before}) << "byte for byte";
+    EXPECT_TRUE(CorruptCopies(run.dataDir()).empty()) << "not counted as damage";
+    EXPECT_NE(ReadSave(run.savePath()).playerInfo->playerId, "p4");
+}
+
 TEST(SaveFlow, OldSaveAtLevelSixCountsAsCompletedAndIsWrittenBack) {
     GameRun run(false);
     WriteSave(run.savePath(), savetest::FromJsonFile("patch2_level6_tutorial_open.json"));
@@ -206,8 +223,8 @@ TEST(SaveFlow, TheSaveWrittenInPlaceIsTheRecordItWouldBuild) {
     int sink = engine::Log::AddSink([&](engine::LogLevel level, std::string_view text) {
         slowSaves += level == engine::LogLevel::Error && text.find("slow way") != text.npos;
     });
-    for (const char* fixture : {"", "full_record.dat", "mordor_future_fields.dat",
-                                "old_save_sample_content.dat"}) {
+    for (const char* fixture :
+         {"", "full_record.dat", "mordor_future_fields.dat", "old_save_sample_content.dat"}) {
         SCOPED_TRACE(fixture);
         GameRun run(false);
         if (*fixture != '\0') {
