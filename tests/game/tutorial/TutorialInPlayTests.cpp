@@ -6,6 +6,7 @@
 #include "game/save/PlayerManager.h"
 #include "game/tutorial/NewTutorialManager.h"
 #include "game/tutorial/windows/CompleteTutorialWindow.h"
+#include "game/ui/BaseWindow.h"
 #include "game/ui/UIController.h"
 #include "game/ui/WindowManager.h"
 #include "game/ui/WindowsCreator.h"
@@ -138,8 +139,9 @@ TEST_F(TutorialInPlay, NoOnTheSkipWindowEndsTheTutorialAndReportsTheSkip) {
         4000, "the map after a restart"));
     EXPECT_TRUE(GameManager::PlayerManager->IsTutorialCompleted());
     // Only the daily gifts a finished tutorial's map start brings.
+    IWindow* daily = GameManager::UIController->windowsCreator->Get(WindowType::DailyWindow);
     for (IWindow* w : GameManager::WindowManager->Windows()) {
-        EXPECT_EQ(w, GameManager::UIController->windowsCreator->Get(WindowType::DailyWindow));
+        EXPECT_EQ(w, daily);
     }
 }
 
