@@ -83,7 +83,7 @@ struct Shape {
 constexpr Shape kShapes[] = {
     {"wait", 1}, {"frames", 1},     {"tap", 2},         {"tap-name", -1},    {"tap-any", -2},
     {"drag", 5}, {"back", 0},       {"screenshot", -1}, {"expect-scene", 1}, {"expect-text", -1},
-    {"quit", 0}, {"drag-name", -3}, {"scroll-to", -4},
+    {"quit", 0}, {"drag-name", -3}, {"scroll-to", -4},  {"type", -1},
 };
 
 }  // namespace

@@ -19,7 +19,7 @@ struct ScriptStep {
 // A play script: one command a line, '#' starts a comment. Commands:
 // wait S, frames N, tap X Y, tap-name TEXT, tap-any NAME..., drag X1 Y1 X2 Y2
 // S, drag-name FROM TO S, scroll-to NAME X1 Y1 X2 Y2 S, back, screenshot FILE,
-// expect-scene N, expect-text TEXT, quit. TEXT may be quoted to keep blanks at
+// expect-scene N, expect-text TEXT, type TEXT, quit. TEXT may be quoted to keep blanks at
 // its ends; a NAME with blanks is quoted. drag-name puts a finger down on FROM,
 // moves it to TO and lifts it there after S seconds, finding both as tap-name
 // does. scroll-to repeats the drag, a second apart, until tap-name could tap

@@ -11,8 +11,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -229,6 +231,23 @@ void PushKey(InputEvent::Type type, Key key) {
     e.type = type;
     e.key = key;
     Input::Push(e);
+}
+
+void PushText(char32_t c) {
+    InputEvent e;
+    e.type = InputEvent::Type::Text;
+    e.text = c;
+    Input::Push(e);
+}
+
+// The text field that has focus, if any.
+InputField* FocusedField() {
+    for (InputField* field : GameObject::FindObjectsOfType<InputField>()) {
+        if (field->isActiveAndEnabled() && field->isFocused()) {
+            return field;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -638,6 +657,17 @@ bool ScriptRunner::Run() {
         }
         Next();
         return true;
+    }
+    if (v == "type") {
+        if (FocusedField() == nullptr) {
+            Fail("no text field has focus (tap one first)");
+            return false;
+        }
+        for (char32_t c : Utf8::Decode(step.text)) {
+            PushText(c);
+        }
+        Next();
+        return false;
     }
     if (v == "quit") {
         Log::Info("script: {} quits", script_.name);

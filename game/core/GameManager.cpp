@@ -13,6 +13,7 @@
 #include "game/progression/challenges/ChallengeManager.h"
 #include "game/promotions/SpecialPromotionWindow.h"
 #include "game/promotions/SpecialPromotionsManager.h"
+#include "game/rewards/events/GameEventWindowContentPart.h"
 #include "game/save/PlayerManager.h"
 #include "game/services/GameNotificationManager.h"
 #include "game/services/OrvoManager.h"
@@ -192,6 +193,7 @@ void GameManager::ResetRunState() {
     CheckReturnToGameGiftStatus = true;
     ReturnToGameGiftStatus = false;
     SpecialPromotionWindow::_showSpecialPromotion = true;
+    GameEventWindowContentPart::AddShareRewardOnlyOnceInSession = true;
 }
 
 bool GameManager::IsLiveInstance() const {

@@ -25,6 +25,7 @@
 #include "game/progression/challenges/ChallengeManager.h"
 #include "game/promotions/SpecialPromotionsManager.h"
 #include "game/rewards/events/EffectsManager.h"
+#include "game/rewards/events/GameEventManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/GameNotificationManager.h"
 #include "game/services/OrvoManager.h"
@@ -70,6 +71,8 @@ engine::GameObject* LoaderScene::CreateServicesObject() {
     go->AddComponent<LootBoxManager>();
     // Before the save load, which hands it the running and completed effects.
     go->AddComponent<EffectsManager>();
+    // Before the save load, which hands it the introduced events.
+    go->AddComponent<GameEventManager>();
     go->AddComponent<HintManager>();
     go->AddComponent<LeaderboardManager>();
     go->AddComponent<UpgradeManager>();

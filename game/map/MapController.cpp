@@ -32,6 +32,7 @@
 #include "game/monetizr/MonetizrDatabase.h"
 #include "game/monetizr/MonetizrManager.h"
 #include "game/rewards/events/EffectsManager.h"
+#include "game/rewards/events/GameEventManager.h"
 #include "game/safe/SafeController.h"
 #include "game/save/PlayerManager.h"
 #include "game/services/SimpleGameServerManager.h"
@@ -248,8 +249,11 @@ void MapController::StartUp() {
 
     FillBuildingSectors();
     SetBuildingUpgradeIcon();
-    // GameEventManager.Init() once game events are built.
-    GameManager::LogEmptySlot("GameEventManager", "Init");
+    if (GameEventManager* events = GameManager::GameEventManager.Get()) {
+        events->Init();
+    } else {
+        GameManager::LogEmptySlot("GameEventManager", "Init");
+    }
     if (FlyingObjectManager* flying = GameManager::FlyingObjectManager.Get()) {
         flying->ResetPaths();
         if (flying->IsAnyFlyingObjectOnMap()) {
@@ -587,9 +591,7 @@ void MapController::GameEvents() {
     if (tutorial == nullptr || !tutorial->IsAllCompleted()) {
         return;
     }
-    // GameEventManager.GetUninitialized(), their window after 1.5 s and the icon of
-    // the first active event.
-    GameManager::LogEmptySlot("GameEventManager", "IsAnyGameEventActive");
+    GameEventManager::IntroduceGameEvents(GameEventWindowDelay);
 }
 
 void MapController::CheckReturnToGameGiftAndSafeIconStatus() {

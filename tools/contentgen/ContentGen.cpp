@@ -715,6 +715,7 @@ public:
         out.push_back(OfferContent::WheelOfFortuneAtlas());
         out.push_back(PromotionContent::SpecialPromotionsAtlas());
         out.push_back(ChallengeContent::Atlas());
+        out.push_back(EventContent::GameEventsAtlas(*src_.map));
 
         out.push_back(LocationPictures());
         out.push_back(BuildingUpgradePictures());
