@@ -63,6 +63,9 @@ private:
     GameEventManager* events_manager_ = nullptr;
 };
 
+// The tests' wall clock once a world has started: its first whole second.
+constexpr int64_t kNow = 1767225600 + 1;
+
 std::vector<std::string> Ids(const std::vector<GameEvent>& events) {
     std::vector<std::string> out;
     for (const GameEvent& e : events) {
@@ -74,7 +77,7 @@ std::vector<std::string> Ids(const std::vector<GameEvent>& events) {
 // An event runs from its first second up to, not including, its end; each
 // running one counts down to its end under its own id.
 TEST(GameEventManager, ActiveFromItsStartUpToItsEndInContentOrder) {
-    const int64_t now = Common::UTCNowTimestamp();
+    const int64_t now = kNow;
     EventsWorld world(
         {Dated("late_game_event", now + 1, now + 100), Dated("b_game_event", now, now + 50),
          Dated("over_game_event", now - 100, now), Dated("a_game_event", now - 100, now + 3600)});
@@ -97,7 +100,7 @@ TEST(GameEventManager, ActiveFromItsStartUpToItsEndInContentOrder) {
 // An event's countdown end is heard once, while it is still listed, and
 // drops it; other timers' ends change nothing.
 TEST(GameEventManager, ItsCountdownsEndFinishesTheEvent) {
-    const int64_t now = Common::UTCNowTimestamp();
+    const int64_t now = kNow;
     EventsWorld world(
         {Dated("a_game_event", now - 10, now + 3), Dated("b_game_event", now, now + 60)});
     world.Events().Init();
@@ -116,7 +119,7 @@ TEST(GameEventManager, ItsCountdownsEndFinishesTheEvent) {
 // Introduced ids are kept without duplicates, saved, and loaded again; the
 // active events not introduced keep the active order.
 TEST(GameEventManager, IntroducedIdsAreSavedOnceAndSurviveARestart) {
-    const int64_t now = Common::UTCNowTimestamp();
+    const int64_t now = kNow;
     EventsWorld world({Dated("a_game_event", now - 10, now + 600),
                        Dated("b_game_event", now - 10, now + 600),
                        Dated("c_game_event", now - 10, now + 600)});
