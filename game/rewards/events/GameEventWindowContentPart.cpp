@@ -106,7 +106,12 @@ void GameEventWindowContentPart::Create(const GameEventWindowData& data, bool is
     if (engine::Text* t = windowTitle.Get()) {
         t->SetText(Lockit(data.WindowTitleId));
         t->SetUpperCase(true);
-        t->gameObject()->SetActive(_destination != Destination::ShareWithPromoCodeAndEffect);
+        // The promo screen shows no window title, nor the bar it stands on.
+        const bool shown = _destination != Destination::ShareWithPromoCodeAndEffect;
+        t->gameObject()->SetActive(shown);
+        if (engine::Transform* bar = t->transform()->parent()) {
+            bar->gameObject()->SetActive(shown);
+        }
     }
     SetActive(closeButton, _last);
     if (engine::Button* go = goButton.Get()) {

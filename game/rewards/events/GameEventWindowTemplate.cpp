@@ -44,7 +44,7 @@ engine::Button* ScreenButton(GameEventWindowContentPart* part, const char* name,
 void Arrow(GameEventWindow& window, engine::Transform* root, bool left) {
     const float side = left ? -1.0f : 1.0f;
     engine::Button* arrow = P::CaptionButton(left ? "LeftArrowButton" : "RightArrowButton", root,
-                                             {side * (kPanel.x / 2.0f + 95.0f), kPanelY},
+                                             {side * (kPanel.x / 2.0f + 10.0f), kPanelY},
                                              {120.0f, 120.0f}, "button_blue", nullptr);
     engine::Text* mark =
         arrow->transform()->Find("Label")->gameObject()->GetComponent<engine::Text>();
@@ -97,11 +97,11 @@ GameEventWindowContentPart* BuildScreen(engine::Transform* parent) {
                    {0.98f, 0.95f, 0.88f, 0.92f}, true);
     plate->raycastTarget = false;
     engine::Text* title =
-        P::Label("Title", plate->transform(), {0.0f, 175.0f}, {640.0f, 110.0f}, 50, P::TEXT_COLOR);
+        P::Label("Title", plate->transform(), {0.0f, 165.0f}, {640.0f, 130.0f}, 46, P::TEXT_COLOR);
     title->SetBold(true);
     part->title = engine::Ref<engine::Text>(title);
-    engine::Text* description = P::Label("Description", plate->transform(), {0.0f, -50.0f},
-                                         {640.0f, 330.0f}, 36, P::TEXT_COLOR);
+    engine::Text* description = P::Label("Description", plate->transform(), {0.0f, -70.0f},
+                                         {640.0f, 320.0f}, 36, P::TEXT_COLOR);
     part->description = engine::Ref<engine::Text>(description);
 
     const float spread = kButton.x + 50.0f;
