@@ -2,6 +2,7 @@
 
 #include "game/audio/Sound.h"
 #include "game/content/records/AdditionalFeature.h"
+#include "game/content/records/CollectionRecords.h"
 #include "game/core/Config.h"
 #include "tools/contentgen/EventContent.h"
 
@@ -437,6 +438,103 @@ struct Checker {
         Music(Text(gp, "mapMusicId"), "game parameter mapMusicId");
     }
 
+    // The collections: five items each with a need and a price, each item in one
+    // collection only, paying rewards with their texts and pictures (the row shows
+    // the first), and a promotion table whose rows last a while at a discount.
+    void Collections(const Json& map) {
+        for (const char* id :
+             {"collections", "collect", "rewards", "collection_promotion", "#get_reward"}) {
+            lockitIds.insert(id);
+        }
+        const Json& collections = List(map, "collections");
+        if (collections.size() < 2) {
+            Fail("the map has {} collections; it needs at least 2", collections.size());
+        }
+        std::set<std::string> ids;
+        std::set<std::string> items;
+        for (const auto& c : collections) {
+            const std::string id = Text(c, "id");
+            if (!ids.insert(id).second) {
+                Fail("collection \"{}\": the id is used twice", id);
+            }
+            lockitIds.insert(id);
+            const Json& rows = List(c, "items");
+            if (rows.size() != static_cast<size_t>(game::Collection::MAX_COLLECTION_DATA)) {
+                Fail("collection \"{}\": has {} items, needs {}", id, rows.size(),
+                     game::Collection::MAX_COLLECTION_DATA);
+            }
+            for (const auto& item : rows) {
+                const std::string itemId = Text(item, "id");
+                if (!items.insert(itemId).second) {
+                    Fail("collection item \"{}\" is in more than one place", itemId);
+                }
+                if (Int(item, "value", -1) <= 0 || Int(item, "price", -1) <= 0) {
+                    Fail("collection item \"{}\": its value and price must be above 0", itemId);
+                }
+                if (Text(item, "collectionId") != id) {
+                    Fail("collection item \"{}\": names collection \"{}\", is in \"{}\"", itemId,
+                         Text(item, "collectionId"), id);
+                }
+                if (art != nullptr && !HasSprite("COLLECTION", itemId)) {
+                    Fail("the collection item picture \"{}\" is not in COLLECTION", itemId);
+                }
+            }
+            const Json& rewards = List(c, "rewards");
+            if (rewards.empty() || Int(rewards[0], "type", kNone) == kNone) {
+                Fail("collection \"{}\": its first reward row, the one its row shows, pays nothing",
+                     id);
+            }
+            for (const auto& r : rewards) {
+                const int type = Int(r, "type", kNone);
+                if (type == kNone) {
+                    continue;
+                }
+                const std::string rewardId = Text(r, "id");
+                if (type < 0 || type > kNone) {
+                    Fail("collection \"{}\": reward \"{}\" has type {}, not a resource", id,
+                         rewardId, type);
+                }
+                if (Int(r, "value", 0) <= 0) {
+                    Fail("collection \"{}\": reward \"{}\" pays {}", id, rewardId,
+                         Int(r, "value", 0));
+                }
+                lockitIds.insert(rewardId);
+                if (art != nullptr && !HasSprite("COLLECTION", rewardId)) {
+                    Fail("the collection reward picture \"{}\" is not in COLLECTION", rewardId);
+                }
+            }
+        }
+        const Json& table = List(Field(map, "additionalFeature"), "promotionForCollectionData");
+        if (table.empty()) {
+            Fail("the collection promotion table has no rows");
+        }
+        for (size_t i = 0; i < table.size(); ++i) {
+            const Json& discount = Field(table[i], "discount");
+            const double d = discount.is_number() ? discount.get<double>() : -1.0;
+            if (Int(table[i], "time", -1) <= 0 || d <= 0.0 || d >= 1.0) {
+                Fail(
+                    "collection promotion row {}: needs a time above 0 and a discount between 0 "
+                    "and 1",
+                    i);
+            }
+        }
+        if (art == nullptr) {
+            return;
+        }
+        for (const char* sprite :
+             {"grey_button", "green_button", "button_blue", "button_green", "button_red", "slot",
+              "icon_check", "summary_collection_slot_bg", "summary_reward_slot_bg"}) {
+            if (!HasSprite("UI_ELEMENTS", sprite)) {
+                Fail("the collections window's sprite \"{}\" is not in UI_ELEMENTS", sprite);
+            }
+        }
+        for (const char* sprite : {"icon_collections", "hud_count_badge"}) {
+            if (!HasSprite("MAP_HUD", sprite)) {
+                Fail("the collections button's sprite \"{}\" is not in MAP_HUD", sprite);
+            }
+        }
+    }
+
     // The sounds the code plays by name, and a map music rotation of music tracks.
     void Sounds() {
         if (src.sounds == nullptr) {
@@ -830,15 +928,17 @@ struct Checker {
         const Json& gp = Field(Field(map, "additionalFeature"), "gameParameters");
         const std::string url = Text(gp, "ratingFormUrl");
         if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
-            Fail("game parameter ratingFormUrl \"{}\": the feedback form must be an http or "
-                 "https page",
-                 url);
+            Fail(
+                "game parameter ratingFormUrl \"{}\": the feedback form must be an http or "
+                "https page",
+                url);
         }
         const int threshold = Int(gp, "ratingFormStars", -1);
         if (threshold < 1 || threshold > 4) {
-            Fail("game parameter ratingFormStars {}: a 1-5 rating must be able to fall on either "
-                 "side of it (1 to 4)",
-                 threshold);
+            Fail(
+                "game parameter ratingFormStars {}: a 1-5 rating must be able to fall on either "
+                "side of it (1 to 4)",
+                threshold);
         }
         if (Int(gp, "ratingStarsInterval", 0) <= 0) {
             Fail("game parameter ratingStarsInterval must be above 0");
@@ -864,12 +964,49 @@ struct Checker {
         }
     }
 
+    // The guided tour: its texts, its pictures, and the first scene it plays
+    // ("lucys_trunk" of "sector_46", a hidden-object location).
+    void GuidedTour(const Json& map) {
+        for (const char* id :
+             {"tutorial_skip", "tutorial_step_1", "tutorial_step_3a", "tutorial_step_3b",
+              "tutorial_step_3c", "tutorial_step_3d", "tutorial_step_4a", "tutorial_step_4b"}) {
+            lockitIds.insert(id);
+        }
+        bool firstScene = false;
+        for (const auto& sector : List(map, "sectors")) {
+            if (Text(sector, "id") != "sector_46") {
+                continue;
+            }
+            for (const auto& loc : List(sector, "locations")) {
+                firstScene =
+                    firstScene || (Text(loc, "id") == "lucys_trunk" && loc.value("isHO", false));
+            }
+        }
+        if (!firstScene) {
+            Fail(
+                "the tour's first scene: \"sector_46\" holds no hidden-object location "
+                "\"lucys_trunk\"");
+        }
+        if (art == nullptr) {
+            return;
+        }
+        for (const char* sprite : {"tutorial_bubble", "tutorial_arrow", "tutorial_next"}) {
+            if (!HasSprite("UI_ELEMENTS", sprite)) {
+                Fail("tour sprite \"{}\" is missing in UI_ELEMENTS", sprite);
+            }
+        }
+        if (!HasSprite("OTHER", "PlayerImage")) {
+            Fail("the guide's portrait \"PlayerImage\" is missing in OTHER");
+        }
+    }
+
     void Run() {
         const Json& map = *src.map;
         if (Text(map, "id").empty()) {
             Fail("the content database has no map id");
         }
         Features(map);
+        Collections(map);
         Sectors(map);
         LocationList();
         VideoPacksAndEnergyWindows();
@@ -883,6 +1020,7 @@ struct Checker {
         BuildingUpgrades(map);
         Resources();
         Sounds();
+        GuidedTour(map);
         Lockits();
         if (art != nullptr) {
             int maxUpgrades = Int(Field(*src.art, "map"), "maxUpgrades", 0);
@@ -942,7 +1080,8 @@ void AirshipObject(const std::string& name, const Json& obj, std::vector<std::st
             }
         }
         if (animator == nullptr) {
-            problems.push_back(where + " has no final animation (an Animator beside the controller)");
+            problems.push_back(where +
+                               " has no final animation (an Animator beside the controller)");
         } else {
             const Json& enabled = Field(*animator, "enabled");
             if (!enabled.is_boolean() || enabled.get<bool>()) {

@@ -13,6 +13,7 @@
 #include "game/localization/LanguageManager.h"
 #include "game/localization/LockitBehaviour.h"
 #include "game/map/MapController.h"
+#include "game/progression/challenges/ChallengeManager.h"
 #include "game/rewards/events/EffectsManager.h"
 #include "game/rewards/events/GameEventWindow.h"
 #include "game/save/PlayerManager.h"
@@ -114,6 +115,9 @@ void GameEventWindowContentPart::Create(const GameEventWindowData& data, bool is
         }
     }
     SetActive(closeButton, _last);
+    if (engine::GameObject* timer = eventChallengeTimer.Get()) {
+        timer->SetActive(_destination == Destination::EventChallenge);
+    }
     if (engine::Button* go = goButton.Get()) {
         if (auto* caption = go->gameObject()->GetComponentInChildren<LockitBehaviour>(true)) {
             caption->lockitId = GoCaption(_destination, _last && _screens > 1);
@@ -209,8 +213,11 @@ void GameEventWindowContentPart::GotoDestination() {
 }
 
 void GameEventWindowContentPart::GoToEventChallenge() {
-    // The challenge window of the event slot comes with the challenge windows.
-    GameManager::LogEmptySlot("UIController", "ShowChallengeWindow");
+    if (UIController* ui = WindowHelpers::Ui()) {
+        ui->ShowChallengeWindow(static_cast<int32_t>(ChallengeManager::ChallengeType::EVENT));
+    } else {
+        GameManager::LogEmptySlot("UIController", "ShowChallengeWindow");
+    }
 }
 
 void GameEventWindowContentPart::ReportShare() {

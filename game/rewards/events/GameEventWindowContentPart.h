@@ -9,6 +9,7 @@
 
 namespace engine {
 class Button;
+class GameObject;
 class Image;
 class Text;
 }  // namespace engine
@@ -34,6 +35,8 @@ public:
     engine::Ref<engine::Button> eventChallengeButton;
     engine::Ref<engine::Button> promoCodeButton;
     engine::Ref<engine::Button> shareButton;
+    // The event challenge's countdown, on the challenge screen only.
+    engine::Ref<engine::GameObject> eventChallengeTimer;
 
     void Create(const GameEventWindowData& data, bool isLast, int screensCount);
     // The screen's main button.

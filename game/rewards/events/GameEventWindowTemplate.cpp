@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/map/SectorWindowParts.h"
+#include "game/progression/challenges/ui/EventChallengeTimer.h"
 #include "game/rewards/events/GameEventWindow.h"
 #include "game/rewards/events/GameEventWindowContentPart.h"
 #include "game/ui/WindowLook.h"
@@ -117,6 +118,22 @@ GameEventWindowContentPart* BuildScreen(engine::Transform* parent) {
     part->eventChallengeButton = engine::Ref<engine::Button>(
         ScreenButton(part, "EventChallengeButton", body, spread, "button_green",
                      "event_button_challenge", &GameEventWindowContentPart::GoToEventChallenge));
+
+    // The event challenge's time left, in the middle of the button row.
+    engine::Image* timerPlate =
+        P::Picture("EventChallengeTimer", body, {0.0f, kButtonsY}, {400.0f, 90.0f},
+                   Type::UI_ELEMENTS, "slot", {0.98f, 0.95f, 0.88f, 0.92f}, true);
+    timerPlate->raycastTarget = false;
+    engine::Image* clock = P::Picture("Clock", timerPlate->transform(), {-150.0f, 0.0f},
+                                      {70.0f, 70.0f}, Type::UI_ELEMENTS, "clock_face");
+    clock->preserveAspect = true;
+    clock->raycastTarget = false;
+    engine::Text* timeLeft = P::Label("TimeLeft", timerPlate->transform(), {40.0f, 0.0f},
+                                      {290.0f, 70.0f}, 40, P::TEXT_COLOR);
+    timeLeft->SetBold(true);
+    auto* countdown = timerPlate->gameObject()->AddComponent<EventChallengeTimer>();
+    countdown->_timeText = engine::Ref<engine::Text>(timeLeft);
+    part->eventChallengeTimer = engine::Ref<engine::GameObject>(timerPlate->gameObject());
 
     engine::Button* close = WindowLook::CloseButton(
         body, "CloseButton", {kPanel.x / 2.0f - 30.0f, kPanel.y / 2.0f - 30.0f});

@@ -10,6 +10,7 @@
 #include "game/flying/FlyingObjectManager.h"
 #include "game/localization/LanguageManager.h"
 #include "game/progression/challenges/ChallengeManager.h"
+#include "game/progression/challenges/ui/ChallengeWindow.h"
 #include "game/rewards/events/EffectsManager.h"
 #include "game/rewards/events/GameEffectIcon.h"
 #include "game/rewards/events/GameEventIcon.h"
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <set>
 
@@ -40,6 +42,7 @@ constexpr int64_t kSummerStart = 1780272000;  // the sample event's start, 2026-
 constexpr int64_t kSummerEnd = 1893456000;
 constexpr int64_t kJuly = kSummerStart + 30 * 86400;
 constexpr const char* kSummer = "summer_game_event";
+constexpr int64_t kFairEnd = 4102444800;  // the sample's event challenge, 2100-01-01
 
 GameEventWindow* Window() {
     return dynamic_cast<GameEventWindow*>(GameManager::UIController->GameEventWindow());
@@ -130,6 +133,8 @@ struct EventsRun {
     std::optional<std::vector<GameEvent>> events;
     // The challenge service's slot emptied once the map has started.
     bool noChallenges = false;
+    // Changes to the content's events, made as the content arrives.
+    std::function<void(std::vector<GameEvent>&)> editEvents;
 };
 
 // The game booted as the app does, up to the map's finished start-up.
@@ -146,7 +151,7 @@ std::unique_ptr<testsupport::TestGame> Boot(const std::filesystem::path& dir, co
     t.dataDir = dir;
     t.startUnixMs = r.startUnix * 1000;
     auto game = std::make_unique<testsupport::TestGame>(t);
-    if (r.events) {
+    if (r.events || r.editEvents) {
         EXPECT_TRUE(startup_test::Until(
             *game,
             [] {
@@ -161,8 +166,11 @@ std::unique_ptr<testsupport::TestGame> Boot(const std::filesystem::path& dir, co
             8000, "the content"));
         // Another map's content: the same database with other events.
         auto* map = const_cast<MapDatabase*>(GameManager::ContentManager->GetMap("orvo"));
-        if (map != nullptr) {
+        if (map != nullptr && r.events) {
             map->gameEvents.Events = *r.events;
+        }
+        if (map != nullptr && r.editEvents) {
+            r.editEvents(map->gameEvents.Events);
         }
     }
     EXPECT_TRUE(startup_test::RunToMap(*game));
@@ -257,6 +265,62 @@ TEST(GameEventsInPlay, TheChallengeScreenNeedsARunningEventChallenge) {
         EXPECT_TRUE(Shown(Window()));
         EXPECT_EQ(Window()->currentScreen(), 0);
     }
+}
+
+// The challenge screen counts the event challenge down and opens its window;
+// when the challenge ends before the event, the window closes and comes back
+// for the event without the challenge screen.
+TEST(GameEventsInPlay, TheEventChallengesEndReopensTheWindowWithoutItsScreen) {
+    testsupport::TempDir dir;
+    EventsRun r;
+    // The sample's summer fair challenge runs until 2100: here the event
+    // lasts a day longer.
+    r.startUnix = kFairEnd - 20;
+    r.editEvents = [](std::vector<GameEvent>& events) {
+        ASSERT_FALSE(events.empty());
+        events.front().EndTimestamp = kFairEnd + 86400;
+    };
+    auto game = Boot(dir.path(), r);
+    AwaitWindow(*game);
+    ASSERT_TRUE(Shown(Window()));
+    const Challenge* fair = GameManager::ChallengeManager->GetEventChallenge();
+    ASSERT_NE(fair, nullptr);
+    ASSERT_EQ(fair->EndTimestamp, kFairEnd);
+    const int page = PageOf(D::EventChallenge);
+    ASSERT_GT(page, 0);
+    for (int i = 0; i < Window()->screensCount(); ++i) {
+        EXPECT_EQ(Screen(i)->eventChallengeTimer->activeSelf(), i == page) << "screen " << i;
+    }
+    PageRight(*game, page);
+    auto* timeLeft = Screen(page)
+                         ->eventChallengeTimer->transform()
+                         ->Find("TimeLeft")
+                         ->gameObject()
+                         ->GetComponent<engine::Text>();
+    ASSERT_NE(timeLeft, nullptr);
+    EXPECT_EQ(timeLeft->text(), Helper::FormatTime(ChallengeManager::SecondsLeft(*fair)));
+    game->StepSeconds(2);
+    EXPECT_EQ(timeLeft->text(), Helper::FormatTime(ChallengeManager::SecondsLeft(*fair)))
+        << "the label follows the challenge's ticks";
+
+    Tap(*game, Screen(page)->eventChallengeButton);
+    game->StepFrames(3);
+    BaseWindow* challengeWindow =
+        GameManager::UIController->windowsCreator->Get(WindowType::ChallengeWindow);
+    ASSERT_TRUE(Shown(challengeWindow));
+    EXPECT_EQ(ChallengeWindow::ChallengeType, ChallengeManager::ChallengeType::EVENT);
+    GameManager::WindowManager->RemoveWindow();
+    game->StepFrames(3);
+    ASSERT_TRUE(Shown(Window()));
+    EXPECT_EQ(Window()->currentScreen(), page) << "no rebuild while the event challenge runs";
+
+    game->StepSeconds(20);
+    EXPECT_EQ(GameManager::ChallengeManager->GetEventChallenge(), nullptr);
+    EXPECT_TRUE(Events().IsGameEventActive(kSummer));
+    ASSERT_TRUE(Shown(Window())) << "closed and shown again after 0.1 s";
+    EXPECT_EQ(Window()->currentScreen(), 0);
+    EXPECT_EQ(PageOf(D::EventChallenge), -1);
+    EXPECT_EQ(Destinations().front(), D::NextWindow);
 }
 
 // The first share of a run pays its reward before the sheet opens; a second
