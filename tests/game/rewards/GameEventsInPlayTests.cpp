@@ -298,10 +298,17 @@ TEST(GameEventsInPlay, TheEventChallengesEndReopensTheWindowWithoutItsScreen) {
                          ->gameObject()
                          ->GetComponent<engine::Text>();
     ASSERT_NE(timeLeft, nullptr);
-    EXPECT_EQ(timeLeft->text(), Helper::FormatTime(ChallengeManager::SecondsLeft(*fair)));
+    // The label moves on at the timer's ticks: up to a second behind the clock.
+    auto showsTimeLeft = [&] {
+        const int64_t left = ChallengeManager::SecondsLeft(*fair);
+        return timeLeft->text() == Helper::FormatTime(left) ||
+               timeLeft->text() == Helper::FormatTime(left + 1);
+    };
+    EXPECT_TRUE(showsTimeLeft()) << timeLeft->text();
+    const std::string before = timeLeft->text();
     game->StepSeconds(2);
-    EXPECT_EQ(timeLeft->text(), Helper::FormatTime(ChallengeManager::SecondsLeft(*fair)))
-        << "the label follows the challenge's ticks";
+    EXPECT_TRUE(showsTimeLeft()) << timeLeft->text();
+    EXPECT_NE(timeLeft->text(), before) << "the label follows the challenge's ticks";
 
     Tap(*game, Screen(page)->eventChallengeButton);
     game->StepFrames(3);
