@@ -33,6 +33,7 @@
 #include "game/monetizr/MonetizrManager.h"
 #include "game/progression/collections/CollectionManager.h"
 #include "game/rewards/events/EffectsManager.h"
+#include "game/rewards/events/GameEventManager.h"
 #include "game/safe/SafeController.h"
 #include "game/save/PlayerManager.h"
 #include "game/services/SimpleGameServerManager.h"
@@ -249,8 +250,11 @@ void MapController::StartUp() {
 
     FillBuildingSectors();
     SetBuildingUpgradeIcon();
-    // GameEventManager.Init() once game events are built.
-    GameManager::LogEmptySlot("GameEventManager", "Init");
+    if (GameEventManager* events = GameManager::GameEventManager.Get()) {
+        events->Init();
+    } else {
+        GameManager::LogEmptySlot("GameEventManager", "Init");
+    }
     if (FlyingObjectManager* flying = GameManager::FlyingObjectManager.Get()) {
         flying->ResetPaths();
         if (flying->IsAnyFlyingObjectOnMap()) {
@@ -589,9 +593,7 @@ void MapController::GameEvents() {
     if (tutorial == nullptr || !tutorial->IsAllCompleted()) {
         return;
     }
-    // GameEventManager.GetUninitialized(), their window after 1.5 s and the icon of
-    // the first active event.
-    GameManager::LogEmptySlot("GameEventManager", "IsAnyGameEventActive");
+    GameEventManager::IntroduceGameEvents(GameEventWindowDelay);
 }
 
 void MapController::CheckReturnToGameGiftAndSafeIconStatus() {

@@ -22,6 +22,7 @@
 #include "game/promotions/GameSpecialPromotionIcon.h"
 #include "game/promotions/SpecialCurrencyWheelOfFortuneIcon.h"
 #include "game/rewards/events/GameEffectIcon.h"
+#include "game/rewards/events/GameEventIcon.h"
 #include "game/safe/SafePanel.h"
 #include "game/shop/ui/ShopWindowsCreator.h"
 #include "game/tools/CutsceneDubug.h"
@@ -248,6 +249,7 @@ void MapScene::Build() {
     ui->specialCurrencyWheelOfFortuneIcon =
         engine::Ref<SpecialCurrencyWheelOfFortuneIcon>(hud.wheelOfFortuneIcon);
     ui->gameEffectIcon = engine::Ref<GameEffectIcon>(hud.gameEffectIcon);
+    ui->gameEventIcon = engine::Ref<GameEventIcon>(hud.gameEventIcon);
     ui->uiCanvas =
         engine::Ref<engine::Canvas>(uiCanvas->gameObject()->GetComponent<engine::Canvas>());
     ui->topCanvas =

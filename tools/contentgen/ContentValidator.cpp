@@ -955,6 +955,13 @@ struct Checker {
             Fail("the effect icon's sprite \"{}\" is not in UI_ELEMENTS",
                  EventContent::GAME_EFFECT_ICON);
         }
+        const EventContent::GameEventNeeds events = EventContent::CheckGameEvents(map, problems);
+        lockitIds.insert(events.lockits.begin(), events.lockits.end());
+        for (const std::string& sprite : events.sprites) {
+            if (art != nullptr && !HasSprite("GAME_EVENTS", sprite)) {
+                Fail("game event sprite \"{}\" is not in GAME_EVENTS", sprite);
+            }
+        }
     }
 
     // The guided tour: its texts, its pictures, and the first scene it plays
