@@ -20,6 +20,7 @@
 #include "game/map/tooltips/TooltipTemplates.h"
 #include "game/promotions/GameSpecialPromotionIcon.h"
 #include "game/promotions/SpecialCurrencyWheelOfFortuneIcon.h"
+#include "game/rewards/events/GameEffectIcon.h"
 #include "game/safe/SafePanel.h"
 #include "game/shop/ui/ShopWindowsCreator.h"
 #include "game/tools/CutsceneDubug.h"
@@ -230,6 +231,7 @@ void MapScene::Build() {
     ui->specialPromotionIcon = engine::Ref<GameSpecialPromotionIcon>(hud.specialPromotionIcon);
     ui->specialCurrencyWheelOfFortuneIcon =
         engine::Ref<SpecialCurrencyWheelOfFortuneIcon>(hud.wheelOfFortuneIcon);
+    ui->gameEffectIcon = engine::Ref<GameEffectIcon>(hud.gameEffectIcon);
     ui->uiCanvas =
         engine::Ref<engine::Canvas>(uiCanvas->gameObject()->GetComponent<engine::Canvas>());
     ui->topCanvas =

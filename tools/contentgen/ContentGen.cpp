@@ -7,6 +7,7 @@
 #include "tools/contentgen/ChallengeContent.h"
 #include "tools/contentgen/ContentSources.h"
 #include "tools/contentgen/ContentValidator.h"
+#include "tools/contentgen/EventContent.h"
 #include "tools/contentgen/IntroTimings.h"
 #include "tools/contentgen/LeaderboardContent.h"
 #include "tools/contentgen/MapSceneGen.h"
@@ -703,6 +704,7 @@ public:
         OfferContent::AddIconSprites(ui);
         SafeContent::AddPanelSprites(ui);
         PromotionContent::AddIconSprites(ui);
+        EventContent::AddIconSprites(ui);
         AddMainShopSprites(ui);
         TutorialArt::AddUiSprites(ui);
         out.push_back(std::move(ui));

@@ -4,6 +4,7 @@
 #include "game/content/records/AdditionalFeature.h"
 #include "game/core/Config.h"
 #include "game/save/StartResources.h"
+#include "tools/contentgen/EventContent.h"
 
 #include <nlohmann/json.hpp>
 
@@ -925,6 +926,18 @@ struct Checker {
         Fail("the tour's second scene \"greenhouse\" is not in \"sector_46\"");
     }
 
+    // Effects the game can run, and their map icon.
+    void TimedEvents(const Json& map) {
+        EventContent::CheckEffects(map, problems);
+        for (const char* id : EventContent::PROMO_CODE_LOCKITS) {
+            lockitIds.insert(id);
+        }
+        if (art != nullptr && !HasSprite("UI_ELEMENTS", EventContent::GAME_EFFECT_ICON)) {
+            Fail("the effect icon's sprite \"{}\" is not in UI_ELEMENTS",
+                 EventContent::GAME_EFFECT_ICON);
+        }
+    }
+
     // The guided tour: its texts, its pictures, and the first scene it plays
     // ("lucys_trunk" of "sector_46", a hidden-object location).
     void GuidedTour(const Json& map) {
@@ -979,6 +992,7 @@ struct Checker {
         PrestigeLevels(map);
         SocialLogin(map);
         RatingPrompt(map);
+        TimedEvents(map);
         BuildingUpgrades(map);
         Resources();
         Sounds();
