@@ -109,7 +109,8 @@ TutorialStep8Controller* TutorialStep8Controller::BuildTemplate(engine::Transfor
     engine::Button* go = TutorialTemplates::Copy(root, "gotoGreenhouseButtonObject", "button_green",
                                                  centre, exploreAt, {420.0f, 112.0f});
     TutorialPopup* popup = TutorialPopup::BuildTemplate(root, "popup", centre, {0.0f, 0.0f});
-    TutorialPopup* popup2 = TutorialPopup::BuildTemplate(root, "popup2", centre, {0.0f, -70.0f});
+    // Above the location's name, which the go copy's part leaves readable.
+    TutorialPopup* popup2 = TutorialPopup::BuildTemplate(root, "popup2", centre, {0.0f, 10.0f});
 
     auto* step = root->gameObject()->AddComponent<TutorialStep8Controller>();
     step->popup = engine::Ref<TutorialPopup>(popup);
