@@ -45,7 +45,7 @@ void TutorialStep5Controller::StartStep() {
 }
 
 void TutorialStep5Controller::PlaceAtTheSector() {
-    const engine::Vec2 at{0.25f * ChangingWindow::CanvasSizeX, OverlayY};
+    const engine::Vec2 at{0.25f * ChangingWindow::MeasuredCanvasWidth(), OverlayY};
     if (engine::Spotlight* overlay = circleBlend.Get()) {
         overlay->rectTransform()->SetAnchoredPosition(at);
     }

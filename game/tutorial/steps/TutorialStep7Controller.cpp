@@ -42,7 +42,8 @@ void TutorialStep7Controller::StartStep() {
     Show(fakeBlend ? fakeBlend->gameObject() : nullptr, false);
     Show(upgradeTooltipButtonObject ? upgradeTooltipButtonObject->gameObject() : nullptr, false);
     Show(arrow.Get(), false);
-    const engine::Vec2 at{0.25f * ChangingWindow::CanvasSizeX, TutorialStep5Controller::OverlayY};
+    const engine::Vec2 at{0.25f * ChangingWindow::MeasuredCanvasWidth(),
+                          TutorialStep5Controller::OverlayY};
     if (engine::Spotlight* overlay = circleBlend.Get()) {
         overlay->SetCutout({1.0f, 1.0f});
         overlay->rectTransform()->SetAnchoredPosition(at);

@@ -107,7 +107,8 @@ TEST_F(TutorialFirstUpgrade, TheFirstUpgradeIsBuiltCollectedOnceAndOpensTheSecon
     ASSERT_TRUE(step5->gameObject()->activeSelf());
     EXPECT_FALSE(GameManager::TooltipController->IsVisible());
     EXPECT_EQ(step5->circleBlend->rectTransform()->anchoredPosition(),
-              (engine::Vec2{0.25f * ChangingWindow::CanvasSizeX, -100.0f}));
+              (engine::Vec2{0.25f * ChangingWindow::MeasuredCanvasWidth(), -100.0f}));
+    EXPECT_GT(ChangingWindow::MeasuredCanvasWidth(), 0.0f);
     game->StepSeconds(0.78);
     EXPECT_FALSE(step5->upgradeReadyTooltipButton->gameObject()->activeSelf());
     game->StepSeconds(0.06);
