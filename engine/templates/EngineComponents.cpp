@@ -7,6 +7,7 @@
 #include "engine/input/BoxCollider2D.h"
 #include "engine/input/CircleCollider2D.h"
 #include "engine/input/DragFollow.h"
+#include "engine/input/FingerEvents.h"
 #include "engine/input/PolygonCollider2D.h"
 #include "engine/input/Selectable.h"
 #include "engine/input/Selector.h"
@@ -169,6 +170,17 @@ void RegisterInput(ComponentRegistry& r) {
         s.selectAgain = f.GetBool("selectAgain", s.selectAgain);
     });
     r.Register<DragFollow>("DragFollow");
+    r.Register<FingerEvents>("FingerEvents", [](FingerEvents& e, const TemplateFields& f) {
+        e.kind = Named<FingerEvents::Kind, 4>(f, "kind",
+                                              {{{"down", FingerEvents::Kind::Down},
+                                                {"update", FingerEvents::Kind::Update},
+                                                {"up", FingerEvents::Kind::Up},
+                                                {"tap", FingerEvents::Kind::Tap}}},
+                                              e.kind);
+        e.ignoreStartedOverUi = f.GetBool("ignoreStartedOverUi", e.ignoreStartedOverUi);
+        e.ignoreIsOverUi = f.GetBool("ignoreIsOverUi", e.ignoreIsOverUi);
+        e.requireStartedOverUi = f.GetBool("requireStartedOverUi", e.requireStartedOverUi);
+    });
 }
 
 void RegisterUi(ComponentRegistry& r) {
