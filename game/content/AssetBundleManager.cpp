@@ -520,6 +520,15 @@ engine::Routine AssetBundleManager::GetAssetBundle(std::string sceneId, int32_t 
             engine::Log::Debug("bundles: no content manager for layout \"{}\"", key);
         }
     }
+    // A puzzle location's pieces come as a template beside its layout.
+    const std::string templateName = sceneId + std::string(PUZZLE_TEMPLATE_SUFFIX);
+    if (std::optional<std::string> text = LoadTextAsset(*bundle, templateName)) {
+        if (content != nullptr) {
+            content->AddBundleText(sceneId, templateName, std::move(*text));
+        } else {
+            engine::Log::Debug("bundles: no content manager for \"{}\"", templateName);
+        }
+    }
     if (bundle->Contains(sceneId + ".atlas.json")) {
         std::string error;
         auto atlas = LoadAtlas(*bundle, sceneId, &error);
@@ -569,8 +578,8 @@ std::shared_ptr<engine::SpriteAtlas> AssetBundleManager::GetFlyingObjectsAtlas()
         return nullptr;
     }
     std::string error;
-    auto atlas = LoadAtlas(*flyingObjectsAssetBundle, std::string(FlyingObjectAssetBundleName),
-                           &error);
+    auto atlas =
+        LoadAtlas(*flyingObjectsAssetBundle, std::string(FlyingObjectAssetBundleName), &error);
     if (atlas == nullptr) {
         engine::Log::Warn("bundles: flying-object sprites: {}", error);
     }
