@@ -10,6 +10,7 @@
 #include "game/localization/LanguageManager.h"
 #include "game/monetizr/MonetizrManager.h"
 #include "game/offers/SpecialOffersManager.h"
+#include "game/progression/challenges/ChallengeManager.h"
 #include "game/promotions/SpecialPromotionWindow.h"
 #include "game/promotions/SpecialPromotionsManager.h"
 #include "game/save/PlayerManager.h"
@@ -96,8 +97,11 @@ void GameManager::Init() {
     } else {
         LogEmptySlot("MonetizrManager", "Init");
     }
-    // ChallengeManager.Init(): starts fetching "Challenge.json".
-    LogEmptySlot("ChallengeManager", "Init");
+    if (auto* challenges = ChallengeManager.Get()) {
+        challenges->Init();
+    } else {
+        LogEmptySlot("ChallengeManager", "Init");
+    }
     if (auto* orvo = OrvoManager.Get()) {
         orvo->Init();
     } else {

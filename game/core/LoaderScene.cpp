@@ -22,6 +22,7 @@
 #include "game/loot/LootBoxManager.h"
 #include "game/monetizr/MonetizrManager.h"
 #include "game/offers/SpecialOffersManager.h"
+#include "game/progression/challenges/ChallengeManager.h"
 #include "game/promotions/SpecialPromotionsManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/GameNotificationManager.h"
@@ -82,6 +83,8 @@ engine::GameObject* LoaderScene::CreateServicesObject() {
     // The branded-goods items, read from the built-in asset at start-up.
     go->AddComponent<MonetizrManager>();
     go->AddComponent<SpecialPromotionsManager>();
+    // The timed challenges of the content server.
+    go->AddComponent<ChallengeManager>();
     go->AddComponent<PurchasingManager>();
     go->AddComponent<SimpleGameServerManager>();
     go->AddComponent<AnalyticsManager>();

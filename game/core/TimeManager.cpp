@@ -5,6 +5,7 @@
 #include "game/content/ContentManager.h"
 #include "game/core/Common.h"
 #include "game/core/GameManager.h"
+#include "game/progression/challenges/ChallengeManager.h"
 #include "game/safe/SafeController.h"
 #include "game/save/PlayerManager.h"
 #include "game/shop/EnergyManager.h"
@@ -112,7 +113,7 @@ bool TimeManager::IsLasting(const std::string& id) const {
     if (std::find(kLastingIds.begin(), kLastingIds.end(), id) != kLastingIds.end()) {
         return true;
     }
-    if (id == "InfinityChallenge") {
+    if (id == ChallengeManager::INFINITY_CHALLENGE || IsChallenge(id)) {
         return true;
     }
     if (ShopManager* shop = GameManager::ShopManager.Get()) {
@@ -131,10 +132,21 @@ bool TimeManager::IsLasting(const std::string& id) const {
     } else {
         GameManager::LogEmptySlot("PlayerManager", "SafeController.CurrentSafeId");
     }
-    // The current main and event challenges (ChallengeManager) are lasting once
-    // those are built.
-    GameManager::LogEmptySlot("ChallengeManager", "current challenge ids");
     return false;
+}
+
+bool TimeManager::IsChallenge(const std::string& id) {
+    const ChallengeManager* challenges = GameManager::ChallengeManager.Get();
+    if (challenges == nullptr) {
+        GameManager::LogEmptySlot("ChallengeManager", "current challenge ids");
+        return false;
+    }
+    return challenges->IsRunning(id);
+}
+
+bool TimeManager::IsGameTimerId(std::string_view id) {
+    return id == ENERGY_REFILL_ID || id == ChallengeManager::INFINITY_CHALLENGE ||
+           std::find(kLastingIds.begin(), kLastingIds.end(), id) != kLastingIds.end();
 }
 
 void TimeManager::Clear() {

@@ -36,6 +36,10 @@ public:
     // Removes every timer that is not lasting, without raising OnTimeEnd.
     void Clear();
     bool IsLasting(const std::string& id) const;
+    // The id of the running main or event challenge.
+    static bool IsChallenge(const std::string& id);
+    // One of the fixed ids of the game's own timers (content ids aside).
+    static bool IsGameTimerId(std::string_view id);
 
     // Adds a frame's duration; runs at most one tick per frame and drops the rest.
     void Advance(double deltaSeconds);

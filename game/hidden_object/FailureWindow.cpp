@@ -13,6 +13,7 @@
 #include "game/core/GameManager.h"
 #include "game/hidden_object/HOSceneExit.h"
 #include "game/hidden_object/HOUIController.h"
+#include "game/progression/challenges/ChallengeManager.h"
 #include "game/save/PlayerManager.h"
 #include "game/shop/EnergyManager.h"
 #include "game/ui/EnergyPanel.h"
@@ -70,10 +71,17 @@ void FailureWindow::Close() {
 
 void FailureWindow::Create() {
     if (!_currentChallenge && _challengeType != NONE) {
-        // ChallengeManager.GetMainChallenge() for MAIN, GetEventChallenge() for
-        // EVENT, once challenges are built.
-        GameManager::LogEmptySlot(
-            "ChallengeManager", _challengeType == MAIN ? "GetMainChallenge" : "GetEventChallenge");
+        if (const ChallengeManager* challenges = GameManager::ChallengeManager.Get()) {
+            const Challenge* found = challenges->GetChallenge(
+                static_cast<ChallengeManager::ChallengeType>(_challengeType));
+            if (found != nullptr) {
+                _currentChallenge = *found;
+            }
+        } else {
+            GameManager::LogEmptySlot("ChallengeManager", _challengeType == MAIN
+                                                              ? "GetMainChallenge"
+                                                              : "GetEventChallenge");
+        }
     }
     if (!_currentChallenge || _challengeType == NONE) {
         PopAndReturn();
@@ -94,20 +102,18 @@ void FailureWindow::PopAndReturn() {
     BackToMap();
 }
 
-const FailureWindow::ChallengePlay* FailureWindow::PlayInProgress() const {
-    // ChallengeManager.GetPlayChallengeData() once challenges are built.
-    GameManager::LogEmptySlot("ChallengeManager", "GetPlayChallengeData");
-    return _currentChallenge ? &*_currentChallenge : nullptr;
+const ChallengeManager::PlayChallengeData* FailureWindow::PlayInProgress() {
+    return ChallengeManager::SelectedPlay();
 }
 
 void FailureWindow::UpdateView() {
-    const ChallengePlay* play = PlayInProgress();
+    const ChallengeManager::PlayChallengeData* play = PlayInProgress();
     if (engine::Button* start = _startGameButton.Get()) {
         start->gameObject()->SetActive(play != nullptr);
     }
     if (play != nullptr) {
         if (engine::Text* cost = _startGameEnergyValueText.Get()) {
-            cost->SetText(fmt::format("{}", play->GameCostValue));
+            cost->SetText(fmt::format("{}", play->Location.GameCostValue));
         }
     }
     // Neither ad button has a use here.
@@ -123,17 +129,16 @@ void FailureWindow::PlayAgain() {
     if (GameManager::DisableBackButton) {
         return;
     }
-    const ChallengePlay* play = PlayInProgress();
+    const ChallengeManager::PlayChallengeData* play = PlayInProgress();
     if (play == nullptr) {
         PopAndReturn();
         return;
     }
-    if (!HOSceneExit::PayForReplay(play->GameCostValue)) {
+    if (!HOSceneExit::PayForReplay(play->Location.GameCostValue)) {
         return;
     }
-    // ChallengeManager.GetSceneVersion() fixes the version of a challenge.
-    GameManager::SceneVersion =
-        play->sceneVersion ? *play->sceneVersion : HOSceneExit::ReplaySceneVersion();
+    // The challenge's own version first.
+    GameManager::SceneVersion = HOSceneExit::ReplaySceneVersion();
     GameManager::DisableBackButton = true;
     LostEnergyAnimation();
 }
@@ -201,8 +206,11 @@ void FailureWindow::LoadScene() {
 
 void FailureWindow::BackToMap() {
     GameManager::OpenChallengeWindow = NONE;
-    // ChallengeManager.DisableChallenge() once challenges are built.
-    GameManager::LogEmptySlot("ChallengeManager", "DisableChallenge");
+    if (ChallengeManager* challenges = GameManager::ChallengeManager.Get()) {
+        challenges->DisableChallenge();
+    } else {
+        GameManager::LogEmptySlot("ChallengeManager", "DisableChallenge");
+    }
     // A second exit (the button after a close) must not load twice.
     if (GameManager::DisableBackButton) {
         return;

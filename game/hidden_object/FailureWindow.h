@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Object.h"
+#include "game/progression/challenges/ChallengeManager.h"
 #include "game/ui/BaseWindow.h"
 
 #include <cstdint>
@@ -26,16 +27,6 @@ public:
     // A challenge type as the challenges keep it.
     enum ChallengeTypes : int32_t { MAIN = 0, EVENT = 1, NONE = 2 };
 
-    // What the failed challenge play is, as the challenge manager reports it:
-    // the challenge, its location's energy cost and the layout version it fixes.
-    struct ChallengePlay {
-        std::string challengeId;
-        int32_t type = NONE;
-        std::string locationId;
-        int32_t GameCostValue = 0;
-        std::optional<int32_t> sceneVersion;
-    };
-
     engine::Ref<engine::Button> _startGameButton;
     engine::Ref<engine::Text> _startGameEnergyValueText;
     engine::Ref<engine::Button> _watchAdButton;
@@ -48,8 +39,8 @@ public:
     engine::Ref<engine::Image> _energyPanelIcon;
     bool _showExtraEnergyWindowOneTime = false;
     int32_t _challengeType = NONE;
-    // Kept once found, for a second time-out in the same scene.
-    std::optional<ChallengePlay> _currentChallenge;
+    // The failed play's challenge, kept once found, for a second time-out in the same scene.
+    std::optional<Challenge> _currentChallenge;
 
     int32_t ChallengeType() const { return _challengeType; }
     void SetChallengeType(int32_t type) { _challengeType = type; }
@@ -67,9 +58,8 @@ public:
 private:
     void Create();
     void UpdateView();
-    // The challenge play in progress: asked of the challenge manager, whose
-    // answer is the challenge this window found.
-    const ChallengePlay* PlayInProgress() const;
+    // The challenge play in progress, as the challenge manager has it selected.
+    static const ChallengeManager::PlayChallengeData* PlayInProgress();
     void ShowExtraEnergyWindowIfNeeded();
     void ShowExtraEnergyWindowWithDelay(float time);
     void LostEnergyAnimation();

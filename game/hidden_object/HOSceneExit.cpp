@@ -9,6 +9,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/TimeManager.h"
 #include "game/hidden_object/HOUIController.h"
+#include "game/progression/challenges/ChallengeManager.h"
 #include "game/save/PlayerManager.h"
 #include "game/shop/EnergyManager.h"
 #include "game/shop/StoreBehaviour.h"
@@ -76,7 +77,19 @@ int32_t HOSceneExit::ReplaySceneVersion() {
                                    ? content->GetLocation(GameManager::MapId, GameManager::SectorId,
                                                           GameManager::LocationId)
                                    : nullptr;
-    if (location == nullptr || !location->isHO || location->hoLocation.GetVersionCount() <= 1) {
+    if (location == nullptr || !location->isHO) {
+        return GameManager::SceneVersion;
+    }
+    const int32_t versions = location->hoLocation.GetVersionCount();
+    // A challenge play fixes its version; never one the location does not ship.
+    if (const ChallengeManager* challenges = GameManager::ChallengeManager.Get()) {
+        if (std::optional<int32_t> fixed = challenges->GetSceneVersion()) {
+            return std::clamp(*fixed, 0, std::max(0, versions - 1));
+        }
+    } else {
+        GameManager::LogEmptySlot("ChallengeManager", "GetSceneVersion");
+    }
+    if (versions <= 1) {
         return GameManager::SceneVersion;
     }
     const PlayerManager* player = GameManager::PlayerManager.Get();
@@ -87,7 +100,7 @@ int32_t HOSceneExit::ReplaySceneVersion() {
     const int32_t stars =
         player->GetStars(GameManager::MapId, GameManager::SectorId, GameManager::LocationId);
     // Never a version the location does not ship.
-    return std::clamp(std::min(stars, 4), 0, location->hoLocation.GetVersionCount() - 1);
+    return std::clamp(std::min(stars, 4), 0, versions - 1);
 }
 
 bool HOSceneExit::PayForReplay(int32_t cost) {

@@ -27,6 +27,7 @@ struct Finger;
 
 namespace game {
 
+struct Challenge;
 class FdCamera;
 class Flashlight;
 class FloatingTextController;
@@ -202,8 +203,7 @@ public:
     // The topmost tap area at the point, through that camera only.
     engine::Collider2D* HitTest(engine::Vec2 screenPoint) const;
 
-    // Whether this play belongs to a challenge (asked of the challenges,
-    // which are not built yet: never).
+    // Whether this play belongs to a challenge: the challenges have a play selected.
     bool IsChallengePlay() const;
     // The challenge type of this play; NONE without a challenge.
     int32_t ChallengeType() const;
@@ -232,6 +232,12 @@ private:
     void StopTimer();
     bool IsItemOwned(const std::string& itemId, bool searchEverything) const;
     void ReportPlayed() const;
+    // The running challenge of a hidden-object challenge play, or null.
+    const Challenge* PlayedChallenge() const;
+    // The challenge's countdown in seconds; -1 when the play has none.
+    int32_t ChallengeTimeLimit() const;
+    // The end of a challenge play: its score goes to the challenge.
+    void ShowChallengeResults();
 
     engine::Subscription sceneCreated_;
     engine::Subscription itemSelected_;

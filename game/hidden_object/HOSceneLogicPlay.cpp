@@ -32,6 +32,7 @@
 #include "game/hidden_object/TweenPath.h"
 #include "game/hint/HintSwapper.h"
 #include "game/leaderboard/LeaderboardManager.h"
+#include "game/progression/challenges/ChallengeManager.h"
 #include "game/save/PlayerManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/OrvoManager.h"
@@ -412,15 +413,63 @@ void HOSceneLogic::ReportPlayed() const {
     ToBothReporters([&](AnalyticsReporter& r) { r.ReportLocationPlayed(id); });
 }
 
+void HOSceneLogic::ShowChallengeResults() {
+    const ChallengeManager::PlayChallengeData* play = ChallengeManager::SelectedPlay();
+    const int32_t type = ChallengeType();
+    const Challenge* challenge = PlayedChallenge();
+    // Copies: the play and the challenge may end while the summary is open.
+    const std::string challengeId = challenge != nullptr ? challenge->Id : std::string();
+    const std::string locationId =
+        play != nullptr ? play->Location.HoChallengeLocation.Id : std::string();
+    int32_t oldScore = 0;
+    int32_t newScore = 0;
+    int32_t starsBefore = 0;
+    int32_t starsAfter = 0;
+    if (challenge != nullptr) {
+        ChallengeManager& challenges = *GameManager::ChallengeManager;
+        starsBefore = challenges.GetTotalStars(*challenge);
+        oldScore = challenges.GetScore(challengeId, locationId);
+        newScore = challenges.AddScore(challengeId, locationId, score);
+        starsAfter = challenges.GetTotalStars(*challenge);
+        if (PlayerManager* player = GameManager::PlayerManager.Get()) {
+            player->SaveData();
+        } else {
+            GameManager::LogEmptySlot("PlayerManager", "SaveData");
+        }
+    }
+    HOUIController* ui = GameManager::HOUIController.Get();
+    if (ui != nullptr) {
+        ui->HideForegroundCanvas();
+    }
+    SetHintPanelVisibility(false);
+    if (challenge != nullptr) {
+        ToBothReporters([&](AnalyticsReporter& r) {
+            r.ReportChallengeLocationPlayed(challengeId, locationId);
+        });
+        if (starsAfter != starsBefore) {
+            ToBothReporters(
+                [&](AnalyticsReporter& r) { r.ReportChallengeStars(challengeId, starsAfter); });
+        }
+    }
+    if (ui != nullptr) {
+        ui->ShowChallengeSummaryWindow(type, score, oldScore, newScore);
+    } else {
+        GameManager::LogEmptySlot("HOUIController", "ShowChallengeSummaryWindow");
+    }
+}
+
 void HOSceneLogic::ShowPointSummaryWindow() {
     ++GameManager::LocationsPlayedCounter;
     ReportPlayed();
+    // A challenge play scores for the challenge only: no best score, stars,
+    // rewards, leaderboard or completion events.
+    if (IsChallengePlay()) {
+        ShowChallengeResults();
+        return;
+    }
     PlayerManager* player = GameManager::PlayerManager.Get();
     EventManager* events = GameManager::EventManager.Get();
     const std::string locationId = GameManager::LocationId;
-    // A challenge play adds its score to the challenge instead
-    // (ChallengeManager.GetStars, GetScore, AddScore) and opens the challenge
-    // summary; that comes with challenges.
     int32_t oldBest = 0;
     if (player != nullptr) {
         const int32_t oldTotal =
@@ -509,9 +558,15 @@ void HOSceneLogic::OnTimeFinish() {
                               : 0;
     const bool challenge = IsChallengePlay();
     if (challenge) {
-        // ReportChallengeLocationFailed(challenge id, location) to both reporters
-        // once challenges are built.
         SetHintPanelVisibility(false);
+        if (const Challenge* played = PlayedChallenge()) {
+            const std::string challengeId = played->Id;
+            const std::string locationId =
+                ChallengeManager::SelectedPlay()->Location.HoChallengeLocation.Id;
+            ToBothReporters([&](AnalyticsReporter& r) {
+                r.ReportChallengeLocationFailed(challengeId, locationId);
+            });
+        }
     } else {
         if (total < 1 && currentLocation != nullptr &&
             !currentLocation->hoLocation.dialogIdBefore.empty()) {

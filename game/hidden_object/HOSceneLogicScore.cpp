@@ -10,6 +10,7 @@
 #include "game/hidden_object/HOScoring.h"
 #include "game/hidden_object/HoTimer.h"
 #include "game/loot/LootBoxManager.h"
+#include "game/progression/challenges/ChallengeManager.h"
 #include "game/save/PlayerManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/OrvoManager.h"
@@ -40,10 +41,11 @@ void HOSceneLogic::SetScore() {
     const HoTimer* timer = _hoTimer.Get();
     const int32_t left =
         HOScoring::RemainingSeconds(timer != nullptr ? timer->GetRemainingTime() : 0.0f);
-    // A timed challenge counts from its own time (ChallengeManager's Time), once
-    // challenges are built.
-    const HOScoring::ScoreParts parts = HOScoring::FinalScore(
-        itemScore, GetTimeScore(ho.sceneTime, left), hintScore, precisionScore);
+    // A timed challenge counts from its own time.
+    const int32_t limit = ChallengeTimeLimit();
+    const int32_t sceneTime = limit >= 0 ? limit : ho.sceneTime;
+    const HOScoring::ScoreParts parts =
+        HOScoring::FinalScore(itemScore, GetTimeScore(sceneTime, left), hintScore, precisionScore);
     timeScore = parts.timeScore;
     hintScore = parts.hintScore;
     precisionScore = parts.precisionScore;

@@ -27,6 +27,7 @@
 #include "game/hidden_object/ReelCombo.h"
 #include "game/hint/HintManager.h"
 #include "game/leaderboard/LeaderboardManager.h"
+#include "game/progression/challenges/ChallengeManager.h"
 #include "game/save/PlayerManager.h"
 #include "game/story/dialog/DialogManager.h"
 #include "game/story/dialog/NewDialogWindow.h"
@@ -91,17 +92,27 @@ void HOSceneLogic::OnDestroy() {
 }
 
 bool HOSceneLogic::IsChallengePlay() const {
-    // ChallengeManager.GetPlayChallengeData() tells a challenge play once
-    // challenges are built; until then no play is one.
-    GameManager::LogEmptySlot("ChallengeManager", "GetPlayChallengeData");
-    return false;
+    return ChallengeManager::SelectedPlay() != nullptr;
 }
 
 int32_t HOSceneLogic::ChallengeType() const {
-    // ChallengeManager.GetPlayChallengeData().challengeType once challenges are
-    // built; a play without challenge data has the type NONE.
-    GameManager::LogEmptySlot("ChallengeManager", "GetPlayChallengeData");
-    return NO_CHALLENGE;
+    const ChallengeManager::PlayChallengeData* play = ChallengeManager::SelectedPlay();
+    return play != nullptr ? static_cast<int32_t>(play->Type) : NO_CHALLENGE;
+}
+
+const Challenge* HOSceneLogic::PlayedChallenge() const {
+    const ChallengeManager::PlayChallengeData* play = ChallengeManager::SelectedPlay();
+    if (play == nullptr || !play->Location.IsHO()) {
+        return nullptr;
+    }
+    return GameManager::ChallengeManager->GetChallenge(play->Type);
+}
+
+int32_t HOSceneLogic::ChallengeTimeLimit() const {
+    if (PlayedChallenge() == nullptr) {
+        return -1;
+    }
+    return std::max(-1, ChallengeManager::SelectedPlay()->Location.HoChallengeLocation.Time);
 }
 
 int32_t HOSceneLogic::GetItemCount(int32_t stars, int32_t itemCountMin, int32_t itemCountMax) {
@@ -130,13 +141,21 @@ HoType::Type HOSceneLogic::NextLoopedMode() {
 }
 
 void HOSceneLogic::ChooseMode() {
-    // In a challenge, ChallengeManager.GetGameType(type, location) gives the mode
-    // (WORDS for a location of another kind) once challenges are built.
-    if (IsChallengePlay()) {
-        hoType = T::WORDS;
-        return;
+    if (const ChallengeManager::PlayChallengeData* play = ChallengeManager::SelectedPlay()) {
+        // The challenge's own cycle of modes; a location of another kind has none.
+        hoType = play->Location.IsHO() ? GameManager::ChallengeManager->GetGameType(
+                                             play->Type, play->Location.HoChallengeLocation.Id)
+                                       : T::WORDS;
+        if (!IsPlayMode(static_cast<int32_t>(hoType))) {
+            engine::Log::Error(
+                "scene 3: the challenge's search mode {} cannot be played; WORDS is "
+                "played",
+                static_cast<int32_t>(hoType));
+            hoType = T::WORDS;
+        }
+    } else {
+        hoType = NextLoopedMode();
     }
-    hoType = NextLoopedMode();
     // The testing mode lists every item; it exists with the debug tools only.
     if (hoType == T::TEST && !DebugController::IsEnabled()) {
         engine::Log::Warn("scene 3: the TEST mode needs the debug tools; WORDS is played");
@@ -273,9 +292,15 @@ void HOSceneLogic::SetupScene(const std::vector<HoItem*>& hoItems,
         }
     }
 
-    // ChallengeManager.GetStars(challenge, location) or the challenge location's
-    // Version + 1 replace the stars of a challenge play once challenges are built.
-    itemCount = GetItemCount(stars, ho.itemCountMin, ho.itemCountMax);
+    // A challenge scales the items by its own star level.
+    int32_t level = stars;
+    if (const Challenge* played = PlayedChallenge()) {
+        const ChallengeLocation& location = ChallengeManager::SelectedPlay()->Location;
+        level = location.HoChallengeLocation.StarsVersion
+                    ? GameManager::ChallengeManager->GetStars(played->Id, location)
+                    : std::max(0, location.HoChallengeLocation.Version + 1);
+    }
+    itemCount = GetItemCount(level, ho.itemCountMin, ho.itemCountMax);
     searchHOItemList.clear();
     GenerateRandomItem(hoItems, itemCount, specialItemsList);
     if (HoObjectCounter* counter = hoObjectCounter.Get()) {
@@ -483,15 +508,20 @@ void HOSceneLogic::StartGame(bool newTime) {
     }
     sceneStarted = true;
     if (newTime) {
-        // A timed challenge (ChallengeManager's Time of 0 or more) shows the timer,
-        // starts it at that time and ends the play with OnTimeFinish when it runs
-        // out; that comes with challenges. Outside challenges the timer runs
-        // hidden: its rest only feeds the time score.
+        // A timed challenge shows the countdown and its end fails the play;
+        // otherwise the timer runs hidden and its rest only feeds the time score.
         timerFinished_.Reset();
         if (HoTimer* timer = _hoTimer.Get()) {
-            timer->Hide();
-            timer->StartTimer(currentLocation != nullptr ? currentLocation->hoLocation.sceneTime
-                                                         : 0);
+            const int32_t limit = ChallengeTimeLimit();
+            if (limit >= 0) {
+                timer->Show();
+                timer->StartTimer(limit);
+                timerFinished_ = timer->OnTimerFinish.Subscribe([this] { OnTimeFinish(); });
+            } else {
+                timer->Hide();
+                timer->StartTimer(currentLocation != nullptr ? currentLocation->hoLocation.sceneTime
+                                                             : 0);
+            }
         }
         if (HoObjectCounter* counter = hoObjectCounter.Get()) {
             if (HoType::IsChallengeMode(hoType)) {

@@ -4,15 +4,18 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
+#include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
 #include "game/hidden_object/FailureWindow.h"
 #include "game/hidden_object/HOMistakeScreen.h"
+#include "game/hidden_object/HOSceneExit.h"
 #include "game/hidden_object/HOStartScreen.h"
 #include "game/hidden_object/HOWindowsCreator.h"
 #include "game/hidden_object/PauseWindow.h"
 #include "game/hidden_object/SpecialItemWindow.h"
 #include "game/hidden_object/SummaryWindow.h"
 #include "game/loader/GameSceneLoader.h"
+#include "game/progression/challenges/ChallengeManager.h"
 #include "game/shop/ShopItem.h"
 #include "game/shop/ui/ExternalShopWindow.h"
 #include "game/story/dialog/DialogWindow.h"
@@ -299,10 +302,25 @@ void HOUIController::HandleBackKey() {
 
 void HOUIController::ShowChallengeSummaryWindow(int32_t challengeType, int32_t currentScore,
                                                 int32_t oldScore, int32_t newScore) {
-    // ChallengeSummaryWindow.SetData(challengeType, currentScore, oldScore,
-    // newScore) and its push, once challenges are built.
+    lastChallengeSummary_ =
+        ChallengeSummaryRequest{challengeType, currentScore, oldScore, newScore};
+    // The challenge summary window is not built yet: the play, already scored
+    // and saved, goes back to the map as the summary's "back to map" does.
     engine::Log::Debug("challenge summary {} ({} / {} / {}) skipped: scene 3 has none",
                        challengeType, currentScore, oldScore, newScore);
+    GameManager::OpenChallengeWindow = static_cast<int32_t>(ChallengeManager::ChallengeType::NONE);
+    if (ChallengeManager* challenges = GameManager::ChallengeManager.Get()) {
+        challenges->DisableChallenge();
+    } else {
+        GameManager::LogEmptySlot("ChallengeManager", "DisableChallenge");
+    }
+    HOSceneExit::PlaySound("button_close");
+    HOSceneExit::DisableInput();
+    if (AudioManager* audio = GameManager::AudioManager.Get()) {
+        audio->ResetTimes();
+    }
+    GameManager::DisableBackButton = true;
+    HOSceneExit::DropLocationAndLoadMap();
 }
 
 void HOUIController::HideForegroundCanvas() {

@@ -44,6 +44,13 @@ public:
         bool isSpecialItem = false;
         bool isScoreRecord = false;
     };
+    // What a challenge play handed to the challenge summary.
+    struct ChallengeSummaryRequest {
+        int32_t challengeType = 2;
+        int32_t currentScore = 0;
+        int32_t oldScore = 0;
+        int32_t newScore = 0;
+    };
 
     engine::Ref<HOWindowsCreator> windowsCreator;
     engine::Ref<engine::Canvas> hudCanvas;
@@ -97,6 +104,9 @@ public:
     // failure window; empty while none was asked for.
     const std::optional<SummaryRequest>& LastSummary() const { return lastSummary_; }
     const std::optional<int32_t>& LastFailure() const { return lastFailure_; }
+    const std::optional<ChallengeSummaryRequest>& LastChallengeSummary() const {
+        return lastChallengeSummary_;
+    }
 
     ::game::PauseWindow* PauseWindow() const;
     ::game::SummaryWindow* SummaryWindow() const;
@@ -115,6 +125,7 @@ private:
 
     std::optional<SummaryRequest> lastSummary_;
     std::optional<int32_t> lastFailure_;
+    std::optional<ChallengeSummaryRequest> lastChallengeSummary_;
 };
 
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "game/hidden_object/HOSceneLogic.h"
 #include "game/hidden_object/HOUIController.h"
 #include "game/hidden_object/HoCamera.h"
+#include "game/progression/challenges/ChallengeManager.h"
 #include "game/save/PlayerGamePrefs.h"
 #include "game/save/PlayerManager.h"
 #include "game/tools/DebugController.h"
@@ -121,8 +122,11 @@ void PauseWindow::Quit() {
         GameManager::ComboMultiplier = 0;
     }
     GameManager::OpenChallengeWindow = kNoChallenge;
-    // ChallengeManager.DisableChallenge() once challenges are built.
-    GameManager::LogEmptySlot("ChallengeManager", "DisableChallenge");
+    if (ChallengeManager* challenges = GameManager::ChallengeManager.Get()) {
+        challenges->DisableChallenge();
+    } else {
+        GameManager::LogEmptySlot("ChallengeManager", "DisableChallenge");
+    }
     HOSceneExit::PlaySound("button_click");
     if (AudioManager* audio = GameManager::AudioManager.Get()) {
         audio->ResetTimes();
@@ -276,8 +280,8 @@ engine::GameObject* PauseWindow::BuildTemplate(engine::Transform* parent) {
     window->musicHandleImage = engine::Ref<engine::Image>(music.handle);
     window->musicText = engine::Ref<engine::Text>(music.caption);
 
-    Bind(WindowLook::PrimaryButton(parts.panel, "ResumeButton", "resume", {-200.0f, -180.0f}),
-         self, &PauseWindow::Resume);
+    Bind(WindowLook::PrimaryButton(parts.panel, "ResumeButton", "resume", {-200.0f, -180.0f}), self,
+         &PauseWindow::Resume);
     Bind(WindowLook::SecondaryButton(parts.panel, "QuitButton", "quit", {200.0f, -180.0f}), self,
          &PauseWindow::Quit);
 

@@ -18,6 +18,7 @@
 #include "game/hidden_object/HOSceneLogic.h"
 #include "game/hidden_object/HoCamera.h"
 #include "game/localization/LanguageManager.h"
+#include "game/progression/challenges/ChallengeManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/OrvoManager.h"
 
@@ -237,9 +238,10 @@ void ReelCombo::IncreaseBonus() {
 }
 
 void ReelCombo::IncreaseComboMultiplier() {
-    // ChallengeManager.GetPlayChallengeData: a challenge play never raises the
-    // multiplier; until challenges are built no play is one.
-    GameManager::LogEmptySlot("ChallengeManager", "GetPlayChallengeData");
+    // A challenge play never raises the multiplier.
+    if (ChallengeManager::SelectedPlay() != nullptr) {
+        return;
+    }
     if (GameManager::IsComboMultiplierAssigned || _currentBonus < Config::MAX_COMBO) {
         return;
     }

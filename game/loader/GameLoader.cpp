@@ -22,6 +22,7 @@
 #include "game/loader/QuenfoldGDPRPopup.h"
 #include "game/localization/LanguageManager.h"
 #include "game/offers/SpecialOffersManager.h"
+#include "game/progression/challenges/ChallengeManager.h"
 #include "game/promotions/SpecialPromotionsManager.h"
 #include "game/save/PlayerManager.h"
 #include "game/services/OrvoManager.h"
@@ -91,9 +92,10 @@ bool GameLoader::AllReadyFlagsSet() {
     // The promotions too: their products join the table.
     SpecialPromotionsManager* promotions = GameManager::SpecialPromotionsManager.Get();
     bool promotionsReady = promotions == nullptr || promotions->Inited();
-    // The ready flag of ChallengeManager.inited joins here once it is built; a
-    // manager that does not exist counts as ready.
-    return contentReady && shopReady && offersReady && promotionsReady;
+    // A manager that does not exist counts as ready.
+    ChallengeManager* challenges = GameManager::ChallengeManager.Get();
+    bool challengesReady = challenges == nullptr || challenges->Inited();
+    return contentReady && shopReady && offersReady && promotionsReady && challengesReady;
 }
 
 void GameLoader::Start() {

@@ -16,10 +16,11 @@
 #include "game/content/AssetBundleManager.h"
 #include "game/content/ContentManager.h"
 #include "game/core/Config.h"
-#include "game/flying/FlyingObjectController.h"
 #include "game/core/GameManager.h"
 #include "game/core/TimeManager.h"
+#include "game/flying/FlyingObjectController.h"
 #include "game/loader/SceneLoader.h"
+#include "game/progression/challenges/ChallengeManager.h"
 #include "game/save/PlayerManager.h"
 #include "game/story/CutsceneLoader.h"
 #include "game/ui/UIController.h"
@@ -51,10 +52,14 @@ int32_t MapController::ChooseSceneVersion(const Location& location, int32_t star
     if (versions <= 1) {
         return 0;
     }
-    // ChallengeManager.GetSceneVersion() fixes the version while a challenge runs,
-    // once challenges are built.
-    GameManager::LogEmptySlot("ChallengeManager", "GetSceneVersion");
-    // Never a version the location does not ship.
+    // A challenge play fixes its own version. Never a version the location does not ship.
+    if (const ChallengeManager* challenges = GameManager::ChallengeManager.Get()) {
+        if (std::optional<int32_t> fixed = challenges->GetSceneVersion()) {
+            return std::clamp(*fixed, 0, versions - 1);
+        }
+    } else {
+        GameManager::LogEmptySlot("ChallengeManager", "GetSceneVersion");
+    }
     return std::clamp(std::min(stars, HighestStarVersion), 0, versions - 1);
 }
 

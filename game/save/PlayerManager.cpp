@@ -6,31 +6,23 @@
 #include "engine/io/IoSystem.h"
 #include "engine/io/JsonUtil.h"
 #include "engine/io/Prefs.h"
-#include "engine/platform/DeviceInfo.h"
-#include "engine/platform/PlatformServices.h"
 #include "game/content/MapDatabase.h"
 #include "game/core/Common.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/Helper.h"
-#include "game/decoration/MapDecorationManager.h"
-#include "game/flying/FlyingObjectManager.h"
-#include "game/hint/HintManager.h"
-#include "game/loot/LootBoxManager.h"
 #include "game/map/tooltips/TooltipController.h"
-#include "game/offers/SpecialOffersManager.h"
 #include "game/safe/SafeController.h"
-#include "game/save/PatchManager.h"
 #include "game/save/PlayerContent.h"
 #include "game/save/SaveCbor.h"
 #include "game/save/SaveFile.h"
+#include "game/save/parts/SaveParts.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/OrvoManager.h"
 #include "game/services/SimpleGameServerManager.h"
 #include "game/shop/EnergyManager.h"
 #include "game/shop/ShopManager.h"
 #include "game/social/FacebookController.h"
-#include "game/story/dialog/DialogManager.h"
 #include "game/tutorial/NewTutorialManager.h"
 #include "game/ui/UIController.h"
 #include "game/upgrade/UpgradeManager.h"
@@ -38,7 +30,6 @@
 #include <algorithm>
 #include <exception>
 #include <limits>
-#include <random>
 
 namespace game {
 
@@ -68,12 +59,6 @@ int32_t SaturatingAdd(int32_t a, int32_t b) {
                                                     std::numeric_limits<int32_t>::max()));
 }
 
-std::string RandomDeviceId() {
-    std::random_device rd;
-    std::mt19937_64 gen((static_cast<uint64_t>(rd()) << 32) ^ rd());
-    return fmt::format("{:016x}{:016x}", gen(), gen());
-}
-
 // Every report goes to both reporters, the engine's first, then the gateway.
 template <typename Report>
 void ReportToBoth(std::string_view call, Report&& report) {
@@ -87,37 +72,6 @@ void ReportToBoth(std::string_view call, Report&& report) {
     } else {
         GameManager::LogEmptySlot("OrvoManager", call);
     }
-}
-
-// The device's unique identifier; a random one where the platform gives none.
-std::string DeviceUniqueIdentifier() {
-    if (engine::PlatformServices* platform = engine::PlatformServices::Current()) {
-        return platform->device().InstallId();
-    }
-    return RandomDeviceId();
-}
-
-// The parts a new game holds for services that are not there: what each would
-// build for itself.
-SaveData NewGameParts() {
-    SaveData d;
-    d.newQuestData = NewQuestData{};
-    d.collectionData = CollectionData{};
-    d.collectionData->promotion = PromotionForCollectionSaveData{};
-    d.dialogData = DialogData{};
-    d.LootBoxElementData = LootBoxElementData{};
-    d.shopData = ShopData{};
-    d.flyingObjectData = FlyingObjectContainerData{};
-    d.gameEventsData = GameEventsData{};
-    d.effectsData = EffectsData{};
-    d.specialOffersData = SpecialOffersData{};
-    d.mapDecorationData = MapDecorationSaveData{};
-    d.videoSaveData = VideoSaveData{};
-    d.librarySaveData = LibrarySaveData{};
-    d.safeSaveData = SafeSaveData{};
-    d.returnToGameGiftSaveData = ReturnToGameGiftSaveData{};
-    d.challengeSaveData = ChallengeSaveData{};
-    return d;
 }
 
 }  // namespace
@@ -944,305 +898,92 @@ void PlayerManager::ShowSaveErrorMessage() {
     }
 }
 
-PlayerInfo PlayerManager::ConvertPlayerInfoToData() const {
-    PlayerInfo info;
-    info.playerId = playerId;
-    info.playerLevel = playerLevel;
-    info.energySaveTime = NowText();
-    info.rewardVideoTime = rewardVideoTime;
-    info.rewardSpecialBookShopSlotVideoTime = rewardSpecialBookShopSlotVideoTime;
-    info.mainCurrencyRewardAdShopSlotData = mainCurrencyRewardAdShopSlotData;
-    info.specialCurrencyRewardAdShopSlotData = specialCurrencyRewardAdShopSlotData;
-    info.wheelOfFortuneAdShopSlotData = wheelOfFortuneAdShopSlotData;
-    info.patch = patch;
-    info.facebookId = facebookId;
-    info.noAds = noAds;
-    info.isTutorialCompleted = isTutorialCompleted;
-    info.nextStarsRating = nextStarsRating;
-    info.newsletterInfo = newsletterInfo;
-    info.lastStartGameTimestamp = lastStartGameTimestamp;
-    if (kept_.playerInfo) {
-        info.extra = kept_.playerInfo->extra;
-    }
-    return info;
-}
+namespace {
 
-void PlayerManager::SetPlayerInfo(const PlayerInfo& info) {
-    patch = info.patch;
-    playerLevel = info.playerLevel;
-    playerId = info.playerId;
-    facebookId = info.facebookId;
-    noAds = info.noAds;
-    isTutorialCompleted = info.isTutorialCompleted;
-    nextStarsRating = info.nextStarsRating;
-    newsletterInfo = info.newsletterInfo;
-    lastStartGameTimestamp =
-        info.lastStartGameTimestamp == 0 ? Common::UTCNowTimestamp() : info.lastStartGameTimestamp;
-    if (!Helper::TryParseDateTime(info.energySaveTime, Common::Clock(), energySaveTime)) {
-        energySaveTime = Common::LocalNow();
-    }
-    rewardVideoTime = info.rewardVideoTime.value_or(RewardVideoTime{});
-    rewardSpecialBookShopSlotVideoTime =
-        info.rewardSpecialBookShopSlotVideoTime.value_or(RewardSpecialBookShopSlotVideoTime{});
-    mainCurrencyRewardAdShopSlotData =
-        info.mainCurrencyRewardAdShopSlotData.value_or(RewardAdShopSlotData{});
-    specialCurrencyRewardAdShopSlotData =
-        info.specialCurrencyRewardAdShopSlotData.value_or(RewardAdShopSlotData{});
-    wheelOfFortuneAdShopSlotData =
-        info.wheelOfFortuneAdShopSlotData.value_or(RewardAdShopSlotData{});
-}
-
-void PlayerManager::SetMapData(const std::vector<MapData>& list) {
-    std::string last;
-    for (const MapData& m : list) {
-        std::string id = m.mapId == Config::START_MAP_ID_QUENFOLD
-                             ? std::string(Config::START_MAP_ID_ORVO)
-                             : m.mapId;
-        std::vector<SectorData>& sectors = EnsureMap(id);
-        sectors.insert(sectors.end(), m.sectorData.begin(), m.sectorData.end());
-        last = id;
-    }
-    lastSceneId = last.empty() ? std::string(Config::START_MAP_ID_ORVO) : last;
-}
-
-MapDataList PlayerManager::ConvertMapToData() const {
-    MapDataList out;
-    for (const auto& [id, sectors] : mapData) {
-        MapData m;
-        m.mapId = id;
-        m.sectorData = sectors;
-        out.mapDataList.push_back(std::move(m));
-    }
-    if (kept_.mapData) {
-        out.extra = kept_.mapData->extra;
-    }
-    return out;
-}
-
-void PlayerManager::SetResourceData(const std::vector<ResourceData>& list) {
-    // Added straight back: loading is not spending, so no energy rule and no report.
-    for (const ResourceData& r : list) {
-        auto resource = static_cast<Config::Resources>(r.type);
-        auto it = std::find_if(resources.begin(), resources.end(),
-                               [&](const auto& e) { return e.first == resource; });
-        if (it == resources.end()) {
-            resources.emplace_back(resource, r.value);
-        } else {
-            it->second = static_cast<int32_t>(static_cast<uint32_t>(it->second) +
-                                              static_cast<uint32_t>(r.value));
-        }
-    }
-}
-
-std::vector<ResourceData> PlayerManager::ConvertResourcesToData() const {
-    std::vector<ResourceData> out;
-    for (const auto& [r, v] : resources) {
-        ResourceData d;
-        d.type = static_cast<int32_t>(r);
-        d.value = v;
-        out.push_back(d);
-    }
-    return out;
-}
-
-void PlayerManager::SetWatchedCutscenesData(const std::optional<WatchedCutscenes>& data) {
-    if (!data) {
-        return;
-    }
-    for (const std::string& id : data->ids) {
-        watchedCutscenes.push_back(id);
-    }
-}
-
-WatchedCutscenes PlayerManager::ConvertWatchedCutscenesToData() const {
-    WatchedCutscenes w;
-    w.ids = watchedCutscenes;
-    if (kept_.watchedCutscenes) {
-        w.extra = kept_.watchedCutscenes->extra;
-    }
-    return w;
-}
-
-// The books' part as the live manager holds it, with the unknown keys it was loaded with.
-decltype(game::SaveData::LootBoxElementData) PlayerManager::LootBoxPart() const {
-    decltype(game::SaveData::LootBoxElementData) part;
-    if (const LootBoxManager* books = GameManager::LootBoxManager.Get()) {
-        part = books->SaveData();
-        if (kept_.LootBoxElementData) {
-            part->extra = kept_.LootBoxElementData->extra;
-        }
+// A part's field of the record, streamed from where the part lives.
+template <typename T>
+void PutPart(SaveCbor::RecordWriter& root, std::string_view key, const PartValue<T>& part) {
+    if (part.has_value()) {
+        root.Field(key, *part);
     } else {
-        part = kept_.LootBoxElementData;
+        root.Field(key, std::optional<T>());
     }
-    return part;
 }
 
-// The hint counts as the live manager holds them.
-std::vector<HintData> PlayerManager::HintsPart() const {
-    if (const ::game::HintManager* hints = GameManager::HintManager.Get()) {
-        return hints->ConvertToData();
-    }
-    GameManager::LogEmptySlot("HintManager", "ConvertToData");
-    return kept_.hintsData;
-}
+}  // namespace
 
-std::optional<SafeSaveData> PlayerManager::SafePart() const {
-    if (safeController_) {
-        return safeController_->safeSaveData();
-    }
-    return kept_.safeSaveData;
-}
-
+// The parts in the record's order; each part's file says where it comes from.
 game::SaveData PlayerManager::BuildSaveData() {
+    using namespace saveparts;
+    const game::SaveData& k = kept_;
     game::SaveData d;
-    d.playerInfo = ConvertPlayerInfoToData();
-    d.mapData = ConvertMapToData();
-    d.hintData = {};
-    d.inventoryData = inventoryManager->ConvertToData();
-    d.resourceData = ConvertResourcesToData();
-    d.questData = kept_.questData;
-    d.watchedCutscenes = ConvertWatchedCutscenesToData();
-    d.achievementsData = kept_.achievementsData;
-    // The parts of services that are not built go back as they were loaded. Each
-    // service takes over its part once it exists:
-    // QuestManager.ConvertToSaveData, CollectionManager.ConvertCollectionToData,
-    // GameEventManager.ConvertToSaveData,
-    // EffectsManager.SaveData, SpecialOffersManager.SaveData, MapDecorationManager.SaveData,
-    // DailyRewardManager.dailyData, DailyNewsManager.videoSaveData, LibraryManager.saveData,
-    // ReturnToGameGiftController.returnToGameGiftSaveData
-    // and ChallengeManager.saveData.
-    d.hintsData = HintsPart();
-    d.newQuestData = kept_.newQuestData;
-    d.collectionData = kept_.collectionData;
-    if (const DialogManager* dialogs = GameManager::DialogManager.Get()) {
-        d.dialogData = dialogs->ConvertDialogToData();
-    } else {
-        GameManager::LogEmptySlot("DialogManager", "ConvertDialogToData");
-        d.dialogData = kept_.dialogData;
-    }
-    d.LootBoxElementData = LootBoxPart();
-    if (ShopManager* shop = GameManager::ShopManager.Get()) {
-        d.shopData = shop->SaveData();
-    } else {
-        d.shopData = kept_.shopData;
-    }
-    if (const FlyingObjectManager* flying = GameManager::FlyingObjectManager.Get()) {
-        d.flyingObjectData = flying->ConvertToSaveData();
-    } else {
-        d.flyingObjectData = kept_.flyingObjectData;
-    }
-    d.gameEventsData = kept_.gameEventsData;
-    d.effectsData = kept_.effectsData;
-    if (const SpecialOffersManager* offers = GameManager::SpecialOffersManager.Get()) {
-        d.specialOffersData = offers->SaveData();
-    } else {
-        d.specialOffersData = kept_.specialOffersData;
-    }
-    if (const MapDecorationManager* statues = GameManager::MapDecorationManager.Get()) {
-        d.mapDecorationData = statues->SaveData();
-    } else {
-        d.mapDecorationData = kept_.mapDecorationData;
-    }
-    d.dailyData = kept_.dailyData;
-    d.videoSaveData = kept_.videoSaveData;
-    d.librarySaveData = kept_.librarySaveData;
-    d.safeSaveData = SafePart();
-    d.returnToGameGiftSaveData = kept_.returnToGameGiftSaveData;
-    d.challengeSaveData = kept_.challengeSaveData;
-    d.extra = kept_.extra;
+    d.playerInfo = PlayerInfoPart::Write(*this, k).Take();
+    d.mapData = MapPart::Write(*this, k).Take();
+    d.hintData = *OldHintsPart::Write(*this, k).Take();
+    d.hintsData = *HintsPart::Write(*this, k).Take();
+    d.inventoryData = *InventoryPart::Write(*this, k).Take();
+    d.resourceData = *ResourcesPart::Write(*this, k).Take();
+    d.questData = QuestPart::Write(*this, k).Take();
+    d.newQuestData = NewQuestPart::Write(*this, k).Take();
+    d.collectionData = CollectionPart::Write(*this, k).Take();
+    d.dialogData = DialogPart::Write(*this, k).Take();
+    d.watchedCutscenes = WatchedCutscenesPart::Write(*this, k).Take();
+    d.LootBoxElementData = LootBoxPart::Write(*this, k).Take();
+    d.shopData = ShopPart::Write(*this, k).Take();
+    d.flyingObjectData = FlyingObjectPart::Write(*this, k).Take();
+    d.gameEventsData = GameEventsPart::Write(*this, k).Take();
+    d.effectsData = EffectsPart::Write(*this, k).Take();
+    d.specialOffersData = SpecialOffersPart::Write(*this, k).Take();
+    d.mapDecorationData = MapDecorationPart::Write(*this, k).Take();
+    d.achievementsData = AchievementsPart::Write(*this, k).Take();
+    d.dailyData = DailyPart::Write(*this, k).Take();
+    d.videoSaveData = VideoPart::Write(*this, k).Take();
+    d.librarySaveData = LibraryPart::Write(*this, k).Take();
+    d.safeSaveData = SafePart::Write(*this, k).Take();
+    d.returnToGameGiftSaveData = ReturnToGameGiftPart::Write(*this, k).Take();
+    d.challengeSaveData = ChallengePart::Write(*this, k).Take();
+    d.extra = k.extra;
     return d;
 }
 
+// BuildSaveData's parts in its order, written as CBOR as they come.
 engine::Bytes PlayerManager::EncodeSave() {
+    using namespace saveparts;
+    const game::SaveData& k = kept_;
     SaveCbor::Writer out(lastSaveSize_ + 4096, std::move(saveBuffer_));
     const uint8_t header[SaveFile::HEADER_SIZE] = {};
     out.Raw(header, sizeof header);
     static constexpr auto kRoot = SaveCbor::FieldNames<game::SaveData>();
-    static constexpr auto kMapList = SaveCbor::FieldNames<MapDataList>();
-    static constexpr auto kMap = SaveCbor::FieldNames<MapData>();
-    static constexpr auto kWatched = SaveCbor::FieldNames<WatchedCutscenes>();
     bool ok = true;
-    SaveCbor::RecordWriter root(out, kRoot, kept_.extra);
-    root.Field("playerInfo", ConvertPlayerInfoToData());
-    root.Key("mapData");
-    {
-        SaveCbor::RecordWriter list(out, kMapList,
-                                    kept_.mapData ? kept_.mapData->extra : RawJson{});
-        list.Key("mapDataList");
-        SaveCbor::BeginList(out, mapData.size());
-        for (const auto& [id, sectors] : mapData) {
-            SaveCbor::RecordWriter map(out, kMap, RawJson{});
-            map.Field("mapId", id);
-            map.Field("sectorData", sectors);
-            ok = map.End() && ok;
-        }
-        ok = list.End() && ok;
-    }
-    root.Field("hintData", std::vector<HintData>{});
-    root.Field("hintsData", HintsPart());
-    root.Key("inventoryData");
-    {
-        // ConvertToData's list, written where the records live.
-        const auto& inventories = inventoryManager->Records();
-        size_t count = 0;
-        for (const auto& entry : inventories) {
-            count += entry.second.size();
-        }
-        SaveCbor::BeginList(out, count);
-        for (const auto& entry : inventories) {
-            for (const InventoryData& record : entry.second) {
-                SaveCbor::Append(out, record);
-            }
-        }
-    }
-    root.Field("resourceData", ConvertResourcesToData());
-    root.Field("questData", kept_.questData);
-    root.Field("newQuestData", kept_.newQuestData);
-    root.Field("collectionData", kept_.collectionData);
-    // Whatever BuildSaveData takes from a live service is taken here too.
-    if (const DialogManager* dialogs = GameManager::DialogManager.Get()) {
-        root.Field("dialogData", std::optional<DialogData>(dialogs->ConvertDialogToData()));
-    } else {
-        root.Field("dialogData", kept_.dialogData);
-    }
-    root.Key("watchedCutscenes");
-    {
-        SaveCbor::RecordWriter watched(
-            out, kWatched, kept_.watchedCutscenes ? kept_.watchedCutscenes->extra : RawJson{});
-        watched.Field("ids", watchedCutscenes);
-        ok = watched.End() && ok;
-    }
-    root.Field("LootBoxElementData", LootBoxPart());
-    if (const ShopManager* shop = GameManager::ShopManager.Get()) {
-        root.Field("shopData", shop->SaveData());
-    } else {
-        root.Field("shopData", kept_.shopData);
-    }
-    if (const FlyingObjectManager* flying = GameManager::FlyingObjectManager.Get()) {
-        root.Field("flyingObjectData",
-                   std::optional<FlyingObjectContainerData>(flying->ConvertToSaveData()));
-    } else {
-        root.Field("flyingObjectData", kept_.flyingObjectData);
-    }
-    root.Field("gameEventsData", kept_.gameEventsData);
-    root.Field("effectsData", kept_.effectsData);
-    if (const SpecialOffersManager* offers = GameManager::SpecialOffersManager.Get()) {
-        root.Field("specialOffersData", offers->SaveData());
-    } else {
-        root.Field("specialOffersData", kept_.specialOffersData);
-    }
-    if (const MapDecorationManager* statues = GameManager::MapDecorationManager.Get()) {
-        root.Field("mapDecorationData", std::optional<MapDecorationSaveData>(statues->SaveData()));
-    } else {
-        root.Field("mapDecorationData", kept_.mapDecorationData);
-    }
-    root.Field("achievementsData", kept_.achievementsData);
-    root.Field("dailyData", kept_.dailyData);
-    root.Field("videoSaveData", kept_.videoSaveData);
-    root.Field("librarySaveData", kept_.librarySaveData);
-    root.Field("safeSaveData", SafePart());
-    root.Field("returnToGameGiftSaveData", kept_.returnToGameGiftSaveData);
-    root.Field("challengeSaveData", kept_.challengeSaveData);
+    SaveCbor::RecordWriter root(out, kRoot, k.extra);
+    PutPart(root, PlayerInfoPart::Key, PlayerInfoPart::Write(*this, k));
+    root.Key(MapPart::Key);
+    ok = MapPart::Encode(*this, k, out) && ok;
+    PutPart(root, OldHintsPart::Key, OldHintsPart::Write(*this, k));
+    PutPart(root, HintsPart::Key, HintsPart::Write(*this, k));
+    root.Key(InventoryPart::Key);
+    InventoryPart::Encode(*this, out);
+    PutPart(root, ResourcesPart::Key, ResourcesPart::Write(*this, k));
+    PutPart(root, QuestPart::Key, QuestPart::Write(*this, k));
+    PutPart(root, NewQuestPart::Key, NewQuestPart::Write(*this, k));
+    PutPart(root, CollectionPart::Key, CollectionPart::Write(*this, k));
+    PutPart(root, DialogPart::Key, DialogPart::Write(*this, k));
+    root.Key(WatchedCutscenesPart::Key);
+    ok = WatchedCutscenesPart::Encode(*this, k, out) && ok;
+    PutPart(root, LootBoxPart::Key, LootBoxPart::Write(*this, k));
+    PutPart(root, ShopPart::Key, ShopPart::Write(*this, k));
+    PutPart(root, FlyingObjectPart::Key, FlyingObjectPart::Write(*this, k));
+    PutPart(root, GameEventsPart::Key, GameEventsPart::Write(*this, k));
+    PutPart(root, EffectsPart::Key, EffectsPart::Write(*this, k));
+    PutPart(root, SpecialOffersPart::Key, SpecialOffersPart::Write(*this, k));
+    PutPart(root, MapDecorationPart::Key, MapDecorationPart::Write(*this, k));
+    PutPart(root, AchievementsPart::Key, AchievementsPart::Write(*this, k));
+    PutPart(root, DailyPart::Key, DailyPart::Write(*this, k));
+    PutPart(root, VideoPart::Key, VideoPart::Write(*this, k));
+    PutPart(root, LibraryPart::Key, LibraryPart::Write(*this, k));
+    PutPart(root, SafePart::Key, SafePart::Write(*this, k));
+    PutPart(root, ReturnToGameGiftPart::Key, ReturnToGameGiftPart::Write(*this, k));
+    PutPart(root, ChallengePart::Key, ChallengePart::Write(*this, k));
     ok = root.End() && ok;
     if (!ok) {
         // The record gained or moved a field that this writer does not know yet.
@@ -1425,145 +1166,68 @@ void PlayerManager::LoadSaveData() {
     NewGame();
 }
 
+// Each part hands its record to its owner, in the order the owners need them.
 void PlayerManager::LoadFrom(const game::SaveData& data) {
+    using namespace saveparts;
     kept_ = data;
-    SetPlayerInfo(*data.playerInfo);
-    SetMapData(data.mapData ? data.mapData->mapDataList : std::vector<MapData>{});
-    if (::game::HintManager* hints = GameManager::HintManager.Get()) {
-        hints->SetData(&data.hintsData);
-    } else {
-        GameManager::LogEmptySlot("HintManager", "SetData");
-    }
-    inventoryManager->SetData(data.inventoryData);
-    SetResourceData(data.resourceData);
-    // QuestManager.LoadFromSaveData and CollectionManager.SetData(data, false) once
-    // those are built.
-    GameManager::LogEmptySlot("QuestManager", "LoadFromSaveData");
-    GameManager::LogEmptySlot("CollectionManager", "SetData");
-    // A save without the list leaves the completed dialogs empty.
-    if (DialogManager* dialogs = GameManager::DialogManager.Get()) {
-        if (data.dialogData) {
-            dialogs->SetData(*data.dialogData);
-        }
-    } else {
-        GameManager::LogEmptySlot("DialogManager", "SetData");
-    }
-    SetWatchedCutscenesData(data.watchedCutscenes);
-    if (LootBoxManager* books = GameManager::LootBoxManager.Get()) {
-        // An old save without the part has no books yet.
-        if (data.LootBoxElementData) {
-            books->LoadData(*data.LootBoxElementData);
-        }
-    } else {
-        GameManager::LogEmptySlot("LootBoxManager", "LoadData");
-    }
-    // The rest in the load's order, each kept as loaded until its service exists:
-    // GameEventManager.LoadData, EffectsManager.effectsData, DailyRewardManager.dailyData,
-    // DailyNewsManager.LoadFromSaveData, LibraryManager.LoadData,
-    // ReturnToGameGiftController.LoadData and ChallengeManager.LoadData.
-    // A save without a shop record keeps the shop's start record.
-    if (ShopManager* shop = GameManager::ShopManager.Get()) {
-        if (data.shopData) {
-            shop->SetSaveData(*data.shopData);
-        }
-    } else {
-        GameManager::LogEmptySlot("ShopManager", "SaveData");
-    }
-    GameManager::LogEmptySlot("GameEventManager", "LoadData");
-    GameManager::LogEmptySlot("EffectsManager", "effectsData");
-    if (SpecialOffersManager* offers = GameManager::SpecialOffersManager.Get()) {
-        if (data.specialOffersData) {
-            offers->LoadData(*data.specialOffersData);
-        }
-    } else {
-        GameManager::LogEmptySlot("SpecialOffersManager", "specialOffersData");
-    }
-    // A save without the record or its list keeps the empty list of a new game.
-    if (MapDecorationManager* statues = GameManager::MapDecorationManager.Get()) {
-        statues->LoadData(data.mapDecorationData.value_or(MapDecorationSaveData{}));
-    } else {
-        GameManager::LogEmptySlot("MapDecorationManager", "LoadData");
-    }
-    GameManager::LogEmptySlot("DailyRewardManager", "dailyData");
-    GameManager::LogEmptySlot("DailyNewsManager", "LoadFromSaveData");
-    GameManager::LogEmptySlot("LibraryManager", "LoadData");
-    GameManager::LogEmptySlot("ChallengeManager", "LoadData");
-    // A save without the record starts the sequence at its first safe.
-    safeController_->LoadData(data.safeSaveData);
-    // Last: a build that ended while the game was closed saves from here, and a save
-    // in the middle of the load would write the parts not loaded yet as empty.
-    if (FlyingObjectManager* flying = GameManager::FlyingObjectManager.Get()) {
-        flying->LoadData(data.flyingObjectData);
-        flying->LoadNotifications();
-    } else {
-        GameManager::LogEmptySlot("FlyingObjectManager", "LoadData");
-    }
+    PlayerInfoPart::Read(*this, data);
+    MapPart::Read(*this, data);
+    OldHintsPart::Read(*this, data);
+    HintsPart::Read(*this, data);
+    InventoryPart::Read(*this, data);
+    ResourcesPart::Read(*this, data);
+    QuestPart::Read(*this, data);
+    NewQuestPart::Read(*this, data);
+    CollectionPart::Read(*this, data);
+    DialogPart::Read(*this, data);
+    WatchedCutscenesPart::Read(*this, data);
+    LootBoxPart::Read(*this, data);
+    ShopPart::Read(*this, data);
+    GameEventsPart::Read(*this, data);
+    EffectsPart::Read(*this, data);
+    SpecialOffersPart::Read(*this, data);
+    MapDecorationPart::Read(*this, data);
+    AchievementsPart::Read(*this, data);
+    DailyPart::Read(*this, data);
+    VideoPart::Read(*this, data);
+    LibraryPart::Read(*this, data);
+    ChallengePart::Read(*this, data);
+    ReturnToGameGiftPart::Read(*this, data);
+    SafePart::Read(*this, data);
+    // Last: its owner may save while it loads.
+    FlyingObjectPart::Read(*this, data);
 }
 
 void PlayerManager::NewGame() {
-    kept_ = NewGameParts();
-    if (MapDecorationManager* statues = GameManager::MapDecorationManager.Get()) {
-        statues->LoadData(MapDecorationSaveData{});
-    }
-    playerId = DeviceUniqueIdentifier();
-    playerLevel = 0;
-    patch = PatchManager::LATEST_PATCH;
-    facebookId.clear();
-    energySaveTime = Common::LocalNow();
-    rewardVideoTime = RewardVideoTime{};
-    rewardSpecialBookShopSlotVideoTime = RewardSpecialBookShopSlotVideoTime{};
-    mainCurrencyRewardAdShopSlotData = RewardAdShopSlotData{};
-    specialCurrencyRewardAdShopSlotData = RewardAdShopSlotData{};
-    wheelOfFortuneAdShopSlotData.reset();
-    lastSceneId = std::string(Config::START_MAP_ID_ORVO);
-    lastStartGameTimestamp = Common::UTCNowTimestamp();
-
-    const std::string map(Config::START_MAP_ID_ORVO);
-    UnlockSector(map, std::string(Config::START_SECTOR_ID));
-    UnlockLocation(map, std::string(Config::START_SECTOR_ID),
-                   std::string(Config::START_LOCATION_ID));
-
-    if (::game::HintManager* hints = GameManager::HintManager.Get()) {
-        hints->CreateData();
-    } else {
-        GameManager::LogEmptySlot("HintManager", "CreateData");
-    }
-
-    using R = Config::Resources;
-    const std::pair<R, int32_t> start[] = {
-        {R::ENERGY, Config::START_ENERGY},
-        {R::MAIN_CURRENCY, Config::START_MAIN_CURRENCY},
-        {R::SPECIAL_CURRENCY, Config::START_SPECIAL_CURRENCY},
-        {R::WOOD, 2},
-        {R::BRICK, 4},
-        {R::NAILS, 2},
-        {R::HAMMER, 4},
-        {R::SECTOR_CURRENCY, 3},
-    };
-    for (const auto& [r, v] : start) {
-        AddResource(r, v, std::string(), true, false, false);
-    }
-
-    // Each of these builds its empty default once it exists (kept_ holds those
-    // defaults meanwhile): FlyingObjectManager.LoadNotifications,
-    // QuestManager.LoadFromSaveData(none), DailyRewardManager.dailyData = none,
-    // DailyNewsManager.LoadFromSaveData(none), CollectionManager.SetData(none, true),
-    // LibraryManager.LoadData(none),
-    // ReturnToGameGiftController.LoadData(none), ChallengeManager.LoadData(none).
-    if (FlyingObjectManager* flying = GameManager::FlyingObjectManager.Get()) {
-        // A new game owns no flying objects, whatever an earlier load left.
-        flying->LoadData(FlyingObjectContainerData{});
-        flying->LoadNotifications();
-    } else {
-        GameManager::LogEmptySlot("FlyingObjectManager", "LoadNotifications");
-    }
-    GameManager::LogEmptySlot("QuestManager", "LoadFromSaveData");
-    GameManager::LogEmptySlot("DailyRewardManager", "dailyData");
-    GameManager::LogEmptySlot("DailyNewsManager", "LoadFromSaveData");
-    GameManager::LogEmptySlot("CollectionManager", "SetData");
-    GameManager::LogEmptySlot("LibraryManager", "LoadData");
-    GameManager::LogEmptySlot("ChallengeManager", "LoadData");
-    safeController_->LoadData(std::nullopt);
+    using namespace saveparts;
+    kept_ = game::SaveData{};
+    // The parts that are records only first, so a save from a step below writes them.
+    QuestPart::Default(*this, kept_);
+    NewQuestPart::Default(*this, kept_);
+    CollectionPart::Default(*this, kept_);
+    DialogPart::Default(*this, kept_);
+    LootBoxPart::Default(*this, kept_);
+    ShopPart::Default(*this, kept_);
+    GameEventsPart::Default(*this, kept_);
+    EffectsPart::Default(*this, kept_);
+    SpecialOffersPart::Default(*this, kept_);
+    AchievementsPart::Default(*this, kept_);
+    DailyPart::Default(*this, kept_);
+    VideoPart::Default(*this, kept_);
+    LibraryPart::Default(*this, kept_);
+    ReturnToGameGiftPart::Default(*this, kept_);
+    ChallengePart::Default(*this, kept_);
+    OldHintsPart::Default(*this, kept_);
+    InventoryPart::Default(*this, kept_);
+    WatchedCutscenesPart::Default(*this, kept_);
+    // Then those that start their owners, in the order the owners need.
+    MapDecorationPart::Default(*this, kept_);
+    PlayerInfoPart::Default(*this, kept_);
+    MapPart::Default(*this, kept_);
+    HintsPart::Default(*this, kept_);
+    ResourcesPart::Default(*this, kept_);
+    FlyingObjectPart::Default(*this, kept_);
+    SafePart::Default(*this, kept_);
 
     SaveData();
 }

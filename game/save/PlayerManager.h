@@ -22,6 +22,13 @@ namespace game {
 
 class SafeController;
 
+namespace saveparts {
+struct PlayerInfoPart;
+struct MapPart;
+struct ResourcesPart;
+struct WatchedCutscenesPart;
+}  // namespace saveparts
+
 struct SuperPlayData {
     std::string sectorId;
     std::string locationId;
@@ -146,11 +153,6 @@ public:
     void ShowSaveErrorMessage();
     // The record the next save would write.
     game::SaveData BuildSaveData();
-    // The books' part for both save writers.
-    decltype(game::SaveData::LootBoxElementData) LootBoxPart() const;
-    std::vector<HintData> HintsPart() const;
-    // The safe's record for both save writers.
-    std::optional<SafeSaveData> SafePart() const;
     // The save file the next save would write: SaveFile::Encode(BuildSaveData()),
     // written from where the parts live without copying them.
     engine::Bytes EncodeSave();
@@ -198,6 +200,13 @@ protected:
     void OnApplicationPause(bool paused) override;
 
 private:
+    // The saved parts held here; each part's file (game/save/parts/) reads,
+    // writes and defaults its own.
+    friend struct saveparts::PlayerInfoPart;
+    friend struct saveparts::MapPart;
+    friend struct saveparts::ResourcesPart;
+    friend struct saveparts::WatchedCutscenesPart;
+
     std::vector<SectorData>* FindMap(const std::string& mapId);
     const std::vector<SectorData>* FindMap(const std::string& mapId) const;
     std::vector<SectorData>& EnsureMap(const std::string& mapId);
@@ -207,15 +216,6 @@ private:
     void LoadSaveData();
     void LoadFrom(const game::SaveData& data);
     void NewGame();
-
-    void SetPlayerInfo(const PlayerInfo& info);
-    PlayerInfo ConvertPlayerInfoToData() const;
-    void SetMapData(const std::vector<MapData>& list);
-    MapDataList ConvertMapToData() const;
-    void SetResourceData(const std::vector<ResourceData>& list);
-    std::vector<ResourceData> ConvertResourcesToData() const;
-    void SetWatchedCutscenesData(const std::optional<WatchedCutscenes>& data);
-    WatchedCutscenes ConvertWatchedCutscenesToData() const;
 
     // Writes a record through the temporary file; false on failure.
     bool WriteRecord(const game::SaveData& data, std::string& error);

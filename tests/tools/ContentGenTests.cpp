@@ -168,7 +168,30 @@ INSTANTIATE_TEST_SUITE_P(
               "puzzle \"clock_rotate\": 7 pieces do not divide 360"},
         Fault{"unpriced_sector_coins", "resources.json",
               [](Json& r) { FindById(r["resources"], "sector_currency")["price"] = 0; },
-              "resource SECTOR_CURRENCY has no price"}),
+              "resource SECTOR_CURRENCY has no price"},
+        Fault{"challenge_on_a_story", "remote/Challenge.json",
+              [](Json& c) {
+                  c["Data"][1]["Locations"][0]["HoChallengeLocation"]["Id"] = "railway_tower_2";
+              },
+              "challenge \"lucy_autumn_challenge\": \"railway_tower_2\" is no hidden-object "
+              "location of the map"},
+        Fault{"challenge_thresholds_down", "remote/Challenge.json",
+              [](Json& c) { c["Data"][1]["Locations"][1]["PointThresholds"][2] = 10; },
+              "the thresholds of \"greenhouse\" are not ascending"},
+        Fault{"challenge_unknown_sprite", "remote/Challenge.json",
+              [](Json& c) { c["Data"][2]["TrophyImageId"] = "cup"; },
+              "TrophyImageId \"cup\" is not in the CHALLENGE sprites"},
+        Fault{"challenge_unknown_flying_object", "remote/Challenge.json",
+              [](Json& c) {
+                  c["Data"][2]["RewardsGroup"][2]["Rewards"][0]["FlyingObjectId"] = "ufo";
+              },
+              "names the unknown flying object \"ufo\""},
+        Fault{"challenge_no_event_running", "remote/Challenge.json",
+              [](Json& c) { c["Data"][2]["EndTimestamp"] = 1800000000; },
+              "needs a main and an event challenge running"},
+        Fault{"challenge_timer_id", "remote/Challenge.json",
+              [](Json& c) { c["Data"][0]["Id"] = "InfinityChallenge"; },
+              "its id cannot name a timer"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // One full run shared by the checks of the generated tree.

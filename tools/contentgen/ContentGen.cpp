@@ -4,6 +4,7 @@
 #include "engine/io/AtomicFile.h"
 #include "engine/io/Crc32.h"
 #include "tools/contentgen/AtlasBuilder.h"
+#include "tools/contentgen/ChallengeContent.h"
 #include "tools/contentgen/ContentSources.h"
 #include "tools/contentgen/ContentValidator.h"
 #include "tools/contentgen/IntroTimings.h"
@@ -712,6 +713,7 @@ public:
         out.push_back(std::move(other));
         out.push_back(OfferContent::WheelOfFortuneAtlas());
         out.push_back(PromotionContent::SpecialPromotionsAtlas());
+        out.push_back(ChallengeContent::Atlas());
 
         out.push_back(LocationPictures());
         out.push_back(BuildingUpgradePictures());
@@ -1389,6 +1391,7 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
     timings.Validate(sources, report.problems);
     shop.Validate(sources, report.problems);
     monetizr.Validate(sources, report.problems);
+    ChallengeContent::Validate(sources, gen.art, report.problems);
     if (!report.problems.empty() || options.validateOnly) {
         report.ok = report.problems.empty();
         return report;

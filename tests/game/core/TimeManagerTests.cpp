@@ -208,7 +208,7 @@ TEST_F(TimeManagerTest, ClearKeepsOnlyTheLastingTimers) {
         "daily_quest_time_id",
         "InfinityChallenge",
     };
-    // "safe_1" is not the current safe, and the challenges are not built, so
+    // "safe_1" is not the current safe, and no challenge service runs here, so
     // none of these is lasting.
     const std::vector<std::string> removed = {
         "rewardVideoTime", "day_night_cycle", "balloon_reward", "EFFECT_SCHEDULE_EVENT_ID",

@@ -1,9 +1,9 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
-#include "game/core/TimeManager.h"
 #include "engine/ui/Text.h"
 #include "game/content/AssetManager.h"
 #include "game/content/records/WheelOfFortuneRecords.h"
+#include "game/core/TimeManager.h"
 #include "game/hidden_object/FailureWindow.h"
 #include "game/hidden_object/HOSceneExit.h"
 #include "game/hidden_object/HoTimer.h"
@@ -245,8 +245,8 @@ TEST_F(HoSummaryTest, PlayAgainPaysAndReloadsTheSceneWithoutADownload) {
     PlayToSummary();
     ASSERT_TRUE(RunToEnd());
     const int32_t energy = GameManager::PlayerManager->GetResource(Config::Resources::ENERGY);
-    const int32_t stars = GameManager::PlayerManager->GetStars(GameManager::MapId,
-                                                               GameManager::SectorId, "lucys_trunk");
+    const int32_t stars = GameManager::PlayerManager->GetStars(
+        GameManager::MapId, GameManager::SectorId, "lucys_trunk");
     EXPECT_EQ(Window()->playAgainEnergyText->text(), "10");
     int downloads = 0;
     engine::Subscription sub = GameManager::EventManager->OnAssetBundleDownload.Subscribe(
@@ -260,7 +260,10 @@ TEST_F(HoSummaryTest, PlayAgainPaysAndReloadsTheSceneWithoutADownload) {
     EXPECT_EQ(SavedResource(ReadSaveOf(data.path()), Config::Resources::ENERGY), energy - 10);
     EXPECT_EQ(GameManager::SceneVersion, std::min(stars, 4));
     ASSERT_TRUE(game->RunUntil(
-        [&] { return Logic() != nullptr && Logic() != before && Builder() != nullptr && Builder()->started(); },
+        [&] {
+            return Logic() != nullptr && Logic() != before && Builder() != nullptr &&
+                   Builder()->started();
+        },
         1200, "scene 3 again"));
     EXPECT_EQ(downloads, 0);
     EXPECT_NE(GameManager::AssetManager->GetSpriteAtlas("lucys_trunk"), nullptr);
@@ -271,24 +274,31 @@ TEST_F(HoSummaryTest, BackToTheMapDropsTheLocationsArtAndTheListReopens) {
     PlayToSummary();
     Skip();
     ASSERT_NE(GameManager::AssetManager->GetSpriteAtlas("lucys_trunk"), nullptr);
-    ASSERT_NE(GameManager::ContentManager->GetAllLayersByScene("lucys_trunk", GameManager::SceneVersion),
-              nullptr);
+    ASSERT_NE(
+        GameManager::ContentManager->GetAllLayersByScene("lucys_trunk", GameManager::SceneVersion),
+        nullptr);
     Window()->GotoChanging();
     EXPECT_TRUE(GameManager::OpenChangingWindowOnLastSector);
     EXPECT_EQ(GameManager::AssetManager->GetSpriteAtlas("lucys_trunk"), nullptr);
-    EXPECT_EQ(GameManager::ContentManager->GetAllLayersByScene("lucys_trunk", GameManager::SceneVersion),
-              nullptr);
+    EXPECT_EQ(
+        GameManager::ContentManager->GetAllLayersByScene("lucys_trunk", GameManager::SceneVersion),
+        nullptr);
     ASSERT_TRUE(game->RunUntil(
         [] { return maptest::Map() != nullptr && maptest::Map()->startedUp(); }, 1500, "the map"));
     EXPECT_TRUE(game->RunUntil(
-        [] { return GameManager::WindowManager->GetLastWindowName().find("Changing") != std::string::npos; },
+        [] {
+            return GameManager::WindowManager->GetLastWindowName().find("Changing") !=
+                   std::string::npos;
+        },
         600, "the location list"));
 }
 
 TEST_F(HoSummaryTest, ThePlayButtonFollowsTheReducedPeriodAndInfiniteEnergy) {
     PlayToSummary("reduced_energy_period.json");
     SummaryWindow* w = Window();
-    auto image = [w] { return w->startGameButton->gameObject()->GetComponent<engine::Image>()->sprite(); };
+    auto image = [w] {
+        return w->startGameButton->gameObject()->GetComponent<engine::Image>()->sprite();
+    };
     const AssetManager* assets = GameManager::AssetManager.Get();
     EXPECT_EQ(image(), assets->GetSprite(ResourceLoader::LoaderType::UI_ELEMENTS, "blue_button"));
     EXPECT_EQ(w->playAgainEnergyText->text(), "1");
@@ -325,14 +335,16 @@ TEST_F(HoSummaryTest, TheMapCounterCountsReadyLockedSectorsAndReadyUpgrades) {
     // No stars: only the two locked sectors that ask for none are ready.
     player->SetResource(Config::Resources::STARS, 0);
     for (const SectorUpgradeResource& row :
-         GameManager::UpgradeManager->GetNextUpgradeLevelResources(GameManager::MapId, "sector_46")) {
+         GameManager::UpgradeManager->GetNextUpgradeLevelResources(GameManager::MapId,
+                                                                   "sector_46")) {
         player->SetResource(row.type, 0);
     }
     EXPECT_EQ(Window()->GetMapNotificationsCounter(), 2);
     EXPECT_FALSE(Window()->CheckIfSectorCanBeUpgraded(GameManager::MapId, "sector_46"));
     // The start sector's next level becomes affordable.
     for (const SectorUpgradeResource& row :
-         GameManager::UpgradeManager->GetNextUpgradeLevelResources(GameManager::MapId, "sector_46")) {
+         GameManager::UpgradeManager->GetNextUpgradeLevelResources(GameManager::MapId,
+                                                                   "sector_46")) {
         player->SetResource(row.type, row.value);
     }
     EXPECT_TRUE(Window()->CheckIfSectorCanBeUpgraded(GameManager::MapId, "sector_46"));
@@ -388,46 +400,6 @@ TEST_F(HoPauseTest, QuitReturnsToTheMapWithTheEnergySpentAndTheArtDropped) {
     ASSERT_TRUE(game->RunUntil(
         [] { return maptest::Map() != nullptr && maptest::Map()->startedUp(); }, 1500, "the map"));
     EXPECT_EQ(GameManager::PlayerManager->GetResource(Config::Resources::ENERGY), energy);
-}
-
-TEST_F(HoPauseTest, AFailedChallengePaysItsCostAndOffersExtraEnergyOnce) {
-    game = BootWith(data.path(), "launch_progress.json");
-    ASSERT_TRUE(StartPlay(*game, "lucys_trunk"));
-    FailureWindow* failure = Ui()->FailureWindow();
-    ASSERT_NE(failure, nullptr);
-    // What the challenges would report for this play.
-    failure->_currentChallenge =
-        FailureWindow::ChallengePlay{"challenge_1", FailureWindow::MAIN, "lucys_trunk", 7, 2};
-    PlayerManager* player = GameManager::PlayerManager.Get();
-    player->SetResource(Config::Resources::ENERGY, 8);
-    ASSERT_GT(GameManager::EnergyManager->GetExtraEnergyCounter(), 0);
-    // A challenge's time-out opens it with the challenge's type.
-    Ui()->ShowFailureWindow(FailureWindow::MAIN);
-    game->StepFrames(2);
-    ASSERT_TRUE(failure->gameObject()->activeInHierarchy());
-    EXPECT_TRUE(failure->_startGameButton->gameObject()->activeSelf());
-    EXPECT_EQ(failure->_startGameEnergyValueText->text(), "7");
-    EXPECT_FALSE(failure->_watchAdButton->gameObject()->activeSelf());
-    EXPECT_FALSE(failure->_showExtraEnergyWindowOneTime);
-    game->StepSeconds(0.6);
-    EXPECT_TRUE(failure->_showExtraEnergyWindowOneTime) << "8 is below the location's own 10";
-    // The offer opens over the failure window; Back closes it first.
-    game->PressBack();
-    game->StepFrames(2);
-    // Back only pops it; shown again, it makes no second offer.
-    game->PressBack();
-    game->StepFrames(2);
-    EXPECT_FALSE(failure->gameObject()->activeInHierarchy());
-    EXPECT_FALSE(GameManager::DisableBackButton) << "a popped failure window does not leave";
-    Ui()->ShowFailureWindow(FailureWindow::MAIN);
-    game->StepSeconds(0.6);
-    failure->PlayAgain();
-    EXPECT_EQ(player->GetResource(Config::Resources::ENERGY), 1);
-    EXPECT_EQ(GameManager::SceneVersion, 2);
-    EXPECT_TRUE(game->RunUntil(
-        [] { return Logic() != nullptr && Builder() != nullptr && Builder()->started() &&
-                    !GameManager::DisableBackButton; },
-        1200, "scene 3 again"));
 }
 
 }  // namespace

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace contentgen {
+
+class AtlasBuilder;
+struct ContentSources;
+struct GeneratedArt;
+
+// What the timed challenges need from the content: the remote challenge
+// list, checked against the map it is played on, and the CHALLENGE sprites
+// (stars, all-stars panels, trophies) it names.
+struct ChallengeContent {
+    static constexpr const char* REMOTE_CHALLENGES = "Challenge.json";
+
+    static AtlasBuilder Atlas();
+    // Every problem of the remote list as one line: its format, its ids, its
+    // locations (hidden-object locations of the map), thresholds and tiers in
+    // ascending order, the rewards it names, the sprites and a running main
+    // and event challenge for the player to reach.
+    static void Validate(const ContentSources& src, const GeneratedArt& art,
+                         std::vector<std::string>& problems);
+};
+
+}  // namespace contentgen
