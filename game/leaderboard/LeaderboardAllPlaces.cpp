@@ -3,10 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Mask.h"
-#include "engine/ui/RecyclingList.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/ScrollRect.h"
 #include "game/core/GameManager.h"
 #include "game/leaderboard/LeaderboardManager.h"
 
@@ -15,29 +12,7 @@
 namespace game {
 
 void LeaderboardAllPlaces::Awake() {
-    engine::RecyclingList* list = gameObject()->GetComponent<engine::RecyclingList>();
-    if (list == nullptr) {
-        list = gameObject()->AddComponent<engine::RecyclingList>();
-    }
-    list_ = engine::Ref<engine::RecyclingList>(list);
-    list->spacing = rowSpacing;
-    list->Setup(
-        scrollRect.Get(), rowHeight,
-        [this](engine::RectTransform*) -> engine::RectTransform* {
-            LeaderboardSlotViewsHolder holder =
-                CreateViewsHolder(static_cast<int32_t>(holders_.size()));
-            holders_.push_back(holder);
-            return holder.root.Get();
-        },
-        [this](engine::RectTransform* row, int index) {
-            for (LeaderboardSlotViewsHolder& holder : holders_) {
-                if (holder.root == row) {
-                    holder.itemIndex = index;
-                    UpdateViewsHolder(holder);
-                    return;
-                }
-            }
-        });
+    SetupList({rowHeight, rowSpacing});
 }
 
 void LeaderboardAllPlaces::Start() {
@@ -56,11 +31,7 @@ void LeaderboardAllPlaces::Start() {
             }
         }
     }
-    _data = std::move(models);
-    if (engine::RecyclingList* list = list_.Get()) {
-        list->SetCount(Count());
-        list->Refresh();
-    }
+    ShowItems(std::move(models));
     if (playerIndex_ >= 0) {
         StartRoutine(ScrollToPlayer());
     }
@@ -72,22 +43,9 @@ void LeaderboardAllPlaces::OnDestroy() {
 
 engine::Routine LeaderboardAllPlaces::ScrollToPlayer() {
     co_await engine::Wait(ScrollDelay);
-    if (engine::RecyclingList* list = list_.Get()) {
+    if (engine::RecyclingList* list = List()) {
         list->ScrollTo(playerIndex_, ScrollDuration, true);
     }
-}
-
-LeaderboardSlotViewsHolder LeaderboardAllPlaces::CreateViewsHolder(int32_t itemIndex) {
-    LeaderboardSlotViewsHolder holder;
-    engine::ScrollRect* scroll = scrollRect.Get();
-    if (!itemTemplate || scroll == nullptr || !scroll->content) {
-        return holder;
-    }
-    engine::AwakeBatch batch;
-    holder.root = engine::Ref<engine::RectTransform>(itemTemplate(scroll->content.Get()));
-    holder.itemIndex = itemIndex;
-    holder.CollectViews();
-    return holder;
 }
 
 void LeaderboardAllPlaces::UpdateViewsHolder(LeaderboardSlotViewsHolder& holder) {
@@ -113,16 +71,6 @@ void LeaderboardAllPlaces::UpdateViewsHolder(LeaderboardSlotViewsHolder& holder)
     }
 }
 
-const LeaderboardSlotViewsHolder* LeaderboardAllPlaces::GetHolder(int32_t itemIndex) const {
-    for (const LeaderboardSlotViewsHolder& holder : holders_) {
-        engine::RectTransform* root = holder.root.Get();
-        if (holder.itemIndex == itemIndex && root != nullptr && root->gameObject()->activeSelf()) {
-            return &holder;
-        }
-    }
-    return nullptr;
-}
-
 engine::RectTransform* LeaderboardAllPlaces::BuildRow(engine::RectTransform* content, float width,
                                                       float height) {
     engine::AwakeBatch batch;
@@ -143,18 +91,7 @@ LeaderboardAllPlaces* LeaderboardAllPlaces::BuildTemplate(engine::Transform* par
     view->SetAnchoredPosition(position);
     auto* hit = view->gameObject()->AddComponent<engine::Image>();
     hit->SetColor({0.0f, 0.0f, 0.0f, 0.0f});
-    view->gameObject()->AddComponent<engine::Mask>()->showMaskGraphic = false;
-    auto* scroll = view->gameObject()->AddComponent<engine::ScrollRect>();
-    scroll->horizontal = false;
-    scroll->movementType = engine::ScrollRect::MovementType::Clamped;
-    engine::RectTransform* content = engine::RectTransform::Create("Content", view);
-    content->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
-    content->SetPivot({0.5f, 1.0f});
-    content->SetSizeDelta({0.0f, 0.0f});
-    scroll->content = engine::Ref<engine::RectTransform>(content);
-    view->gameObject()->AddComponent<engine::RecyclingList>();
-    auto* list = view->gameObject()->AddComponent<LeaderboardAllPlaces>();
-    list->scrollRect = engine::Ref<engine::ScrollRect>(scroll);
+    auto* list = AddListView<LeaderboardAllPlaces>(view, nullptr);
     const float width = size.x;
     const float height = list->rowHeight;
     list->itemTemplate = [width, height](engine::RectTransform* c) {

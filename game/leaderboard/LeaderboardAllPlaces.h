@@ -1,46 +1,34 @@
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "game/leaderboard/LeaderboardSlots.h"
+#include "game/ui/ListView.h"
 
 #include <cstdint>
-#include <functional>
 #include <vector>
-
-namespace engine {
-class RecyclingList;
-class RectTransform;
-class ScrollRect;
-}  // namespace engine
 
 namespace game {
 
 // The current location's board from the second place on (the first is shown
 // apart); a moment after it opens it scrolls to the player's row.
-class LeaderboardAllPlaces final : public engine::Component {
+class LeaderboardAllPlaces final
+    : public ListView<LeaderboardSlotModel, LeaderboardSlotViewsHolder> {
 public:
     static constexpr float ScrollDelay = 1.5f;
     static constexpr float ScrollDuration = 0.5f;
 
     // Set by the template before the object wakes.
-    std::function<engine::RectTransform*(engine::RectTransform* content)> itemTemplate;
-    engine::Ref<engine::ScrollRect> scrollRect;
     float rowHeight = 64.0f;
     float rowSpacing = 6.0f;
 
-    std::vector<LeaderboardSlotModel> _data;
+    void UpdateViewsHolder(LeaderboardSlotViewsHolder& holder) override;
 
-    LeaderboardSlotViewsHolder CreateViewsHolder(int32_t itemIndex);
-    void UpdateViewsHolder(LeaderboardSlotViewsHolder& holder);
-
-    int32_t Count() const { return static_cast<int32_t>(_data.size()); }
     // The model index of the player's row; -1 when the player is first or absent.
     int32_t PlayerIndex() const { return playerIndex_; }
     // The row view showing that item, or null while it is out of view.
-    const LeaderboardSlotViewsHolder* GetHolder(int32_t itemIndex) const;
-    engine::RecyclingList* List() const { return list_.Get(); }
+    const LeaderboardSlotViewsHolder* GetHolder(int32_t itemIndex) const {
+        return ShownHolder(itemIndex);
+    }
 
     // The list with its scroll view and row template, `size` in canvas units.
     static LeaderboardAllPlaces* BuildTemplate(engine::Transform* parent, engine::Vec2 position,
@@ -56,8 +44,6 @@ protected:
 private:
     engine::Routine ScrollToPlayer();
 
-    engine::Ref<engine::RecyclingList> list_;
-    std::vector<LeaderboardSlotViewsHolder> holders_;
     int32_t playerIndex_ = -1;
 };
 

@@ -1,9 +1,5 @@
 #include "game/monetizr/MonetizrShopScrollView.h"
 
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/ui/RecyclingList.h"
-#include "engine/ui/ScrollRect.h"
 #include "game/core/GameManager.h"
 #include "game/save/PlayerManager.h"
 
@@ -15,63 +11,23 @@ void MonetizrShopScrollView::Awake() {
     } else {
         GameManager::LogEmptySlot("PlayerManager", "GetAllStars");
     }
-    engine::RecyclingList* list = gameObject()->GetComponent<engine::RecyclingList>();
-    if (list == nullptr) {
-        list = gameObject()->AddComponent<engine::RecyclingList>();
-    }
-    list_ = engine::Ref<engine::RecyclingList>(list);
-    list->spacing = RowSpacing;
-    list->paddingTop = RowSpacing;
-    list->paddingBottom = RowSpacing;
-    list->Setup(
-        scrollRect.Get(), MonetizrSlotSettings::RowHeight,
-        [this](engine::RectTransform*) -> engine::RectTransform* {
-            MonetizrShopViewsHolder holder =
-                CreateViewsHolder(static_cast<int32_t>(holders_.size()));
-            holders_.push_back(holder);
-            return holder.root.Get();
-        },
-        [this](engine::RectTransform* row, int index) {
-            for (MonetizrShopViewsHolder& holder : holders_) {
-                if (holder.root == row) {
-                    holder.itemIndex = index;
-                    UpdateViewsHolder(holder);
-                    return;
-                }
-            }
-        });
+    SetupList({MonetizrSlotSettings::RowHeight, RowSpacing, RowSpacing, RowSpacing});
 }
 
 void MonetizrShopScrollView::OnDisable() {
-    if (!data_.empty()) {
-        Replace({});
-    }
+    ClearItems();
 }
 
 void MonetizrShopScrollView::OnDestroy() {
     StopAllRoutines();
 }
 
-MonetizrShopViewsHolder MonetizrShopScrollView::CreateViewsHolder(int32_t itemIndex) {
-    MonetizrShopViewsHolder holder;
-    engine::ScrollRect* scroll = scrollRect.Get();
-    if (!itemTemplate || scroll == nullptr || !scroll->content) {
-        return holder;
-    }
-    engine::AwakeBatch batch;
-    holder.root = engine::Ref<engine::RectTransform>(itemTemplate(scroll->content.Get()));
-    holder.itemIndex = itemIndex;
-    holder.CollectViews();
-    return holder;
-}
-
 void MonetizrShopScrollView::UpdateViewsHolder(MonetizrShopViewsHolder& holder) {
     MonetizrSlotSettings* slot = holder.Slot();
-    if (slot == nullptr || holder.itemIndex < 0 ||
-        holder.itemIndex >= static_cast<int32_t>(data_.size())) {
+    if (slot == nullptr || holder.itemIndex < 0 || holder.itemIndex >= Count()) {
         return;
     }
-    slot->Create(data_[static_cast<size_t>(holder.itemIndex)], playerAllStars);
+    slot->Create(_data[static_cast<size_t>(holder.itemIndex)], playerAllStars);
 }
 
 void MonetizrShopScrollView::SetItems(std::vector<MonetizrShopModel> items, bool withDelay) {
@@ -79,7 +35,7 @@ void MonetizrShopScrollView::SetItems(std::vector<MonetizrShopModel> items, bool
         SetItems(std::move(items), DefaultItemsDelay);
         return;
     }
-    Replace(std::move(items));
+    ShowItems(std::move(items));
     OnItemsAdded.Dispatch();
 }
 
@@ -90,21 +46,12 @@ void MonetizrShopScrollView::SetItems(std::vector<MonetizrShopModel> items, doub
 engine::Routine MonetizrShopScrollView::SetItemsLater(std::vector<MonetizrShopModel> items,
                                                       double delay) {
     co_await engine::Wait(delay);
-    Replace(std::move(items));
+    ShowItems(std::move(items));
     OnItemsAdded.Dispatch();
 }
 
-void MonetizrShopScrollView::Replace(std::vector<MonetizrShopModel> items) {
-    data_ = std::move(items);
-    if (engine::RecyclingList* list = list_.Get()) {
-        list->SetCount(static_cast<int>(data_.size()));
-        // Every shown row reads its record again, also when the count stayed.
-        list->Refresh();
-    }
-}
-
 void MonetizrShopScrollView::JumpTo(int32_t index) {
-    if (engine::RecyclingList* list = list_.Get()) {
+    if (engine::RecyclingList* list = List()) {
         list->JumpTo(index);
     }
 }
@@ -119,19 +66,14 @@ void MonetizrShopScrollView::ScrollToWithAnimationAndDelay(int32_t index, double
 
 engine::Routine MonetizrShopScrollView::ScrollLater(int32_t index, double delay) {
     co_await engine::Wait(delay);
-    if (engine::RecyclingList* list = list_.Get()) {
+    if (engine::RecyclingList* list = List()) {
         list->ScrollTo(index, ScrollSeconds, true);
     }
 }
 
 MonetizrSlotSettings* MonetizrShopScrollView::GetSlot(int32_t itemIndex) const {
-    for (const MonetizrShopViewsHolder& holder : holders_) {
-        engine::RectTransform* root = holder.root.Get();
-        if (holder.itemIndex == itemIndex && root != nullptr && root->gameObject()->activeSelf()) {
-            return holder.Slot();
-        }
-    }
-    return nullptr;
+    const MonetizrShopViewsHolder* holder = ShownHolder(itemIndex);
+    return holder != nullptr ? holder->Slot() : nullptr;
 }
 
 }  // namespace game

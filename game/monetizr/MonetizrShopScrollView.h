@@ -1,36 +1,24 @@
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Signal.h"
 #include "game/monetizr/MonetizrShopModel.h"
 #include "game/monetizr/MonetizrShopViewsHolder.h"
+#include "game/ui/ListView.h"
 
 #include <cstdint>
-#include <functional>
 #include <vector>
-
-namespace engine {
-class RecyclingList;
-class RectTransform;
-class ScrollRect;
-}  // namespace engine
 
 namespace game {
 
 // The branded-goods shop's recycling list. The player's stars are read once
 // when the list is made and every row is filled with that number.
-class MonetizrShopScrollView final : public engine::Component {
+class MonetizrShopScrollView final : public ListView<MonetizrShopModel, MonetizrShopViewsHolder> {
 public:
     static constexpr double DefaultItemsDelay = 0.2;
     static constexpr double DefaultScrollDelay = 0.5;
     static constexpr float ScrollSeconds = 0.5f;
     static constexpr float RowSpacing = 22.0f;
-
-    // Set before the object wakes.
-    std::function<engine::RectTransform*(engine::RectTransform* content)> itemTemplate;
-    engine::Ref<engine::ScrollRect> scrollRect;
 
     int32_t playerAllStars = 0;
     engine::Signal<> OnItemsAdded;
@@ -42,10 +30,10 @@ public:
     void ScrollToWithAnimation(int32_t index);
     void ScrollToWithAnimationAndDelay(int32_t index, double delay);
 
-    const std::vector<MonetizrShopModel>& Data() const { return data_; }
+    const std::vector<MonetizrShopModel>& Data() const { return _data; }
     // The row showing that item, or null while it is out of view.
     MonetizrSlotSettings* GetSlot(int32_t itemIndex) const;
-    engine::RecyclingList* List() const { return list_.Get(); }
+    void UpdateViewsHolder(MonetizrShopViewsHolder& holder) override;
 
 protected:
     void Awake() override;
@@ -53,15 +41,8 @@ protected:
     void OnDestroy() override;
 
 private:
-    MonetizrShopViewsHolder CreateViewsHolder(int32_t itemIndex);
-    void UpdateViewsHolder(MonetizrShopViewsHolder& holder);
     engine::Routine SetItemsLater(std::vector<MonetizrShopModel> items, double delay);
     engine::Routine ScrollLater(int32_t index, double delay);
-    void Replace(std::vector<MonetizrShopModel> items);
-
-    std::vector<MonetizrShopModel> data_;
-    engine::Ref<engine::RecyclingList> list_;
-    std::vector<MonetizrShopViewsHolder> holders_;
 };
 
 }  // namespace game

@@ -4,14 +4,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/RecyclingList.h"
-#include "engine/ui/ScrollRect.h"
 #include "game/map/SectorWindowParts.h"
 #include "game/monetizr/MonetizrShopScrollView.h"
 #include "game/monetizr/MonetizrShopWindow.h"
 #include "game/monetizr/MonetizrSlotSettings.h"
+#include "game/ui/ListView.h"
 #include "game/ui/WindowLook.h"
 
 namespace game {
@@ -29,21 +27,8 @@ MonetizrShopScrollView* BuildList(engine::Transform* panel, float y) {
                                      {MonetizrSlotSettings::RowWidth + 40.0f, kListHeight},
                                      Type::UI_ELEMENTS, "", {0.0f, 0.0f, 0.0f, 0.0f});
     view->raycastTarget = true;
-    view->gameObject()->AddComponent<engine::Mask>()->showMaskGraphic = false;
-    auto* scroll = view->gameObject()->AddComponent<engine::ScrollRect>();
-    scroll->horizontal = false;
-    scroll->movementType = engine::ScrollRect::MovementType::Clamped;
-    engine::RectTransform* content =
-        engine::RectTransform::Create("Content", view->rectTransform());
-    content->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
-    content->SetPivot({0.5f, 1.0f});
-    content->SetSizeDelta({0.0f, 0.0f});
-    scroll->content = engine::Ref<engine::RectTransform>(content);
-    view->gameObject()->AddComponent<engine::RecyclingList>();
-    auto* list = view->gameObject()->AddComponent<MonetizrShopScrollView>();
-    list->scrollRect = engine::Ref<engine::ScrollRect>(scroll);
-    list->itemTemplate = &MonetizrSlotSettings::BuildTemplate;
-    return list;
+    return AddListView<MonetizrShopScrollView>(view->rectTransform(),
+                                               &MonetizrSlotSettings::BuildTemplate);
 }
 
 }  // namespace

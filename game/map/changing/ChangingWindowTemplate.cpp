@@ -4,10 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/RecyclingList.h"
-#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/content/AssetManager.h"
 #include "game/core/GameManager.h"
@@ -19,6 +16,7 @@
 #include "game/tutorial/steps/TutorialStep16Controller.h"
 #include "game/tutorial/steps/TutorialStep23Controller.h"
 #include "game/tutorial/steps/TutorialStep25Controller.h"
+#include "game/ui/ListView.h"
 #include "game/ui/WindowLook.h"
 
 #include <string>
@@ -349,21 +347,8 @@ engine::GameObject* ChangingWindowTemplate::BuildWindow(engine::Transform* paren
     engine::Image* view =
         Img("ScrollView", root, {0.0f, -90.0f}, {RowWidth, 790.0f}, {0.0f, 0.0f, 0.0f, 0.0f});
     view->raycastTarget = true;
-    view->gameObject()->AddComponent<engine::Mask>()->showMaskGraphic = false;
-    auto* scroll = view->gameObject()->AddComponent<engine::ScrollRect>();
-    scroll->horizontal = false;
-    scroll->movementType = engine::ScrollRect::MovementType::Clamped;
-    engine::RectTransform* content =
-        engine::RectTransform::Create("Content", view->rectTransform());
-    content->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
-    content->SetPivot({0.5f, 1.0f});
-    content->SetSizeDelta({0.0f, 0.0f});
-    scroll->content = RefOf(content);
-    view->gameObject()->AddComponent<engine::RecyclingList>();
-    auto* list = view->gameObject()->AddComponent<ChangingWindowScrollView>();
-    list->scrollRect = RefOf(scroll);
-    list->itemTemplate = &ChangingWindowTemplate::BuildRow;
-    window->changingWindowScrollView = RefOf(list);
+    window->changingWindowScrollView = RefOf(AddListView<ChangingWindowScrollView>(
+        view->rectTransform(), &ChangingWindowTemplate::BuildRow));
 
     engine::Button* video = MakeButton("RewardVideoButton", root, {560.0f, 370.0f}, {420.0f, 96.0f},
                                        ChangingSlot::BlueButton, {0.29f, 0.54f, 0.82f, 1.0f});

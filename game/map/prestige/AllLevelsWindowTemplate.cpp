@@ -4,16 +4,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Mask.h"
-#include "engine/ui/RecyclingList.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/map/ResourceAmountViewer.h"
 #include "game/map/SectorWindowParts.h"
 #include "game/map/prestige/AllLevelsWindow.h"
 #include "game/map/prestige/AllLocationsScrollView.h"
 #include "game/map/prestige/PrestigeSlotAll.h"
+#include "game/ui/ListView.h"
 #include "game/ui/WindowLook.h"
 
 #include <string>
@@ -199,19 +197,7 @@ engine::GameObject* AllLevelsWindow::BuildTemplate(engine::Transform* parent) {
         P::Rect("ScrollView", panel, {0.0f, -50.0f}, {kPanel.x - 40.0f, kPanel.y - 170.0f});
     auto* hit = view->gameObject()->AddComponent<engine::Image>();
     hit->SetColor({0.0f, 0.0f, 0.0f, 0.0f});
-    view->gameObject()->AddComponent<engine::Mask>()->showMaskGraphic = false;
-    auto* scroll = view->gameObject()->AddComponent<engine::ScrollRect>();
-    scroll->horizontal = false;
-    scroll->movementType = engine::ScrollRect::MovementType::Clamped;
-    engine::RectTransform* content = engine::RectTransform::Create("Content", view);
-    content->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
-    content->SetPivot({0.5f, 1.0f});
-    content->SetSizeDelta({0.0f, 0.0f});
-    scroll->content = engine::Ref<engine::RectTransform>(content);
-    view->gameObject()->AddComponent<engine::RecyclingList>();
-    auto* list = view->gameObject()->AddComponent<AllLocationsScrollView>();
-    list->scrollRect = engine::Ref<engine::ScrollRect>(scroll);
-    list->itemTemplate = &AllLevelsWindow::BuildRow;
+    auto* list = AddListView<AllLocationsScrollView>(view, &AllLevelsWindow::BuildRow);
     list->rowWidth = kRowWidth;
     window->_scrollView = engine::Ref<AllLocationsScrollView>(list);
     return parts.root;

@@ -1,8 +1,5 @@
 #include "game/map/prestige/AllLocationsScrollView.h"
 
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/ui/RecyclingList.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/content/ContentManager.h"
@@ -16,28 +13,7 @@
 namespace game {
 
 void AllLocationsScrollView::Awake() {
-    engine::RecyclingList* list = gameObject()->GetComponent<engine::RecyclingList>();
-    if (list == nullptr) {
-        list = gameObject()->AddComponent<engine::RecyclingList>();
-    }
-    list_ = engine::Ref<engine::RecyclingList>(list);
-    list->spacing = RowSpacing;
-    list->Setup(
-        scrollRect.Get(), RowHeight,
-        [this](engine::RectTransform*) -> engine::RectTransform* {
-            LocViewsHolder holder = CreateViewsHolder(static_cast<int32_t>(holders_.size()));
-            holders_.push_back(holder);
-            return holder.root.Get();
-        },
-        [this](engine::RectTransform* row, int index) {
-            for (LocViewsHolder& holder : holders_) {
-                if (holder.root == row) {
-                    holder.itemIndex = index;
-                    UpdateViewsHolder(holder);
-                    return;
-                }
-            }
-        });
+    SetupList({RowHeight, RowSpacing});
 }
 
 void AllLocationsScrollView::Start() {
@@ -91,32 +67,17 @@ engine::Routine AllLocationsScrollView::Fill() {
     }
     // The closing row: what comes next is still being built.
     models.emplace_back();
-    _data = std::move(models);
-    engine::RecyclingList* list = list_.Get();
-    if (list == nullptr) {
+    if (List() == nullptr) {
+        _data = std::move(models);
         co_return;
     }
     ApplyPadding();
-    list->SetCount(static_cast<int>(_data.size()));
-    list->Refresh();
+    ShowItems(std::move(models));
     co_await engine::EndOfFrame();
-    if (engine::RecyclingList* l = list_.Get()) {
+    if (engine::RecyclingList* l = List()) {
         l->JumpTo(std::max(0, _currentLocationIndex - _smoothScrollOffset));
         l->ScrollTo(_currentLocationIndex, _smoothScrollDuration, true);
     }
-}
-
-LocViewsHolder AllLocationsScrollView::CreateViewsHolder(int32_t itemIndex) {
-    LocViewsHolder holder;
-    engine::ScrollRect* scroll = scrollRect.Get();
-    if (!itemTemplate || scroll == nullptr || !scroll->content) {
-        return holder;
-    }
-    engine::AwakeBatch batch;
-    holder.root = engine::Ref<engine::RectTransform>(itemTemplate(scroll->content.Get()));
-    holder.itemIndex = itemIndex;
-    holder.CollectViews();
-    return holder;
 }
 
 void AllLocationsScrollView::UpdateViewsHolder(LocViewsHolder& holder) {
@@ -139,13 +100,8 @@ void AllLocationsScrollView::UpdateViewsHolder(LocViewsHolder& holder) {
 }
 
 PrestigeSlotAll* AllLocationsScrollView::GetSlot(int32_t itemIndex) const {
-    for (const LocViewsHolder& holder : holders_) {
-        engine::RectTransform* root = holder.root.Get();
-        if (holder.itemIndex == itemIndex && root != nullptr && root->gameObject()->activeSelf()) {
-            return holder.Slot();
-        }
-    }
-    return nullptr;
+    const LocViewsHolder* holder = ShownHolder(itemIndex);
+    return holder != nullptr ? holder->Slot() : nullptr;
 }
 
 }  // namespace game

@@ -5,10 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/RecyclingList.h"
-#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/map/SectorWindowParts.h"
 #include "game/offers/ClaimRewardVideoBookPopup.h"
@@ -20,6 +17,7 @@
 #include "game/shop/ui/ShopInfoPopup.h"
 #include "game/shop/ui/ShopResourceSlot.h"
 #include "game/shop/ui/StandardShopSlot.h"
+#include "game/ui/ListView.h"
 #include "game/ui/MainCurrencyPanel.h"
 #include "game/ui/SpecialCurrencyPanel.h"
 #include "game/ui/WindowLook.h"
@@ -81,21 +79,7 @@ List* BuildList(engine::Transform* panel, const char* name, float y, float heigh
         P::Picture(name, panel, {0.0f, y}, {ExternalShopScrollView::RowWidth + 40.0f, height},
                    Type::UI_ELEMENTS, "", {0.0f, 0.0f, 0.0f, 0.0f});
     view->raycastTarget = true;
-    view->gameObject()->AddComponent<engine::Mask>()->showMaskGraphic = false;
-    auto* scroll = view->gameObject()->AddComponent<engine::ScrollRect>();
-    scroll->horizontal = false;
-    scroll->movementType = engine::ScrollRect::MovementType::Clamped;
-    engine::RectTransform* content =
-        engine::RectTransform::Create("Content", view->rectTransform());
-    content->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
-    content->SetPivot({0.5f, 1.0f});
-    content->SetSizeDelta({0.0f, 0.0f});
-    scroll->content = RefOf(content);
-    view->gameObject()->AddComponent<engine::RecyclingList>();
-    auto* list = view->gameObject()->AddComponent<List>();
-    list->scrollRect = RefOf(scroll);
-    list->itemTemplate = row;
-    return list;
+    return AddListView<List>(view->rectTransform(), row);
 }
 
 // The tools tab's counters, one per material its packs give.

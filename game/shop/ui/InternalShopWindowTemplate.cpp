@@ -4,10 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Mask.h"
-#include "engine/ui/RecyclingList.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/map/SectorWindowParts.h"
 #include "game/shop/ui/InternalShopCategoryTab.h"
@@ -15,6 +12,7 @@
 #include "game/shop/ui/InternalShopWindow.h"
 #include "game/shop/ui/MultiShopSlot.h"
 #include "game/shop/ui/ShopInfoPopup.h"
+#include "game/ui/ListView.h"
 #include "game/ui/WindowLook.h"
 
 namespace game {
@@ -74,20 +72,8 @@ InternalShopScrollView* BuildList(engine::Transform* panel) {
                                      {InternalShopScrollView::RowWidth + 40.0f, kListHeight},
                                      Type::UI_ELEMENTS, "", {0.0f, 0.0f, 0.0f, 0.0f});
     view->raycastTarget = true;
-    view->gameObject()->AddComponent<engine::Mask>()->showMaskGraphic = false;
-    auto* scroll = view->gameObject()->AddComponent<engine::ScrollRect>();
-    scroll->horizontal = false;
-    scroll->movementType = engine::ScrollRect::MovementType::Clamped;
-    engine::RectTransform* content = engine::RectTransform::Create("Content", view->rectTransform());
-    content->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
-    content->SetPivot({0.5f, 1.0f});
-    content->SetSizeDelta({0.0f, 0.0f});
-    scroll->content = RefOf(content);
-    view->gameObject()->AddComponent<engine::RecyclingList>();
-    auto* list = view->gameObject()->AddComponent<InternalShopScrollView>();
-    list->scrollRect = RefOf(scroll);
-    list->itemTemplate = &MultiShopSlot::BuildInternalShopRow;
-    return list;
+    return AddListView<InternalShopScrollView>(view->rectTransform(),
+                                               &MultiShopSlot::BuildInternalShopRow);
 }
 
 ShopInfoPopup* BuildInfoPopup(engine::Transform* panel) {

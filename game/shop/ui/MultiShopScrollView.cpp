@@ -1,72 +1,29 @@
 #include "game/shop/ui/MultiShopScrollView.h"
 
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/ui/RecyclingList.h"
-#include "engine/ui/ScrollRect.h"
-
 namespace game {
 
 void MultiShopScrollView::Awake() {
-    engine::RecyclingList* list = gameObject()->GetComponent<engine::RecyclingList>();
-    if (list == nullptr) {
-        list = gameObject()->AddComponent<engine::RecyclingList>();
-    }
-    list_ = engine::Ref<engine::RecyclingList>(list);
-    list->spacing = rowSpacing_;
-    list->paddingTop = rowSpacing_;
-    list->Setup(
-        scrollRect.Get(), rowHeight_,
-        [this](engine::RectTransform*) -> engine::RectTransform* {
-            MultiShopViewsHolder holder = CreateViewsHolder(static_cast<int32_t>(holders_.size()));
-            holders_.push_back(holder);
-            return holder.root.Get();
-        },
-        [this](engine::RectTransform* row, int index) {
-            for (MultiShopViewsHolder& holder : holders_) {
-                if (holder.root == row) {
-                    holder.itemIndex = index;
-                    UpdateViewsHolder(holder);
-                    return;
-                }
-            }
-        });
+    SetupList({rowHeight_, rowSpacing_, rowSpacing_, 0.0f});
 }
 
 void MultiShopScrollView::OnDisable() {
-    if (!_data.empty()) {
-        Replace({});
-    }
+    ClearItems();
 }
 
 void MultiShopScrollView::OnDestroy() {
     StopAllRoutines();
 }
 
-MultiShopViewsHolder MultiShopScrollView::CreateViewsHolder(int32_t itemIndex) {
-    MultiShopViewsHolder holder;
-    engine::ScrollRect* scroll = scrollRect.Get();
-    if (!itemTemplate || scroll == nullptr || !scroll->content) {
-        return holder;
-    }
-    engine::AwakeBatch batch;
-    holder.root = engine::Ref<engine::RectTransform>(itemTemplate(scroll->content.Get()));
-    holder.itemIndex = itemIndex;
-    holder.CollectViews();
-    return holder;
-}
-
 void MultiShopScrollView::UpdateViewsHolder(MultiShopViewsHolder& holder) {
     MultiShopSlot* slot = holder.Slot();
-    if (slot == nullptr || holder.itemIndex < 0 ||
-        holder.itemIndex >= static_cast<int32_t>(_data.size())) {
+    if (slot == nullptr || holder.itemIndex < 0 || holder.itemIndex >= Count()) {
         return;
     }
     slot->Create(_data[static_cast<size_t>(holder.itemIndex)]);
 }
 
 void MultiShopScrollView::JumpTo(int32_t index) {
-    if (engine::RecyclingList* list = list_.Get()) {
+    if (engine::RecyclingList* list = List()) {
         list->JumpTo(index);
     }
 }
@@ -77,7 +34,7 @@ void MultiShopScrollView::ScrollToWithAnimation(int32_t index) {
 
 engine::Routine MultiShopScrollView::ScrollToWithAnimationAndDelay(int32_t index, double delay) {
     co_await engine::Wait(delay);
-    if (engine::RecyclingList* list = list_.Get()) {
+    if (engine::RecyclingList* list = List()) {
         list->ScrollTo(index, ScrollSeconds, true);
     }
 }
@@ -88,32 +45,18 @@ void MultiShopScrollView::SetItems(std::vector<MultiShopModel> items, bool withD
         StartRoutine(SetItemsLater(std::move(items), delay));
         return;
     }
-    Replace(std::move(items));
+    ShowItems(std::move(items));
 }
 
 engine::Routine MultiShopScrollView::SetItemsLater(std::vector<MultiShopModel> items,
                                                    double delay) {
     co_await engine::Wait(delay);
-    Replace(std::move(items));
-}
-
-void MultiShopScrollView::Replace(std::vector<MultiShopModel> items) {
-    _data = std::move(items);
-    if (engine::RecyclingList* list = list_.Get()) {
-        list->SetCount(static_cast<int>(_data.size()));
-        // Every shown row reads its record again, also when the count stayed.
-        list->Refresh();
-    }
+    ShowItems(std::move(items));
 }
 
 MultiShopSlot* MultiShopScrollView::GetSlot(int32_t itemIndex) const {
-    for (const MultiShopViewsHolder& holder : holders_) {
-        engine::RectTransform* root = holder.root.Get();
-        if (holder.itemIndex == itemIndex && root != nullptr && root->gameObject()->activeSelf()) {
-            return holder.Slot();
-        }
-    }
-    return nullptr;
+    const MultiShopViewsHolder* holder = ShownHolder(itemIndex);
+    return holder != nullptr ? holder->Slot() : nullptr;
 }
 
 }  // namespace game
