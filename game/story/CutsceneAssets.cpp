@@ -16,6 +16,7 @@ namespace {
 constexpr std::string_view kSounds = "sounds/";
 constexpr std::string_view kBundleText = "text/";
 constexpr std::string_view kBuiltInText = "builtin/";
+constexpr std::string_view kUiSprite = "ui/";
 }  // namespace
 
 std::any CutsceneAssets::Resolve(std::string_view name, const std::string& locationAtlas) {
@@ -52,6 +53,12 @@ std::any CutsceneAssets::Resolve(std::string_view name, const std::string& locat
     if (assets == nullptr) {
         GameManager::LogEmptySlot("AssetManager", "GetSpriteFromAtlas");
         return {};
+    }
+    // "ui/<name>": the game's own interface sprites (buttons, icons, bars).
+    if (name.starts_with(kUiSprite)) {
+        engine::SpritePtr ui = assets->GetSprite(ResourceLoader::LoaderType::UI_ELEMENTS,
+                                                 std::string(name.substr(kUiSprite.size())));
+        return ui != nullptr ? std::any(ui) : std::any();
     }
     const size_t slash = name.find('/');
     const std::string atlas =

@@ -1,5 +1,7 @@
 #include "game/ui/UIController.h"
 
+#include "game/minigames/puzzles/LoadPuzzleContent.h"
+
 #include "game/tutorial/windows/CompleteTutorialWindow.h"
 
 #include "engine/core/GameObject.h"
@@ -23,6 +25,8 @@
 #include "game/map/upgrade/SpeedUpUpgradeWindow.h"
 #include "game/monetizr/MonetizrPopupWindow.h"
 #include "game/monetizr/MonetizrShopWindow.h"
+#include "game/promotions/GameSpecialPromotionIcon.h"
+#include "game/promotions/SpecialCurrencyWheelOfFortuneIcon.h"
 #include "game/safe/SafeController.h"
 #include "game/save/PlayerManager.h"
 #include "game/services/AnalyticsReporter.h"
@@ -45,8 +49,6 @@
 #include "game/ui/TopPanelInfoWindow.h"
 #include "game/ui/WindowManager.h"
 #include "game/ui/WindowsCreator.h"
-#include "game/promotions/GameSpecialPromotionIcon.h"
-#include "game/promotions/SpecialCurrencyWheelOfFortuneIcon.h"
 
 #include <cmath>
 
@@ -71,6 +73,10 @@ void UIController::Awake() {
     GameManager::Register(GameManager::UIController, this);
     if (!cutsceneLoader) {
         cutsceneLoader = gameObject()->AddComponent<Cutscene::CutsceneLoader>();
+    }
+    // The puzzle downloads' loader sits beside the story's on the interface root.
+    if (gameObject()->GetComponent<LoadPuzzleContent>() == nullptr) {
+        gameObject()->AddComponent<LoadPuzzleContent>();
     }
     if (!MapIntro) {
         MapIntro = ::game::MapIntro::BuildTemplate();

@@ -166,6 +166,22 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"rotation_pieces", "art/art.json",
               [](Json& a) { a["puzzles"]["clock_rotate"]["pieces"] = 7; },
               "puzzle \"clock_rotate\": 7 pieces do not divide 360"},
+        Fault{"puzzle_without_time", "orvo/sectors.json",
+              [](Json& s) {
+                  Json& m = FindById(FindById(s, "sector_7")["locations"],
+                                     "clock_rotate")["miniGameLocation"];
+                  m["maxTime"] = 0;
+                  m["thresholds"] = 0;
+              },
+              "puzzle \"clock_rotate\": thresholds must be 1 or more"},
+        Fault{"puzzle_without_reward", "orvo/sectors.json",
+              [](Json& s) {
+                  for (Json& r : FindById(FindById(s, "sector_7")["locations"],
+                                          "clock_rotate")["miniGameLocation"]["rewards"]) {
+                      r["resource"] = 19;
+                  }
+              },
+              "puzzle \"clock_rotate\": has no reward row"},
         Fault{"unpriced_sector_coins", "resources.json",
               [](Json& r) { FindById(r["resources"], "sector_currency")["price"] = 0; },
               "resource SECTOR_CURRENCY has no price"},

@@ -212,6 +212,37 @@ struct Checker {
         if (kind == "hidden-object") {
             HoLocation(id, *rec);
         }
+        if (kind == "puzzle") {
+            PuzzleLocation(id, *rec);
+        }
+    }
+
+    // The countdown divides maxTime into thresholds steps paying up to
+    // maxEnergy, and the summary pays the first reward row.
+    void PuzzleLocation(const std::string& id, const Json& puzzle) {
+        for (const char* text : {"claim", "play_again", "puzzle_solved", "pause", "quit", "resume",
+                                 "sound", "music"}) {
+            lockitIds.insert(text);
+        }
+        if (Int(puzzle, "maxTime", -1) <= 0) {
+            Fail("puzzle \"{}\": maxTime must be above 0", id);
+        }
+        if (Int(puzzle, "thresholds", 0) < 1) {
+            Fail("puzzle \"{}\": thresholds must be 1 or more", id);
+        }
+        if (Int(puzzle, "maxEnergy", -1) < 0) {
+            Fail("puzzle \"{}\": maxEnergy is not set", id);
+        }
+        bool reward = false;
+        for (const auto& r : List(puzzle, "rewards")) {
+            if (Int(r, "resource", kNone) != kNone) {
+                reward = true;
+                break;
+            }
+        }
+        if (!reward) {
+            Fail("puzzle \"{}\": has no reward row", id);
+        }
     }
 
     void HoLocation(const std::string& id, const Json& ho) {
@@ -829,15 +860,17 @@ struct Checker {
         const Json& gp = Field(Field(map, "additionalFeature"), "gameParameters");
         const std::string url = Text(gp, "ratingFormUrl");
         if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
-            Fail("game parameter ratingFormUrl \"{}\": the feedback form must be an http or "
-                 "https page",
-                 url);
+            Fail(
+                "game parameter ratingFormUrl \"{}\": the feedback form must be an http or "
+                "https page",
+                url);
         }
         const int threshold = Int(gp, "ratingFormStars", -1);
         if (threshold < 1 || threshold > 4) {
-            Fail("game parameter ratingFormStars {}: a 1-5 rating must be able to fall on either "
-                 "side of it (1 to 4)",
-                 threshold);
+            Fail(
+                "game parameter ratingFormStars {}: a 1-5 rating must be able to fall on either "
+                "side of it (1 to 4)",
+                threshold);
         }
         if (Int(gp, "ratingStarsInterval", 0) <= 0) {
             Fail("game parameter ratingStarsInterval must be above 0");
@@ -921,7 +954,8 @@ void AirshipObject(const std::string& name, const Json& obj, std::vector<std::st
             }
         }
         if (animator == nullptr) {
-            problems.push_back(where + " has no final animation (an Animator beside the controller)");
+            problems.push_back(where +
+                               " has no final animation (an Animator beside the controller)");
         } else {
             const Json& enabled = Field(*animator, "enabled");
             if (!enabled.is_boolean() || enabled.get<bool>()) {

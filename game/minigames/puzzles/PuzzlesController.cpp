@@ -1,5 +1,9 @@
 #include "game/minigames/puzzles/PuzzlesController.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+
 #include "engine/input/Gestures.h"
 #include "engine/input/Input.h"
 #include "game/core/GameManager.h"
@@ -32,6 +36,16 @@ void PuzzlesController::Initialize() {
     }
     if (PuzzlesMixer* mixer = _mixer.Get()) {
         mixer->Shuffle(_puzzles, random_);
+    }
+    // Where the mixer left each piece: what a seeded play script taps.
+    if (engine::Log::Enabled(engine::LogLevel::Debug)) {
+        for (const engine::Ref<Puzzle>& ref : _puzzles) {
+            if (const Puzzle* p = ref.Get()) {
+                const engine::Vec3 at = p->transform()->position();
+                engine::Log::Debug("puzzle: \"{}\" at ({:.0f}, {:.0f}) turned {:.0f}",
+                                   p->gameObject()->name(), at.x, at.y, p->transform()->rotation());
+            }
+        }
     }
     engine::Input::SetMultiTouchEnabled(false);
 }
