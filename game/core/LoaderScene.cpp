@@ -24,6 +24,7 @@
 #include "game/offers/SpecialOffersManager.h"
 #include "game/progression/challenges/ChallengeManager.h"
 #include "game/promotions/SpecialPromotionsManager.h"
+#include "game/rewards/events/EffectsManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/GameNotificationManager.h"
 #include "game/services/OrvoManager.h"
@@ -67,6 +68,8 @@ engine::GameObject* LoaderScene::CreateServicesObject() {
     // Before the save load, which hands it the completed dialogs.
     go->AddComponent<DialogManager>();
     go->AddComponent<LootBoxManager>();
+    // Before the save load, which hands it the running and completed effects.
+    go->AddComponent<EffectsManager>();
     go->AddComponent<HintManager>();
     go->AddComponent<LeaderboardManager>();
     go->AddComponent<UpgradeManager>();

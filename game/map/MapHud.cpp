@@ -14,6 +14,7 @@
 #include "game/offers/GameSpecialOfferIcon.h"
 #include "game/promotions/GameSpecialPromotionIcon.h"
 #include "game/promotions/SpecialCurrencyWheelOfFortuneIcon.h"
+#include "game/rewards/events/GameEffectIcon.h"
 #include "game/safe/SafePanel.h"
 #include "game/shop/ShopItem.h"
 #include "game/shop/ui/InternalShopPanel.h"
@@ -132,6 +133,8 @@ MapHud::Parts MapHud::Build(engine::Transform* canvas) {
     // One place above the safe: the promotion, or the wheel while none runs.
     parts.specialPromotionIcon = GameSpecialPromotionIcon::Build(parts.leftPanel);
     parts.wheelOfFortuneIcon = SpecialCurrencyWheelOfFortuneIcon::Build(parts.leftPanel);
+    // The second left column: timed icons, each with its countdown under it.
+    parts.gameEffectIcon = GameEffectIcon::Build(parts.leftPanel);
 
     // The shop's buttons; it slides with the others.
     parts.rightPanel = Panel(canvas, "RightPanel", {1.0f, 0.0f}, {-28.0f, 28.0f}, {170.0f, 170.0f});

@@ -20,12 +20,20 @@
 #include "game/map/tooltips/TooltipTemplates.h"
 #include "game/promotions/GameSpecialPromotionIcon.h"
 #include "game/promotions/SpecialCurrencyWheelOfFortuneIcon.h"
+#include "game/rewards/events/GameEffectIcon.h"
 #include "game/safe/SafePanel.h"
 #include "game/shop/ui/ShopWindowsCreator.h"
 #include "game/tools/CutsceneDubug.h"
 #include "game/tools/DebugController.h"
 #include "game/tools/DebugLoad.h"
 #include "game/tools/DebugLogger.h"
+#include "game/tutorial/steps/TutorialStep10Controller.h"
+#include "game/tutorial/steps/TutorialStep17Controller.h"
+#include "game/tutorial/steps/TutorialStep19Controller.h"
+#include "game/tutorial/steps/TutorialStep1Controller.h"
+#include "game/tutorial/steps/TutorialStep21Controller.h"
+#include "game/tutorial/steps/TutorialStep5Controller.h"
+#include "game/tutorial/steps/TutorialStep7Controller.h"
 #include "game/tutorial/windows/CompleteTutorialWindow.h"
 
 #include "engine/core/Engine.h"
@@ -113,6 +121,26 @@ void SectorSprites() {
     }
 }
 
+// A step of the map that waits, inactive, for its behaviour.
+template <typename T>
+void StepHolder(engine::Transform* canvas, const char* name) {
+    engine::GameObject* go = engine::RectTransform::Create(name, canvas)->gameObject();
+    go->AddComponent<T>();
+    go->SetActive(false);
+}
+
+// The map scene's step controllers, inactive; step 1 stands over the play button.
+void BuildTutorialSteps(engine::Transform* canvas, const MapHud::Parts& hud) {
+    TutorialStep1Controller::BuildTemplate(
+        canvas, hud.bottomPanel->gameObject()->FindChild("SuperPlayButton"));
+    StepHolder<TutorialStep5Controller>(canvas, "TutorialStep5");
+    StepHolder<TutorialStep7Controller>(canvas, "TutorialStep7");
+    StepHolder<TutorialStep10Controller>(canvas, "TutorialStep10");
+    StepHolder<TutorialStep17Controller>(canvas, "TutorialStep17");
+    StepHolder<TutorialStep19Controller>(canvas, "TutorialStep19");
+    StepHolder<TutorialStep21Controller>(canvas, "TutorialStep21");
+}
+
 }  // namespace
 
 void MapScene::Build() {
@@ -172,7 +200,11 @@ void MapScene::Build() {
     engine::RectTransform* drops = engine::RectTransform::Create("Drops", topCanvas);
     drops->StretchToParent();
     drops->gameObject()->AddComponent<DropController>();
-    engine::GameObject* completeTutorial = CompleteTutorialWindow::BuildTemplate(uiCanvas);
+    // The map's tutorial steps wait inactive over everything, top bar
+    // included; the confirmation to skip the rest lies above them.
+    engine::RectTransform* tutorialCanvas = CanvasObject("TutorialCanvas", 25);
+    BuildTutorialSteps(tutorialCanvas, hud);
+    engine::GameObject* completeTutorial = CompleteTutorialWindow::BuildTemplate(tutorialCanvas);
     if (DebugController::IsEnabled()) {
         BuildDebugTools(topCanvas);
     }
@@ -198,6 +230,7 @@ void MapScene::Build() {
     ui->specialPromotionIcon = engine::Ref<GameSpecialPromotionIcon>(hud.specialPromotionIcon);
     ui->specialCurrencyWheelOfFortuneIcon =
         engine::Ref<SpecialCurrencyWheelOfFortuneIcon>(hud.wheelOfFortuneIcon);
+    ui->gameEffectIcon = engine::Ref<GameEffectIcon>(hud.gameEffectIcon);
     ui->uiCanvas =
         engine::Ref<engine::Canvas>(uiCanvas->gameObject()->GetComponent<engine::Canvas>());
     ui->topCanvas =

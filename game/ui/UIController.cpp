@@ -27,6 +27,8 @@
 #include "game/monetizr/MonetizrShopWindow.h"
 #include "game/promotions/GameSpecialPromotionIcon.h"
 #include "game/promotions/SpecialCurrencyWheelOfFortuneIcon.h"
+#include "game/rewards/events/GameEffectIcon.h"
+#include "game/rewards/events/GameEventPromoCodeWindow.h"
 #include "game/safe/SafeController.h"
 #include "game/save/PlayerManager.h"
 #include "game/services/AnalyticsReporter.h"
@@ -386,6 +388,25 @@ void UIController::ShowSpecialPromotionIcon() {
     if (SpecialCurrencyWheelOfFortuneIcon* wheel = specialCurrencyWheelOfFortuneIcon.Get()) {
         wheel->Show();
     }
+}
+
+void UIController::ShowGameEffectIcon(const Effect& effect) {
+    GameEffectIcon* icon = gameEffectIcon.Get();
+    if (icon == nullptr) {
+        engine::Log::Debug("ui: the map scene has no GameEffectIcon to show");
+        return;
+    }
+    icon->Create(effect);
+    icon->Show();
+}
+
+void UIController::ShowGameEventPromoCodeWindow(const std::string& promoCode,
+                                                const std::string& effectId) {
+    if (auto* window =
+            dynamic_cast<GameEventPromoCodeWindow*>(Window(WindowType::GameEventPromoCodeWindow))) {
+        window->Create(promoCode, effectId);
+    }
+    Push(WindowType::GameEventPromoCodeWindow);
 }
 
 void UIController::ShowSellFlyingObjectWindow(const std::string& flyingObjectId) {

@@ -21,6 +21,8 @@ class Text;
 namespace game {
 
 class BaseWindow;
+class Effect;
+class GameEffectIcon;
 class GameSpecialPromotionIcon;
 class MapIntro;
 class MapSector;
@@ -74,6 +76,8 @@ public:
     // The promotion button and the wheel shortcut in its place.
     engine::Ref<GameSpecialPromotionIcon> specialPromotionIcon;
     engine::Ref<SpecialCurrencyWheelOfFortuneIcon> specialCurrencyWheelOfFortuneIcon;
+    // The running effects' countdown in the second left column.
+    engine::Ref<GameEffectIcon> gameEffectIcon;
     // Downloads a story location's videos and bundle; made with the facade
     // when the scene builder gives none.
     engine::Ref<Cutscene::CutsceneLoader> cutsceneLoader;
@@ -158,6 +162,10 @@ public:
     // Refreshes the promotion icon, then the wheel shortcut.
     void ShowSpecialPromotionIcon();
     void ShowSellFlyingObjectWindow(const std::string& flyingObjectId);
+    // The effect icon made for the effect, shown while an effect has time left.
+    void ShowGameEffectIcon(const Effect& effect);
+    // The code of a game-event screen and the effect it starts.
+    void ShowGameEventPromoCodeWindow(const std::string& promoCode, const std::string& effectId);
     // The branded-goods shop, at row 0 or scrolled to a row; both mark the
     // items the stars reach as seen first. The popup announces one item.
     void ShowMonetizrShopWindow();

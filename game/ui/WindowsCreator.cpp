@@ -16,6 +16,7 @@
 #include "game/monetizr/MonetizrPopupWindow.h"
 #include "game/offers/SpecialOfferWindow.h"
 #include "game/rating/RatingWindow.h"
+#include "game/rewards/events/GameEventPromoCodeWindow.h"
 #include "game/safe/SafeWindow.h"
 #include "game/services/NoAdWindow.h"
 #include "game/services/NotificationWindow.h"
@@ -206,6 +207,8 @@ std::vector<WindowTemplate> WindowsCreator::DefaultTemplates() {
     t[static_cast<size_t>(WindowType::RatingWindow)] = &RatingWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::MonetizrPopupWindow)] = &MonetizrPopupWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::AdEnergyWindow)] = &AdEnergyWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::GameEventPromoCodeWindow)] =
+        &GameEventPromoCodeWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::UnlockMainAndSpecialCurrencyWindow)] =
         &UnlockMainAndSpecialCurrencyWindow::BuildTemplate;
     return t;

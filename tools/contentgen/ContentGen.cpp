@@ -7,6 +7,7 @@
 #include "tools/contentgen/ChallengeContent.h"
 #include "tools/contentgen/ContentSources.h"
 #include "tools/contentgen/ContentValidator.h"
+#include "tools/contentgen/EventContent.h"
 #include "tools/contentgen/IntroTimings.h"
 #include "tools/contentgen/LeaderboardContent.h"
 #include "tools/contentgen/MapSceneGen.h"
@@ -22,6 +23,7 @@
 #include "tools/contentgen/StatueArt.h"
 #include "tools/contentgen/StoryArt.h"
 #include "tools/contentgen/StoryContent.h"
+#include "tools/contentgen/TutorialArt.h"
 #include "tools/contentgen/VideoEncoder.h"
 
 #include <cairo.h>
@@ -703,13 +705,16 @@ public:
         OfferContent::AddIconSprites(ui);
         SafeContent::AddPanelSprites(ui);
         PromotionContent::AddIconSprites(ui);
+        EventContent::AddIconSprites(ui);
         AddMainShopSprites(ui);
+        TutorialArt::AddUiSprites(ui);
         out.push_back(std::move(ui));
         AtlasBuilder other = SectorProgressionArt::OtherAtlas();
         AddSummaryStarSprites(other);
         // The special book of the shop's rows and of the offers' popup.
         OfferContent::AddBookSprites(other);
         AddPortPictures(other);
+        TutorialArt::AddOtherSprites(other);
         out.push_back(std::move(other));
         out.push_back(OfferContent::WheelOfFortuneAtlas());
         out.push_back(PromotionContent::SpecialPromotionsAtlas());
