@@ -5,6 +5,8 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
+#include "game/content/ContentManager.h"
+#include "game/content/records/SectorRecords.h"
 #include "game/minigames/puzzles/PuzzleSession.h"
 #include "game/minigames/puzzles/PuzzlesController.h"
 #include "tests/game/map/MapHarness.h"
