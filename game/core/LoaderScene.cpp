@@ -23,6 +23,8 @@
 #include "game/monetizr/MonetizrManager.h"
 #include "game/offers/SpecialOffersManager.h"
 #include "game/progression/challenges/ChallengeManager.h"
+#include "game/progression/challenges/ui/ChallengeLooks.h"
+#include "game/progression/collections/CollectionManager.h"
 #include "game/promotions/SpecialPromotionsManager.h"
 #include "game/rewards/events/EffectsManager.h"
 #include "game/services/AnalyticsManager.h"
@@ -70,6 +72,8 @@ engine::GameObject* LoaderScene::CreateServicesObject() {
     go->AddComponent<LootBoxManager>();
     // Before the save load, which hands it the running and completed effects.
     go->AddComponent<EffectsManager>();
+    // Before the save load, which hands it the collected items.
+    go->AddComponent<CollectionManager>();
     go->AddComponent<HintManager>();
     go->AddComponent<LeaderboardManager>();
     go->AddComponent<UpgradeManager>();
@@ -86,8 +90,8 @@ engine::GameObject* LoaderScene::CreateServicesObject() {
     // The branded-goods items, read from the built-in asset at start-up.
     go->AddComponent<MonetizrManager>();
     go->AddComponent<SpecialPromotionsManager>();
-    // The timed challenges of the content server.
-    go->AddComponent<ChallengeManager>();
+    // The timed challenges of the content server, with their summary's looks.
+    go->AddComponent<ChallengeManager>()->challengeGraphics = ChallengeLooks::Shipped();
     go->AddComponent<PurchasingManager>();
     go->AddComponent<SimpleGameServerManager>();
     go->AddComponent<AnalyticsManager>();

@@ -11,6 +11,7 @@
 #include "game/hidden_object/HoTimer.h"
 #include "game/loot/LootBoxManager.h"
 #include "game/progression/challenges/ChallengeManager.h"
+#include "game/progression/collections/CollectionManager.h"
 #include "game/save/PlayerManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/OrvoManager.h"
@@ -118,10 +119,18 @@ RewardObject HOSceneLogic::AddRewards() {
     }
     int32_t base = HOScoring::BASE_REWARDS;
     if (random.Value() >= 1.0f - collectionProbability) {
-        // CollectionManager.RandomCollectionItem(MapId) draws an item once
-        // collections are built; a drawn item is granted with SetItemValue(…, 1),
-        // saved, shown as the result's collection, and leaves one reward fewer.
-        GameManager::LogEmptySlot("CollectionManager", "RandomCollectionItem");
+        if (CollectionManager* collections = GameManager::CollectionManager.Get()) {
+            // The drawn item takes the place of one reward.
+            if (std::optional<CollectionRequirement> item =
+                    collections->RandomCollectionItem(GameManager::MapId)) {
+                collections->SetItemValue(item->collectionId, item->id, 1);
+                player->SaveData();
+                result.SetCollection(std::move(item));
+                --base;
+            }
+        } else {
+            GameManager::LogEmptySlot("CollectionManager", "RandomCollectionItem");
+        }
     }
     const int32_t count = HOScoring::RewardCount(base, fraction);
     std::vector<SceneReward> rewards = GetPlayerRewards(count, fraction);

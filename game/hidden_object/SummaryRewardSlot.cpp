@@ -8,6 +8,7 @@
 #include "game/content/ContentManager.h"
 #include "game/core/GameManager.h"
 #include "game/localization/LanguageManager.h"
+#include "game/ui/WindowHelpers.h"
 #include "game/ui/WindowLook.h"
 
 #include <fmt/format.h>
@@ -51,6 +52,7 @@ void SummaryRewardSlot::Create(const std::optional<SceneReward>& rewardData,
             image->SetSprite(Sprite(ResourceLoader::LoaderType::RESOURCE, resource->image));
         }
         if (text != nullptr) {
+            text->SetFontSize(VALUE_FONT_SIZE);
             text->SetText(fmt::format("x{}", rewardData->value));
         }
     } else if (collectionData) {
@@ -62,6 +64,8 @@ void SummaryRewardSlot::Create(const std::optional<SceneReward>& rewardData,
         }
         if (text != nullptr) {
             text->SetText(Lockit("collection"));
+            // The word fits the slot's width, in every language.
+            WindowHelpers::FitText(text, VALUE_FONT_SIZE, MIN_VALUE_FONT_SIZE);
         }
     }
     inited = true;
@@ -97,8 +101,8 @@ SummaryRewardSlot* SummaryRewardSlot::BuildTemplate(engine::Transform* parent,
     auto* image = imageRt->gameObject()->AddComponent<engine::Image>();
     image->preserveAspect = true;
     image->raycastTarget = false;
-    engine::Text* value =
-        WindowLook::Label(root, "ResourceValueText", {0.0f, -82.0f}, {190.0f, 50.0f}, 38);
+    engine::Text* value = WindowLook::Label(root, "ResourceValueText", {0.0f, -82.0f},
+                                            {190.0f, 50.0f}, VALUE_FONT_SIZE);
     value->SetBold(true);
     auto* slot = root->gameObject()->AddComponent<SummaryRewardSlot>();
     slot->resourceImage = engine::Ref<engine::Image>(image);

@@ -22,6 +22,9 @@ class SummaryRewardSlot final : public engine::Component {
 public:
     static constexpr const char* SummaryRewardSlotBg = "summary_reward_slot_bg";
     static constexpr const char* SummaryCollectionSlotBg = "summary_collection_slot_bg";
+    static constexpr int VALUE_FONT_SIZE = 38;
+    // The smallest size a long word (the collection's label) shrinks to.
+    static constexpr int MIN_VALUE_FONT_SIZE = 24;
 
     engine::Ref<engine::Image> resourceImage;
     engine::Ref<engine::Text> resourceValueText;

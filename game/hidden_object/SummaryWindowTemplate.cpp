@@ -273,20 +273,23 @@ engine::GameObject* SummaryWindow::BuildTemplate(engine::Transform* parent) {
     // list, back to the map (plain, or with the count of what waits there).
     engine::Button* play =
         WindowLook::PrimaryButton(panel, "PlayAgainButton", "play_again", {-380.0f, kButtonsY});
-    play->gameObject()
-        ->FindChild("Label")
-        ->GetComponent<engine::RectTransform>()
-        ->SetAnchoredPosition({-40.0f, 0.0f});
+    // The caption left of the price, both inside the button's face; a long
+    // caption takes two lines.
+    engine::GameObject* playLabel = play->gameObject()->FindChild("Label");
+    auto* playLabelRt = playLabel->GetComponent<engine::RectTransform>();
+    playLabelRt->SetAnchoredPosition({-51.0f, 0.0f});
+    playLabelRt->SetSizeDelta({226.0f, 110.0f});
+    playLabel->GetComponent<engine::Text>()->SetFontSize(36);
     engine::RectTransform* playIconRt =
         engine::RectTransform::Create("EnergyIcon", play->transform());
     playIconRt->SetSizeDelta({56.0f, 56.0f});
-    playIconRt->SetAnchoredPosition({110.0f, 0.0f});
+    playIconRt->SetAnchoredPosition({90.0f, 0.0f});
     auto* playIcon = playIconRt->gameObject()->AddComponent<engine::Image>();
     playIcon->SetSprite(UiSprite("icon_bolt"));
     playIcon->preserveAspect = true;
     playIcon->raycastTarget = false;
     engine::Text* playCost =
-        Caption(play->transform(), "PlayAgainEnergyText", {148.0f, 0.0f}, {60.0f, 60.0f}, 38);
+        Caption(play->transform(), "PlayAgainEnergyText", {144.0f, 0.0f}, {50.0f, 60.0f}, 34);
     playCost->SetColor(engine::Color::White());
     playCost->SetBold(true);
     bind(play, &SummaryWindow::PlayAgain);

@@ -31,6 +31,7 @@
 #include "game/map/daynight/DayNightCycleController.h"
 #include "game/monetizr/MonetizrDatabase.h"
 #include "game/monetizr/MonetizrManager.h"
+#include "game/progression/collections/CollectionManager.h"
 #include "game/rewards/events/EffectsManager.h"
 #include "game/safe/SafeController.h"
 #include "game/save/PlayerManager.h"
@@ -305,9 +306,13 @@ void MapController::StartUp() {
     if (ui != nullptr) {
         ui->ShowSpecialPromotionIcon();
     }
-    // QuestManager.Initialize() and CollectionManager.StartPromotion().
+    // QuestManager.Initialize() once quests are built.
     GameManager::LogEmptySlot("QuestManager", "Initialize");
-    GameManager::LogEmptySlot("CollectionManager", "StartPromotion");
+    if (CollectionManager* collections = GameManager::CollectionManager.Get()) {
+        collections->StartPromotion();
+    } else {
+        GameManager::LogEmptySlot("CollectionManager", "StartPromotion");
+    }
 
     if (EventManager* events = GameManager::EventManager.Get()) {
         subscriptions_.push_back(events->OnResourceChanged.Subscribe(
@@ -372,9 +377,7 @@ void MapController::PendingRequests(bool libraryLockedDue) {
     if (GameManager::OpenChallengeWindow != kNoChallenge) {
         Invoke(ChallengeWindowDelay, [] {
             if (UIController* u = GameManager::UIController.Get()) {
-                // ChallengeWindow.ChallengeType takes GameManager.OpenChallengeWindow
-                // before the push once the challenge window is built.
-                u->Push(WindowType::ChallengeWindow);
+                u->ShowChallengeWindow(GameManager::OpenChallengeWindow);
             }
             GameManager::OpenChallengeWindow = kNoChallenge;
         });

@@ -12,6 +12,7 @@
 #include "game/map/MapArt.h"
 #include "game/map/SectorActionsPanel.h"
 #include "game/offers/GameSpecialOfferIcon.h"
+#include "game/progression/challenges/ui/ChallengeIconViewer.h"
 #include "game/promotions/GameSpecialPromotionIcon.h"
 #include "game/promotions/SpecialCurrencyWheelOfFortuneIcon.h"
 #include "game/rewards/events/GameEffectIcon.h"
@@ -173,10 +174,26 @@ MapHud::Parts MapHud::Build(engine::Transform* canvas) {
                 {-4.0f, -4.0f}, {42.0f, 42.0f});
     parts.monetizrShopNotification->raycastTarget = false;
     parts.monetizrShopNotification->gameObject()->SetActive(false);
+    // The second column left of the shops: the collections, with the count of
+    // collections ready to claim.
+    engine::Button* collections =
+        RoundButton(parts.rightPanel, "CollectionsButton", "hud_round_green", "icon_collections",
+                    {0.5f, 0.5f}, {-175.0f, 140.0f}, 120.0f);
+    OnUi(collections, &UIController::ShowCollectionWindow);
+    parts.collectionsNotification =
+        Picture(collections->transform(), "CollectionsBadge", "hud_count_badge", {1.0f, 1.0f},
+                {-4.0f, -4.0f}, {52.0f, 52.0f});
+    parts.collectionsNotification->raycastTarget = false;
+    parts.collectionsCount = Label(parts.collectionsNotification->transform(), "Count",
+                                   {0.5f, 0.5f}, {0.0f, 1.0f}, {46.0f, 40.0f}, 30, kLabel);
+    parts.collectionsNotification->gameObject()->SetActive(false);
     parts.internalShopNotification = Picture(shop->transform(), "Notification", "hud_red_dot",
                                              {1.0f, 1.0f}, {-6.0f, -6.0f}, {46.0f, 46.0f});
     parts.internalShopNotification->raycastTarget = false;
     parts.internalShopNotification->gameObject()->SetActive(false);
+
+    // The second right column, 175 left of the shop's: the main challenge at 280.
+    ChallengeIconViewer::Build(parts.rightPanel, -175.0f, 280.0f);
 
     parts.sectorActionsPanel = BuildSectorActionsPanel(canvas, parts);
     return parts;

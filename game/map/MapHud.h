@@ -4,6 +4,7 @@ namespace engine {
 class GameObject;
 class Image;
 class RectTransform;
+class Text;
 class Transform;
 }  // namespace engine
 
@@ -19,7 +20,8 @@ class SpecialCurrencyWheelOfFortuneIcon;
 // button that leads to the next location, the left panel with the go-to-port
 // button and its red dot, the right panel with the internal shop's button,
 // its red dot and its sparkle, the main shop's and the branded-goods shop's
-// buttons (the latter with its red dot), and the sector actions panel that
+// buttons (the latter with its red dot), the collections button with its count
+// in a second column left of them, and the sector actions panel that
 // replaces them while a sector is selected.
 class MapHud {
 public:
@@ -31,6 +33,9 @@ public:
         engine::Image* internalShopNotification = nullptr;
         engine::Image* internalShopParticle = nullptr;
         engine::Image* monetizrShopNotification = nullptr;
+        // The collections button's badge and its count.
+        engine::Image* collectionsNotification = nullptr;
+        engine::Text* collectionsCount = nullptr;
         SectorActionsPanel* sectorActionsPanel = nullptr;
         SafePanel* safePanel = nullptr;
         GameSpecialPromotionIcon* specialPromotionIcon = nullptr;

@@ -1,4 +1,5 @@
 #include "game/map/MapScene.h"
+#include "game/map/SectorWindowParts.h"
 
 #include "engine/ui/EventSystem.h"
 #include "game/content/ResourceLoader.h"
@@ -196,6 +197,17 @@ void MapScene::Build() {
     engine::RectTransform* topCanvas = CanvasObject("TopCanvas", 20);
     TopPanelController* top = TopPanelTemplate::Build(topCanvas);
 
+    // Shown under the bar while a reward's bundle loads over an open window.
+    engine::Image* topLoading = SectorWindowParts::Picture(
+        "TopLoadingPanel", topCanvas, {0.0f, 0.0f}, {360.0f, 70.0f},
+        ResourceLoader::LoaderType::UI_ELEMENTS, "button_blue", {0.3f, 0.2f, 0.5f, 0.9f}, true);
+    topLoading->rectTransform()->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+    topLoading->rectTransform()->SetAnchoredPosition({0.0f, -190.0f});
+    engine::Text* topLoadingText =
+        SectorWindowParts::Label("Text", topLoading->transform(), {0.0f, 0.0f}, {330.0f, 60.0f}, 32,
+                                 SectorWindowParts::WHITE, "loading");
+    topLoading->gameObject()->SetActive(false);
+
     // Resource icons fly over the windows towards the bar's counters.
     engine::RectTransform* drops = engine::RectTransform::Create("Drops", topCanvas);
     drops->StretchToParent();
@@ -219,8 +231,13 @@ void MapScene::Build() {
         engine::Ref<engine::GameObject>(hud.internalShopParticle->gameObject());
     ui->monetizrShopRedNotification =
         engine::Ref<engine::GameObject>(hud.monetizrShopNotification->gameObject());
+    ui->collectionsNotification =
+        engine::Ref<engine::GameObject>(hud.collectionsNotification->gameObject());
+    ui->countText = engine::Ref<engine::Text>(hud.collectionsCount);
     ui->topPanelController = engine::Ref<TopPanelController>(top);
     ui->mobileBlurBlend = engine::Ref<MobileBlurBlend>(blur);
+    ui->_topLoadingPanel = engine::Ref<engine::GameObject>(topLoading->gameObject());
+    ui->_topLoadingProgressText = engine::Ref<engine::Text>(topLoadingText);
     ui->completeTutorialWindow = engine::Ref<CompleteTutorialWindow>(
         completeTutorial ? completeTutorial->GetComponent<CompleteTutorialWindow>() : nullptr);
     ui->mapCanvas = engine::Ref<engine::GameObject>(mapCanvas->gameObject());

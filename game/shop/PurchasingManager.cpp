@@ -11,6 +11,7 @@
 #include "game/core/GameManager.h"
 #include "game/loot/LootBoxManager.h"
 #include "game/offers/SpecialOffersManager.h"
+#include "game/progression/collections/CollectionManager.h"
 #include "game/promotions/SpecialPromotionsManager.h"
 #include "game/safe/SafeController.h"
 #include "game/save/PlayerManager.h"
@@ -189,9 +190,17 @@ std::string PurchasingManager::WhyNotGrantable(const IStoreItem& item) {
                 }
                 break;
             }
-            case StoreRewardCategory::COLLECTION:
-                // CollectionManager.SetItemValue grants them once collections are built.
-                return "collections (CollectionManager) are not there";
+            case StoreRewardCategory::COLLECTION: {
+                const CollectionManager* collections = GameManager::CollectionManager.Get();
+                if (collections == nullptr) {
+                    return "collections (CollectionManager) are not there";
+                }
+                // Before the content is in, no item is known: the grant waits for it.
+                if (collections->GetCollectionNameByElementId(GameManager::MapId, id).empty()) {
+                    return "a reward names no collection item of the map: \"" + id + "\"";
+                }
+                break;
+            }
             case StoreRewardCategory::NONE:
                 break;
             default:
@@ -345,9 +354,13 @@ void PurchasingManager::ApplyRewards(const std::vector<const StoreReward*>& rewa
                 break;
             }
             case StoreRewardCategory::COLLECTION:
-                // CollectionManager.GetCollectionNameByElementId(GameManager::MapId, id), then
-                // CollectionManager.SetItemValue(collection, id, amount).
-                GameManager::LogEmptySlot("CollectionManager", "SetItemValue");
+                if (CollectionManager* collections = GameManager::CollectionManager.Get()) {
+                    collections->SetItemValue(
+                        collections->GetCollectionNameByElementId(GameManager::MapId, id), id,
+                        reward->GetAmount());
+                } else {
+                    GameManager::LogEmptySlot("CollectionManager", "SetItemValue");
+                }
                 break;
             case StoreRewardCategory::NONE:
                 break;

@@ -1,6 +1,8 @@
 #include "game/ui/UIController.h"
 
 #include "game/minigames/puzzles/LoadPuzzleContent.h"
+#include "game/progression/challenges/ui/ChallengeEntranceWindow.h"
+#include "game/progression/challenges/ui/ChallengeWindow.h"
 
 #include "game/tutorial/windows/CompleteTutorialWindow.h"
 
@@ -25,6 +27,8 @@
 #include "game/map/upgrade/SpeedUpUpgradeWindow.h"
 #include "game/monetizr/MonetizrPopupWindow.h"
 #include "game/monetizr/MonetizrShopWindow.h"
+#include "game/progression/collections/CollectionManager.h"
+#include "game/progression/collections/CollectionsWindow.h"
 #include "game/promotions/GameSpecialPromotionIcon.h"
 #include "game/promotions/SpecialCurrencyWheelOfFortuneIcon.h"
 #include "game/rewards/events/GameEffectIcon.h"
@@ -87,6 +91,11 @@ void UIController::Awake() {
 
 void UIController::Start() {
     GameManager::DisableBackButton = false;
+    if (CollectionManager* collections = GameManager::CollectionManager.Get()) {
+        collectionReceived_ = collections->OnCollectionReceived.Subscribe(
+            [this](const std::string& id) { CheckCollectionStatus(id); });
+    }
+    CheckCollectionStatus(std::string());
     // The location list sizes its background to the window canvas once it has its size.
     Invoke(1.0, [this] {
         if (ChangingWindow::CanvasSizeX == 0.0f) {
@@ -370,6 +379,40 @@ void UIController::ShowShopInfoWindow() {
     windows->AddWindow(window);
 }
 
+void UIController::ShowCollectionWindow() {
+    const CollectionManager* collections = GameManager::CollectionManager.Get();
+    OpenCollections(collections != nullptr ? collections->currentPromotion().collectionId
+                                           : std::string());
+}
+
+void UIController::ShowCollection(const std::string& collectionId) {
+    OpenCollections(collectionId);
+}
+
+void UIController::OpenCollections(const std::string& collectionId) {
+    PlayUiSound("button_click");
+    WindowsCreator* creator = windowsCreator.Get();
+    ::game::CollectionsWindow* window = creator != nullptr ? creator->CollectionsWindow() : nullptr;
+    if (window == nullptr) {
+        engine::Log::Warn("ui: the map scene has no CollectionsWindow to show");
+        return;
+    }
+    Push(WindowType::CollectionWindow);
+    window->GoToCollection(collectionId);
+}
+
+void UIController::CheckCollectionStatus(const std::string&) {
+    const CollectionManager* collections = GameManager::CollectionManager.Get();
+    if (collections == nullptr) {
+        GameManager::LogEmptySlot("CollectionManager", "GetCollectedCount");
+    }
+    const int32_t count = collections != nullptr ? collections->GetCollectedCount() : 0;
+    if (engine::Text* text = countText.Get()) {
+        text->SetText(std::to_string(count));
+    }
+    SetActive(collectionsNotification, count > 0);
+}
+
 void UIController::ShowSpecialPromotionWindow() {
     ShopWindowsCreator* creator = shopWindowsCreator.Get();
     BaseWindow* window = creator ? creator->SpecialPromotionWindow() : nullptr;
@@ -626,6 +669,21 @@ void UIController::ShowSafeWindow() {
         GameManager::LogEmptySlot("PlayerManager.SafeController", "CurrentSafeId");
     }
     Push(WindowType::SafeWindow);
+}
+
+void UIController::ShowChallengeWindow(int32_t challengeType) {
+    ChallengeWindow::ChallengeType = static_cast<ChallengeManager::ChallengeType>(challengeType);
+    Push(WindowType::ChallengeWindow);
+}
+
+void UIController::ShowChallengeEntranceWindow(int32_t challengeType) {
+    Push(WindowType::ChallengeEntranceWindow);
+    auto* window =
+        dynamic_cast<ChallengeEntranceWindow*>(Window(WindowType::ChallengeEntranceWindow));
+    WindowManager* windows = GameManager::WindowManager.Get();
+    if (window != nullptr && windows != nullptr && windows->IsLastWindow(window)) {
+        window->Create(static_cast<ChallengeManager::ChallengeType>(challengeType));
+    }
 }
 
 void UIController::SetSafeIconVisibility(bool visible) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Signal.h"
 #include "game/content/records/FlyingObjectRecords.h"
 #include "game/core/Config.h"
 #include "game/shop/ShopItem.h"
@@ -55,7 +56,9 @@ public:
     engine::Ref<engine::GameObject> mapCanvas;
     engine::Ref<engine::Canvas> uiCanvas;
     engine::Ref<engine::Canvas> topCanvas;
+    // The collections button's badge and its count.
     engine::Ref<engine::Text> countText;
+    engine::Ref<engine::GameObject> collectionsNotification;
     engine::Ref<engine::GameObject> dailyRedNotification;
     engine::Ref<engine::GameObject> libraryRedNotification;
     engine::Ref<engine::GameObject> monetizrShopRedNotification;
@@ -120,6 +123,10 @@ public:
     void ShowSkipTutorialWindow() { Push(WindowType::SkipTutorialWindow); }
     // Reports whether the current safe is full, then pushes the safe's window.
     void ShowSafeWindow();
+    // The challenge window of a slot (MAIN 0, EVENT 1): the slot is set first.
+    void ShowChallengeWindow(int32_t challengeType);
+    // Pushed, then filled for the slot.
+    void ShowChallengeEntranceWindow(int32_t challengeType);
     // Not a stacked window: the save-error panel over the map, with its own rule
     // against showing again within a minute.
     void ShowSaveGameErrorPanel();
@@ -157,6 +164,11 @@ public:
     void ShowHangarWindow() { ShowInternalShopWindow(InternalShopCategory::FLYING_OBJECTS); }
     void ShowMapDecorationWindow() { ShowInternalShopWindow(InternalShopCategory::STATUES); }
     void ShowShopInfoWindow();
+    // The collections window, scrolled to the promoted collection or to the given one.
+    void ShowCollectionWindow();
+    void ShowCollection(const std::string& collectionId);
+    // The collections button's badge: the collections ready to claim, hidden at 0.
+    void CheckCollectionStatus(const std::string& collectionId);
     // The promotion window, pushed as it is.
     void ShowSpecialPromotionWindow();
     // Refreshes the promotion icon, then the wheel shortcut.
@@ -233,6 +245,9 @@ protected:
 private:
     BaseWindow* Window(WindowType type) const;
     bool IsStacked(const BaseWindow* window) const;
+    void OpenCollections(const std::string& collectionId);
+
+    engine::Subscription collectionReceived_;
 };
 
 }  // namespace game

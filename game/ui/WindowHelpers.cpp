@@ -1,5 +1,7 @@
 #include "game/ui/WindowHelpers.h"
 
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
 #include "game/ui/UIController.h"
@@ -34,6 +36,17 @@ void WindowHelpers::UncoverScene() {
     if (UIController* ui = Ui()) {
         ui->HideBlend();
         ui->ResetTopPanel();
+    }
+}
+
+void WindowHelpers::FitText(engine::Text* text, int fontSize, int minFontSize) {
+    if (text == nullptr) {
+        return;
+    }
+    text->SetFontSize(fontSize);
+    const float room = text->rectTransform()->size().x;
+    while (text->preferredWidth() > room && text->fontSize() > minFontSize) {
+        text->SetFontSize(text->fontSize() - 2);
     }
 }
 

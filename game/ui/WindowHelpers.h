@@ -2,6 +2,10 @@
 
 #include <string_view>
 
+namespace engine {
+class Text;
+}  // namespace engine
+
 namespace game {
 
 class UIController;
@@ -16,6 +20,9 @@ public:
     // uncovering puts both back.
     static void CoverScene();
     static void UncoverScene();
+    // The label at `fontSize`, made smaller (down to `minFontSize`) until its one
+    // line fits its width.
+    static void FitText(engine::Text* text, int fontSize, int minFontSize);
 };
 
 }  // namespace game

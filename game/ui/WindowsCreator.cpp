@@ -15,6 +15,9 @@
 #include "game/map/upgrade/SpeedUpUpgradeWindow.h"
 #include "game/monetizr/MonetizrPopupWindow.h"
 #include "game/offers/SpecialOfferWindow.h"
+#include "game/progression/challenges/ui/ChallengeEntranceWindow.h"
+#include "game/progression/challenges/ui/ChallengeWindow.h"
+#include "game/progression/collections/CollectionsWindow.h"
 #include "game/rating/RatingWindow.h"
 #include "game/rewards/events/GameEventPromoCodeWindow.h"
 #include "game/safe/SafeWindow.h"
@@ -150,6 +153,12 @@ BaseWindow* TakeWindow(WindowType type, engine::GameObject* go) {
             return go->GetComponent<RatingWindow>();
         case WindowType::MonetizrPopupWindow:
             return go->GetComponent<MonetizrPopupWindow>();
+        case WindowType::CollectionWindow:
+            return go->GetComponent<CollectionsWindow>();
+        case WindowType::ChallengeWindow:
+            return go->GetComponent<ChallengeWindow>();
+        case WindowType::ChallengeEntranceWindow:
+            return go->GetComponent<ChallengeEntranceWindow>();
         default:
             return go->GetComponent<BaseWindow>();
     }
@@ -209,8 +218,12 @@ std::vector<WindowTemplate> WindowsCreator::DefaultTemplates() {
     t[static_cast<size_t>(WindowType::AdEnergyWindow)] = &AdEnergyWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::GameEventPromoCodeWindow)] =
         &GameEventPromoCodeWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::CollectionWindow)] = &CollectionsWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::UnlockMainAndSpecialCurrencyWindow)] =
         &UnlockMainAndSpecialCurrencyWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::ChallengeWindow)] = &ChallengeWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::ChallengeEntranceWindow)] =
+        &ChallengeEntranceWindow::BuildTemplate;
     return t;
 }
 
@@ -330,6 +343,9 @@ void WindowsCreator::Set(WindowType type, BaseWindow* window) {
 
 ::game::RatingWindow* WindowsCreator::RatingWindow() const {
     return As<::game::RatingWindow>(Get(WindowType::RatingWindow));
+}
+::game::CollectionsWindow* WindowsCreator::CollectionsWindow() const {
+    return As<::game::CollectionsWindow>(Get(WindowType::CollectionWindow));
 }
 ::game::MonetizrPopupWindow* WindowsCreator::MonetizrPopupWindow() const {
     return As<::game::MonetizrPopupWindow>(Get(WindowType::MonetizrPopupWindow));

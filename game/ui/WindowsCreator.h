@@ -26,6 +26,7 @@ class GameGuideWindow;
 class AllLevelsWindow;
 class LevelUpWindow;
 class MonetizrPopupWindow;
+class CollectionsWindow;
 class NewLocationInfoWindow;
 class RatingWindow;
 class SectorUnlockWindow;
@@ -72,6 +73,7 @@ public:
     ::game::UnlockBuildingUpgradeSectorWindow* UnlockBuildingUpgradeSectorWindow() const;
     ::game::RatingWindow* RatingWindow() const;
     ::game::MonetizrPopupWindow* MonetizrPopupWindow() const;
+    ::game::CollectionsWindow* CollectionsWindow() const;
     ::game::GameSaveErrorPanel* GameSaveErrorPanel() const { return saveErrorPanel_.Get(); }
 
     // The templates of the windows that exist, at their entries.

@@ -182,6 +182,23 @@ INSTANTIATE_TEST_SUITE_P(
                   }
               },
               "puzzle \"clock_rotate\": has no reward row"},
+        Fault{"collection_of_four", "orvo/collections.json",
+              [](Json& c) { FindById(c, "collection_sea")["items"].erase(0); },
+              "collection \"collection_sea\": has 4 items, needs 5"},
+        Fault{"collection_item_twice", "orvo/collections.json",
+              [](Json& c) {
+                  FindById(c, "collection_sea")["items"][0]["id"] = "pocket_watch";
+              },
+              "collection item \"pocket_watch\" is in more than one place"},
+        Fault{"no_promotion_rows", "orvo/additionalFeature.json",
+              [](Json& a) { a["promotionForCollectionData"] = Json::array(); },
+              "the collection promotion table has no rows"},
+        Fault{"free_promotion", "orvo/additionalFeature.json",
+              [](Json& a) { a["promotionForCollectionData"][1]["discount"] = 1.0; },
+              "collection promotion row 1: needs a time above 0 and a discount between 0 and 1"},
+        Fault{"untitled_collection", "lockits/German.json",
+              [](Json& l) { l["texts"].erase("collection_sea"); },
+              "lockit \"collection_sea\" is missing in German"},
         Fault{"unpriced_sector_coins", "resources.json",
               [](Json& r) { FindById(r["resources"], "sector_currency")["price"] = 0; },
               "resource SECTOR_CURRENCY has no price"},
@@ -202,6 +219,15 @@ INSTANTIATE_TEST_SUITE_P(
                   c["Data"][2]["RewardsGroup"][2]["Rewards"][0]["FlyingObjectId"] = "ufo";
               },
               "names the unknown flying object \"ufo\""},
+        Fault{"challenge_unknown_reward_icon", "remote/Challenge.json",
+              [](Json& c) {
+                  c["Data"][1]["RewardsGroup"][0]["Rewards"][0]["Resources"][1]["IconName"] =
+                      "no_such_icon";
+              },
+              "shows \"no_such_icon\", which is not in the DAILY_REWARD sprites"},
+        Fault{"challenge_character_without_texts", "remote/Challenge.json",
+              [](Json& c) { c["Data"][2]["Character"] = "Nobody"; },
+              "lockit \"Nobody_challenge_title\" is missing"},
         Fault{"challenge_no_event_running", "remote/Challenge.json",
               [](Json& c) { c["Data"][2]["EndTimestamp"] = 1800000000; },
               "needs a main and an event challenge running"},

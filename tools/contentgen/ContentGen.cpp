@@ -5,6 +5,7 @@
 #include "engine/io/Crc32.h"
 #include "tools/contentgen/AtlasBuilder.h"
 #include "tools/contentgen/ChallengeContent.h"
+#include "tools/contentgen/CollectionContent.h"
 #include "tools/contentgen/ContentSources.h"
 #include "tools/contentgen/ContentValidator.h"
 #include "tools/contentgen/EventContent.h"
@@ -72,16 +73,18 @@ struct BundleData {
     }
 };
 
+// Without `pages` the bundle gets no page pictures: a check only needs the
+// names, and encoding the pages is most of what a check would cost.
 void AddAtlas(BundleData& bundle, const AtlasBuilder& atlas, std::vector<std::string>& problems,
-              GeneratedArt& art) {
+              GeneratedArt& art, bool pages) {
     std::string error;
-    auto packed = atlas.Pack(&error);
+    auto packed = atlas.Pack(&error, pages);
     if (!packed) {
         problems.push_back(error);
         return;
     }
     bundle.Add(atlas.Name() + ".atlas.json", packed->frameTable);
-    for (size_t i = 0; i < packed->pageNames.size(); ++i) {
+    for (size_t i = 0; i < packed->pagePngs.size(); ++i) {
         bundle.Add(packed->pageNames[i], std::move(packed->pagePngs[i]));
     }
     art.atlasSprites[atlas.Name()] = atlas.Names();
@@ -598,6 +601,8 @@ public:
 
     GeneratedArt art;
     std::vector<BundleData> bundles;
+    // Off for a check that writes nothing: the bundles get no page pictures.
+    bool drawPages = true;
 
     void BuildAll() {
         MapBundles();
@@ -648,6 +653,7 @@ public:
         for (const auto& [id, recipe] : Obj((*src_.art), "collectionItems").items()) {
             collection.Add(id, DrawnItem(recipe, 128));
         }
+        CollectionContent::AddRewardSprites(collection, *src_.map, src_.resources.get());
         out.push_back(std::move(collection));
 
         AtlasBuilder dialog("DIALOG");
@@ -719,6 +725,9 @@ public:
         out.push_back(OfferContent::WheelOfFortuneAtlas());
         out.push_back(PromotionContent::SpecialPromotionsAtlas());
         out.push_back(ChallengeContent::Atlas());
+        AtlasBuilder daily("DAILY_REWARD");
+        ChallengeContent::AddDailyRewardSprites(daily);
+        out.push_back(std::move(daily));
 
         out.push_back(LocationPictures());
         out.push_back(BuildingUpgradePictures());
@@ -971,7 +980,7 @@ private:
             Json layout;
             layout["layers"] = std::move(layers);
             bundle.Add(name + "_v0.json", layout.dump(1));
-            AddAtlas(bundle, atlas, problems_, art);
+            AddAtlas(bundle, atlas, problems_, art, drawPages);
             art.bundles.insert(name);
             bundles.push_back(std::move(bundle));
         }
@@ -1105,7 +1114,7 @@ private:
             layoutItems.push_back(std::move(names));
             layouts.push_back(std::move(layers));
         }
-        AddAtlas(bundle, atlas, problems_, art);
+        AddAtlas(bundle, atlas, problems_, art, drawPages);
         art.bundles.insert(id);
         bundles.push_back(std::move(bundle));
     }
@@ -1141,7 +1150,7 @@ private:
         Json layout;
         layout["layers"] = std::move(layers);
         bundle.Add(id + "_v0.json", layout.dump(1));
-        AddAtlas(bundle, atlas, problems_, art);
+        AddAtlas(bundle, atlas, problems_, art, drawPages);
         art.bundles.insert(id);
         bundles.push_back(std::move(bundle));
     }
@@ -1222,7 +1231,7 @@ private:
         Canvas reward(72, 72);
         Painter::DrawIcon(reward, "coin", Rgb::Hex("#e8b830"));
         atlas.Add("fo_reward", std::move(reward));
-        AddAtlas(bundle, atlas, problems_, art);
+        AddAtlas(bundle, atlas, problems_, art, drawPages);
         art.bundles.insert("flyingobjects");
         bundles.push_back(std::move(bundle));
     }
@@ -1248,7 +1257,7 @@ private:
                 PaintPerson(portrait, pid, "_smile");
                 images.Add(pid, std::move(portrait));
                 GeneratedArt scratch;
-                AddAtlas(bundle, images, problems_, scratch);
+                AddAtlas(bundle, images, problems_, scratch, drawPages);
                 art.bundles.insert(bundle.name);
                 bundles.push_back(std::move(bundle));
             }
@@ -1371,6 +1380,7 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
         return report;
     }
     Generator gen(sources, report.problems);
+    gen.drawPages = !options.validateOnly;
     gen.BuildAll();
     auto builtIn = gen.BuiltInAtlases();
     for (auto& atlas : builtIn) {
@@ -1384,6 +1394,7 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
     builtIn.push_back(MapSceneGen::SectorsAtlas(sources));
     builtIn.push_back(MapSceneGen::HudAtlas());
     MonetizrContent::AddHudSprites(builtIn.back());
+    CollectionContent::AddHudSprites(builtIn.back());
     const Json mapScene = MapSceneGen::Record(sources, report.problems);
     for (const auto& a : builtIn) {
         gen.art.atlasSprites[a.Name()] = a.Names();

@@ -2,6 +2,7 @@
 
 #include "game/audio/Sound.h"
 #include "game/content/records/AdditionalFeature.h"
+#include "game/content/records/CollectionRecords.h"
 #include "game/core/Config.h"
 #include "tools/contentgen/EventContent.h"
 
@@ -468,6 +469,103 @@ struct Checker {
         Music(Text(gp, "mapMusicId"), "game parameter mapMusicId");
     }
 
+    // The collections: five items each with a need and a price, each item in one
+    // collection only, paying rewards with their texts and pictures (the row shows
+    // the first), and a promotion table whose rows last a while at a discount.
+    void Collections(const Json& map) {
+        for (const char* id :
+             {"collections", "collect", "rewards", "collection_promotion", "#get_reward"}) {
+            lockitIds.insert(id);
+        }
+        const Json& collections = List(map, "collections");
+        if (collections.size() < 2) {
+            Fail("the map has {} collections; it needs at least 2", collections.size());
+        }
+        std::set<std::string> ids;
+        std::set<std::string> items;
+        for (const auto& c : collections) {
+            const std::string id = Text(c, "id");
+            if (!ids.insert(id).second) {
+                Fail("collection \"{}\": the id is used twice", id);
+            }
+            lockitIds.insert(id);
+            const Json& rows = List(c, "items");
+            if (rows.size() != static_cast<size_t>(game::Collection::MAX_COLLECTION_DATA)) {
+                Fail("collection \"{}\": has {} items, needs {}", id, rows.size(),
+                     game::Collection::MAX_COLLECTION_DATA);
+            }
+            for (const auto& item : rows) {
+                const std::string itemId = Text(item, "id");
+                if (!items.insert(itemId).second) {
+                    Fail("collection item \"{}\" is in more than one place", itemId);
+                }
+                if (Int(item, "value", -1) <= 0 || Int(item, "price", -1) <= 0) {
+                    Fail("collection item \"{}\": its value and price must be above 0", itemId);
+                }
+                if (Text(item, "collectionId") != id) {
+                    Fail("collection item \"{}\": names collection \"{}\", is in \"{}\"", itemId,
+                         Text(item, "collectionId"), id);
+                }
+                if (art != nullptr && !HasSprite("COLLECTION", itemId)) {
+                    Fail("the collection item picture \"{}\" is not in COLLECTION", itemId);
+                }
+            }
+            const Json& rewards = List(c, "rewards");
+            if (rewards.empty() || Int(rewards[0], "type", kNone) == kNone) {
+                Fail("collection \"{}\": its first reward row, the one its row shows, pays nothing",
+                     id);
+            }
+            for (const auto& r : rewards) {
+                const int type = Int(r, "type", kNone);
+                if (type == kNone) {
+                    continue;
+                }
+                const std::string rewardId = Text(r, "id");
+                if (type < 0 || type > kNone) {
+                    Fail("collection \"{}\": reward \"{}\" has type {}, not a resource", id,
+                         rewardId, type);
+                }
+                if (Int(r, "value", 0) <= 0) {
+                    Fail("collection \"{}\": reward \"{}\" pays {}", id, rewardId,
+                         Int(r, "value", 0));
+                }
+                lockitIds.insert(rewardId);
+                if (art != nullptr && !HasSprite("COLLECTION", rewardId)) {
+                    Fail("the collection reward picture \"{}\" is not in COLLECTION", rewardId);
+                }
+            }
+        }
+        const Json& table = List(Field(map, "additionalFeature"), "promotionForCollectionData");
+        if (table.empty()) {
+            Fail("the collection promotion table has no rows");
+        }
+        for (size_t i = 0; i < table.size(); ++i) {
+            const Json& discount = Field(table[i], "discount");
+            const double d = discount.is_number() ? discount.get<double>() : -1.0;
+            if (Int(table[i], "time", -1) <= 0 || d <= 0.0 || d >= 1.0) {
+                Fail(
+                    "collection promotion row {}: needs a time above 0 and a discount between 0 "
+                    "and 1",
+                    i);
+            }
+        }
+        if (art == nullptr) {
+            return;
+        }
+        for (const char* sprite :
+             {"grey_button", "green_button", "button_blue", "button_green", "button_red", "slot",
+              "icon_check", "summary_collection_slot_bg", "summary_reward_slot_bg"}) {
+            if (!HasSprite("UI_ELEMENTS", sprite)) {
+                Fail("the collections window's sprite \"{}\" is not in UI_ELEMENTS", sprite);
+            }
+        }
+        for (const char* sprite : {"icon_collections", "hud_count_badge"}) {
+            if (!HasSprite("MAP_HUD", sprite)) {
+                Fail("the collections button's sprite \"{}\" is not in MAP_HUD", sprite);
+            }
+        }
+    }
+
     // The sounds the code plays by name, and a map music rotation of music tracks.
     void Sounds() {
         if (src.sounds == nullptr) {
@@ -932,6 +1030,7 @@ struct Checker {
             Fail("the content database has no map id");
         }
         Features(map);
+        Collections(map);
         Sectors(map);
         LocationList();
         VideoPacksAndEnergyWindows();

@@ -1,22 +1,33 @@
 #include "game/core/GameManager.h"
+#include "game/progression/collections/CollectionManager.h"
 #include "game/save/parts/SaveParts.h"
 
 namespace game::saveparts {
 
-// Kept as loaded until CollectionManager is built: SetData(data, false) on a
-// load, SetData(none, true) on a new game, ConvertCollectionToData on a save.
-void CollectionPart::Read(PlayerManager&, const SaveData&) {
-    GameManager::LogEmptySlot("CollectionManager", "SetData");
+void CollectionPart::Read(PlayerManager&, const SaveData& loaded) {
+    // An old save without the record starts with nothing collected.
+    if (CollectionManager* collections = GameManager::CollectionManager.Get()) {
+        collections->SetData(loaded.collectionData ? &*loaded.collectionData : nullptr, false);
+    } else {
+        GameManager::LogEmptySlot("CollectionManager", "SetData");
+    }
 }
 
 PartValue<CollectionData> CollectionPart::Write(const PlayerManager&, const SaveData& kept) {
+    if (const CollectionManager* collections = GameManager::CollectionManager.Get()) {
+        return collections->ConvertCollectionToData();
+    }
     return PartValue<CollectionData>::Lend(kept.collectionData);
 }
 
 void CollectionPart::Default(PlayerManager&, SaveData& kept) {
     kept.collectionData = CollectionData{};
     kept.collectionData->promotion = PromotionForCollectionSaveData{};
-    GameManager::LogEmptySlot("CollectionManager", "SetData");
+    if (CollectionManager* collections = GameManager::CollectionManager.Get()) {
+        collections->SetData(nullptr, true);
+    } else {
+        GameManager::LogEmptySlot("CollectionManager", "SetData");
+    }
 }
 
 }  // namespace game::saveparts
