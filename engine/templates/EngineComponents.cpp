@@ -19,6 +19,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -233,6 +234,18 @@ void RegisterUi(ComponentRegistry& r) {
                                                       {"radial360", Image::FillMethod::Radial360}}},
                                                     i.fillMethod()));
         i.preserveAspect = f.GetBool("preserveAspect", i.preserveAspect);
+    });
+    r.Register<GridLayoutGroup>("GridLayoutGroup", [](GridLayoutGroup& g, const TemplateFields& f) {
+        g.cellSize = f.GetVec2("cellSize", g.cellSize);
+        g.spacing = f.GetVec2("spacing", g.spacing);
+        g.constraint = Named<GridLayoutGroup::Constraint, 3>(
+            f, "constraint",
+            {{{"flexible", GridLayoutGroup::Constraint::Flexible},
+              {"fixedColumnCount", GridLayoutGroup::Constraint::FixedColumnCount},
+              {"fixedRowCount", GridLayoutGroup::Constraint::FixedRowCount}}},
+            g.constraint);
+        g.constraintCount = f.GetInt("constraintCount", g.constraintCount);
+        g.childAlignment = Named<TextAnchor, 9>(f, "childAlignment", kAnchors, g.childAlignment);
     });
     r.Register<HorizontalLayoutGroup>("HorizontalLayoutGroup", [](HorizontalLayoutGroup& g,
                                                                   const TemplateFields& f) {

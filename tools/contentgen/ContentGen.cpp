@@ -601,6 +601,8 @@ public:
 
     GeneratedArt art;
     std::vector<BundleData> bundles;
+    // The free jigsaws' layouts, which the game ships among its own assets.
+    std::vector<std::pair<std::string, std::string>> freeJigsawLayouts;
     // Off for a check that writes nothing: the bundles get no page pictures.
     bool drawPages = true;
 
@@ -1135,8 +1137,16 @@ private:
             StoryArt::AddSprites(atlas, recipe, problems_);
         }
         Json layers = Json::array();
-        layers.push_back(Layer(0, "picture", Json::array({Image(1, id + "_picture", 0, 0)})));
-        if (kind == "puzzle") {
+        const bool free = kind == "puzzle" && Str(recipe, "kind") == "free";
+        // A free jigsaw finds its layout by the name of the first layer.
+        layers.push_back(Layer(0, free ? id + ".background" : "picture",
+                               Json::array({Image(1, id + "_picture", 0, 0)})));
+        if (free) {
+            Json layout = PuzzleArt::AddFreeJigsaw(atlas, id, recipe, problems_);
+            if (!layout.is_null()) {
+                freeJigsawLayouts.emplace_back(id, layout.dump(1));
+            }
+        } else if (kind == "puzzle") {
             // The pieces are cut from their own picture by the template's masks.
             Json pieces = PuzzleArt::AddPuzzle(atlas, id, recipe, problems_);
             if (!pieces.is_null()) {
@@ -1500,6 +1510,9 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
     WriteBuiltInSounds(sources, assets / "Sounds", report.problems);
     for (auto& [path, bytes] : PuzzleArt::BuiltInSet(report.problems)) {
         Write(assets / "Puzzles" / path, bytes, report.problems);
+    }
+    for (const auto& [id, layout] : gen.freeJigsawLayouts) {
+        Write(assets / "Puzzles" / "layouts" / (id + ".json"), layout, report.problems);
     }
     story.WriteAssets(assets, report.problems);
     leaderboard.WriteAssets(assets, report.problems);

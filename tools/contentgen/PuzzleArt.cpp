@@ -451,7 +451,58 @@ engine::Bytes NormalMapOf(const Canvas& mask) {
 }  // namespace
 
 bool PuzzleArt::IsKnownKind(const std::string& kind) {
-    return kind == "jigsaw" || kind == "swap" || kind == "rotate";
+    return kind == "jigsaw" || kind == "swap" || kind == "rotate" || kind == "free";
+}
+
+Json PuzzleArt::AddFreeJigsaw(AtlasBuilder& atlas, const std::string& id, const Json& recipe,
+                              std::vector<std::string>& problems) {
+    const int count = recipe.value("pieces", 6);
+    const int cols = recipe.value("columns", static_cast<int>(std::ceil(std::sqrt(count))));
+    const int rows = cols > 0 ? (count + cols - 1) / cols : 0;
+    if (count < 2 || cols * rows != count) {
+        problems.push_back("free jigsaw \"" + id + "\": " + std::to_string(count) +
+                           " pieces do not fill " + std::to_string(cols) + " columns");
+        return Json();
+    }
+    const double cell = recipe.value("cell", 220.0);
+    const int w = static_cast<int>(cols * cell), h = static_cast<int>(rows * cell);
+    Canvas picture =
+        ScenePicture(w, h, Str(recipe, "theme", "attic"), Rgb::Hex(Str(recipe, "tint", "#c0a080")));
+    std::vector<Piece> pieces = GridPieces(id, cols, rows, cell, true);
+    Json layout;
+    layout["levelName"] = id;
+    layout["puzzlePictureName"] = PictureName(id);
+    layout["puzzles"] = Json::array();
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        Piece& p = pieces[i];
+        const int frame = p.canvas->Width();
+        const double margin = (frame - cell) / 2;
+        const int c = static_cast<int>(i) % cols, r = static_cast<int>(i) / cols;
+        // The picture under the piece's cell, cut along its outline, with a rim.
+        Canvas cut(frame, frame);
+        cairo_t* cr = cut.Cr();
+        TracePath(cr, p.outline);
+        cairo_clip(cr);
+        cairo_set_source_surface(cr, picture.Surface(), margin - c * cell, margin - r * cell);
+        cairo_paint(cr);
+        cairo_reset_clip(cr);
+        TracePath(cr, p.outline);
+        cairo_set_line_width(cr, 3);
+        cairo_set_source_rgba(cr, 0.15, 0.1, 0.05, 0.7);
+        cairo_stroke(cr);
+        const std::string sprite = id + "_piece_" + std::to_string(i);
+        atlas.Add(sprite, std::move(cut), p.pivot);
+        atlas.SetOutline(sprite, OutlineOf(p.outline));
+        Json row;
+        row["puzzleSprite"] = p.id;
+        row["spriteName"] = sprite;
+        row["puzzlePivotOnPicture"] = {p.x, p.y};
+        row["matchingSprites"] = p.adjacents;
+        row["matchingSpritesName"] = p.adjacents;
+        layout["puzzles"].push_back(std::move(row));
+    }
+    atlas.Add(PictureName(id), std::move(picture));
+    return layout;
 }
 
 Json PuzzleArt::AddPuzzle(AtlasBuilder& atlas, const std::string& id, const Json& recipe,

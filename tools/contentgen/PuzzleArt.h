@@ -20,7 +20,8 @@ class PuzzleArt {
 public:
     using Json = nlohmann::ordered_json;
 
-    // The recipe's "kind": "jigsaw", "swap" or "rotate".
+    // The recipe's "kind": "jigsaw", "swap" or "rotate" (the pack's puzzles),
+    // or "free" (the older free jigsaw).
     static bool IsKnownKind(const std::string& kind);
     // The sprite a puzzle's creator cuts the pieces from.
     static std::string PictureName(const std::string& id) { return id + "_puzzle"; }
@@ -29,6 +30,14 @@ public:
     // the template ("<id>_template"); problems for a recipe it cannot draw.
     static Json AddPuzzle(AtlasBuilder& atlas, const std::string& id, const Json& recipe,
                           std::vector<std::string>& problems);
+
+    // The older free jigsaw: the whole picture ("<id>_puzzle") and each
+    // piece cut out of it ("<id>_piece_<n>", with its outline) into the
+    // location's atlas; gives the layout the game ships under
+    // "Puzzles/layouts/<id>.json": each piece's shape key, sprite, pivot in
+    // the picture and the shapes that fit it.
+    static Json AddFreeJigsaw(AtlasBuilder& atlas, const std::string& id, const Json& recipe,
+                              std::vector<std::string>& problems);
 
     // A template the game can play: every piece has an id, a mask in the
     // atlas, neighbours that name pieces of the template; a rotation

@@ -5,6 +5,7 @@
 #include "engine/input/Selector.h"
 #include "engine/templates/ComponentRegistry.h"
 #include "engine/templates/ObjectTemplate.h"
+#include "game/minigames/puzzles/DragPuzzlesController.h"
 #include "game/minigames/puzzles/FreeMixer.h"
 #include "game/minigames/puzzles/HolderTemplatePuzzlesCreator.h"
 #include "game/minigames/puzzles/MapBlend.h"
@@ -12,6 +13,7 @@
 #include "game/minigames/puzzles/Puzzle.h"
 #include "game/minigames/puzzles/PuzzleRotator.h"
 #include "game/minigames/puzzles/PuzzleSnapper.h"
+#include "game/minigames/puzzles/PuzzlesHolder.h"
 #include "game/minigames/puzzles/PuzzlesSwapper.h"
 #include "game/minigames/puzzles/RotationAnimator.h"
 #include "game/minigames/puzzles/RotationMixer.h"
@@ -152,9 +154,43 @@ void RegisterKinds(engine::ComponentRegistry& r) {
             ControllerFields(c, f);
             c._rotator = NeedComponent<PuzzleRotator>(f, "_rotator", "puzzle rotator");
         });
+    r.Register<DragPuzzlesController>("Orvo.DragPuzzlesController", [](DragPuzzlesController& c,
+                                                                       const TemplateFields& f) {
+        c._mixer = OptionalComponent<PuzzlesMixer>(f, "_mixer", "puzzle mixer");
+        c._creator = NeedComponent<PuzzlesCreator>(f, "_creator", "puzzle creator");
+        c._edgeToCenter = f.GetBool("_edgeToCenter", c._edgeToCenter);
+        c._allowMisplaced = f.GetBool("_allowMisplaced", c._allowMisplaced);
+        c._ignoreDestination = f.GetBool("_ignoreDestination", c._ignoreDestination);
+        c._snapper = NeedComponent<PuzzleSnapper>(f, "_snapper", "puzzle snapper");
+        c._snapDistance = f.GetFloat("_snapDistance", c._snapDistance);
+        c._rotator = OptionalComponent<PuzzleRotator>(f, "_rotator", "puzzle rotator");
+        c._rotateBy = f.GetInt("_rotateBy", c._rotateBy);
+        c._selection = NeedComponent<engine::Selector>(f, "_selection", "selector");
+        c._fingerDown = NeedComponent<engine::FingerEvents>(f, "_fingerDown", "finger events");
+        c._fingerUp = NeedComponent<engine::FingerEvents>(f, "_fingerUp", "finger events");
+        c._fingerTap = OptionalComponent<engine::FingerEvents>(f, "_fingerTap", "finger events");
+    });
+    r.Register<PuzzlePreview>("Orvo.PuzzlePreview");
+    r.Register<PuzzlesHolder>("Orvo.PuzzlesHolder", [](PuzzlesHolder& h, const TemplateFields& f) {
+        h._rotateBy = f.GetInt("_rotateBy", h._rotateBy);
+        h._puzzlesController =
+            NeedComponent<DragPuzzlesController>(f, "_puzzlesController", "drag jigsaw");
+        h._previewTemplate = PieceTemplate(f, "_previewTemplate");
+        h._fingerDown = NeedComponent<engine::FingerEvents>(f, "_fingerDown", "finger events");
+        h._fingerHeld = NeedComponent<engine::FingerEvents>(f, "_fingerHeld", "finger events");
+        h._fingerUp = NeedComponent<engine::FingerEvents>(f, "_fingerUp", "finger events");
+        h._boardFingerDown =
+            NeedComponent<engine::FingerEvents>(f, "_boardFingerDown", "finger events");
+        h._boardSelection = NeedComponent<engine::Selector>(f, "_boardSelection", "selector");
+    });
 }
 
 }  // namespace
+
+std::shared_ptr<const engine::ObjectTemplate> PuzzleComponents::ObjectTemplateField(
+    const TemplateFields& f, std::string_view key) {
+    return PieceTemplate(f, key);
+}
 
 void PuzzleComponents::Register(engine::ComponentRegistry& registry) {
     RegisterPieces(registry);

@@ -1,5 +1,7 @@
 #include "game/minigames/puzzles/PuzzleScene.h"
 
+#include "game/minigames/jigsaw/JigsawComponents.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
@@ -40,6 +42,7 @@ void RegisterPuzzleScene(engine::SceneManager& scenes) {
     Cutscene::CutsceneComponents::Register(registry);
     Orvo::PuzzleComponents::Register(registry);
     PuzzleSessionComponents::Register(registry);
+    jigsaw::JigsawComponents::Register(registry);
     scenes.RegisterScene(Config::PUZZLE_SCENE, "Puzzle", [] { PuzzleScene::Build(); });
 }
 

@@ -33,6 +33,7 @@
 #include "game/minigames/puzzles/PuzzleMath.h"
 #include "game/minigames/puzzles/PuzzlesController.h"
 #include "game/minigames/puzzles/PuzzlesCreator.h"
+#include "game/minigames/puzzles/PuzzlesHolder.h"
 #include "game/save/PlayerGamePrefs.h"
 #include "game/save/PlayerManager.h"
 #include "game/services/AnalyticsManager.h"
@@ -139,6 +140,9 @@ void PuzzlesBuilder::OnEnable() {
     }
     creator->Initialize();
     controller->Initialize();
+    if (PuzzlesHolder* holder = _holder.Get()) {
+        holder->Initialize();
+    }
     complete_ = controller->OnPuzzlesComplete.Subscribe([this] { Finish(); });
     built_ = true;
 }

@@ -39,6 +39,7 @@ const MiniGameLocation* CurrentPuzzleLocation();
 namespace Orvo {
 class PuzzlesController;
 class PuzzlesCreator;
+class PuzzlesHolder;
 
 // The minigame a puzzle template's minigame node hosts: it builds the pieces
 // when its object comes on and clears them when it goes off.
@@ -46,6 +47,8 @@ class PuzzlesBuilder : public Cutscene::MinigameController {
 public:
     engine::Ref<PuzzlesCreator> _creator;
     engine::Ref<PuzzlesController> _controller;
+    // A drag jigsaw's tray; may be empty.
+    engine::Ref<PuzzlesHolder> _holder;
 
     void Finish();
 

@@ -10,6 +10,7 @@
 #include "game/minigames/puzzles/PuzzleSession.h"
 #include "game/minigames/puzzles/PuzzlesController.h"
 #include "game/minigames/puzzles/PuzzlesCreator.h"
+#include "game/minigames/puzzles/PuzzlesHolder.h"
 #include "game/story/TemplateFieldChecks.h"
 #include "game/ui/EnergyPanel.h"
 #include "game/ui/components/LockitText.h"
@@ -44,6 +45,7 @@ void RegisterSession(engine::ComponentRegistry& r) {
                 NeedComponent<Orvo::PuzzlesCreator>(f, "_creator", "puzzle creator"));
             b._controller = engine::Ref<Orvo::PuzzlesController>(
                 NeedComponent<Orvo::PuzzlesController>(f, "_controller", "puzzle controller"));
+            b._holder = Optional<Orvo::PuzzlesHolder>(f, "_holder", "puzzle tray");
         });
     r.Register<Orvo::ClickButtonAction>(
         "Orvo.ClickButtonAction", [](Orvo::ClickButtonAction& a, const TemplateFields& f) {

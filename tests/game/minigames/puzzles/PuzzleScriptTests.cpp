@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace game::puzzletest {
 namespace {
@@ -15,7 +16,10 @@ struct ScriptCase {
     const char* script;
     const char* save;
     const char* location;
-    int energyAfter;  // the start's 40, less the 8 of the start, plus the first play's 10
+    // The start's 40 refilled to the limit of 41 for the time since the save,
+    // less the 8 of the start, plus the first play's 10.
+    int energyAfter;
+    std::vector<std::string> shots;
 };
 
 class PuzzleScriptTest : public ::testing::TestWithParam<ScriptCase> {};
@@ -30,8 +34,12 @@ TEST_P(PuzzleScriptTest, APuzzleFromTheMapIsSolvedClaimedAndMarkedPlayed) {
     std::filesystem::create_directories(gameDir);
     maptest::PlaceSave(gameDir, c.save);
     const std::string name = std::string(c.script);
-    const testsupport::ScriptRun run = testsupport::PlayScript(
-        data.path(), name + ".txt", {name + "_play.png", name + "_summary.png"}, {"--seed", "1"});
+    std::vector<std::string> shots;
+    for (const std::string& s : c.shots) {
+        shots.push_back(name + "_" + s + ".png");
+    }
+    const testsupport::ScriptRun run =
+        testsupport::PlayScript(data.path(), name + ".txt", shots, {"--seed", "1"});
     EXPECT_EQ(run.exitCode, 0);
     for (const auto& shot : run.shots) {
         testsupport::ExpectScreenshot(shot);
@@ -53,8 +61,15 @@ TEST_P(PuzzleScriptTest, APuzzleFromTheMapIsSolvedClaimedAndMarkedPlayed) {
 
 INSTANTIATE_TEST_SUITE_P(
     SamplePuzzles, PuzzleScriptTest,
-    ::testing::Values(ScriptCase{"puzzle_swap", "puzzle_swap.json", "fair_swap", 42},
-                      ScriptCase{"puzzle_rotate", "puzzle_rotate.json", "clock_rotate", 42}),
+    ::testing::Values(
+        ScriptCase{"puzzle_swap", "puzzle_swap.json", "fair_swap", 43, {"play", "summary"}},
+        ScriptCase{"puzzle_rotate", "puzzle_rotate.json", "clock_rotate", 43, {"play", "summary"}},
+        ScriptCase{"puzzle_drag", "puzzle_drag.json", "mill_jigsaw", 43, {"play", "summary"}},
+        ScriptCase{"puzzle_free_jigsaw",
+                   "puzzle_free_jigsaw.json",
+                   "old_jigsaw",
+                   43,
+                   {"play", "picture", "summary"}}),
     [](const auto& info) { return std::string(info.param.location); });
 
 }  // namespace
