@@ -603,7 +603,7 @@ void PuzzleGameController::CheckWinCondition() {
 }
 
 void PuzzleGameController::Won() {
-    engine::Log::Info("jigsaw: \"{}\" is whole", GameManager::LocationId);
+    engine::Log::Debug("jigsaw: \"{}\" is whole", GameManager::LocationId);
     PlaySound("get_book");
     engine::SpriteRenderer* picture = allPuzle.Get();
     if (picture != nullptr && levelLayout != nullptr) {
@@ -656,7 +656,8 @@ void PuzzleGameController::RunDialog(size_t index, void (PuzzleGameController::*
         return;
     }
     dialogs->Create(id, dialogWindow.Get(), false);
-    engine::Log::Info("jigsaw: dialog \"{}\" {}", id, dialogs->HasDialogs() ? "shows" : "was seen");
+    engine::Log::Debug("jigsaw: dialog \"{}\" {}", id,
+                       dialogs->HasDialogs() ? "shows" : "was seen");
     if (!dialogs->HasDialogs()) {
         OnDialogDone();
         return;

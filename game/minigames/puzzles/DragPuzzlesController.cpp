@@ -346,7 +346,9 @@ void DragPuzzlesController::SnapDestination(Puzzle& puzzle) {
             if (GetRotation(*adj) != 0) {
                 break;
             }
-            if (IsInDestination(*adj)) {
+            // A piece still in the tray waits hidden on its place: it is not
+            // laid there by a neighbour.
+            if (IsInDestination(*adj) || !adj->gameObject()->activeInHierarchy()) {
                 continue;
             }
             if (PlaneDistance(m->transform()->position(), GetDestinationOffset(*m, *adj)) <=

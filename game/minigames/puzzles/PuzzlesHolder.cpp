@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 namespace game::Orvo {
 
@@ -33,7 +34,18 @@ void PuzzlePreview::Create(Puzzle& puzzle) {
     _puzzle = &puzzle;
     if (engine::Image* image = _image.Get()) {
         engine::SpriteRenderer* r = puzzle.SpriteRenderer();
-        image->SetSprite(r != nullptr ? r->sprite() : nullptr);
+        engine::SpritePtr shown = r != nullptr ? r->sprite() : nullptr;
+        // What the piece shows is its baked texture (picture through mask).
+        if (shown != nullptr) {
+            if (const engine::TexturePtr& baked = r->composedTexture()) {
+                auto own = std::make_shared<engine::Sprite>(*shown);
+                own->texture = baked;
+                own->rect = {0.0f, 0.0f, static_cast<float>(baked->width()),
+                             static_cast<float>(baked->height())};
+                shown = std::move(own);
+            }
+        }
+        image->SetSprite(std::move(shown));
         image->preserveAspect = true;
         image->SetNativeSize();
     }
