@@ -1,5 +1,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Gestures.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
@@ -9,7 +11,9 @@
 #include "game/content/records/SectorRecords.h"
 #include "game/core/EventManager.h"
 #include "game/map/changing/ChangingSlot.h"
+#include "game/minigames/puzzles/DragPuzzlesController.h"
 #include "game/minigames/puzzles/LoadPuzzleContent.h"
+#include "game/minigames/puzzles/Puzzle.h"
 #include "game/minigames/puzzles/PuzzleSession.h"
 #include "game/minigames/puzzles/PuzzlesController.h"
 #include "game/tools/DebugController.h"
@@ -389,6 +393,45 @@ TEST_F(PuzzleSessionTest, DebugLoadStartsThePuzzleTypedOnItsLabel) {
     ASSERT_TRUE(Until(
         *game_, [] { return ActiveScene() == Config::PUZZLE_SCENE && Find<PuzzleController>(); },
         4000, "the puzzle scene"));
+}
+
+// The garden jigsaw lies scattered and turned: each piece is picked up,
+// tapped upright and let go on its place, as a player would; the touch
+// service is on again for the summary's buttons.
+TEST_F(PuzzleSessionTest, TheScatteredGardenJigsawIsTurnedUprightAndLaidInPlace) {
+    const int energy = Player().GetResource(R::ENERGY);
+    Launch("mill_jigsaw_free");
+    auto* drag = Find<Orvo::DragPuzzlesController>();
+    ASSERT_NE(drag, nullptr);
+    ASSERT_TRUE(Until(
+        *game_, [drag] { return !drag->GetPuzzles().empty() && drag->IsAnimationComplete(); }, 300,
+        "the pieces"));
+    int turned = 0;
+    for (const engine::Ref<Orvo::Puzzle>& ref : drag->GetPuzzles()) {
+        Orvo::Puzzle* p = ref.Get();
+        ASSERT_NE(p, nullptr);
+        if (!drag->IsInDestination(*p)) {
+            drag->AssemblyGroup(*p);
+            for (int taps = 0; taps < 4 && drag->GetRotation(*p) != 0; ++taps) {
+                drag->OnPuzzleTap(*p);
+                ++turned;
+                ASSERT_TRUE(Until(
+                    *game_, [drag] { return drag->IsAnimationComplete(); }, 120, "the turn"));
+            }
+            const engine::Vec3 at = p->Destination();
+            p->transform()->SetPosition({at.x + 10, at.y - 10, p->transform()->position().z});
+            drag->OnPuzzleDeselect(*p);
+        }
+        ASSERT_TRUE(Until(
+            *game_, [drag] { return !drag->Releasing(); }, 120, "the release"));
+    }
+    EXPECT_GT(turned, 0) << "the mixer turns pieces";
+    ASSERT_TRUE(Until(
+        *game_, [] { return Shown("Summary"); }, 300, "the summary"));
+    EXPECT_TRUE(engine::Gestures::Get().enabled());
+    Find<PuzzlesSummary>()->Claim();
+    EXPECT_EQ(Player().GetResource(R::ENERGY), energy + 12);
+    ToMap();
 }
 
 }  // namespace
