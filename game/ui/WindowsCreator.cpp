@@ -24,6 +24,7 @@
 #include "game/rating/RatingWindow.h"
 #include "game/rewards/daily/DailyWindow.h"
 #include "game/rewards/events/GameEventPromoCodeWindow.h"
+#include "game/rewards/events/GameEventWindow.h"
 #include "game/safe/SafeWindow.h"
 #include "game/services/NoAdWindow.h"
 #include "game/services/NotificationWindow.h"
@@ -234,6 +235,7 @@ std::vector<WindowTemplate> WindowsCreator::DefaultTemplates() {
     t[static_cast<size_t>(WindowType::RatingWindow)] = &RatingWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::MonetizrPopupWindow)] = &MonetizrPopupWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::AdEnergyWindow)] = &AdEnergyWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::GameEventWindow)] = &GameEventWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::GameEventPromoCodeWindow)] =
         &GameEventPromoCodeWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::CollectionWindow)] = &CollectionsWindow::BuildTemplate;
