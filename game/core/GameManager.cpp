@@ -16,6 +16,7 @@
 #include "game/promotions/SpecialPromotionWindow.h"
 #include "game/promotions/SpecialPromotionsManager.h"
 #include "game/rewards/events/GameEventWindowContentPart.h"
+#include "game/rewards/news/DailyNewsManager.h"
 #include "game/save/PCSettings.h"
 #include "game/save/PlayerManager.h"
 #include "game/services/GameNotificationManager.h"
@@ -77,10 +78,13 @@ void GameManager::Init() {
     } else {
         LogEmptySlot("SpecialOffersManager", "Init");
     }
+    if (auto* news = DailyNewsManager.Get()) {
+        news->Init();
+    } else {
+        LogEmptySlot("DailyNewsManager", "Init");
+    }
     // The services below are not built yet; each step names the call its
     // service takes once it is.
-    // DailyNewsManager.Init(): starts fetching the news feed.
-    LogEmptySlot("DailyNewsManager", "Init");
     // LibraryManager.Init(): starts fetching "Library.json".
     LogEmptySlot("LibraryManager", "Init");
     if (auto* energy = EnergyManager.Get()) {

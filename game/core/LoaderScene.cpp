@@ -29,6 +29,7 @@
 #include "game/rewards/daily/DailyRewardManager.h"
 #include "game/rewards/events/EffectsManager.h"
 #include "game/rewards/events/GameEventManager.h"
+#include "game/rewards/news/DailyNewsManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/GameNotificationManager.h"
 #include "game/services/OrvoManager.h"
@@ -74,6 +75,8 @@ engine::GameObject* LoaderScene::CreateServicesObject() {
     go->AddComponent<LootBoxManager>();
     // Before the save load, which hands it the calendar.
     go->AddComponent<DailyRewardManager>();
+    // Before the save load, which hands it the watched videos.
+    go->AddComponent<DailyNewsManager>();
     // Before the save load, which hands it the running and completed effects.
     go->AddComponent<EffectsManager>();
     // Before the save load, which hands it the introduced events.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/io/NameValidator.h"
+#include "game/save/ReservedPreferenceKeys.h"
 
 #include <array>
 #include <string>
@@ -14,20 +15,7 @@ namespace game {
 struct MonetizrItemIds {
     static constexpr std::string_view PopupKeySuffix = "popup";
     // Every fixed key the game and the engine write to the preference store.
-    static constexpr std::array<std::string_view, 12> ReservedPreferenceKeys = {
-        "Tutorial",
-        "GDPRforOrvo",
-        "IntroOneTimeKey",
-        "PlayerLanguageKey",
-        "EnergyParamsDataKey",
-        "UnlockSpecialBookId",
-        "UnlockMainAndSpecialCurrencyId",
-        "ShowRatingWindowId",
-        "FlyingObjectsNotifications",
-        "game_server_player_id",
-        "pc_settings",
-        "device_install_id",
-    };
+    static constexpr const auto& ReservedPreferenceKeys = game::ReservedPreferenceKeys::Keys;
 
     // Empty when the id is usable, else why not.
     static std::string Problem(std::string_view id) {

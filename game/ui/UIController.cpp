@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
+#include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/flying/SellFlyingObjectWindow.h"
 #include "game/localization/LanguageManager.h"
@@ -39,6 +40,7 @@
 #include "game/rewards/events/GameEventIcon.h"
 #include "game/rewards/events/GameEventPromoCodeWindow.h"
 #include "game/rewards/events/GameEventWindow.h"
+#include "game/rewards/news/DailyNewsManager.h"
 #include "game/safe/SafeController.h"
 #include "game/save/PlayerManager.h"
 #include "game/services/AnalyticsReporter.h"
@@ -109,6 +111,15 @@ void UIController::Start() {
             [this](const std::string& id) { CheckCollectionStatus(id); });
     }
     CheckCollectionStatus(std::string());
+    // New stars may unlock a video: the daily button's dot follows them.
+    if (EventManager* events = GameManager::EventManager.Get()) {
+        starsChanged_ = events->OnResourceChanged.Subscribe(
+            [this](Config::Resources resource, const std::string&, bool) {
+                if (resource == Config::Resources::STARS && dailyRedNotification) {
+                    SetDailyRewardIconParticleVisibility();
+                }
+            });
+    }
     // The location list sizes its background to the window canvas once it has its size.
     Invoke(1.0, [this] {
         if (ChangingWindow::CanvasSizeX == 0.0f) {
@@ -127,6 +138,7 @@ void UIController::OnEnable() {
 
 void UIController::OnDestroy() {
     lootBoxCountChange_.Reset();
+    starsChanged_.Reset();
     ShopBookVisited = false;
     ShopMainCurrencyVisited = false;
     ShopSpecialCurrencyVisited = false;
@@ -242,6 +254,16 @@ void UIController::SetDailyRewardIconParticleVisibility() {
     if (engine::GameObject* dot = dailyRedNotification.Get()) {
         dot->SetActive(CanShowVideoParticle() || CanShowNewsParticle());
     }
+}
+
+bool UIController::CanShowVideoParticle() const {
+    const DailyNewsManager* news = GameManager::DailyNewsManager.Get();
+    return news != nullptr && news->HasUnseenVideo();
+}
+
+bool UIController::CanShowNewsParticle() const {
+    const DailyNewsManager* news = GameManager::DailyNewsManager.Get();
+    return news != nullptr && news->HasUncollectedNews();
 }
 
 void UIController::OnLootBoxCountChange(LootBoxType, int32_t) {

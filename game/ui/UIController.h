@@ -240,8 +240,10 @@ public:
     // off and its red dot shows while a video or a news item waits.
     void SetDailyRewardIconParticleVisibility();
     // Read false until the video and news rows exist.
-    bool CanShowVideoParticle() const { return false; }
-    bool CanShowNewsParticle() const { return false; }
+    // A video the stars unlocked has not been shown yet.
+    bool CanShowVideoParticle() const;
+    // A news item is not collected yet.
+    bool CanShowNewsParticle() const;
     void SetInternalShopIconVisibility(bool visible);
     // The map button's red dot by the internal shop's flying-object attention rule.
     void SetInternalShopIconVisibility();
@@ -275,6 +277,7 @@ private:
     BaseWindow* Window(WindowType type) const;
 
     engine::Subscription lootBoxCountChange_;
+    engine::Subscription starsChanged_;
     bool IsStacked(const BaseWindow* window) const;
     void OpenCollections(const std::string& collectionId);
 

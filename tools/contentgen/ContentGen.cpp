@@ -15,6 +15,7 @@
 #include "tools/contentgen/LeaderboardContent.h"
 #include "tools/contentgen/MapSceneGen.h"
 #include "tools/contentgen/MonetizrContent.h"
+#include "tools/contentgen/NewsContent.h"
 #include "tools/contentgen/OfferContent.h"
 #include "tools/contentgen/Painter.h"
 #include "tools/contentgen/PromotionContent.h"
@@ -726,7 +727,9 @@ public:
         BookContent::AddSprites(other);
         AddPortPictures(other);
         TutorialArt::AddOtherSprites(other);
+        NewsContent::AddOtherSprites(other);
         out.push_back(std::move(other));
+        out.push_back(NewsContent::VideoAtlas(src_));
         out.push_back(OfferContent::WheelOfFortuneAtlas());
         out.push_back(PromotionContent::SpecialPromotionsAtlas());
         out.push_back(ChallengeContent::Atlas());
@@ -1428,6 +1431,7 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
     monetizr.Validate(sources, report.problems);
     ChallengeContent::Validate(sources, gen.art, report.problems);
     DailyContent::Validate(sources, gen.art, report.problems);
+    NewsContent::Validate(sources, gen.art, report.problems);
     if (!report.problems.empty() || options.validateOnly) {
         report.ok = report.problems.empty();
         return report;
@@ -1477,6 +1481,12 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
             body = OfferContent::StampOffers(text, buildTime, report.problems);
         }
         Write(site / path, bom ? WithBom(body) : body, report.problems);
+    }
+    // Each news item's picture beside the feed.
+    for (const auto& [name, png] : NewsContent::Pictures(sources)) {
+        Write(site / "News" / (name + ".png"),
+              std::string_view(reinterpret_cast<const char*>(png.data()), png.size()),
+              report.problems);
     }
     Write(
         site / "help" / "index.html",

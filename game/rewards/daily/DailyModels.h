@@ -2,9 +2,12 @@
 
 #include "engine/core/Object.h"
 #include "game/content/records/DailyRewardRecords.h"
+#include "game/content/records/RewardFeatureRecords.h"
+#include "game/rewards/news/NewsRecords.h"
 #include "game/save/records/RewardRecords.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,12 +53,16 @@ struct DailyModel {
     std::string AlternativeRewardIcon;
 };
 
-// The rows of the video and news tabs; their content comes with the news feed.
+// A row of the video tab.
 struct VideoModel {
-    std::string Id;
+    InGameVideoData Data;
 };
+// A row of the news tab, and the message inside it; the item is the feed's own.
 struct NewsModel {
-    std::string Id;
+    std::shared_ptr<const NewsData> Data;
+};
+struct NewsMessageModel {
+    std::shared_ptr<const NewsData> Data;
 };
 
 }  // namespace game

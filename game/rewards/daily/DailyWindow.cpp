@@ -11,6 +11,8 @@
 #include "game/offers/ClaimRewardVideoBookPopup.h"
 #include "game/rewards/daily/DailyRewardManager.h"
 #include "game/rewards/daily/NewDailyRewardSlot.h"
+#include "game/rewards/news/DailyNewsManager.h"
+#include "game/rewards/news/NewsSlots.h"
 #include "game/ui/UIController.h"
 #include "game/ui/WindowHelpers.h"
 
@@ -21,6 +23,18 @@ namespace game {
 void DailyWindowScrollView::Bind(engine::RectTransform* row, const DailyModel& model) {
     if (auto* slot = row->gameObject()->GetComponent<NewDailyRewardSlot>()) {
         slot->Create(model);
+    }
+}
+
+void VideoWindowScrollView::Bind(engine::RectTransform* row, const VideoModel& model) {
+    if (auto* slot = row->gameObject()->GetComponent<InGameVideoSlot>()) {
+        slot->Create(model.Data);
+    }
+}
+
+void NewsWindowScrollView::Bind(engine::RectTransform* row, const NewsModel& model) {
+    if (auto* slot = row->gameObject()->GetComponent<NewsSlot>()) {
+        slot->Create(model.Data);
     }
 }
 
@@ -62,9 +76,17 @@ void DailyWindow::Create(int32_t day, const DailyRewardData& data) {
         m.AlternativeRewardIcon = d.AlternativeRewardIcon;
         _dailyItems.push_back(std::move(m));
     }
-    // The video and news rows come with the news feed.
+    // The videos of the map, and the feed as it stands at this opening.
     _videoItems.clear();
+    for (const InGameVideoData& video : DailyNewsManager::Videos()) {
+        _videoItems.push_back({video});
+    }
     _newsItems.clear();
+    if (const DailyNewsManager* news = GameManager::DailyNewsManager.Get()) {
+        for (const DailyNewsManager::NewsPtr& item : news->Data()) {
+            _newsItems.push_back({item});
+        }
+    }
     if (!_inited) {
         for (DailyTab& tab : _tabs) {
             engine::Button* button = tab.Inactive.Get();
@@ -167,12 +189,36 @@ void DailyWindow::MoveToNextAvailableDailySlot() {
     }
 }
 
+int32_t DailyWindow::NextAvailableVideoSlot() const {
+    const int32_t stars = MapServices::Have(Config::Resources::STARS);
+    int32_t target = 0;
+    for (size_t i = 0; i < _videoItems.size(); ++i) {
+        if (_videoItems[i].Data.stars < stars) {
+            target = static_cast<int32_t>(i) + 1;
+        }
+    }
+    return std::min<int32_t>(target, static_cast<int32_t>(_videoItems.size()) - 1);
+}
+
+int32_t DailyWindow::NextAvailableNewsSlot() const {
+    for (size_t i = 0; i < _newsItems.size(); ++i) {
+        if (_newsItems[i].Data != nullptr && !DailyNewsManager::IsCollected(*_newsItems[i].Data)) {
+            return static_cast<int32_t>(i);
+        }
+    }
+    return 0;
+}
+
 void DailyWindow::MoveToNextAvailableVideoSlot() {
-    // No video rows yet: nothing to scroll to.
+    if (VideoWindowScrollView* list = _videoWindowScrollView.Get(); !_videoItems.empty()) {
+        list->ScrollTo(NextAvailableVideoSlot());
+    }
 }
 
 void DailyWindow::MoveToNextAvailableNewsSlot() {
-    // No news rows yet: nothing to scroll to.
+    if (NewsWindowScrollView* list = _newsWindowScrollView.Get(); !_newsItems.empty()) {
+        list->ScrollTo(NextAvailableNewsSlot());
+    }
 }
 
 void DailyWindow::RefreshSlots() {

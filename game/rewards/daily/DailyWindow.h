@@ -27,14 +27,15 @@ protected:
     void Bind(engine::RectTransform* row, const DailyModel& model) override;
 };
 
-// The video and news tabs' lists; their rows come with the news feed.
+// The video tab's list: each row an InGameVideoSlot.
 class VideoWindowScrollView final : public DailyListView<VideoModel> {
 protected:
-    void Bind(engine::RectTransform*, const VideoModel&) override {}
+    void Bind(engine::RectTransform* row, const VideoModel& model) override;
 };
+// The news tab's list: each row a NewsSlot.
 class NewsWindowScrollView final : public DailyListView<NewsModel> {
 protected:
-    void Bind(engine::RectTransform*, const NewsModel&) override {}
+    void Bind(engine::RectTransform* row, const NewsModel& model) override;
 };
 
 // The window of the daily features: the 28-day calendar, the in-game videos
@@ -42,6 +43,7 @@ protected:
 class DailyWindow final : public BaseWindow {
 public:
     static constexpr float RowHeight = 150.0f;
+    static constexpr float NewsRowHeight = 300.0f;
 
     std::vector<DailyTab> _tabs;
     engine::Ref<DailyWindowScrollView> _dailyWindowScrollView;
@@ -69,6 +71,12 @@ public:
     const std::vector<DailyModel>& DailyItems() const { return _dailyItems; }
     // The row the calendar tab scrolls to.
     int32_t NextAvailableDailySlot();
+    // The row after the last video the player's stars passed.
+    int32_t NextAvailableVideoSlot() const;
+    // The first item not collected yet.
+    int32_t NextAvailableNewsSlot() const;
+    const std::vector<VideoModel>& VideoItems() const { return _videoItems; }
+    const std::vector<NewsModel>& NewsItems() const { return _newsItems; }
     bool IsRebuilding() const { return rebuilding_; }
 
     static engine::GameObject* BuildTemplate(engine::Transform* parent);

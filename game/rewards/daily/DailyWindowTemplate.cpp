@@ -13,6 +13,7 @@
 #include "game/offers/ClaimRewardVideoBookPopup.h"
 #include "game/rewards/daily/DailyWindow.h"
 #include "game/rewards/daily/NewDailyRewardSlot.h"
+#include "game/rewards/news/NewsSlots.h"
 #include "game/ui/WindowLook.h"
 
 namespace game {
@@ -302,17 +303,12 @@ engine::GameObject* DailyWindow::BuildTemplate(engine::Transform* parent) {
     DailyWindowScrollView* daily = ListView<DailyWindowScrollView>("DailyList", panel, window);
     daily->itemTemplate = &NewDailyRewardSlot::BuildRow;
     window->_dailyWindowScrollView = RefOf(daily);
-    // The video and news rows come with the news feed; an empty row stands in.
-    auto emptyRow = [](engine::RectTransform* content) {
-        engine::RectTransform* row = engine::RectTransform::Create("Row", content);
-        row->SetSizeDelta({kRowWidth, DailyWindow::RowHeight});
-        return row;
-    };
     VideoWindowScrollView* video = ListView<VideoWindowScrollView>("VideoList", panel, window);
-    video->itemTemplate = emptyRow;
+    video->itemTemplate = &InGameVideoSlot::BuildRow;
     window->_videoWindowScrollView = RefOf(video);
     NewsWindowScrollView* news = ListView<NewsWindowScrollView>("NewsList", panel, window);
-    news->itemTemplate = emptyRow;
+    news->itemTemplate = &NewsSlot::BuildRow;
+    news->rowHeight = DailyWindow::NewsRowHeight;
     window->_newsWindowScrollView = RefOf(news);
 
     window->_claimRewardBookPopup = RefOf(BookPopup(look.root->transform()));
