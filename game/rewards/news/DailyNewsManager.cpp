@@ -154,6 +154,9 @@ void DailyNewsManager::GetSprite(const NewsData& data) {
         engine::Log::Warn("news: a picture asked for an item that is not in the feed");
         return;
     }
+    if (!loading_.insert(item.get()).second) {
+        return;
+    }
     StartRoutine(LoadSprite(std::move(item)));
 }
 
@@ -164,6 +167,7 @@ engine::Routine DailyNewsManager::LoadSprite(NewsPtr data) {
     }
     std::shared_ptr<engine::HttpRequest> request = io->http().Get(NEWS_IMAGE_URL(data->ImageName));
     co_await request;
+    loading_.erase(data.get());
     if (!request->Ok()) {
         engine::Log::Info("news: picture \"{}\" {}", request->Url(),
                           engine::HttpErrorName(request->Error()));

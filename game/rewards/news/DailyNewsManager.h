@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,6 +85,8 @@ private:
 
     std::vector<NewsPtr> _newsData;
     std::map<const NewsData*, engine::SpritePtr> _sprites;
+    // Items whose picture is being downloaded: a row shown again waits for it.
+    std::set<const NewsData*> loading_;
     VideoSaveData _videoSaveData;
     bool initStarted_ = false;
     bool feedLoaded_ = false;

@@ -68,7 +68,7 @@ engine::RectTransform* NewsSlot::BuildRow(engine::RectTransform* content) {
     picture->raycastTarget = false;
     slot->_newsImage = RefOf(picture);
     slot->_newRibbonTop = RefOf(NewRibbon("NewRibbonTop", row, {-600.0f, h / 2.0f - 34.0f}));
-    slot->_newRibbonBottom = RefOf(NewRibbon("NewRibbonBottom", row, {590.0f, -h / 2.0f + 34.0f}));
+    slot->_newRibbonBottom = RefOf(NewRibbon("NewRibbonBottom", row, {605.0f, -h / 2.0f + 27.0f}));
     slot->_newsTitleText =
         RefOf(P::Label("Title", row, {150.0f, h / 2.0f - 48.0f}, {780.0f, 60.0f}, 42, P::TEXT_COLOR,
                        nullptr, engine::TextAnchor::MiddleLeft));
@@ -81,13 +81,13 @@ engine::RectTransform* NewsSlot::BuildRow(engine::RectTransform* content) {
     message->_newsMessageText =
         RefOf(P::Label("Message", body, {-150.0f, 0.0f}, {560.0f, h - 120.0f}, 30, P::TEXT_COLOR,
                        nullptr, engine::TextAnchor::UpperLeft));
-    message->_rewardImage = RefOf(RewardIcon(body, {200.0f, 40.0f}, "icon_main_currency"));
+    message->_rewardImage = RefOf(RewardIcon(body, {200.0f, 62.0f}, "icon_main_currency"));
     message->_rewardValueText =
-        RefOf(P::Label("RewardValue", body, {315.0f, 40.0f}, {150.0f, 64.0f}, 40, P::TEXT_COLOR,
+        RefOf(P::Label("RewardValue", body, {315.0f, 62.0f}, {150.0f, 64.0f}, 40, P::TEXT_COLOR,
                        nullptr, engine::TextAnchor::MiddleLeft));
     message->_rewardValueText->SetBold(true);
-    engine::Button* collect = P::CaptionButton("CollectButton", body, {270.0f, -50.0f},
-                                               {280.0f, 90.0f}, "green_button", "claim");
+    engine::Button* collect = P::CaptionButton("CollectButton", body, {270.0f, -20.0f},
+                                               {280.0f, 84.0f}, "green_button", "claim");
     engine::Ref<NewsMessageSlot> self(message);
     collect->SetListener([self] {
         if (NewsMessageSlot* m = self.Get()) {

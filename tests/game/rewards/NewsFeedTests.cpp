@@ -20,9 +20,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 // The news feed from the content server and the in-game videos, in the daily
@@ -230,7 +232,8 @@ TEST_F(NewsFeedTest, PicturesAreKeptUnderPlainNamesAndNotFetchedAgain) {
     ASSERT_TRUE(first->_newsImage->gameObject()->activeSelf());
     EXPECT_EQ(first->_newsImage->sprite()->texture->pixels()[0], 200);
     EXPECT_EQ(server->http().HitCount("/lanternhall/News/pic_a.png"), 1);
-    EXPECT_EQ(server->http().HitCount("/lanternhall/News/a%3Fb.png"), 1);
+    // The server records the decoded path: sent raw, "?b.png" would have been a query.
+    EXPECT_EQ(server->http().HitCount("/lanternhall/News/a?b.png"), 1);
     EXPECT_TRUE(engine::FileUtil::Exists(Data() / "pic_a.png"));
     EXPECT_FALSE(engine::FileUtil::Exists(Data() / "a?b.png"));
     EXPECT_FALSE(engine::FileUtil::Exists(dir.path() / "x.png"));
@@ -253,7 +256,7 @@ TEST_F(NewsFeedTest, PicturesAreKeptUnderPlainNamesAndNotFetchedAgain) {
     EXPECT_EQ(first->_newsImage->sprite()->texture->pixels()[0], 200);
     EXPECT_EQ(server->http().HitCount("/lanternhall/News/pic_a.png"), 1);
     // The one kept without a file is fetched again.
-    EXPECT_EQ(server->http().HitCount("/lanternhall/News/a%3Fb.png"), 2);
+    EXPECT_EQ(server->http().HitCount("/lanternhall/News/a?b.png"), 2);
 }
 
 // Collecting pays only the rows a player can get, once; the button greys,
@@ -311,7 +314,12 @@ TEST_F(NewsFeedTest, TheNewsTabOpenedBeforeTheFeedStaysEmptyUntilReopened) {
     ASSERT_TRUE(NewsService().Data().empty());
     OpenTab(DailyTab::Type::NEWS);
     EXPECT_EQ(Window()->_newsWindowScrollView->Count(), 0);
-    game->StepSeconds(6.0);
+    // The server's delay runs in real time, the game's steps do not.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (NewsService().Data().empty() && std::chrono::steady_clock::now() < until) {
+        game->StepSeconds(0.1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     ASSERT_EQ(FeedNames(), std::vector<std::string>{"late"});
     EXPECT_EQ(Window()->_newsWindowScrollView->Count(), 0);
     GameManager::WindowManager->RemoveWindow();

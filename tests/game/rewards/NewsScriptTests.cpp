@@ -112,8 +112,11 @@ TEST_P(NewsShotTest, TheNewsTabWithItsPictures) {
         EXPECT_TRUE(slot->_newsImage->gameObject()->activeSelf()) << i;
     }
     engine::Canvas::ForceUpdateCanvases();
+    // The third row waits below the list's view, clipped by it.
+    const engine::RectTransform* hiddenRow = window->_newsWindowScrollView->GetRowView(2);
     for (engine::Button* b : window->gameObject()->GetComponentsInChildren<engine::Button>()) {
-        if (!b->gameObject()->activeInHierarchy()) {
+        if (!b->gameObject()->activeInHierarchy() ||
+            (hiddenRow != nullptr && b->transform()->IsChildOf(hiddenRow))) {
             continue;
         }
         auto* rt = engine::RectTransform::Of(b->transform());
