@@ -41,6 +41,7 @@
 #include "game/shop/ShopItem.h"
 #include "game/shop/ShopManager.h"
 #include "game/tutorial/NewTutorialManager.h"
+#include "game/tutorial/steps/TutorialStep10Controller.h"
 #include "game/tutorial/steps/TutorialStep5Controller.h"
 #include "game/ui/UIController.h"
 #include "game/ui/WindowManager.h"
@@ -584,8 +585,9 @@ void MapController::StartTutorial() {
         }
     }
     if (due("step9", "step10")) {
-        // The step controller's StartStep() runs here once the step is built.
-        engine::Log::Debug("map: tutorial step10 is due but has no controller yet");
+        if (TutorialStep10Controller* step = tutorial->Step10.Get()) {
+            step->StartStep();
+        }
     }
 }
 
