@@ -1,5 +1,8 @@
 #include "engine/io/AtomicFile.h"
 
+#include "engine/core/Clock.h"
+#include "engine/io/FileUtil.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -156,9 +159,9 @@ IoResult AtomicFile::WriteInPlace(const std::filesystem::path& path, ByteView by
         return IoResult::Fail(
             fmt::format("cannot create folder {}: {}", folder.string(), ec.message()));
     }
-    int fd = Injected(Step::Create) ? -1
-                                    : ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
-                                             0644);
+    int fd = Injected(Step::Create)
+                 ? -1
+                 : ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         int err = Injected(Step::Create) ? EIO : errno;
         return IoResult::Fail(fmt::format("cannot create {}: {}", path.string(), ErrnoText(err)));
@@ -183,11 +186,31 @@ IoResult AtomicFile::WriteInPlace(const std::filesystem::path& path, ByteView by
 
 IoResult AtomicFile::Replace(const std::filesystem::path& from, const std::filesystem::path& to) {
     if (Injected(Step::Rename) || ::rename(from.c_str(), to.c_str()) != 0) {
-        return IoResult::Fail(fmt::format("cannot rename {} to {}: {}", from.string(),
-                                          to.string(),
+        return IoResult::Fail(fmt::format("cannot rename {} to {}: {}", from.string(), to.string(),
                                           ErrnoText(Injected(Step::Rename) ? EIO : errno)));
     }
     return SyncFolder(FolderOf(to), to);
+}
+
+std::filesystem::path AtomicFile::MoveAside(const std::filesystem::path& path,
+                                            const WallClock& clock, std::string_view label) {
+    CivilTime t = clock.LocalNow();
+    std::string stamp = fmt::format("{:04}{:02}{:02}-{:02}{:02}{:02}", t.year, t.month, t.day,
+                                    t.hour, t.minute, t.second);
+    std::filesystem::path target = path;
+    target += fmt::format(".{}-{}", label, stamp);
+    for (int n = 1; FileUtil::Exists(target); ++n) {
+        target = path;
+        target += fmt::format(".{}-{}-{}", label, stamp, n);
+    }
+    if (!Replace(path, target)) {
+        // Renamed, only the folder sync failed: the file is aside all the same.
+        if (!FileUtil::Exists(path) && FileUtil::Exists(target)) {
+            return target;
+        }
+        return {};
+    }
+    return target;
 }
 
 }  // namespace engine

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class WallClock;
+
 // The one writer for every file the game writes: a temporary file in the same
 // folder is written and synced, then renamed over the old file, then the folder
 // is synced. Any failure leaves the old file as it was.
@@ -34,6 +36,14 @@ public:
     // new name is durable; for a file written elsewhere first (a save through its
     // temporary file). On failure `to` is as it was.
     static IoResult Replace(const std::filesystem::path& from, const std::filesystem::path& to);
+
+    // Moves a file that cannot be used out of the way under
+    // "<name>.<label>-<local time>" (a counter added when that name is taken), so
+    // no kept copy is ever written over. Returns the new path, or empty when the
+    // file stays where it was.
+    static std::filesystem::path MoveAside(const std::filesystem::path& path,
+                                           const WallClock& clock,
+                                           std::string_view label = "corrupt");
 
     // Test hook: the next writes and replaces fail at `step` as if the system call had failed.
     // Step::None turns it off. Main thread only.

@@ -7,6 +7,7 @@
 #include "engine/io/DataFolder.h"
 #include "engine/io/Http.h"
 #include "engine/io/IoSystem.h"
+#include "engine/io/JsonReader.h"
 #include "engine/io/JsonUtil.h"
 #include "engine/io/NameValidator.h"
 #include "engine/io/Resources.h"
@@ -49,6 +50,8 @@ bool WholeInRange(const nlohmann::json& v, int64_t min, int64_t max) {
     }
     return false;
 }
+
+constexpr int kVersionListDepth = 3;
 
 bool Refuse(std::string* error, std::string why) {
     if (error != nullptr) {
@@ -113,11 +116,30 @@ void AssetBundleManager::Update() {
 
 bool AssetBundleManager::ReadVersionList(std::string_view text, AssetBundleVersion& out,
                                          std::string* error) {
-    auto parsed = engine::JsonUtil::Parse(text);
-    if (!parsed.ok || !parsed.value.is_object()) {
-        return Refuse(error, parsed.ok ? "not a JSON object" : parsed.error);
+    // An object, its list and the list's records: nothing deeper belongs in it.
+    nlohmann::json j;
+    std::string why;
+    if (!engine::JsonReader::ParseText(engine::JsonUtil::StripBom(text), j, &why,
+                                       kVersionListDepth)) {
+        return Refuse(error, why);
     }
-    const nlohmann::json& j = parsed.value;
+    if (!j.is_object()) {
+        return Refuse(error, "not a JSON object");
+    }
+    // An empty list would cache every bundle under version 0, and no later
+    // change on the server would ever be fetched.
+    const auto* records = engine::JsonUtil::FindArray(j, "versions");
+    if (records == nullptr || records->empty()) {
+        return Refuse(error, "the list names no bundle");
+    }
+    for (const auto& record : *records) {
+        const auto* name = engine::JsonUtil::Find(record, "assetBundleName");
+        if (name == nullptr || !name->is_string() ||
+            !engine::NameValidator::IsSafeName(name->get<std::string>())) {
+            return Refuse(error, "a bundle name " + (name != nullptr ? name->dump() : "(none)") +
+                                     " is not a plain file name");
+        }
+    }
     if (const auto* max = engine::JsonUtil::Find(j, "maxUpgrades");
         max != nullptr && !WholeInRange(*max, 0, MAX_MAP_BUNDLES)) {
         return Refuse(error, "maxUpgrades " + max->dump() + " is out of range 0.." +
@@ -569,8 +591,8 @@ std::shared_ptr<engine::SpriteAtlas> AssetBundleManager::GetFlyingObjectsAtlas()
         return nullptr;
     }
     std::string error;
-    auto atlas = LoadAtlas(*flyingObjectsAssetBundle, std::string(FlyingObjectAssetBundleName),
-                           &error);
+    auto atlas =
+        LoadAtlas(*flyingObjectsAssetBundle, std::string(FlyingObjectAssetBundleName), &error);
     if (atlas == nullptr) {
         engine::Log::Warn("bundles: flying-object sprites: {}", error);
     }
