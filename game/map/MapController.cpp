@@ -238,7 +238,13 @@ void MapController::StartUp() {
     CheckMonetizrShopIconStatusAndShowPopupWindow();
     Promotions(stars);
 
-    if (const GameParameters* params = Params(); params != nullptr && player != nullptr && ui) {
+    // The news of the shop's video rows waits for the end of the guided tour:
+    // the tour's second scene earns their stars, and the news would open
+    // under the tour's next step.
+    const NewTutorialManager* tour = GameManager::NewTutorialManager.Get();
+    const bool touring = tour != nullptr && !tour->IsAllCompleted();
+    if (const GameParameters* params = Params();
+        params != nullptr && player != nullptr && ui && !touring) {
         if (!player->CheckIfCanShowSpecialBook() &&
             stars >= params->specialBookAdShopSlotStarsReq) {
             ui->ShowUnlockSpecialBookWindow();
