@@ -1106,6 +1106,8 @@ void PlayerManager::LoadSaveData() {
     // A damaged file that could not be moved aside still lies under the save's
     // name: it is neither deleted nor written over in this run.
     bool damagedInPlace = false;
+    saveDamaged_ = false;
+    damagedSaveCopy_.clear();
     SaveFile::ReadResult read = SaveFile::Read(saveDataFilePath);
     if (read.status == SaveFile::Status::Unreadable) {
         // Not damage: the bytes may be fine (another user's file, a failing card).
@@ -1125,6 +1127,8 @@ void PlayerManager::LoadSaveData() {
     if (read.status == SaveFile::Status::Corrupt) {
         std::filesystem::path aside = SaveFile::MoveAside(saveDataFilePath, Common::Clock());
         damagedInPlace = aside.empty();
+        saveDamaged_ = true;
+        damagedSaveCopy_ = aside.filename().string();
         if (damagedInPlace) {
             engine::Log::Error(
                 "save file {} is damaged ({}) and could not be moved aside; it is kept as it "

@@ -150,6 +150,12 @@ public:
     // go on over it. The reason, for the log and the player.
     bool IsSaveUnreadable() const { return saveUnreadable_; }
     const std::string& SaveProblem() const { return saveProblem_; }
+    // The save was damaged at start and this run began a new game: the file name
+    // its copy was kept under, empty when it could not be moved (then it still
+    // lies under the save's name and this run saves nothing). Told to the player
+    // by the loader.
+    bool IsSaveDamaged() const { return saveDamaged_; }
+    const std::string& DamagedSaveCopy() const { return damagedSaveCopy_; }
     void ShowSaveErrorMessage();
     // The record the next save would write.
     game::SaveData BuildSaveData();
@@ -252,6 +258,8 @@ private:
     bool disableSave = false;
     bool saveUnreadable_ = false;
     std::string saveProblem_;
+    bool saveDamaged_ = false;
+    std::string damagedSaveCopy_;
     struct SuperPlayLocationData {
         int32_t prestige = 0;
         Location location;
