@@ -16,6 +16,7 @@
 #include "game/save/PlayerManager.h"
 #include "game/services/GameNotificationManager.h"
 #include "game/services/OrvoManager.h"
+#include "game/minigames/wheel/GameLoader.h"
 #include "game/shop/EnergyManager.h"
 #include "game/shop/ShopManager.h"
 #include "game/tutorial/NewTutorialManager.h"
@@ -173,6 +174,7 @@ void GameManager::ResetRunState() {
     FlyingObjectController.Reset();
     AchievementsManager.Reset();
     FacebookController.Reset();
+    WheelOfFortuneGameLoader.Reset();
     MapId.clear();
     SectorId.clear();
     LocationId.clear();

@@ -23,6 +23,7 @@
 #include "tools/contentgen/StoryArt.h"
 #include "tools/contentgen/StoryContent.h"
 #include "tools/contentgen/VideoEncoder.h"
+#include "tools/contentgen/WheelContent.h"
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
@@ -712,7 +713,9 @@ public:
         OfferContent::AddBookSprites(other);
         AddPortPictures(other);
         out.push_back(std::move(other));
-        out.push_back(OfferContent::WheelOfFortuneAtlas());
+        AtlasBuilder wheel = OfferContent::WheelOfFortuneAtlas();
+        WheelContent::AddSprites(wheel, src_);
+        out.push_back(std::move(wheel));
         out.push_back(PromotionContent::SpecialPromotionsAtlas());
         out.push_back(ChallengeContent::Atlas());
 
