@@ -46,5 +46,6 @@ BENCHMARK(BM_WheelPhysicsStep)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     // A step has to leave the frame almost whole: a quarter of a millisecond.
     return bench::RunWithRatios(
-        argc, argv, {bench::Ratio::ToBudget("wheel_step_vs_budget", "BM_WheelPhysicsStep", 250000.0, 1.0)});
+        argc, argv,
+        {bench::Ratio::ToBudget("wheel_step_vs_budget", "BM_WheelPhysicsStep", 250000.0, 1.0)});
 }

@@ -201,6 +201,7 @@ void Rigidbody2D::Build() {
     def.position = ToMetres({p.x, p.y});
     def.angle = pendingAngle_ * kDegToRad;
     def.angularVelocity = pendingAngularVelocity_ * kDegToRad;
+    def.linearVelocity = ToMetres(pendingVelocity_);
     def.angularDamping = angularDamping_;
     def.linearDamping = linearDamping_;
     def.gravityScale = gravityScale;
@@ -220,8 +221,8 @@ void Rigidbody2D::SyncTransform() {
     const b2Vec2 p = b->GetPosition();
     Transform* t = transform();
     const float z = t->localPosition().z;
-    t->SetLocalPosition({p.x * PhysicsWorld2D::kPixelsPerMetre,
-                         p.y * PhysicsWorld2D::kPixelsPerMetre, z});
+    t->SetLocalPosition(
+        {p.x * PhysicsWorld2D::kPixelsPerMetre, p.y * PhysicsWorld2D::kPixelsPerMetre, z});
     t->SetLocalRotation(b->GetAngle() * kRadToDeg);
 }
 
@@ -248,6 +249,13 @@ void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
     pendingAngularVelocity_ = degreesPerSecond;
     if (b2Body* b = LiveBody(body_, generation_)) {
         b->SetAngularVelocity(degreesPerSecond * kDegToRad);
+    }
+}
+
+void Rigidbody2D::SetLinearVelocity(Vec2 velocity) {
+    pendingVelocity_ = velocity;
+    if (b2Body* b = LiveBody(body_, generation_)) {
+        b->SetLinearVelocity(ToMetres(velocity));
     }
 }
 

@@ -32,6 +32,8 @@ public:
     // Degrees per second.
     float angularVelocity() const;
     void SetAngularVelocity(float degreesPerSecond);
+    // Reference pixels per second.
+    void SetLinearVelocity(Vec2 velocity);
     float angularDamping() const { return angularDamping_; }
     void SetAngularDamping(float damping);
     float linearDamping() const { return linearDamping_; }
@@ -62,6 +64,7 @@ private:
     float linearDamping_ = 0.0f;
     float pendingAngle_ = 0.0f;
     float pendingAngularVelocity_ = 0.0f;
+    Vec2 pendingVelocity_{};
 };
 
 // A collision shape of the nearest body on its object or a parent. Its place in

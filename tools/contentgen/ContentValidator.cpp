@@ -429,9 +429,10 @@ struct Checker {
                 sum += angle;
                 const std::string prize = Text(r, "Id");
                 if (angle <= 0 || angle > 90 || (spacing > 0 && angle % spacing != 0)) {
-                    Fail("wheel \"{}\": sector \"{}\" is {} degrees; it needs a multiple of {} "
-                         "up to 90",
-                         id, prize, angle, spacing);
+                    Fail(
+                        "wheel \"{}\": sector \"{}\" is {} degrees; it needs a multiple of {} "
+                        "up to 90",
+                        id, prize, angle, spacing);
                 }
                 switch (Int(r, "Type", -1)) {
                     case 0:

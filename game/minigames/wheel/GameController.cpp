@@ -170,7 +170,8 @@ void GameController::Init(const WheelOfFortune& wheelData, ElementsHolder* group
     int s = 0;
     const int spacing = wheelData.StudsSpacing > 0 ? wheelData.StudsSpacing : 20;
     for (const WheelOfFortuneReward& reward : wheelData.Rewards) {
-        engine::GameObject* go = _sectorTemplate != nullptr ? _sectorTemplate(sectorParent) : nullptr;
+        engine::GameObject* go =
+            _sectorTemplate != nullptr ? _sectorTemplate(sectorParent) : nullptr;
         WheelSlot* slot = go != nullptr ? go->GetComponent<WheelSlot>() : nullptr;
         if (slot == nullptr) {
             engine::Log::Error("wheel: the sector template makes no sector");
@@ -196,9 +197,9 @@ void GameController::Init(const WheelOfFortune& wheelData, ElementsHolder* group
         std::vector<engine::Ref<engine::RectTransform>>& studs = _studs[key];
         sectors_.emplace_back(slot);
         while (s > r - reward.Angle) {
-            engine::GameObject* stud =
-                _studTemplate != nullptr && _studsContainer ? _studTemplate(_studsContainer.Get())
-                                                            : nullptr;
+            engine::GameObject* stud = _studTemplate != nullptr && _studsContainer
+                                           ? _studTemplate(_studsContainer.Get())
+                                           : nullptr;
             if (stud == nullptr) {
                 break;
             }
@@ -226,7 +227,8 @@ void GameController::Init(const WheelOfFortune& wheelData, ElementsHolder* group
     SetShowConfirmation(true);
 }
 
-const std::vector<engine::Ref<engine::RectTransform>>& GameController::StudsOf(WheelSlot* slot) const {
+const std::vector<engine::Ref<engine::RectTransform>>& GameController::StudsOf(
+    WheelSlot* slot) const {
     static const std::vector<engine::Ref<engine::RectTransform>> none;
     if (slot == nullptr) {
         return none;
@@ -373,7 +375,8 @@ void GameController::ShowHOPanels() {
         engine::RectTransform* rt = Rect(left);
         SlideIn(left, rt != nullptr ? -rt->size().x : 0.0f, 0.0f);
     }
-    if (engine::CanvasGroup* right = group->RightHOResourcePanelGroup.Get(); right && !Shown(right)) {
+    if (engine::CanvasGroup* right = group->RightHOResourcePanelGroup.Get();
+        right && !Shown(right)) {
         engine::RectTransform* rt = Rect(right);
         SlideIn(right, 0.0f, rt != nullptr ? -rt->size().x : 0.0f);
     }
@@ -398,8 +401,9 @@ void GameController::ApplyReward() {
         case T::BOOK: {
             LootBoxType type = LootBoxType::NONE;
             if (!ParseLootBox(reward.Id, type)) {
-                engine::Log::Error("content: wheel \"{}\" pays the book \"{}\", which is no book kind",
-                                   _id, reward.Id);
+                engine::Log::Error(
+                    "content: wheel \"{}\" pays the book \"{}\", which is no book kind", _id,
+                    reward.Id);
             } else if (LootBoxManager* loot = GameManager::LootBoxManager.Get()) {
                 loot->BuyLootBox(type, reward.Amount);
             } else {
@@ -416,9 +420,10 @@ void GameController::ApplyReward() {
             const std::string collection =
                 collections->GetCollectionNameByElementId(GameManager::MapId, reward.Id);
             if (collection.empty()) {
-                engine::Log::Error("content: wheel \"{}\" pays the item \"{}\", which no collection of "
-                                   "map \"{}\" holds",
-                                   _id, reward.Id, GameManager::MapId);
+                engine::Log::Error(
+                    "content: wheel \"{}\" pays the item \"{}\", which no collection of "
+                    "map \"{}\" holds",
+                    _id, reward.Id, GameManager::MapId);
             } else {
                 collections->SetItemValue(collection, reward.Id, reward.Amount);
             }
@@ -428,8 +433,9 @@ void GameController::ApplyReward() {
             Config::Resources resource = Config::Resources::NONE;
             if (!Config::TryParseResource(reward.Id, resource) ||
                 resource == Config::Resources::NONE) {
-                engine::Log::Error("content: wheel \"{}\" pays the resource \"{}\", which does not exist",
-                                   _id, reward.Id);
+                engine::Log::Error(
+                    "content: wheel \"{}\" pays the resource \"{}\", which does not exist", _id,
+                    reward.Id);
             } else if (PlayerManager* player = GameManager::PlayerManager.Get()) {
                 player->AddResource(resource, reward.Amount, {}, true, false, true);
             } else {
@@ -546,11 +552,13 @@ void GameController::MoveDrawnSlotOut() {
         slot->transform()->SetSiblingIndex(studs->GetSiblingIndex() - 1);
     }
     engine::Ref<GameController> self(this);
-    engine::Tweens::Scale(slot->transform(), 1.1f, 0.8).SetEase(EaseType::OutBounce).OnComplete([self] {
-        if (self) {
-            self->SetupDrawnItem();
-        }
-    });
+    engine::Tweens::Scale(slot->transform(), 1.1f, 0.8)
+        .SetEase(EaseType::OutBounce)
+        .OnComplete([self] {
+            if (self) {
+                self->SetupDrawnItem();
+            }
+        });
     if (WheelPointer* p = _pointer.Get(); p != nullptr && p->_image) {
         p->_image->SetAlpha(1.0f);
         engine::UiTweens::Alpha(p->_image.Get(), 0.0f, 0.25);

@@ -61,7 +61,8 @@ void GameLoader::OnSceneLoaded(int index) {
     sceneLoaded_.Reset();
     loading_ = false;
     loaded_ = true;
-    _gameCreator = engine::Ref<GameCreator>(engine::GameObject::FindObjectOfType<GameCreator>(true));
+    _gameCreator =
+        engine::Ref<GameCreator>(engine::GameObject::FindObjectOfType<GameCreator>(true));
     if (GameCreator* creator = _gameCreator.Get(); creator != nullptr && _wheelOfFortune) {
         creator->Create(*_wheelOfFortune, _adRepeatsCount, _adWatchId);
     } else {

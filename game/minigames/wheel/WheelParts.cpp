@@ -405,10 +405,11 @@ void WheelSlot::SetReward(const WheelOfFortuneReward& reward) {
     float a = _textSpanAngleOffset * (n - 1.0f) / 2.0f;
     float b = a + 90.0f;
     for (char ch : s) {
-        engine::RectTransform* rt = engine::RectTransform::Create(std::string("Digit_") + ch, outer);
+        engine::RectTransform* rt =
+            engine::RectTransform::Create(std::string("Digit_") + ch, outer);
         rt->SetSizeDelta({40.0f, 56.0f});
-        rt->SetLocalPosition({-std::cos(a * kDegToRad) * _textRadius,
-                              -std::sin(a * kDegToRad) * _textRadius, 0.0f});
+        rt->SetLocalPosition(
+            {-std::cos(a * kDegToRad) * _textRadius, -std::sin(a * kDegToRad) * _textRadius, 0.0f});
         rt->SetLocalRotation(b);
         auto* text = rt->gameObject()->AddComponent<engine::Text>();
         text->SetFontSize(_fontSize);
@@ -432,7 +433,8 @@ void DrawnItem::StopParticles() {
     engine::Transform* t = p->transform();
     t->SetParent(transform()->parent(), true);
     p->Stop();
-    for (engine::ParticleSystem* child : p->gameObject()->GetComponentsInChildren<engine::ParticleSystem>()) {
+    for (engine::ParticleSystem* child :
+         p->gameObject()->GetComponentsInChildren<engine::ParticleSystem>()) {
         child->Stop();
     }
     const engine::Vec3 scale = t->localScale();

@@ -50,7 +50,8 @@ engine::RectTransform* Centered(const std::string& name, engine::Transform* pare
 
 engine::Image* Wheel(const std::string& name, engine::Transform* parent, Vec2 pos, Vec2 size,
                      const char* sprite, engine::Color fallback = P::WHITE) {
-    engine::Image* image = P::Picture(name, parent, pos, size, L::WHEEL_OF_FORTUNE, sprite, fallback);
+    engine::Image* image =
+        P::Picture(name, parent, pos, size, L::WHEEL_OF_FORTUNE, sprite, fallback);
     image->preserveAspect = false;
     return image;
 }
@@ -86,8 +87,9 @@ engine::CanvasGroup* Panel(const std::string& name, engine::Transform* parent, V
 
 // A resource counter: the resource's icon and its amount.
 ShopResourceSlot* Counter(engine::Transform* parent, R type, Vec2 pos) {
-    engine::RectTransform* rt = Centered(std::string("Counter_") + std::string(Config::ResourceName(type)),
-                                         parent, pos, {300.0f, 110.0f});
+    engine::RectTransform* rt =
+        Centered(std::string("Counter_") + std::string(Config::ResourceName(type)), parent, pos,
+                 {300.0f, 110.0f});
     std::string icon = "icon_" + std::string(Config::ResourceName(type));
     for (char& c : icon) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -103,7 +105,7 @@ ShopResourceSlot* Counter(engine::Transform* parent, R type, Vec2 pos) {
 }
 
 std::vector<engine::Ref<ShopResourceSlot>> Counters(engine::Transform* parent,
-                                                     std::initializer_list<R> types) {
+                                                    std::initializer_list<R> types) {
     std::vector<engine::Ref<ShopResourceSlot>> out;
     const float step = 125.0f;
     float y = step * (static_cast<float>(types.size()) - 1.0f) / 2.0f;
@@ -121,7 +123,8 @@ std::shared_ptr<engine::AnimationClip> OpeningClip() {
         clip->AddCurve("WheelOfFortuneContainer", axis,
                        engine::AnimationCurve::Linear(0.0f, 0.6f, t * 0.75f, 1.0f));
     }
-    clip->AddCurve("Backdrop", "alpha", engine::AnimationCurve::Linear(0.0f, 0.0f, t * 0.5f, 0.92f));
+    clip->AddCurve("Backdrop", "alpha",
+                   engine::AnimationCurve::Linear(0.0f, 0.0f, t * 0.5f, 0.92f));
     clip->SetLength(t);
     engine::AnimationEvent done;
     done.time = t;
@@ -134,8 +137,8 @@ std::shared_ptr<engine::AnimationClip> OpeningClip() {
 
 engine::GameObject* WheelScene::BuildStud(engine::Transform* parent) {
     engine::AwakeBatch batch;
-    engine::Image* image = Wheel("Stud", parent, {0.0f, 0.0f}, {26.0f, 26.0f}, "wof_stud",
-                                 {0.95f, 0.85f, 0.5f, 1.0f});
+    engine::Image* image =
+        Wheel("Stud", parent, {0.0f, 0.0f}, {26.0f, 26.0f}, "wof_stud", {0.95f, 0.85f, 0.5f, 1.0f});
     auto* shape = image->gameObject()->AddComponent<engine::CircleShape2D>();
     shape->radius = 12.0f;
     shape->density = 0.0f;
@@ -166,7 +169,8 @@ engine::GameObject* WheelScene::BuildSector(engine::Transform* parent) {
                                    {6.0f, kSectorRadius}, "wof_marker", {0.35f, 0.2f, 0.1f, 1.0f});
         bar->rectTransform()->SetPivot({0.5f, 0.0f});
         bar->rectTransform()->SetAnchoredPosition({0.0f, 0.0f});
-        (i == 0 ? slot->_left : slot->_right) = engine::Ref<engine::RectTransform>(bar->rectTransform());
+        (i == 0 ? slot->_left : slot->_right) =
+            engine::Ref<engine::RectTransform>(bar->rectTransform());
     }
     slot->_left->SetLocalRotation(90.0f);
     engine::RectTransform* outer = Centered("Outer", root, {0.0f, 0.0f}, {0.0f, 0.0f});
@@ -208,8 +212,9 @@ engine::GameObject* WheelScene::BuildWheel(engine::Transform* parent) {
     auto* controller = root->gameObject()->AddComponent<GameController>();
 
     // The spinner: rim art, sectors, studs and hub turn together.
-    engine::Image* rim = Wheel("Spinner", root, {0.0f, 0.0f}, {kRimRadius * 2.0f, kRimRadius * 2.0f},
-                               "wof_rim", {0.45f, 0.26f, 0.14f, 1.0f});
+    engine::Image* rim =
+        Wheel("Spinner", root, {0.0f, 0.0f}, {kRimRadius * 2.0f, kRimRadius * 2.0f}, "wof_rim",
+              {0.45f, 0.26f, 0.14f, 1.0f});
     engine::GameObject* spinnerGo = rim->gameObject();
     auto* body = spinnerGo->AddComponent<engine::Rigidbody2D>();
     body->gravityScale = 0.0f;
@@ -228,7 +233,8 @@ engine::GameObject* WheelScene::BuildWheel(engine::Transform* parent) {
     spinner->_body = engine::Ref<engine::Rigidbody2D>(body);
     spinner->_collider = engine::Ref<engine::CircleCollider2D>(hit);
     engine::RectTransform* studs = Centered("Studs", rim->transform(), {0.0f, 0.0f}, {0.0f, 0.0f});
-    Wheel("Hub", rim->transform(), {0.0f, 0.0f}, {170.0f, 170.0f}, "wof_hub", {0.8f, 0.6f, 0.3f, 1.0f});
+    Wheel("Hub", rim->transform(), {0.0f, 0.0f}, {170.0f, 170.0f}, "wof_hub",
+          {0.8f, 0.6f, 0.3f, 1.0f});
 
     // The pointer hangs from its pivot above the rim and springs back.
     engine::Image* pointerImage = Wheel("Pointer", root, {0.0f, kPointerPivot}, {90.0f, 130.0f},
@@ -255,9 +261,11 @@ engine::GameObject* WheelScene::BuildWheel(engine::Transform* parent) {
     pointer->_hinge = engine::Ref<engine::RevoluteJoint2D>(pointerHinge);
     pointer->_collider = engine::Ref<engine::PhysicsShape2D>(pointerShape);
     pointer->_image = engine::Ref<engine::Image>(pointerImage);
-    pointer->_cometParticles.emplace_back(Sparkle(pointerGo->transform(), "Comet", {0.0f, -60.0f}, 0.0f));
+    pointer->_cometParticles.emplace_back(
+        Sparkle(pointerGo->transform(), "Comet", {0.0f, -60.0f}, 0.0f));
     // The detector sits under the pointer's tip, inside the sectors' reach.
-    engine::RectTransform* detectorRt = Centered("Detector", pointerGo->transform(), {0.0f, 0.0f}, {0.0f, 0.0f});
+    engine::RectTransform* detectorRt =
+        Centered("Detector", pointerGo->transform(), {0.0f, 0.0f}, {0.0f, 0.0f});
     detectorRt->SetLocalPosition({0.0f, -100.0f, 0.0f});
     auto* sensor = detectorRt->gameObject()->AddComponent<engine::CircleShape2D>();
     sensor->radius = 6.0f;
@@ -318,7 +326,8 @@ void WheelScene::Build() {
                                     {700.0f, 120.0f}, {420.0f, 260.0f}, false);
     ad->gameObject()->SetActive(false);
     holder->AdContainerGroup = engine::Ref<engine::CanvasGroup>(ad);
-    engine::ParticleSystem* adParticles = Sparkle(ad->transform(), "AdParticles", {0.0f, 0.0f}, 6.0f);
+    engine::ParticleSystem* adParticles =
+        Sparkle(ad->transform(), "AdParticles", {0.0f, 0.0f}, 6.0f);
     holder->AdContainerParticles = engine::Ref<engine::ParticleSystem>(adParticles);
     engine::CanvasGroup* bonus = Panel("BonusAdContainer", canvas, {0.5f, 0.5f}, {0.5f, 0.5f},
                                        {700.0f, -200.0f}, {420.0f, 260.0f}, false);
@@ -345,7 +354,8 @@ void WheelScene::Build() {
     engine::RectTransform* container =
         Centered("WheelOfFortuneContainer", canvas, {0.0f, 0.0f}, {0.0f, 0.0f});
     // The revealed prize flies over the wheel; the container shares its centre.
-    engine::RectTransform* drawn = Centered("DrawnItemContainer", canvas, {0.0f, 0.0f}, {0.0f, 0.0f});
+    engine::RectTransform* drawn =
+        Centered("DrawnItemContainer", canvas, {0.0f, 0.0f}, {0.0f, 0.0f});
     holder->DrawnItemContainer = engine::Ref<engine::RectTransform>(drawn);
     engine::Text* amount = P::Label("DrawnItemText", canvas, {0.0f, -150.0f}, {420.0f, 130.0f}, 110,
                                     {1.0f, 0.92f, 0.45f, 1.0f});
@@ -354,9 +364,9 @@ void WheelScene::Build() {
     holder->DrawnItemText = engine::Ref<engine::Text>(amount);
 
     // Taps on the lock after a stop point at the next-spin offer.
-    engine::Image* lock = P::Picture("WheelDisabledHintButton", canvas, {380.0f, -400.0f},
-                                     {110.0f, 110.0f}, L::UI_ELEMENTS, "icon_lock",
-                                     {0.5f, 0.5f, 0.5f, 1.0f});
+    engine::Image* lock =
+        P::Picture("WheelDisabledHintButton", canvas, {380.0f, -400.0f}, {110.0f, 110.0f},
+                   L::UI_ELEMENTS, "icon_lock", {0.5f, 0.5f, 0.5f, 1.0f});
     lock->raycastTarget = true;
     auto* hint = lock->gameObject()->AddComponent<engine::Button>();
     lock->gameObject()->SetActive(false);
@@ -381,7 +391,8 @@ void WheelScene::Build() {
     canvas->gameObject()->AddComponent<GameReadyDispatcher>();
 
     // The scene's own windows, over the wheel.
-    engine::RectTransform* windowsCanvas = UiCanvas::Create("WheelWindowsCanvas", CANVAS_ORDER + 10);
+    engine::RectTransform* windowsCanvas =
+        UiCanvas::Create("WheelWindowsCanvas", CANVAS_ORDER + 10);
     auto* windowCreator = windowsCanvas->gameObject()->AddComponent<WindowsCreator>();
     windowCreator->_windows = {&QuitMinigameWindow::BuildTemplate, nullptr};
     auto* windows = windowsCanvas->gameObject()->AddComponent<WindowManager>();
@@ -395,7 +406,8 @@ void WheelScene::Build() {
 }
 
 void RegisterWheelOfFortuneScene(engine::SceneManager& scenes) {
-    scenes.RegisterScene(Config::WHEEL_OF_FORTUNE_SCENE, "WheelOfFortune", [] { WheelScene::Build(); });
+    scenes.RegisterScene(Config::WHEEL_OF_FORTUNE_SCENE, "WheelOfFortune",
+                         [] { WheelScene::Build(); });
 }
 
 }  // namespace game::WOF

@@ -36,7 +36,8 @@ void GameCreator::Awake() {
 
 void GameCreator::Create(const WheelOfFortune& wheelOfFortune, int32_t adRepeatsCount,
                          const std::string& adWatchId) {
-    _controller = engine::Ref<GameController>(gameObject()->GetComponentInChildren<GameController>(true));
+    _controller =
+        engine::Ref<GameController>(gameObject()->GetComponentInChildren<GameController>(true));
     GameController* controller = _controller.Get();
     if (controller == nullptr) {
         engine::Log::Error("wheel: the wheel scene has no game controller");

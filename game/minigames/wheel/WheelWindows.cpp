@@ -80,16 +80,16 @@ engine::GameObject* QuitMinigameWindow::BuildTemplate(engine::Transform* parent)
         WindowLook::Frame(parent, "QuitMinigameWindow", {}, false, {1000.0f, 560.0f});
     auto* window = parts.root->AddComponent<QuitMinigameWindow>();
     window->_titleText = engine::Ref<engine::Text>(parts.title);
-    window->_descriptionText = engine::Ref<engine::Text>(WindowLook::Label(
-        parts.panel, "Description", {0.0f, 20.0f}, {860.0f, 200.0f}, 40));
+    window->_descriptionText = engine::Ref<engine::Text>(
+        WindowLook::Label(parts.panel, "Description", {0.0f, 20.0f}, {860.0f, 200.0f}, 40));
     engine::Button* confirm =
         WindowLook::PrimaryButton(parts.panel, "ConfirmButton", {}, {-200.0f, -180.0f});
     engine::Button* cancel =
         WindowLook::SecondaryButton(parts.panel, "CancelButton", {}, {200.0f, -180.0f});
     window->_confirmText = engine::Ref<engine::Text>(
         confirm->gameObject()->GetComponentInChildren<engine::Text>(true));
-    window->_cancelText = engine::Ref<engine::Text>(
-        cancel->gameObject()->GetComponentInChildren<engine::Text>(true));
+    window->_cancelText =
+        engine::Ref<engine::Text>(cancel->gameObject()->GetComponentInChildren<engine::Text>(true));
     engine::Ref<QuitMinigameWindow> self(window);
     confirm->SetListener([self] {
         if (self) {
@@ -121,7 +121,8 @@ void WindowsCreator::Awake() {
             rt->StretchToParent();
         }
         if (i == 0) {
-            quit_ = engine::Ref<WOF::QuitMinigameWindow>(go->GetComponent<WOF::QuitMinigameWindow>());
+            quit_ =
+                engine::Ref<WOF::QuitMinigameWindow>(go->GetComponent<WOF::QuitMinigameWindow>());
         } else {
             noAd_ = engine::Ref<BaseMinigameWindow>(go->GetComponent<BaseMinigameWindow>());
         }
@@ -132,7 +133,8 @@ void WindowsCreator::Awake() {
 // ---- stack ----
 
 void WindowManager::Start() {
-    _creator = engine::Ref<WindowsCreator>(gameObject()->GetComponentInChildren<WindowsCreator>(true));
+    _creator =
+        engine::Ref<WindowsCreator>(gameObject()->GetComponentInChildren<WindowsCreator>(true));
 }
 
 void WindowManager::OnDestroy() {
@@ -199,7 +201,8 @@ void WindowManager::RecreateCurrent() {
 
 void WindowManager::ShowQuitMinigameWindow(std::function<void()> confirmCallback) {
     WindowsCreator* creator = _creator.Get();
-    WOF::QuitMinigameWindow* window = creator != nullptr ? creator->GetQuitMinigameWindow() : nullptr;
+    WOF::QuitMinigameWindow* window =
+        creator != nullptr ? creator->GetQuitMinigameWindow() : nullptr;
     if (window == nullptr) {
         engine::Log::Error("wheel: the scene has no quit confirmation window");
         return;

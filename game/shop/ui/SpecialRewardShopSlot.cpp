@@ -332,7 +332,8 @@ void SpecialRewardShopSlot::Create(MultiShopModel::Type slotType, bool adMode) {
                                                                : p->specialBookAdShopSlotReward;
         }
         SetText(_rewardValueText, fmt::format("+{0}", amount));
-        SetSprite(_rewardImage, _type == T::ADDITIONAL_MAIN_CURRENCY ? ResourceSprite(R::MAIN_CURRENCY)
+        SetSprite(_rewardImage, _type == T::ADDITIONAL_MAIN_CURRENCY
+                                    ? ResourceSprite(R::MAIN_CURRENCY)
                                 : _type == T::ADDITIONAL_SPECIAL_CURRENCY
                                     ? ResourceSprite(R::SPECIAL_CURRENCY)
                                     : Sprite(Loader::OTHER, "special_book"));
@@ -476,7 +477,8 @@ void SpecialRewardShopSlot::GrantPack() {
         ShowReward(true, R::NONE, -1);
         return;
     }
-    const R resource = _type == T::ADDITIONAL_MAIN_CURRENCY ? R::MAIN_CURRENCY : R::SPECIAL_CURRENCY;
+    const R resource =
+        _type == T::ADDITIONAL_MAIN_CURRENCY ? R::MAIN_CURRENCY : R::SPECIAL_CURRENCY;
     int32_t amount = 0;
     if (p != nullptr) {
         amount = _type == T::ADDITIONAL_MAIN_CURRENCY ? p->mainCurrencyAdShopSlotReward

@@ -1,6 +1,8 @@
+#include "engine/anim/Tweens.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/CircleCollider2D.h"
 #include "engine/input/Gestures.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/ui/Button.h"
@@ -14,6 +16,7 @@
 #include "game/minigames/wheel/WheelScene.h"
 #include "game/minigames/wheel/WheelSession.h"
 #include "game/minigames/wheel/WheelWindows.h"
+#include "game/progression/collections/CollectionManager.h"
 #include "game/shop/ui/SpecialRewardShopSlot.h"
 #include "tests/game/shop/ui/MainShopHarness.h"
 
@@ -158,7 +161,8 @@ TEST_F(WheelTest, TheLoaderBuildsTheSceneOnTopKeepsTouchOffUntilReadyAndUnloadsI
         EXPECT_EQ(c->StudsOf(s.Get()).size(), 3u);
     }
     EXPECT_EQ(c->AdsRepeatsCount(), 2);
-    EXPECT_TRUE(Holder()->QuitButton->gameObject()->GetComponent<WOF::QuitMinigame>()->ShowConfirmation());
+    EXPECT_TRUE(
+        Holder()->QuitButton->gameObject()->GetComponent<WOF::QuitMinigame>()->ShowConfirmation());
 
     Loader()->Unload();
     ASSERT_TRUE(game->RunUntil([&] { return unloaded == 1; }, 120, "the unload"));
@@ -216,9 +220,9 @@ TEST_F(WheelTest, SectorsAndStudsFollowTheAnglesAndThePointerReadsTheirArcs) {
     // Arcs: [100, 180) [60, 100) [20, 60) [320, 20) [240, 320) [180, 240); each
     // low edge belongs to its own sector.
     const std::vector<Case> cases = {
-        {-90.0f, 5},   {-89.5f, 0},   {-10.01f, 0}, {-10.0f, 0}, {-9.99f, 1}, {0.0f, 1},
-        {30.0f, 1},    {30.01f, 2},   {70.0f, 2},   {70.5f, 3},  {90.0f, 3},  {130.0f, 3},
-        {130.5f, 4},   {210.0f, 4},   {210.5f, 5},  {270.0f, 5}, {350.0f, 0}, {-370.0f, 0},
+        {-90.0f, 5}, {-89.5f, 0}, {-10.01f, 0}, {-10.0f, 0}, {-9.99f, 1}, {0.0f, 1},
+        {30.0f, 1},  {30.01f, 2}, {70.0f, 2},   {70.5f, 3},  {90.0f, 3},  {130.0f, 3},
+        {130.5f, 4}, {210.0f, 4}, {210.5f, 5},  {270.0f, 5}, {350.0f, 0}, {-370.0f, 0},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.wheelAngle);
@@ -236,7 +240,8 @@ TEST_F(WheelTest, AmountsAreWrittenOneDigitALabelCentredOnTheSectorsMiddleLine) 
         int32_t amount;
         std::vector<std::string> digits;
     };
-    const std::vector<Case> cases = {{0, {"0"}}, {7, {"7"}}, {25, {"2", "5"}}, {500, {"5", "0", "0"}}};
+    const std::vector<Case> cases = {
+        {0, {"0"}}, {7, {"7"}}, {25, {"2", "5"}}, {500, {"5", "0", "0"}}};
     WheelSlot* s = c->Sectors()[0].Get();
     for (const Case& k : cases) {
         SCOPED_TRACE(k.amount);
@@ -266,8 +271,8 @@ TEST_F(WheelTest, ThrowsCoastStopBelowOneDegreeASecondAndPayTheSectorUnderThePoi
         double seconds;
     };
     // Clockwise quick, clockwise quicker, counter-clockwise quick.
-    const std::vector<Throw> throws = {{120.0f, -70.0f, 0.15}, {150.0f, -110.0f, 0.12},
-                                       {30.0f, 80.0f, 0.15}};
+    const std::vector<Throw> throws = {
+        {120.0f, -70.0f, 0.15}, {150.0f, -110.0f, 0.12}, {30.0f, 80.0f, 0.15}};
     for (size_t i = 0; i < throws.size(); ++i) {
         SCOPED_TRACE(i);
         GameController* c = Controller();
@@ -288,8 +293,8 @@ TEST_F(WheelTest, ThrowsCoastStopBelowOneDegreeASecondAndPayTheSectorUnderThePoi
         EXPECT_EQ(drawn, c->SectorAt(spinner->Angle()));
         const WheelOfFortuneReward prize = drawn->Reward();
         Config::Resources res = Config::Resources::NONE;
-        const bool resource = prize.Type == WheelOfFortune::Type::RESOURCE &&
-                              Config::TryParseResource(prize.Id, res);
+        const bool resource =
+            prize.Type == WheelOfFortune::Type::RESOURCE && Config::TryParseResource(prize.Id, res);
         const int32_t before = resource ? Amount(res) : 0;
         game->StepSeconds(0.9);
         EXPECT_EQ(granted.size(), i) << "the prize waits a second";
@@ -300,7 +305,10 @@ TEST_F(WheelTest, ThrowsCoastStopBelowOneDegreeASecondAndPayTheSectorUnderThePoi
             EXPECT_EQ(Amount(res), before + prize.Amount);
             EXPECT_EQ(SavedAmount(SavedGame(dir.path()), res), before + prize.Amount);
         }
-        EXPECT_FALSE(Holder()->QuitButton->gameObject()->GetComponent<WOF::QuitMinigame>()->ShowConfirmation());
+        EXPECT_FALSE(Holder()
+                         ->QuitButton->gameObject()
+                         ->GetComponent<WOF::QuitMinigame>()
+                         ->ShowConfirmation());
         game->StepSeconds(7.0);  // the reveal ends
         GameManager::WheelOfFortuneGameLoader->Creator()->Recreate();
         game->StepFrames(2);
@@ -390,7 +398,10 @@ TEST_F(WheelTest, FurtherSpinsCountDownAndWithNoneTheOfferNeverShows) {
         EXPECT_EQ(Controller()->AdsRepeatsCount(), left - 1);
         EXPECT_FALSE(Shown(Holder()->AdContainerGroup));
         EXPECT_FALSE(Holder()->WheelDisabledHintButton->gameObject()->activeSelf());
-        EXPECT_TRUE(Holder()->QuitButton->gameObject()->GetComponent<WOF::QuitMinigame>()->ShowConfirmation());
+        EXPECT_TRUE(Holder()
+                        ->QuitButton->gameObject()
+                        ->GetComponent<WOF::QuitMinigame>()
+                        ->ShowConfirmation());
         game->StepFrames(2);
     }
     Drag(120.0f, -80.0f, 0.12);
@@ -473,7 +484,10 @@ TEST_F(WheelTest, QuittingMidSpinAsksAndConfirmedGrantsNothing) {
     // While it shows, the wheel takes no touch.
     EXPECT_FALSE(Spinner()->_collider->enabled());
     engine::Button* confirm = quit->transform()->Find("Panel/ConfirmButton") != nullptr
-                                  ? quit->transform()->Find("Panel/ConfirmButton")->gameObject()->GetComponent<engine::Button>()
+                                  ? quit->transform()
+                                        ->Find("Panel/ConfirmButton")
+                                        ->gameObject()
+                                        ->GetComponent<engine::Button>()
                                   : nullptr;
     if (confirm == nullptr) {
         for (auto* b : quit->gameObject()->GetComponentsInChildren<engine::Button>()) {
