@@ -150,7 +150,32 @@ INSTANTIATE_TEST_SUITE_P(
               "lockit \"greenhouse\" is missing in German"},
         Fault{"wheel_angles", "orvo/wheelsOfFortune.json",
               [](Json& w) { w[0]["Rewards"][0]["Angle"] = 10; },
-              "sector angles add up to 280, not 360"},
+              "sector angles add up to 290, not 360"},
+        Fault{"wheel_wide_sector", "orvo/wheelsOfFortune.json",
+              [](Json& w) {
+                  w[0]["Rewards"][0]["Angle"] = 100;
+                  w[0]["Rewards"][1]["Angle"] = 20;
+              },
+              "wheel \"wof_lucys_trunk_v0\": sector \"MAIN_CURRENCY\" is 100 degrees; it needs a "
+              "multiple of 20 up to 90"},
+        Fault{"wheel_odd_sector", "orvo/wheelsOfFortune.json",
+              [](Json& w) {
+                  w[0]["Rewards"][0]["Angle"] = 70;
+                  w[0]["Rewards"][1]["Angle"] = 50;
+              },
+              "sector \"MAIN_CURRENCY\" is 70 degrees; it needs a multiple of 20 up to 90"},
+        Fault{"wheel_unknown_resource", "orvo/wheelsOfFortune.json",
+              [](Json& w) { w[0]["Rewards"][0]["Id"] = "GOLD"; },
+              "wheel \"wof_lucys_trunk_v0\": resource \"GOLD\" does not exist"},
+        Fault{"wheel_unknown_item", "orvo/wheelsOfFortune.json",
+              [](Json& w) { w[0]["Rewards"][2]["Id"] = "spyglass"; },
+              "wheel \"wof_lucys_trunk_v0\": collection item \"spyglass\" does not exist"},
+        Fault{"wheel_unknown_book", "orvo/wheelsOfFortune.json",
+              [](Json& w) { w[0]["Rewards"][1]["Id"] = "normal_box"; },
+              "wheel \"wof_lucys_trunk_v0\": book \"normal_box\" is no book kind"},
+        Fault{"wheel_missing_icon", "orvo/wheelsOfFortune.json",
+              [](Json& w) { w[0]["Rewards"][0]["Image"] = "icon_nothing"; },
+              "wheel \"wof_lucys_trunk_v0\": icon \"icon_nothing\" is not in WHEEL_OF_FORTUNE"},
         Fault{
             "missing_portrait", "orvo/dialogs.json", [](Json& d) { d[0]["persons"][0] = "nobody"; },
             "dialog \"dialog_lucy_intro\": portrait \"nobody_normal\" is not in atlas \"DIALOG\""},
@@ -167,9 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
               [](Json& c) { FindById(c, "collection_sea")["items"].erase(0); },
               "collection \"collection_sea\": has 4 items, needs 5"},
         Fault{"collection_item_twice", "orvo/collections.json",
-              [](Json& c) {
-                  FindById(c, "collection_sea")["items"][0]["id"] = "pocket_watch";
-              },
+              [](Json& c) { FindById(c, "collection_sea")["items"][0]["id"] = "pocket_watch"; },
               "collection item \"pocket_watch\" is in more than one place"},
         Fault{"no_promotion_rows", "orvo/additionalFeature.json",
               [](Json& a) { a["promotionForCollectionData"] = Json::array(); },
