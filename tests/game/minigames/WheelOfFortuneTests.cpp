@@ -122,9 +122,12 @@ protected:
             game->Step();
         }
     }
+    // Runs to the wheel's next stop.
     bool RunToStop(double seconds = 12.0) {
-        return game->RunUntil([] { return Controller()->DrawnSlot() != nullptr; },
-                              static_cast<int>(seconds * 60.0), "the wheel's stop");
+        int stops = 0;
+        engine::Subscription s = Spinner()->OnSpinStop.Subscribe([&] { ++stops; });
+        return game->RunUntil([&] { return stops > 0; }, static_cast<int>(seconds * 60.0),
+                              "the wheel's stop");
     }
 
     testsupport::TempDir dir;

@@ -1,3 +1,4 @@
+#include "engine/input/CircleCollider2D.h"
 #include "engine/io/FileUtil.h"
 #include "engine/io/Png.h"
 #include "engine/render/RenderBackend.h"
@@ -113,11 +114,14 @@ TEST_P(WheelScreenshotTest, TheWheelAndItsRevealFitTheScreen) {
     ExpectOnScreen(holder->InfoContainerGroup.Get(), "the start hint");
     // The rim stands at least 400 reference pixels out, wholly on screen.
     const float scale = static_cast<float>(GetParam().height) / 1080.0f;
-    const engine::Rect wheel = RectOf(c->Spinner());
-    EXPECT_NEAR(wheel.x + wheel.width / 2.0f, GetParam().width / 2.0f, 1.0f);
-    EXPECT_NEAR(wheel.y + wheel.height / 2.0f, GetParam().height / 2.0f, 1.0f);
-    EXPECT_GE(wheel.width / 2.0f, 400.0f * scale);
-    ExpectOnScreen(c->Spinner(), "the wheel");
+    engine::Canvas::ForceUpdateCanvases();
+    const engine::Vec3 centreAt = c->Spinner()->transform()->position();
+    const float radius =
+        c->Spinner()->_collider->radius() * c->Spinner()->transform()->lossyScale().x;
+    EXPECT_NEAR(centreAt.x, GetParam().width / 2.0f, 1.0f);
+    EXPECT_NEAR(centreAt.y, GetParam().height / 2.0f, 1.0f);
+    EXPECT_GE(radius, 400.0f * scale);
+    EXPECT_LE(radius, GetParam().height / 2.0f) << "the rim stays on screen";
 
     // A throw across the top of the wheel, then the reveal under way.
     const engine::Vec2 centre{GetParam().width / 2.0f, GetParam().height / 2.0f};
