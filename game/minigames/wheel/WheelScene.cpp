@@ -121,7 +121,8 @@ std::shared_ptr<engine::AnimationClip> OpeningClip() {
     const float t = WheelScene::OPENING_SECONDS;
     for (const char* axis : {"localScale.x", "localScale.y"}) {
         clip->AddCurve("WheelOfFortuneContainer", axis,
-                       engine::AnimationCurve::Linear(0.0f, 0.6f, t * 0.75f, 1.0f));
+                       engine::AnimationCurve::Linear(0.0f, 0.6f * WheelScene::WHEEL_SCALE,
+                                                      t * 0.75f, WheelScene::WHEEL_SCALE));
     }
     clip->AddCurve("Backdrop", "alpha",
                    engine::AnimationCurve::Linear(0.0f, 0.0f, t * 0.5f, 0.92f));
@@ -208,7 +209,6 @@ engine::GameObject* WheelScene::BuildDrawnItem(engine::Transform* parent) {
 engine::GameObject* WheelScene::BuildWheel(engine::Transform* parent) {
     engine::AwakeBatch batch;
     engine::RectTransform* root = Centered("Wheel", parent, {0.0f, 0.0f}, {0.0f, 0.0f});
-    root->SetLocalScale({WHEEL_SCALE, WHEEL_SCALE, 1.0f});
     auto* controller = root->gameObject()->AddComponent<GameController>();
 
     // The spinner: rim art, sectors, studs and hub turn together.
@@ -353,6 +353,8 @@ void WheelScene::Build() {
 
     engine::RectTransform* container =
         Centered("WheelOfFortuneContainer", canvas, {0.0f, 0.0f}, {0.0f, 0.0f});
+    // The wheel is made at scale 1 under it; the container sizes it to the screen.
+    container->SetLocalScale({WHEEL_SCALE, WHEEL_SCALE, 1.0f});
     // The revealed prize flies over the wheel; the container shares its centre.
     engine::RectTransform* drawn =
         Centered("DrawnItemContainer", canvas, {0.0f, 0.0f}, {0.0f, 0.0f});

@@ -122,6 +122,13 @@ TEST_P(WheelScreenshotTest, TheWheelAndItsRevealFitTheScreen) {
     EXPECT_NEAR(centreAt.y, GetParam().height / 2.0f, 1.0f);
     EXPECT_GE(radius, 400.0f * scale);
     EXPECT_LE(radius, GetParam().height / 2.0f) << "the rim stays on screen";
+    ExpectOnScreen(c->Spinner()
+                       ->transform()
+                       ->parent()
+                       ->Find("Pointer")
+                       ->gameObject()
+                       ->GetComponent<engine::RectTransform>(),
+                   "the pointer");
 
     // A throw across the top of the wheel, then the reveal under way.
     const engine::Vec2 centre{GetParam().width / 2.0f, GetParam().height / 2.0f};
