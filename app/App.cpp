@@ -68,7 +68,16 @@ int RunApp(const AppOptions& options) {
     engine::EngineConfig config;
     config.screenWidth = options.width;
     config.screenHeight = options.height;
-    config.wallClock = std::make_shared<engine::SystemWallClock>();
+    // Headless frames run faster than real time: the wall clock moves with
+    // them, so timers saved in wall time end when the frames say they do.
+    std::shared_ptr<engine::FrameWallClock> frameWallClock;
+    if (headless) {
+        frameWallClock = std::make_shared<engine::FrameWallClock>(
+            options.clockStartMs ? *options.clockStartMs : engine::SystemWallClock().NowUnixMs());
+        config.wallClock = frameWallClock;
+    } else {
+        config.wallClock = std::make_shared<engine::SystemWallClock>();
+    }
     engine::Engine engine(config);
     if (headless) {
         // Fixed frames run as fast as the machine can; game time must not run
@@ -95,6 +104,8 @@ int RunApp(const AppOptions& options) {
         std::fprintf(stderr, "lanternhall: cannot open a window (%s), running headless\n",
                      videoError.c_str());
         headless = true;
+        frameWallClock = std::make_shared<engine::FrameWallClock>(engine.wallClock().NowUnixMs());
+        engine.SetWallClock(frameWallClock);
         video = "software";
         backend = engine::RenderBackend::Create(video, options.width, options.height, "Lanternhall",
                                                 &videoError);
@@ -168,12 +179,15 @@ int RunApp(const AppOptions& options) {
            !(script && script->finished())) {
         double dt = kFixedStep;
         if (!headless) {
-            pump.Pump(engine, options.height);
+            pump.Pump(engine, engine.screenHeight());
             double now = frameClock.NowSeconds();
             dt = now - last;
             last = now;
         }
         engine.Step(dt);
+        if (frameWallClock) {
+            frameWallClock->Advance(dt);
+        }
         ++framesRun;
     }
     if (!engine.quitRequested()) {

@@ -1,5 +1,6 @@
 #include "app/AppOptions.h"
 
+#include "engine/core/Clock.h"
 #include "engine/platform/PlatformServices.h"
 
 #include <CLI/CLI.hpp>
@@ -51,6 +52,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args, AppOptions& out) 
                    "content server's cutscene folder)");
     cli.add_option("--size", size, "Screen size WxH (default 1920x1080)");
     cli.add_flag("--headless", out.headless, "Run without a window at fixed 1/60 s frames");
+    std::string clock;
+    cli.add_option("--clock", clock,
+                   "Headless: start the wall clock at YYYY-MM-DDTHH:MM:SSZ (UTC); it moves "
+                   "1/60 s a frame");
     cli.add_option("--frames", frames, "Quit after N frames");
     cli.add_option("--seconds", seconds, "Quit after S seconds (S x 60 frames)");
     cli.add_flag("--offline", out.offline, "Start with the network unreachable");
@@ -93,6 +98,17 @@ ParseResult ParseOptions(const std::vector<std::string>& args, AppOptions& out) 
     };
     if (!size.empty() && !ParseSize(size, out.width, out.height)) {
         return fail("--size: expected WxH such as 1280x720, got '" + size + "'");
+    }
+    if (!clock.empty()) {
+        int64_t ms = 0;
+        if (!engine::ParseUtcTimestamp(clock, ms)) {
+            return fail("--clock: expected a UTC time such as 2026-03-01T23:59:30Z, got '" + clock +
+                        "'");
+        }
+        if (!out.headless) {
+            return fail("--clock: only a headless run (--headless) can set the clock");
+        }
+        out.clockStartMs = ms;
     }
     if (!frames.empty()) {
         static const std::regex kInt(R"(^[0-9]{1,12}$)");

@@ -14,6 +14,8 @@ struct AppOptions {
     int width = 1920;
     int height = 1080;
     bool headless = false;
+    // Headless: the wall clock's start (ms since 1970 UTC); the system's time when empty.
+    std::optional<long long> clockStartMs;
     std::optional<long long> frames;
     std::optional<double> seconds;
     bool offline = false;

@@ -16,6 +16,8 @@
 #include "game/services/SimpleGameServerManager.h"
 #include "game/story/CutsceneScene.h"
 #include "game/tools/CutsceneTest.h"
+#include "game/ui/TopPanelController.h"
+#include "game/ui/UIController.h"
 #include "game/ui/WindowManager.h"
 
 namespace game {
@@ -32,6 +34,12 @@ void Boot(engine::Engine& engine, const GameSettings& settings) {
     engine::ScriptRunner::SetTopWindowHook([] {
         WindowManager* windows = GameManager::WindowManager.Get();
         return windows != nullptr ? windows->GetLastWindowName() : std::string();
+    });
+    // The layout check keeps the map's world bubbles clear of the top bar.
+    engine::ScriptRunner::SetTopBarHook([]() -> engine::GameObject* {
+        UIController* ui = GameManager::UIController.Get();
+        TopPanelController* top = ui != nullptr ? ui->TopPanelController() : nullptr;
+        return top != nullptr ? top->gameObject() : nullptr;
     });
     // The desktop settings (full screen) are read once, before any window needs them.
     if (engine::IoSystem* io = engine::IoSystem::Current()) {

@@ -39,7 +39,9 @@ int64_t FloorDiv(int64_t a, int64_t b) {
 
 }  // namespace
 
-int64_t WallClock::NowUnixSeconds() const { return FloorDiv(NowUnixMs(), 1000); }
+int64_t WallClock::NowUnixSeconds() const {
+    return FloorDiv(NowUnixMs(), 1000);
+}
 
 CivilTime WallClock::ToUtc(int64_t unixMs) {
     CivilTime t;
@@ -55,10 +57,10 @@ CivilTime WallClock::ToUtc(int64_t unixMs) {
 }
 
 int64_t WallClock::FromUtc(const CivilTime& utc) {
-    int64_t days = DaysFromCivil(utc.year, static_cast<unsigned>(utc.month),
-                                 static_cast<unsigned>(utc.day));
-    return days * 86400000LL + utc.hour * 3600000LL + utc.minute * 60000LL +
-           utc.second * 1000LL + utc.millisecond;
+    int64_t days =
+        DaysFromCivil(utc.year, static_cast<unsigned>(utc.month), static_cast<unsigned>(utc.day));
+    return days * 86400000LL + utc.hour * 3600000LL + utc.minute * 60000LL + utc.second * 1000LL +
+           utc.millisecond;
 }
 
 CivilTime WallClock::ToLocal(int64_t unixMs) const {
@@ -75,6 +77,41 @@ int64_t WallClock::FromLocal(const CivilTime& local) const {
     // The offset depends on the instant; two passes settle it across a DST edge.
     int64_t instant = guess - UtcOffsetSeconds(guess) * 1000LL;
     return guess - UtcOffsetSeconds(instant) * 1000LL;
+}
+
+bool ParseUtcTimestamp(std::string_view text, int64_t& unixMs) {
+    // YYYY-MM-DDTHH:MM:SSZ, nothing else.
+    if (text.size() != 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
+        text[13] != ':' || text[16] != ':' || text[19] != 'Z') {
+        return false;
+    }
+    auto number = [&](size_t at, size_t digits, int& out) {
+        out = 0;
+        for (size_t i = at; i < at + digits; ++i) {
+            if (text[i] < '0' || text[i] > '9') {
+                return false;
+            }
+            out = out * 10 + (text[i] - '0');
+        }
+        return true;
+    };
+    CivilTime t;
+    if (!number(0, 4, t.year) || !number(5, 2, t.month) || !number(8, 2, t.day) ||
+        !number(11, 2, t.hour) || !number(14, 2, t.minute) || !number(17, 2, t.second)) {
+        return false;
+    }
+    if (t.year < 1970 || t.month < 1 || t.month > 12 || t.day < 1 || t.hour > 23 || t.minute > 59 ||
+        t.second > 59) {
+        return false;
+    }
+    const int64_t ms = WallClock::FromUtc(t);
+    // A day past the month's end (2026-02-30) comes back as another date.
+    const CivilTime back = WallClock::ToUtc(ms);
+    if (back.year != t.year || back.month != t.month || back.day != t.day) {
+        return false;
+    }
+    unixMs = ms;
+    return true;
 }
 
 int64_t SystemWallClock::NowUnixMs() const {

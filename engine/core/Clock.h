@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <string_view>
 
 namespace engine {
 
@@ -60,6 +62,32 @@ private:
     int64_t nowMs_;
     int offsetSeconds_ = 0;
 };
+
+// The wall clock of a headless run: starts at a given instant (the system's
+// time at launch unless told) and moves only with the frames, so game time
+// and wall time agree at any machine speed. Local time keeps the system's
+// offset from UTC.
+class FrameWallClock final : public WallClock {
+public:
+    explicit FrameWallClock(int64_t startUnixMs) : nowMs_(startUnixMs) {}
+
+    int64_t NowUnixMs() const override {
+        return nowMs_ + static_cast<int64_t>(std::llround(elapsed_ * 1000.0));
+    }
+    int UtcOffsetSeconds(int64_t unixMs) const override { return system_.UtcOffsetSeconds(unixMs); }
+
+    // One frame's length of real time.
+    void Advance(double seconds) { elapsed_ += seconds > 0.0 ? seconds : 0.0; }
+
+private:
+    int64_t nowMs_;
+    double elapsed_ = 0.0;  // summed in seconds, so 1/60 s frames do not drift by rounding
+    SystemWallClock system_;
+};
+
+// "2026-03-01T23:59:30Z" -> milliseconds since 1970 UTC; false when malformed
+// or not a real date and time.
+bool ParseUtcTimestamp(std::string_view text, int64_t& unixMs);
 
 // Monotonic clock the desktop loop measures frame lengths with.
 class FrameClock {

@@ -5,9 +5,78 @@
 #include <algorithm>
 
 namespace engine {
+namespace {
 
-Input& Input::Current() { return Engine::Get().input(); }
-int Input::touchCount() { return static_cast<int>(Current().touches_.size()); }
+struct KeyName {
+    std::string_view name;
+    Key key;
+};
+
+constexpr KeyName kKeyNames[] = {
+    {"escape", Key::Escape},
+    {"return", Key::Enter},
+    {"enter", Key::Enter},
+    {"space", Key::Space},
+    {"backspace", Key::Backspace},
+    {"tab", Key::Tab},
+    {"plus", Key::Plus},
+    {"minus", Key::Minus},
+    {"left", Key::Left},
+    {"right", Key::Right},
+    {"up", Key::Up},
+    {"down", Key::Down},
+    {"f1", Key::F1},
+    {"f2", Key::F2},
+    {"f11", Key::F11},
+    {"alt", Key::Alt},
+};
+
+}  // namespace
+
+bool KeyFromName(std::string_view name, Key& out) {
+    if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') {
+        out = static_cast<Key>(static_cast<int>(Key::A) + (name[0] - 'a'));
+        return true;
+    }
+    if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') {
+        out = static_cast<Key>(static_cast<int>(Key::Digit0) + (name[0] - '0'));
+        return true;
+    }
+    for (const KeyName& k : kKeyNames) {
+        if (k.name == name) {
+            out = k.key;
+            return true;
+        }
+    }
+    return false;
+}
+
+char32_t KeyText(Key key) {
+    const int k = static_cast<int>(key);
+    if (k >= static_cast<int>(Key::A) && k <= static_cast<int>(Key::Z)) {
+        return static_cast<char32_t>(U'a' + (k - static_cast<int>(Key::A)));
+    }
+    if (k >= static_cast<int>(Key::Digit0) && k <= static_cast<int>(Key::Digit9)) {
+        return static_cast<char32_t>(U'0' + (k - static_cast<int>(Key::Digit0)));
+    }
+    switch (key) {
+        case Key::Plus:
+            return U'+';
+        case Key::Minus:
+            return U'-';
+        case Key::Space:
+            return U' ';
+        default:
+            return 0;
+    }
+}
+
+Input& Input::Current() {
+    return Engine::Get().input();
+}
+int Input::touchCount() {
+    return static_cast<int>(Current().touches_.size());
+}
 Touch Input::GetTouch(int index) {
     const auto& t = Current().touches_;
     if (index < 0 || index >= static_cast<int>(t.size())) {
@@ -15,16 +84,36 @@ Touch Input::GetTouch(int index) {
     }
     return t[static_cast<size_t>(index)];
 }
-const std::vector<Touch>& Input::touches() { return Current().touches_; }
-bool Input::GetKeyDown(Key key) { return Current().keyDown(key); }
-bool Input::GetKey(Key key) { return Current().keyHeld(key); }
-bool Input::GetKeyUp(Key key) { return Current().keyUp(key); }
-float Input::mouseScrollDelta() { return Current().scroll_; }
-Vec2 Input::pointerPosition() { return Current().lastPointer_; }
-const std::vector<char32_t>& Input::textInput() { return Current().text_; }
-bool Input::multiTouchEnabled() { return Current().multiTouch_; }
-void Input::SetMultiTouchEnabled(bool enabled) { Current().multiTouch_ = enabled; }
-void Input::Push(const InputEvent& event) { Current().Enqueue(event); }
+const std::vector<Touch>& Input::touches() {
+    return Current().touches_;
+}
+bool Input::GetKeyDown(Key key) {
+    return Current().keyDown(key);
+}
+bool Input::GetKey(Key key) {
+    return Current().keyHeld(key);
+}
+bool Input::GetKeyUp(Key key) {
+    return Current().keyUp(key);
+}
+float Input::mouseScrollDelta() {
+    return Current().scroll_;
+}
+Vec2 Input::pointerPosition() {
+    return Current().lastPointer_;
+}
+const std::vector<char32_t>& Input::textInput() {
+    return Current().text_;
+}
+bool Input::multiTouchEnabled() {
+    return Current().multiTouch_;
+}
+void Input::SetMultiTouchEnabled(bool enabled) {
+    Current().multiTouch_ = enabled;
+}
+void Input::Push(const InputEvent& event) {
+    Current().Enqueue(event);
+}
 
 Touch* Input::FindTouch(int fingerId) {
     for (auto& t : touches_) {
@@ -77,9 +166,9 @@ void Input::BeginFrame(double now) {
                     break;
                 }
                 // A touch that ended this frame still occupies its finger until next frame.
-                bool fingerBusy = std::any_of(touches_.begin(), touches_.end(), [&](const Touch& t) {
-                    return t.fingerId == e.fingerId;
-                });
+                bool fingerBusy =
+                    std::any_of(touches_.begin(), touches_.end(),
+                                [&](const Touch& t) { return t.fingerId == e.fingerId; });
                 if (fingerBusy) {
                     later.push_back(e);
                     deferredFingers.push_back(e.fingerId);
@@ -146,8 +235,12 @@ void Input::BeginFrame(double now) {
                 }
                 held_[Index(e.key)] = false;
                 break;
-            case InputEvent::Type::Scroll: scroll_ += e.scroll; break;
-            case InputEvent::Type::Text: text_.push_back(e.text); break;
+            case InputEvent::Type::Scroll:
+                scroll_ += e.scroll;
+                break;
+            case InputEvent::Type::Text:
+                text_.push_back(e.text);
+                break;
         }
     }
     queue_ = std::move(later);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -35,12 +36,66 @@ enum class Key : uint8_t {
     Down,
     F1,
     F2,
+    F11,
+    Alt,  // either Alt key, held for Alt+Return
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Digit0,
+    Digit1,
+    Digit2,
+    Digit3,
+    Digit4,
+    Digit5,
+    Digit6,
+    Digit7,
+    Digit8,
+    Digit9,
     Count
 };
 
+// Script and test names of keys: "escape", "f11", "plus", "minus", "return",
+// "a".."z", "0".."9" and the rest of the enum in lower case. False when unknown.
+bool KeyFromName(std::string_view name, Key& out);
+// The text a key types on its own (no shift): 'a' for Key::A, '7' for
+// Key::Digit7, '+', '-', ' '; 0 for keys that type nothing.
+char32_t KeyText(Key key);
+
 // Raw input from a backend (SDL events) or a test, applied at the start of the next frame.
 struct InputEvent {
-    enum class Type { PointerDown, PointerMove, PointerUp, PointerCancel, KeyDown, KeyUp, Scroll, Text };
+    enum class Type {
+        PointerDown,
+        PointerMove,
+        PointerUp,
+        PointerCancel,
+        KeyDown,
+        KeyUp,
+        Scroll,
+        Text
+    };
     Type type = Type::PointerDown;
     int fingerId = 0;
     Vec2 position{};

@@ -10,25 +10,68 @@ namespace {
 bool MapKey(SDL_Keycode code, Key& out) {
     switch (code) {
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: out = Key::Escape; return true;
+        case SDLK_AC_BACK:
+            out = Key::Escape;
+            return true;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: out = Key::Enter; return true;
-        case SDLK_SPACE: out = Key::Space; return true;
-        case SDLK_BACKSPACE: out = Key::Backspace; return true;
-        case SDLK_TAB: out = Key::Tab; return true;
+        case SDLK_KP_ENTER:
+            out = Key::Enter;
+            return true;
+        case SDLK_SPACE:
+            out = Key::Space;
+            return true;
+        case SDLK_BACKSPACE:
+            out = Key::Backspace;
+            return true;
+        case SDLK_TAB:
+            out = Key::Tab;
+            return true;
         case SDLK_PLUS:
         case SDLK_EQUALS:
-        case SDLK_KP_PLUS: out = Key::Plus; return true;
+        case SDLK_KP_PLUS:
+            out = Key::Plus;
+            return true;
         case SDLK_MINUS:
-        case SDLK_KP_MINUS: out = Key::Minus; return true;
-        case SDLK_LEFT: out = Key::Left; return true;
-        case SDLK_RIGHT: out = Key::Right; return true;
-        case SDLK_UP: out = Key::Up; return true;
-        case SDLK_DOWN: out = Key::Down; return true;
-        case SDLK_F1: out = Key::F1; return true;
-        case SDLK_F2: out = Key::F2; return true;
-        default: return false;
+        case SDLK_KP_MINUS:
+            out = Key::Minus;
+            return true;
+        case SDLK_LEFT:
+            out = Key::Left;
+            return true;
+        case SDLK_RIGHT:
+            out = Key::Right;
+            return true;
+        case SDLK_UP:
+            out = Key::Up;
+            return true;
+        case SDLK_DOWN:
+            out = Key::Down;
+            return true;
+        case SDLK_F1:
+            out = Key::F1;
+            return true;
+        case SDLK_F2:
+            out = Key::F2;
+            return true;
+        case SDLK_F11:
+            out = Key::F11;
+            return true;
+        case SDLK_LALT:
+        case SDLK_RALT:
+            out = Key::Alt;
+            return true;
+        default:
+            break;
     }
+    if (code >= SDLK_a && code <= SDLK_z) {
+        out = static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
+        return true;
+    }
+    if (code >= SDLK_0 && code <= SDLK_9) {
+        out = static_cast<Key>(static_cast<int>(Key::Digit0) + (code - SDLK_0));
+        return true;
+    }
+    return false;
 }
 
 // Decodes one UTF-8 sequence; returns 0 when malformed.
@@ -81,29 +124,38 @@ void SdlEventPump::Pump(Engine& engine, int logicalHeight) {
                             engine.SetApplicationPaused(false);
                         }
                         break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: engine.SetApplicationFocus(true); break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST: engine.SetApplicationFocus(false); break;
-                    default: break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        // The game lays out again for the window's new size.
+                        engine.SetScreenSize(ev.window.data1, ev.window.data2);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        engine.SetApplicationFocus(true);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        engine.SetApplicationFocus(false);
+                        break;
+                    default:
+                        break;
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID) {
                     mouseDown_ = true;
-                    engine.input().Enqueue({InputEvent::Type::PointerDown, 0,
-                                            toScreen(ev.button.x, ev.button.y)});
+                    engine.input().Enqueue(
+                        {InputEvent::Type::PointerDown, 0, toScreen(ev.button.x, ev.button.y)});
                 }
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID) {
                     mouseDown_ = false;
-                    engine.input().Enqueue({InputEvent::Type::PointerUp, 0,
-                                            toScreen(ev.button.x, ev.button.y)});
+                    engine.input().Enqueue(
+                        {InputEvent::Type::PointerUp, 0, toScreen(ev.button.x, ev.button.y)});
                 }
                 break;
             case SDL_MOUSEMOTION:
                 if (ev.motion.which != SDL_TOUCH_MOUSEID) {
-                    engine.input().Enqueue({InputEvent::Type::PointerMove, 0,
-                                            toScreen(ev.motion.x, ev.motion.y)});
+                    engine.input().Enqueue(
+                        {InputEvent::Type::PointerMove, 0, toScreen(ev.motion.x, ev.motion.y)});
                 }
                 break;
             case SDL_MOUSEWHEEL: {
@@ -135,7 +187,8 @@ void SdlEventPump::Pump(Engine& engine, int logicalHeight) {
                 }
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
 }

@@ -71,6 +71,26 @@ void DesktopWindow::SetLogicalSize(int width, int height) {
     }
 }
 
+bool DesktopWindow::SetFullscreen(bool on) {
+    if (impl_->window == nullptr) {
+        error_ = "no window";
+        return false;
+    }
+    if (on == isFullscreen()) {
+        return true;
+    }
+    if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        error_ = SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+bool DesktopWindow::isFullscreen() const {
+    return impl_->window != nullptr &&
+           (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
 void DesktopWindow::Present() {
     if (impl_->renderer != nullptr) {
         SDL_RenderPresent(impl_->renderer);

@@ -5,8 +5,9 @@
 
 namespace engine {
 
-// The desktop window and its vsynced SDL renderer, letterboxed to a fixed
-// logical size (the cameras are sized once at start).
+// The desktop window and its vsynced SDL renderer, letterboxed to the
+// game's logical size, which follows the window when it is resized or goes
+// full screen (the event pump tells the engine).
 class DesktopWindow {
 public:
     DesktopWindow();
@@ -20,6 +21,10 @@ public:
     // Shows what was drawn with sdlRenderer() since the last call.
     void Present();
     void SetLogicalSize(int width, int height);
+    // Full screen at the desktop's resolution, or back to the window it was;
+    // false (with a reason in error()) when the system refuses.
+    bool SetFullscreen(bool on);
+    bool isFullscreen() const;
     const std::string& error() const { return error_; }
     // Opaque SDL_Window* / SDL_Renderer*, for backend files only.
     void* sdlWindow() const;

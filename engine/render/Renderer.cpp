@@ -61,6 +61,28 @@ void AddFullQuad(DrawList& list, Rect r, Color color, BlendMode blend) {
     list.AddSeparateQuad(nullptr, corners, {0, 0, 1, 1}, color, blend);
 }
 
+bool AnyUpdatingBlur(const RenderFrame& frame) {
+    return std::any_of(frame.passes.begin(), frame.passes.end(), [](const RenderPass& pass) {
+        return pass.blur.enabled && pass.blur.updating;
+    });
+}
+
+// A blur that updated on `before` and keeps its picture on `now` keeps
+// before's picture.
+bool FreezesBlurOf(const RenderFrame& before, const RenderFrame& now) {
+    for (const RenderPass& pass : now.passes) {
+        if (!pass.blur.enabled || pass.blur.updating) {
+            continue;
+        }
+        for (const RenderPass& old : before.passes) {
+            if (old.name == pass.name && old.blur.enabled && old.blur.updating) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 Renderer::Renderer(Engine& engine, std::unique_ptr<RenderBackend> backend)
@@ -219,24 +241,102 @@ RenderFrame Renderer::BuildFrame() const {
     return frame;
 }
 
+RenderFrame Renderer::BuildOutline() const {
+    RenderFrame frame;
+    frame.width = engine_.screenWidth();
+    frame.height = engine_.screenHeight();
+    frame.frame = engine_.time().frameCount;
+    for (Camera* cam : Camera::allCameras()) {
+        RenderPass pass;
+        pass.name = cam->gameObject()->name();
+        pass.viewport = cam->pixelRect();
+        pass.blur = cam->blur();
+        frame.passes.push_back(std::move(pass));
+    }
+    return frame;
+}
+
+void Renderer::PrepareScreens() {
+    std::vector<ScreenLayer*> layers = screenLayers_;
+    for (ScreenLayer* layer : layers) {
+        layer->PrepareScreen();
+    }
+}
+
+void Renderer::Draw(RenderFrame& frame) {
+    if (lastKept_) {
+        // Textures that went since the frame was built are drawn from their copies.
+        for (RenderPass& pass : frame.passes) {
+            for (DrawCommand& cmd : pass.list.mutableCommands()) {
+                cmd.texture = keep_.Resolve(cmd.texture);
+            }
+        }
+    }
+    backend_->Submit(frame);
+    lastDrawn_ = true;
+    lastKept_ = false;
+    keep_.Release();
+}
+
 void Renderer::RenderNow() {
+    const bool drawNext = drawNext_;
+    const bool keepNext = keepNext_;
+    drawNext_ = false;
+    keepNext_ = false;
     if (!backend_->draws()) {
         // Headless frames skip the draw lists, which nothing would show.
-        std::vector<ScreenLayer*> layers = screenLayers_;
-        for (ScreenLayer* layer : layers) {
-            layer->PrepareScreen();
-        }
-        lastStale_ = true;
-        drawNext_ = false;
         lastDrawn_ = false;
+        lastKept_ = false;
+        keep_.Release();
+        PrepareScreens();
+        lastStale_ = true;
+        return;
+    }
+    if (!onDemand_) {
+        last_ = BuildFrame();
+        lastStale_ = false;
+        Draw(last_);
+        return;
+    }
+    const RenderFrame outline = BuildOutline();
+    if (lastKept_ && backend_->NeedsDrawing(outline) && FreezesBlurOf(last_, outline)) {
+        // The blur's picture is the last frame's, which nobody asked for.
+        if (KeptUnchanged()) {
+            Draw(last_);
+        } else {
+            Log::Warn(
+                "frame {}: a blur keeps the picture of a frame whose textures changed; "
+                "it takes this frame's",
+                engine_.time().frameCount);
+        }
+    }
+    lastDrawn_ = false;
+    lastKept_ = false;
+    keep_.Release();
+    const bool blurUpdates = AnyUpdatingBlur(outline);
+    if (!drawNext && !keepNext && !blurUpdates && !backend_->NeedsDrawing(outline)) {
+        // Nobody reads this frame and no blur takes its picture from it.
+        PrepareScreens();
+        lastStale_ = true;
         return;
     }
     last_ = BuildFrame();
     lastStale_ = false;
-    lastDrawn_ = !onDemand_ || drawNext_ || backend_->NeedsDrawing(last_);
-    drawNext_ = false;
-    if (lastDrawn_) {
-        backend_->Submit(last_);
+    // A frame a screenshot may read, or one whose picture an updating blur
+    // would keep if it stopped updating on the next, waits to be drawn.
+    if (drawNext || backend_->NeedsDrawing(last_)) {
+        Draw(last_);
+        return;
+    }
+    Keep();
+    lastKept_ = true;
+}
+
+void Renderer::Keep() {
+    for (const RenderPass& pass : last_.passes) {
+        for (const DrawCommand& cmd : pass.list.commands()) {
+            keep_.Hold(cmd.texture);
+        }
     }
 }
 
@@ -259,10 +359,15 @@ const RenderPass* Renderer::FindPass(std::string_view name) const {
 
 bool Renderer::SaveScreenshot(const std::string& path, std::string* error) {
     if (onDemand_ && !lastDrawn_ && backend_->draws()) {
-        Log::Warn("screenshot {}: frame {} was not drawn; drawing the scene as it is now", path,
-                  engine_.time().frameCount);
-        DrawNextFrame();
-        RenderNow();
+        if (lastKept_ && KeptUnchanged()) {
+            Draw(last_);
+        } else {
+            Log::Warn("screenshot {}: frame {} was not drawn; drawing the scene as it is now", path,
+                      engine_.time().frameCount);
+            last_ = BuildFrame();
+            lastStale_ = false;
+            Draw(last_);
+        }
     } else if (backend_->framesSubmitted() == 0) {
         RenderNow();
     }

@@ -3,6 +3,7 @@
 #include "engine/core/Signal.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderFrame.h"
+#include "engine/render/TextureKeep.h"
 #include "engine/render/WorldRenderable.h"
 
 #include <memory>
@@ -42,15 +43,20 @@ public:
     // Builds a frame without submitting it.
     RenderFrame BuildFrame() const;
 
-    // On demand, frames are still built every frame (the game works out the
-    // same) but drawn only when asked for with DrawNextFrame or when the backend
-    // keeps something of that frame (a blur's picture). For headless runs that
-    // read pixels now and then: rasterising every frame in software costs more
+    // On demand, a frame is built and drawn only when asked for (DrawNextFrame,
+    // KeepNextFrame) or when the backend keeps something of it (the picture of
+    // a blur that stops updating, drawn from the kept frame before);
+    // other frames only work out what they need besides drawing, as for a
+    // backend that draws nothing. For headless runs that read pixels now
+    // and then: building and rasterising every frame in software costs more
     // than everything else a frame does.
     void SetDrawOnDemand(bool on) { onDemand_ = on; }
     bool drawOnDemand() const { return onDemand_; }
     // The next frame is drawn, even on demand: its pixels are going to be read.
     void DrawNextFrame() { drawNext_ = true; }
+    // The next frame's pixels may be read by SaveScreenshot before the frame
+    // after it: it is built and kept, and drawn only if that screenshot comes.
+    void KeepNextFrame() { keepNext_ = true; }
     // Whether the last frame went to the backend to be drawn.
     bool lastFrameDrawn() const { return lastDrawn_; }
 
@@ -61,12 +67,24 @@ public:
     const RenderPass* FindPass(std::string_view name) const;
 
     // Writes the last frame as PNG; only drawing backends can. On demand, a
-    // last frame that was not drawn is drawn from the scene as it is now.
+    // kept last frame is drawn now; any other frame that was not drawn is drawn
+    // from the scene as it is now.
     bool SaveScreenshot(const std::string& path, std::string* error = nullptr);
 
     RenderBackend& backend() { return *backend_; }
 
 private:
+    // The cameras' passes without their lists: all a backend needs to say
+    // whether a frame nobody reads must be drawn all the same (a blur).
+    RenderFrame BuildOutline() const;
+    void PrepareScreens();
+    void Draw(RenderFrame& frame);
+    // Holds the textures of last_ so it can be drawn after the objects that
+    // own them changed.
+    void Keep();
+    // The kept textures still have the pixels they had when last_ was built.
+    bool KeptUnchanged() const { return keep_.Unchanged(); }
+
     Engine& engine_;
     std::unique_ptr<RenderBackend> backend_;
     std::vector<ScreenLayer*> screenLayers_;
@@ -74,7 +92,11 @@ private:
     mutable bool lastStale_ = false;
     bool onDemand_ = false;
     bool drawNext_ = false;
+    bool keepNext_ = false;
     bool lastDrawn_ = false;
+    // last_ is kept to be drawn when a screenshot asks for it.
+    bool lastKept_ = false;
+    TextureKeep keep_;
     Subscription renderHook_;
     Renderer* previous_ = nullptr;
 };

@@ -426,6 +426,22 @@ std::string_view SdlRenderBackend::name() const {
     return impl_->windowed ? "window" : "software";
 }
 
+bool SdlRenderBackend::SetFullscreen(bool on) {
+    DesktopWindow* w = impl_->window.get();
+    if (w == nullptr) {
+        return false;
+    }
+    if (!w->SetFullscreen(on)) {
+        Log::Warn("full screen {}: {}", on ? "on" : "off", w->error());
+        return false;
+    }
+    return true;
+}
+
+bool SdlRenderBackend::fullscreen() const {
+    return impl_->window != nullptr && impl_->window->isFullscreen();
+}
+
 DesktopWindow* SdlRenderBackend::window() const {
     return impl_->window.get();
 }
@@ -494,17 +510,18 @@ bool SdlRenderBackend::NeedsDrawing(const RenderFrame& frame) {
         return true;
     }
     for (const RenderPass& pass : frame.passes) {
-        if (!pass.blur.enabled) {
+        if (!pass.blur.enabled || pass.blur.updating) {
             continue;
         }
         auto it = im.blurs.find(pass.name);
-        if (pass.blur.updating || it == im.blurs.end() || it->second.texture == nullptr) {
+        if (it == im.blurs.end() || it->second.texture == nullptr) {
             return true;
         }
     }
-    // As drawing it would: a blur that stopped showing lets its picture go.
+    // As drawing it would: a blur that stopped showing lets its picture go, and
+    // an updating one would have taken this frame's.
     for (const RenderPass& pass : frame.passes) {
-        if (!pass.blur.enabled) {
+        if (!pass.blur.enabled || pass.blur.updating) {
             im.DropBlur(pass.name);
         }
     }

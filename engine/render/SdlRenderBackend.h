@@ -23,12 +23,16 @@ public:
 
     std::string_view name() const override;
     void Submit(const RenderFrame& frame) override;
-    // A window shows every frame. Off screen, a frame is needed for a blur's
-    // picture (taken when the blur starts showing, and on every frame while it
-    // updates) and when the surface changes size, which drops those pictures.
+    // A window shows every frame. Off screen, a frame is needed when the
+    // surface changes size, which drops the blurs' pictures, and for a blur
+    // that keeps its picture and has none. An updating blur takes its picture
+    // afresh from each frame drawn, so an undrawn one lets its picture go.
     bool NeedsDrawing(const RenderFrame& frame) override;
     bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba,
                     std::string* error = nullptr) override;
+
+    bool SetFullscreen(bool on) override;
+    bool fullscreen() const override;
 
     DesktopWindow* window() const;
 

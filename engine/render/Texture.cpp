@@ -1,6 +1,7 @@
 #include "engine/render/Texture.h"
 
 #include "engine/io/Png.h"
+#include "engine/render/TextureKeep.h"
 
 #include <algorithm>
 
@@ -14,7 +15,10 @@ Texture::Texture(std::string name, int width, int height, std::vector<uint8_t> r
     pixels_.resize(static_cast<size_t>(width_) * height_ * 4);
 }
 
-Texture::~Texture() = default;
+Texture::~Texture() {
+    // A frame kept to be drawn later may still draw it.
+    TextureKeep::Destroying(*this);
+}
 
 void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
     width_ = std::max(width, 0);

@@ -1,5 +1,7 @@
 #include "engine/script/PlayScript.h"
 
+#include "engine/input/Input.h"
+
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -81,10 +83,16 @@ struct Shape {
 };
 
 constexpr Shape kShapes[] = {
-    {"wait", 1}, {"frames", 1},     {"tap", 2},         {"tap-name", -1},    {"tap-any", -2},
-    {"drag", 5}, {"back", 0},       {"screenshot", -1}, {"expect-scene", 1}, {"expect-text", -1},
-    {"quit", 0}, {"drag-name", -3}, {"scroll-to", -4},
+    {"wait", 1},  {"frames", 1},     {"tap", 2},           {"tap-name", -1},    {"tap-any", -2},
+    {"drag", 5},  {"back", 0},       {"screenshot", -1},   {"expect-scene", 1}, {"expect-text", -1},
+    {"quit", 0},  {"drag-name", -3}, {"scroll-to", -4},    {"key", -1},         {"wheel", 3},
+    {"pinch", 4}, {"type", -1},      {"expect-layout", 0}, {"layout-off", 0},
 };
+
+// Numbers that may be below zero: tap and drag positions, wheel steps.
+bool MayBeNegative(const std::string& verb) {
+    return verb == "tap" || verb == "drag" || verb == "wheel";
+}
 
 }  // namespace
 
@@ -177,6 +185,11 @@ bool PlayScript::Parse(std::string_view text, std::string name, PlayScript& out,
                 return fail(step.verb + " needs a text");
             }
             step.text = std::string(rest);
+            Key key;
+            if (step.verb == "key" && !KeyFromName(step.text, key)) {
+                return fail("unknown key '" + step.text +
+                            "' (escape, f11, plus, minus, return, a-z, 0-9 ...)");
+            }
         } else {
             auto words = Words(rest);
             if (static_cast<int>(words.size()) != shape->numbers) {
@@ -189,13 +202,20 @@ bool PlayScript::Parse(std::string_view text, std::string name, PlayScript& out,
                     message.append(w).append("' is not a number");
                     return fail(message);
                 }
-                if (v < 0 && step.verb != "tap" && step.verb != "drag") {
+                if (v < 0 && !MayBeNegative(step.verb)) {
                     return fail(step.verb + " needs a value of 0 or more");
                 }
                 step.numbers.push_back(v);
             }
             if (step.verb == "drag" && step.numbers[4] < 0) {
                 return fail("drag needs a duration of 0 or more");
+            }
+            if (step.verb == "wheel" &&
+                (step.numbers[2] == 0 || step.numbers[2] != std::floor(step.numbers[2]))) {
+                return fail("wheel needs a whole number of steps other than 0");
+            }
+            if (step.verb == "pinch" && step.numbers[2] <= 0) {
+                return fail("pinch needs a scale above 0");
             }
         }
         out.steps.push_back(std::move(step));

@@ -8,11 +8,15 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/script/LayoutCheck.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+
+#include "engine/ui/Utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,9 +31,16 @@ constexpr int kScrollDrags = 16;
 constexpr int kScrollSettleFrames = 60;
 constexpr float kReferenceWidth = 1920.0f;
 constexpr float kReferenceHeight = 1080.0f;
+// The fingers of pinch start this far apart (reference pixels), around its point.
+constexpr float kPinchSpan = 300.0f;
 
 std::function<std::string()>& TopWindowHook() {
     static std::function<std::string()> hook;
+    return hook;
+}
+
+std::function<GameObject*()>& TopBarHook() {
+    static std::function<GameObject*()> hook;
     return hook;
 }
 
@@ -38,11 +49,7 @@ int FramesFor(double seconds) {
 }
 
 std::string PathOf(const GameObject* go) {
-    std::string path = go->name();
-    for (const GameObject* p = go->parentObject(); p != nullptr; p = p->parentObject()) {
-        path = p->name() + "/" + path;
-    }
-    return path;
+    return ObjectPath(go);
 }
 
 bool Related(const GameObject* a, const GameObject* b) {
@@ -231,6 +238,31 @@ void PushKey(InputEvent::Type type, Key key) {
     Input::Push(e);
 }
 
+void PushFinger(InputEvent::Type type, int finger, Vec2 pos) {
+    InputEvent e;
+    e.type = type;
+    e.fingerId = finger;
+    e.position = pos;
+    Input::Push(e);
+}
+
+void PushText(char32_t c) {
+    InputEvent e;
+    e.type = InputEvent::Type::Text;
+    e.text = c;
+    Input::Push(e);
+}
+
+// The text field that has focus, if any.
+InputField* FocusedField() {
+    for (InputField* field : GameObject::FindObjectsOfType<InputField>()) {
+        if (field->isActiveAndEnabled() && field->isFocused()) {
+            return field;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 ScriptRunner::ScriptRunner(PlayScript script) : script_(std::move(script)) {
@@ -280,13 +312,25 @@ Vec2 ScriptRunner::ReferenceToScreen(Vec2 reference) {
 
 std::vector<GameObject*> ScriptRunner::FindTappable(const std::string& text,
                                                     std::vector<std::string>* blocked) {
-    Canvas::ForceUpdateCanvases();
+    const ScreenView view;
     std::vector<GameObject*> matches;
     for (RectTransform* rt : GameObject::FindObjectsOfType<RectTransform>()) {
         GameObject* go = rt->gameObject();
         bool named = go->name() == text;
         const Text* label = go->GetComponent<Text>();
         bool labelled = label != nullptr && label->isActiveAndEnabled() && Shows(label, text);
+        if (labelled && !named) {
+            // A label is tapped by what it shows: only when its text is drawn whole.
+            const int index = view.IndexOf(label);
+            const TextLook look =
+                index >= 0 ? LookAtText(view, static_cast<size_t>(index)) : TextLook{};
+            if (look.shown == TextShown::Cut || look.shown == TextShown::Masked) {
+                if (blocked != nullptr) {
+                    blocked->push_back(PathOf(go) + " clipped: " + look.detail);
+                }
+                continue;
+            }
+        }
         if (named || labelled) {
             matches.push_back(go);
         }
@@ -312,27 +356,42 @@ std::vector<GameObject*> ScriptRunner::FindTappable(const std::string& text,
     return out;
 }
 
-bool ScriptRunner::IsTextVisible(const std::string& text) {
-    Canvas::ForceUpdateCanvases();
-    std::vector<Canvas::Entry> entries;
-    for (Canvas* canvas : Canvas::RootCanvases()) {
-        canvas->Collect(entries);
-        for (const Canvas::Entry& e : entries) {
-            auto* label = dynamic_cast<Text*>(e.graphic);
-            if (label == nullptr || !e.state.drawn || e.state.alpha * label->color().a <= 0.0f) {
-                continue;
-            }
-            if (!Shows(label, text)) {
-                continue;
-            }
-            auto* rt = label->rectTransform();
-            if (e.state.clip && rt != nullptr && !e.state.clip->Overlaps(rt->WorldRect())) {
-                continue;
-            }
+bool ScriptRunner::IsTextVisible(const std::string& text, std::string* why) {
+    const ScreenView view;
+    std::string seen;
+    for (size_t i = 0; i < view.items().size(); ++i) {
+        const auto* label = dynamic_cast<const Text*>(view.items()[i].graphic);
+        if (label == nullptr || !Shows(label, text)) {
+            continue;
+        }
+        const TextLook look = LookAtText(view, i);
+        if (look.shown == TextShown::Whole) {
             return true;
         }
+        if (look.shown == TextShown::Unseen) {
+            continue;
+        }
+        const char* kind = look.shown == TextShown::Cut || look.shown == TextShown::Masked
+                               ? "clipped"
+                           : look.shown == TextShown::OffScreen ? "off screen"
+                                                                : "covered";
+        seen += (seen.empty() ? "" : ", ") + PathOf(label->gameObject()) + " " + kind + ": " +
+                look.detail;
+    }
+    if (why != nullptr) {
+        *why = seen;
     }
     return false;
+}
+
+std::vector<std::string> ScriptRunner::CheckLayout() {
+    const ScreenView view;
+    GameObject* bar = TopBarHook() ? TopBarHook()() : nullptr;
+    return engine::CheckLayout(view, bar);
+}
+
+void ScriptRunner::SetTopBarHook(std::function<GameObject*()> hook) {
+    TopBarHook() = std::move(hook);
 }
 
 std::string ScriptRunner::DescribeScreen() {
@@ -384,7 +443,7 @@ void ScriptRunner::RunSteps() {
 void ScriptRunner::AskForScreenshotFrame() const {
     Renderer* r = Renderer::Current();
     if (r != nullptr && MayScreenshotNextTick()) {
-        r->DrawNextFrame();
+        r->KeepNextFrame();
     }
 }
 
@@ -405,7 +464,8 @@ bool ScriptRunner::MayScreenshotNextTick() const {
             }
         } else if (v == "screenshot") {
             return true;
-        } else if (v != "expect-scene" && v != "expect-text") {
+        } else if (v != "expect-scene" && v != "expect-text" && v != "expect-layout" &&
+                   v != "layout-off") {
             return false;  // input steps and quit end the tick
         }
         phase = 0;
@@ -610,13 +670,33 @@ bool ScriptRunner::Run() {
         Next();
         return false;
     }
+    if (v == "layout-off") {
+        layoutCheck_ = false;
+        Next();
+        return true;
+    }
     if (v == "screenshot") {
+        // The picture first, so a failed check leaves it to look at.
         std::string error;
         if (!screenshot_ || !screenshot_(step.text, &error)) {
             Fail("cannot write the screenshot: " +
                  (error.empty() ? std::string("no screenshot support") : error));
             return false;
         }
+    }
+    if (v == "expect-layout" || (v == "screenshot" && layoutCheck_)) {
+        std::vector<std::string> findings = CheckLayout();
+        if (!findings.empty()) {
+            std::string why =
+                "the layout check found " + std::to_string(findings.size()) + " fault(s):";
+            for (const std::string& f : findings) {
+                why += "\n  " + f;
+            }
+            Fail(why + "\n ");
+            return false;
+        }
+    }
+    if (v == "expect-layout" || v == "screenshot") {
         Next();
         return true;
     }
@@ -632,12 +712,88 @@ bool ScriptRunner::Run() {
         return false;
     }
     if (v == "expect-text") {
-        if (!IsTextVisible(step.text)) {
-            Fail("no visible label shows \"" + step.text + "\"");
+        std::string why;
+        if (!IsTextVisible(step.text, &why)) {
+            Fail("no visible label shows \"" + step.text + "\"" +
+                 (why.empty() ? std::string() : " (" + why + ")"));
             return false;
         }
         Next();
         return true;
+    }
+    if (v == "key") {
+        // Down, then up a frame later; a printable key types its text too, as
+        // the window's keyboard does.
+        Key key = Key::Escape;
+        KeyFromName(step.text, key);
+        if (phase_ == 0) {
+            PushKey(InputEvent::Type::KeyDown, key);
+            if (char32_t c = KeyText(key)) {
+                PushText(c);
+            }
+            phase_ = 1;
+            return false;
+        }
+        PushKey(InputEvent::Type::KeyUp, key);
+        Next();
+        return false;
+    }
+    if (v == "wheel") {
+        // One notch a frame, the pointer resting on the point.
+        const int steps = static_cast<int>(step.numbers[2]);
+        Vec2 p = ReferenceToScreen(
+            {static_cast<float>(step.numbers[0]), static_cast<float>(step.numbers[1])});
+        if (phase_ == 0) {
+            PushPointer(InputEvent::Type::PointerMove, p);
+        }
+        InputEvent e;
+        e.type = InputEvent::Type::Scroll;
+        e.position = p;
+        e.scroll = steps > 0 ? 1.0f : -1.0f;
+        Input::Push(e);
+        if (++phase_ >= std::abs(steps)) {
+            Next();
+        }
+        return false;
+    }
+    if (v == "pinch") {
+        // Two fingers either side of the point, their span growing (or
+        // shrinking) to SCALE times its start over S seconds.
+        const int moves = std::max(1, FramesFor(step.numbers[3]));
+        Vec2 centre = ReferenceToScreen(
+            {static_cast<float>(step.numbers[0]), static_cast<float>(step.numbers[1])});
+        const float half =
+            kPinchSpan * 0.5f * static_cast<float>(Engine::Get().screenWidth()) / kReferenceWidth;
+        auto fingersAt = [&](float scale, InputEvent::Type type) {
+            PushFinger(type, 0, centre - Vec2{half * scale, 0.0f});
+            PushFinger(type, 1, centre + Vec2{half * scale, 0.0f});
+        };
+        const auto scale = static_cast<float>(step.numbers[2]);
+        if (phase_ == 0) {
+            fingersAt(1.0f, InputEvent::Type::PointerDown);
+            phase_ = 1;
+            return false;
+        }
+        if (phase_ <= moves) {
+            const float t = static_cast<float>(phase_) / static_cast<float>(moves);
+            fingersAt(1.0f + (scale - 1.0f) * t, InputEvent::Type::PointerMove);
+            ++phase_;
+            return false;
+        }
+        fingersAt(scale, InputEvent::Type::PointerUp);
+        Next();
+        return false;
+    }
+    if (v == "type") {
+        if (FocusedField() == nullptr) {
+            Fail("no text field has focus (tap one first)");
+            return false;
+        }
+        for (char32_t c : Utf8::Decode(step.text)) {
+            PushText(c);
+        }
+        Next();
+        return false;
     }
     if (v == "quit") {
         Log::Info("script: {} quits", script_.name);

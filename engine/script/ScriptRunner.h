@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -52,7 +53,14 @@ public:
     // `blocked` gets the others, each with what a tap there would reach instead.
     static std::vector<GameObject*> FindTappable(const std::string& text,
                                                  std::vector<std::string>* blocked = nullptr);
-    static bool IsTextVisible(const std::string& text);
+    // A label shows text whole: on screen, not cut by its box or a mask, and
+    // with no window or picture above it. `why` names the labels that show it
+    // in part (clipped, off screen, covered).
+    static bool IsTextVisible(const std::string& text, std::string* why = nullptr);
+    // The layout check of expect-layout and screenshot: one line a fault.
+    static std::vector<std::string> CheckLayout();
+    // The top bar, for the check that world bubbles stay clear of it; the game fills it.
+    static void SetTopBarHook(std::function<GameObject*()> hook);
     // Describes what is on screen: scene, top window, tappable buttons.
     static std::string DescribeScreen();
 
@@ -60,8 +68,9 @@ private:
     // Runs the current step; true when it finished and the next may run in this tick.
     bool Run();
     void RunSteps();
-    // Whether the next tick can reach a screenshot; if so the renderer draws
-    // the frame it reads even when it draws frames only on demand.
+    // Whether the next tick can reach a screenshot; if so the renderer keeps
+    // the frame it would read, to draw it when the screenshot comes (an
+    // expectation that is not met yet leaves it undrawn).
     bool MayScreenshotNextTick() const;
     void AskForScreenshotFrame() const;
     void Next();
@@ -76,6 +85,7 @@ private:
     Vec2 dragTo_{};
     int scrollDrags_ = 0;  // drags scroll-to has made for its step
     bool started_ = false;
+    bool layoutCheck_ = true;  // screenshot runs the layout check until layout-off
     bool finished_ = false;
     int exitCode_ = 0;
     std::string failure_;

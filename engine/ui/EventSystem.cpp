@@ -16,7 +16,9 @@ Ref<EventSystem>& Current() {
     return current;
 }
 
-std::vector<Canvas*> CanvasesTopFirst() {
+}  // namespace
+
+std::vector<Canvas*> EventSystem::CanvasesTopFirst() {
     std::vector<Canvas*> canvases = Canvas::RootCanvases();
     // Later registered canvases sit above earlier ones with the same order.
     std::reverse(canvases.begin(), canvases.end());
@@ -30,8 +32,6 @@ std::vector<Canvas*> CanvasesTopFirst() {
     });
     return canvases;
 }
-
-}  // namespace
 
 EventSystem* EventSystem::current() {
     EventSystem* es = Current().Get();

@@ -37,6 +37,8 @@ public:
     // Honours masks and canvas groups that do not block raycasts.
     static std::vector<UiRaycastHit> RaycastAll(Vec2 screenPos);
     static GameObject* RaycastTop(Vec2 screenPos);
+    // The root canvases in that order: topmost first.
+    static std::vector<Canvas*> CanvasesTopFirst();
     // Whether a point is over UI that takes pointer hits.
     static bool IsPointOverUI(Vec2 screenPos);
 

@@ -139,6 +139,7 @@ std::vector<Text::Line> Text::Wrap(std::vector<Item> items, float maxWidth) cons
             }
             line->width =
                 line->items.empty() ? 0 : line->items.back().x + line->items.back().advance;
+            line->brokenWord = lastSpace < 0;
             lines.push_back(std::move(next));
             line = &lines.back();
             lastSpace = -1;
@@ -218,6 +219,63 @@ float Text::MeasureWidth(std::string_view utf8) const {
 
 float Text::GlyphAdvance(char32_t c) const {
     return font_ ? font_->Advance(upperCase_ ? Utf8::ToUpper(c) : c, fontSize_, bold_) : 0.0f;
+}
+
+Text::Fit Text::FitInBox() const {
+    // Half a pixel of the reference frame either way is rounding, not a cut.
+    constexpr float kSlack = 1.0f;
+    Fit fit;
+    RectTransform* rt = rectTransform();
+    if (!font_ || rt == nullptr || text_.empty()) {
+        return fit;
+    }
+    EnsureLayout();
+    const Rect r = rt->rect();
+    const float lineHeight = font_->LineHeight(fontSize_, bold_) * lineSpacing_;
+    if (lineHeight <= 0) {
+        return fit;
+    }
+    const auto fitting =
+        static_cast<size_t>(std::max(0.0f, std::floor((r.height + 0.5f) / lineHeight)));
+    size_t shown = lines_.size();
+    if (verticalOverflow == VerticalOverflow::Truncate) {
+        shown = std::min(shown, fitting);
+        if (shown < lines_.size()) {
+            fit.whole = false;
+            fit.why = std::to_string(shown) + " of " + std::to_string(lines_.size()) +
+                      " lines fit its height";
+        }
+    } else if (lines_.size() > std::max<size_t>(1, fitting)) {
+        fit.whole = false;
+        fit.why = "wrapped to " + std::to_string(lines_.size()) + " lines past its height";
+    }
+    if (shown == 0) {
+        return fit;
+    }
+    const Vec2 align = AnchorFractions(alignment);
+    const float blockHeight = static_cast<float>(shown) * lineHeight;
+    const float top = r.yMax() - (r.height - blockHeight) * align.y;
+    float left = r.xMax();
+    float right = r.x;
+    for (size_t li = 0; li < shown; ++li) {
+        const Line& line = lines_[li];
+        const float x = r.x + (r.width - line.width) * align.x;
+        left = std::min(left, x);
+        right = std::max(right, x + line.width);
+        if (!fit.whole) {
+            continue;
+        }
+        if (line.width > r.width + kSlack) {
+            fit.whole = false;
+            fit.why = "a line is " + std::to_string(static_cast<int>(std::ceil(line.width))) +
+                      " wide in a box of " + std::to_string(static_cast<int>(r.width));
+        } else if (line.brokenWord && li + 1 < lines_.size()) {
+            fit.whole = false;
+            fit.why = "a word is broken at its box's edge";
+        }
+    }
+    fit.drawn = Rect{left, top - blockHeight, std::max(0.0f, right - left), blockHeight};
+    return fit;
 }
 
 void Text::PopulateMesh(UiMesh& mesh) {

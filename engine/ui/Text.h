@@ -59,6 +59,15 @@ public:
     float GlyphAdvance(char32_t c) const;
     int lineCount() const;
 
+    // How the text sits in its box as drawn: whole when every line is drawn,
+    // each inside the box's width, with no word broken at the box's edge.
+    struct Fit {
+        bool whole = true;
+        std::string why;  // what does not fit, when not whole
+        Rect drawn;       // local space: the block of lines drawn (empty when none)
+    };
+    Fit FitInBox() const;
+
     void PopulateMesh(UiMesh& mesh) override;
     // Changes with every setter that can change the label's size.
     uint64_t layoutRevision() const { return revision_; }
@@ -76,6 +85,7 @@ private:
     struct Line {
         std::vector<Item> items;
         float width = 0;
+        bool brokenWord = false;  // ends inside a word that did not fit
     };
 
     std::vector<Item> Items(std::string_view utf8) const;

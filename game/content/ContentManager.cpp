@@ -7,6 +7,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/hidden_object/InventoryManager.h"
+#include "game/rewards/events/EffectsManager.h"
 #include "game/save/PatchManager.h"
 #include "game/save/PlayerManager.h"
 
@@ -108,8 +109,11 @@ void ContentManager::OnContentDownloaded(const std::string& mapId,
         } else {
             GameManager::LogEmptySlot("PatchManager", "Init");
         }
-        // EffectsManager.Init() arms the timed effects once effects are built.
-        GameManager::LogEmptySlot("EffectsManager", "Init");
+        if (EffectsManager* effects = GameManager::EffectsManager.Get()) {
+            effects->Init();
+        } else {
+            GameManager::LogEmptySlot("EffectsManager", "Init");
+        }
     }
     contentLoaded = true;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/io/IoSystem.h"
 #include "engine/io/Reachability.h"
 #include "game/audio/AudioManager.h"
@@ -14,6 +15,7 @@
 #include "game/progression/challenges/ChallengeManager.h"
 #include "game/promotions/SpecialPromotionWindow.h"
 #include "game/promotions/SpecialPromotionsManager.h"
+#include "game/save/PCSettings.h"
 #include "game/save/PlayerManager.h"
 #include "game/services/GameNotificationManager.h"
 #include "game/services/OrvoManager.h"
@@ -228,6 +230,12 @@ void GameManager::Update() {
         return;
     }
     IsTouchCorrect = ComputeTouchCorrect(engine::Input::touches());
+    // The desktop's keys for full screen, wherever the player is.
+    if (engine::Input::GetKeyDown(engine::Key::F11) ||
+        (engine::Input::GetKey(engine::Key::Alt) &&
+         engine::Input::GetKeyDown(engine::Key::Enter))) {
+        PCSettings::ToggleFullscreen();
+    }
 }
 
 engine::Routine GameManager::ReachabilityPoll() {

@@ -24,8 +24,10 @@
 #include "game/monetizr/MonetizrManager.h"
 #include "game/offers/SpecialOffersManager.h"
 #include "game/progression/challenges/ChallengeManager.h"
+#include "game/progression/challenges/ui/ChallengeLooks.h"
 #include "game/progression/collections/CollectionManager.h"
 #include "game/promotions/SpecialPromotionsManager.h"
+#include "game/rewards/events/EffectsManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/GameNotificationManager.h"
 #include "game/services/OrvoManager.h"
@@ -69,6 +71,8 @@ engine::GameObject* LoaderScene::CreateServicesObject() {
     // Before the save load, which hands it the completed dialogs.
     go->AddComponent<DialogManager>();
     go->AddComponent<LootBoxManager>();
+    // Before the save load, which hands it the running and completed effects.
+    go->AddComponent<EffectsManager>();
     // Before the save load, which hands it the collected items.
     go->AddComponent<CollectionManager>();
     go->AddComponent<HintManager>();
@@ -89,8 +93,8 @@ engine::GameObject* LoaderScene::CreateServicesObject() {
     go->AddComponent<SpecialPromotionsManager>();
     // Loads the wheel of fortune's scene on top for the shop and the summary.
     go->AddComponent<WOF::GameLoader>();
-    // The timed challenges of the content server.
-    go->AddComponent<ChallengeManager>();
+    // The timed challenges of the content server, with their summary's looks.
+    go->AddComponent<ChallengeManager>()->challengeGraphics = ChallengeLooks::Shipped();
     go->AddComponent<PurchasingManager>();
     go->AddComponent<SimpleGameServerManager>();
     go->AddComponent<AnalyticsManager>();

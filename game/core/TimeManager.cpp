@@ -19,12 +19,13 @@
 namespace game {
 namespace {
 
-constexpr std::array<std::string_view, 12> kLastingIds = {
+constexpr std::array<std::string_view, 13> kLastingIds = {
     "MainCurrencyVideoAdTimeId",
     "SpecialCurrencyVideoAdTimeId",
     "rewardSpecialBookShopSlotVideoTime",
     "EFFECT_REWARD_EVENT_ID",
     "EFFECT_FINISH_EVENT_ID",
+    "EFFECT_SCHEDULE_EVENT_ID",
     "InfinityEnergyId",
     "SPECIAL_PROMOTION_ID",
     "CollectionPromotionId",

@@ -1,18 +1,17 @@
 #include "game/hidden_object/FailureWindow.h"
 
-#include "engine/anim/Tweens.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/audio/AudioManager.h"
 #include "game/content/AssetManager.h"
 #include "game/content/ContentManager.h"
 #include "game/core/GameManager.h"
 #include "game/hidden_object/HOSceneExit.h"
 #include "game/hidden_object/HOUIController.h"
+#include "game/hidden_object/SceneEndButtons.h"
 #include "game/progression/challenges/ChallengeManager.h"
 #include "game/save/PlayerManager.h"
 #include "game/shop/EnergyManager.h"
@@ -27,10 +26,7 @@ namespace game {
 
 namespace {
 
-constexpr float kIconFlight = 0.3375f;
-constexpr float kIconStagger = 0.0375f;
-constexpr float kLoadDelay = 1.0f;
-constexpr float kExtraEnergyDelay = 0.5f;
+constexpr float kExtraEnergyDelay = SceneEndButtons::ExtraEnergyDelay;
 constexpr int kEnergyIcons = 5;
 
 int32_t Energy() {
@@ -138,8 +134,7 @@ void FailureWindow::PlayAgain() {
         return;
     }
     // The challenge's own version first.
-    GameManager::SceneVersion = HOSceneExit::ReplaySceneVersion();
-    GameManager::DisableBackButton = true;
+    SceneEndButtons::StartReplay(HOSceneExit::ReplaySceneVersion());
     LostEnergyAnimation();
 }
 
@@ -154,49 +149,26 @@ void FailureWindow::LostEnergyAnimation() {
     }
     engine::Image* source = _energyPanelIcon.Get();
     const engine::Vec3 from = source != nullptr ? source->transform()->position() : target;
-    int32_t last = -1;
-    for (size_t i = 0; i < _energyIcons.size(); ++i) {
-        if (engine::Image* icon = _energyIcons[i].Get()) {
+    for (const engine::Ref<engine::Image>& ref : _energyIcons) {
+        if (engine::Image* icon = ref.Get()) {
             icon->transform()->SetLocalScale({0.3f, 0.3f, 1.0f});
             icon->transform()->SetPosition(from);
-            last = static_cast<int32_t>(i);
         }
     }
     if (engine::GameObject* container = _energyIconsContainer.Get()) {
         container->SetActive(true);
     }
-    if (last < 0) {
-        OnEnergyIconMoveComplete(-1);
-        return;
-    }
-    for (size_t i = 0; i < _energyIcons.size(); ++i) {
-        engine::Image* icon = _energyIcons[i].Get();
-        if (icon == nullptr) {
-            continue;
-        }
-        icon->gameObject()->SetActive(true);
-        const engine::Vec3 s =
-            icon->transform()->position() +
-            engine::Vec3{engine::Random::Global().Range(-100.0f, 100.0f), 0.0f, 0.0f};
-        const engine::BezierPath path(s, s + engine::Vec3{300.0f, -400.0f, 0.0f},
-                                      s + engine::Vec3{150.0f, -200.0f, 0.0f}, target);
-        const auto index = static_cast<int32_t>(i);
-        engine::Ref<engine::Image> ref(icon);
-        engine::Tweens::Path(icon->transform(), path, kIconFlight)
-            .SetDelay(kIconStagger * static_cast<float>(i + 1))
-            .OnComplete([this, ref, index, last] {
-                if (engine::Image* im = ref.Get()) {
-                    im->gameObject()->SetActive(false);
-                }
-                if (index == last) {
-                    OnEnergyIconMoveComplete(index);
-                }
-            });
-    }
+    SceneEndButtons::FlyEnergyIcons(
+        _energyIcons,
+        [](engine::Image& icon) {
+            return icon.transform()->position() +
+                   engine::Vec3{engine::Random::Global().Range(-100.0f, 100.0f), 0.0f, 0.0f};
+        },
+        target, [this](int32_t last) { OnEnergyIconMoveComplete(last); });
 }
 
 void FailureWindow::OnEnergyIconMoveComplete(int32_t) {
-    engine::Tweens::DelayedCall(this, kLoadDelay, [this] { LoadScene(); });
+    SceneEndButtons::ReloadSceneLater(this);
 }
 
 void FailureWindow::LoadScene() {
@@ -215,20 +187,11 @@ void FailureWindow::BackToMap() {
     if (GameManager::DisableBackButton) {
         return;
     }
-    HOSceneExit::PlaySound("button_close");
-    HOSceneExit::DisableInput();
-    if (AudioManager* audio = GameManager::AudioManager.Get()) {
-        audio->ResetTimes();
-    }
-    GameManager::DisableBackButton = true;
-    HOSceneExit::DropLocationAndLoadMap();
+    SceneEndButtons::LeaveToMap();
 }
 
 void FailureWindow::WatchAd() {
-    HOSceneExit::PlaySound("button_click");
-    if (HOUIController* ui = GameManager::HOUIController.Get()) {
-        ui->ShowAdEnergyWindow();
-    }
+    SceneEndButtons::OfferAdEnergy();
 }
 
 void FailureWindow::ShowExtraEnergyWindowIfNeeded() {
@@ -267,12 +230,8 @@ void FailureWindow::ShowExtraEnergyWindowIfNeeded() {
 }
 
 void FailureWindow::ShowExtraEnergyWindowWithDelay(float time) {
-    engine::Tweens::DelayedCall(this, time, [this] {
-        _showExtraEnergyWindowOneTime = true;
-        if (HOUIController* ui = GameManager::HOUIController.Get()) {
-            ui->ShowAdEnergyForAdWindow();
-        }
-    });
+    SceneEndButtons::OfferExtraEnergyLater(this, time,
+                                           [this] { _showExtraEnergyWindowOneTime = true; });
 }
 
 engine::GameObject* FailureWindow::BuildTemplate(engine::Transform* parent) {

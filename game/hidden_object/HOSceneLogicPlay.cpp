@@ -39,6 +39,7 @@
 #include "game/story/dialog/DialogManager.h"
 #include "game/tools/DebugController.h"
 #include "game/tutorial/NewTutorialManager.h"
+#include "game/tutorial/steps/TutorialStep2Controller.h"
 #include "game/ui/WindowManager.h"
 
 #include <algorithm>
@@ -308,11 +309,22 @@ void HOSceneLogic::FinishHO(bool specialItem) {
     NewTutorialManager* tutorial = GameManager::NewTutorialManager.Get();
     if (tutorial != nullptr && tutorial->InTutorialMode && tutorial->IsTutorialCompleted("step1") &&
         !tutorial->IsTutorialCompleted("step2")) {
-        // The tutorial's third part (TutorialStep2Controller.StartStep3) runs here
-        // with OnHOItemsListEmpty as its end once the step is built; until then
-        // the end follows the wait at once.
-        GameManager::LogEmptySlot("TutorialStep2Controller", "StartStep3");
-        Invoke(Config::SHOW_WINDOW_DELAY_TIME, [this] { OnHOItemsListEmpty(); });
+        // The tutorial explains the end first; the special item follows its tap.
+        Invoke(Config::SHOW_WINDOW_DELAY_TIME, [this] {
+            NewTutorialManager* t = GameManager::NewTutorialManager.Get();
+            TutorialStep2Controller* step = t != nullptr ? t->Step2.Get() : nullptr;
+            if (step == nullptr) {
+                GameManager::LogEmptySlot("TutorialStep2Controller", "StartStep3");
+                OnHOItemsListEmpty();
+                return;
+            }
+            engine::Ref<HOSceneLogic> self(this);
+            step->StartStep3([self] {
+                if (HOSceneLogic* logic = self.Get()) {
+                    logic->OnHOItemsListEmpty();
+                }
+            });
+        });
         return;
     }
     if (!specialItem && !specialItemsList.empty()) {

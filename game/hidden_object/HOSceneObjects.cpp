@@ -46,6 +46,8 @@
 #include "game/hidden_object/SepiaPostprocess.h"
 #include "game/hint/HintSwapper.h"
 #include "game/loader/GameSceneLoader.h"
+#include "game/tutorial/steps/TutorialStep2Controller.h"
+#include "game/tutorial/windows/CompleteTutorialWindow.h"
 #include "game/ui/MobileBlurBlend.h"
 #include "game/ui/UiCanvas.h"
 
@@ -216,8 +218,10 @@ HOSceneObjects::Parts HOSceneObjects::Build() {
     });
     parts.hintPanel = HoHudTemplate::BuildHintPanel(parts.hudCanvas);
     HOEnergyPanel* energy = HOEnergyPanel::BuildTemplate(parts.hudCanvas);
-    static_cast<engine::RectTransform*>(energy->transform())->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
-    static_cast<engine::RectTransform*>(energy->transform())->SetAnchoredPosition({-420.0f, -62.0f});
+    static_cast<engine::RectTransform*>(energy->transform())
+        ->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+    static_cast<engine::RectTransform*>(energy->transform())
+        ->SetAnchoredPosition({-420.0f, -62.0f});
 
     // The reel's spark: particles drawn by the item camera over the bar.
     GameObject* spark = GameObject::Create("ReelSpark");
@@ -291,6 +295,16 @@ HOSceneObjects::Parts HOSceneObjects::Build() {
     parts.ui->blurBlend = engine::Ref<MobileBlurBlend>(blur);
     parts.ui->pauseButton = engine::Ref<GameObject>(parts.pauseButton);
 
+    // The tutorial's scene step and the confirmation to skip the rest, over
+    // the windows (whose own steps it must cover).
+    engine::RectTransform* tutorialCanvas = Canvas("TutorialCanvas", TUTORIAL_ORDER);
+    GameObject* realHint =
+        parts.hintPanel->childCount() > 0 ? parts.hintPanel->GetChild(0)->gameObject() : nullptr;
+    TutorialStep2Controller::BuildTemplate(tutorialCanvas, realHint);
+    GameObject* completeTutorial = CompleteTutorialWindow::BuildTemplate(tutorialCanvas);
+    parts.ui->completeTutorialWindow = engine::Ref<CompleteTutorialWindow>(
+        completeTutorial->GetComponent<CompleteTutorialWindow>());
+
     GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
 
     GameObject* logicObject = GameObject::Create("HOSceneLogic");
@@ -315,8 +329,8 @@ HOSceneObjects::Parts HOSceneObjects::Build() {
         parts.logic->mainHintRectTransform = engine::Ref<engine::RectTransform>(
             dynamic_cast<engine::RectTransform*>(parts.hintPanel->GetChild(0)));
     }
-    parts.logic->hintSwapper =
-        engine::Ref<HintSwapper>(parts.hintPanel->gameObject()->GetComponentInChildren<HintSwapper>(true));
+    parts.logic->hintSwapper = engine::Ref<HintSwapper>(
+        parts.hintPanel->gameObject()->GetComponentInChildren<HintSwapper>(true));
     parts.logic->hintCanvasGroup = engine::Ref<engine::CanvasGroup>(
         parts.hintPanel->gameObject()->GetComponent<engine::CanvasGroup>());
     parts.logic->pauseButtonImage =

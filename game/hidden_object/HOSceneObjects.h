@@ -39,6 +39,7 @@ public:
     static constexpr int ITEM_CAMERA_ORDER = 3;
     static constexpr int FOREGROUND_ORDER = 5;
     static constexpr int WINDOWS_ORDER = 10;
+    static constexpr int TUTORIAL_ORDER = 12;
 
     struct Parts {
         HOSceneBuilder* builder = nullptr;

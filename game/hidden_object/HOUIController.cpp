@@ -16,6 +16,7 @@
 #include "game/hidden_object/SummaryWindow.h"
 #include "game/loader/GameSceneLoader.h"
 #include "game/progression/challenges/ChallengeManager.h"
+#include "game/progression/challenges/ui/ChallengeSummaryWindow.h"
 #include "game/shop/ShopItem.h"
 #include "game/shop/ui/ExternalShopWindow.h"
 #include "game/story/dialog/DialogWindow.h"
@@ -304,23 +305,15 @@ void HOUIController::ShowChallengeSummaryWindow(int32_t challengeType, int32_t c
                                                 int32_t oldScore, int32_t newScore) {
     lastChallengeSummary_ =
         ChallengeSummaryRequest{challengeType, currentScore, oldScore, newScore};
-    // The challenge summary window is not built yet: the play, already scored
-    // and saved, goes back to the map as the summary's "back to map" does.
-    engine::Log::Debug("challenge summary {} ({} / {} / {}) skipped: scene 3 has none",
-                       challengeType, currentScore, oldScore, newScore);
-    GameManager::OpenChallengeWindow = static_cast<int32_t>(ChallengeManager::ChallengeType::NONE);
-    if (ChallengeManager* challenges = GameManager::ChallengeManager.Get()) {
-        challenges->DisableChallenge();
-    } else {
-        GameManager::LogEmptySlot("ChallengeManager", "DisableChallenge");
+    ::game::ChallengeSummaryWindow* window =
+        windowsCreator ? windowsCreator->ChallengeSummaryWindow() : nullptr;
+    if (window == nullptr) {
+        LogAbsent("ShowChallengeSummaryWindow", "ChallengeSummaryWindow");
+        return;
     }
-    HOSceneExit::PlaySound("button_close");
-    HOSceneExit::DisableInput();
-    if (AudioManager* audio = GameManager::AudioManager.Get()) {
-        audio->ResetTimes();
-    }
-    GameManager::DisableBackButton = true;
-    HOSceneExit::DropLocationAndLoadMap();
+    window->SetData(static_cast<ChallengeManager::ChallengeType>(challengeType), currentScore,
+                    oldScore, newScore);
+    Push(window);
 }
 
 void HOUIController::HideForegroundCanvas() {

@@ -7,6 +7,7 @@
 #include "game/hidden_object/PauseWindow.h"
 #include "game/hidden_object/SpecialItemWindow.h"
 #include "game/hidden_object/SummaryWindow.h"
+#include "game/progression/challenges/ui/ChallengeSummaryWindow.h"
 #include "game/services/NoAdWindow.h"
 #include "game/shop/ui/AdEnergyForAdWindow.h"
 #include "game/shop/ui/AdEnergyWindow.h"
@@ -77,6 +78,10 @@ SummaryWindow* HOWindowsCreator::SummaryWindow() const {
     return dynamic_cast<::game::SummaryWindow*>(Get(Window::SummaryWindow));
 }
 
+ChallengeSummaryWindow* HOWindowsCreator::ChallengeSummaryWindow() const {
+    return dynamic_cast<::game::ChallengeSummaryWindow*>(Get(Window::ChallengeSummaryWindow));
+}
+
 FailureWindow* HOWindowsCreator::FailureWindow() const {
     return dynamic_cast<::game::FailureWindow*>(Get(Window::FailureWindow));
 }
@@ -95,6 +100,8 @@ std::vector<HOWindowTemplate> HOWindowsCreator::DefaultTemplates() {
     list[static_cast<size_t>(Window::AdEnergyWindow)] = &AdEnergyWindow::BuildTemplate;
     list[static_cast<size_t>(Window::NoAdWindow)] = &NoAdWindow::BuildTemplate;
     list[static_cast<size_t>(Window::AdEnergyForAdWindow)] = &AdEnergyForAdWindow::BuildTemplate;
+    list[static_cast<size_t>(Window::ChallengeSummaryWindow)] =
+        &ChallengeSummaryWindow::BuildTemplate;
     return list;
 }
 

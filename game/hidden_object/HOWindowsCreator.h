@@ -16,6 +16,7 @@ class Transform;
 namespace game {
 
 class BaseWindow;
+class ChallengeSummaryWindow;
 class FailureWindow;
 class NewDialogWindow;
 class PauseWindow;
@@ -60,9 +61,9 @@ public:
     ::game::PauseWindow* PauseWindow() const;
     ::game::SummaryWindow* SummaryWindow() const;
     ::game::FailureWindow* FailureWindow() const;
+    ::game::ChallengeSummaryWindow* ChallengeSummaryWindow() const;
 
-    // The templates of the windows this scene has; the challenge summary comes
-    // with the challenges.
+    // The templates of the windows this scene has.
     static std::vector<HOWindowTemplate> DefaultTemplates();
 
 protected:

@@ -354,7 +354,8 @@ engine::GameObject* HoHudTemplate::BuildMultiplierBadge(engine::Transform* hud) 
     RectTransform* rt = RectTransform::Create("ComboMultiplier", hud);
     rt->SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
     rt->SetSizeDelta({120.0f, 120.0f});
-    rt->SetAnchoredPosition({420.0f, -130.0f});
+    // Below the energy counter, clear of its icon.
+    rt->SetAnchoredPosition({420.0f, -185.0f});
     Box("Badge", rt, {0.0f, 0.0f}, {120.0f, 120.0f}, "button_blue", {0.3f, 0.5f, 0.85f, 1.0f});
     Label("Label", rt, {0.0f, 0.0f}, {110.0f, 100.0f}, 48, engine::Color::White());
     rt->gameObject()->SetActive(false);

@@ -20,6 +20,7 @@
 #include "game/hidden_object/SpriteMaterial.h"
 #include "game/hidden_object/TweenPath.h"
 #include "game/tutorial/NewTutorialManager.h"
+#include "game/tutorial/steps/TutorialStep2Controller.h"
 
 namespace game {
 
@@ -273,8 +274,11 @@ void HoItem::FinishTake() {
     NewTutorialManager* tutorial = GameManager::NewTutorialManager.Get();
     if (tutorial != nullptr && tutorial->IsTutorialCompleted("step1") &&
         !tutorial->IsTutorialCompleted("step2")) {
-        // TutorialStep2Controller.StartStep2 takes the tutorial on once its steps are built.
-        GameManager::LogEmptySlot("TutorialStep2Controller", "StartStep2");
+        if (TutorialStep2Controller* step = tutorial->Step2.Get()) {
+            step->StartStep2();
+        } else {
+            GameManager::LogEmptySlot("TutorialStep2Controller", "StartStep2");
+        }
     }
 }
 

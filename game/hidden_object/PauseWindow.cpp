@@ -6,8 +6,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Slider.h"
-#include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
 #include "game/content/AssetManager.h"
 #include "game/core/GameManager.h"
@@ -56,24 +54,7 @@ void PauseWindow::Show() {
 }
 
 void PauseWindow::Create() {
-    AudioManager* audio = GameManager::AudioManager.Get();
-    const float sfx = audio != nullptr ? audio->GetVolume(AudioManager::SfxVolume) : 0.0f;
-    const float music = audio != nullptr ? audio->GetVolume(AudioManager::MusicVolume) : 0.0f;
-    if (engine::Slider* slider = soundFXSlider.Get()) {
-        slider->SetRange(0.0f, 1.0f);
-        slider->SetValueWithoutNotify(sfx);
-    }
-    if (engine::Slider* slider = musicSlider.Get()) {
-        slider->SetRange(0.0f, 1.0f);
-        slider->SetValueWithoutNotify(music);
-    }
-    // Once each, as a change would: the looks follow the values.
-    SetSliderLook(sfx, fxFillImage.Get(), fxHandleImage.Get(), soundFXText.Get());
-    SetSliderLook(music, musicFillImage.Get(), musicHandleImage.Get(), musicText.Get());
-    if (audio != nullptr) {
-        audio->SetVolume(AudioManager::SfxVolume, sfx);
-        audio->SetVolume(AudioManager::MusicVolume, music);
-    }
+    FillVolumeSliders();
 }
 
 void PauseWindow::Hide() {
@@ -139,53 +120,16 @@ void PauseWindow::Quit() {
 }
 
 void PauseWindow::OnEnable() {
-    if (engine::Slider* slider = soundFXSlider.Get()) {
-        fxChanged_ =
-            slider->onValueChanged.Subscribe([this](float v) { OnSoundFXVolumeChange(v); });
-        fxReleased_ = slider->onPointerUp.Subscribe([this] { OnSliderFinishPlaySound(); });
-    }
-    if (engine::Slider* slider = musicSlider.Get()) {
-        musicChanged_ =
-            slider->onValueChanged.Subscribe([this](float v) { OnMusicVolumeChange(v); });
-    }
+    ListenToVolumeSliders();
 }
 
 void PauseWindow::OnDisable() {
-    fxChanged_.Reset();
-    fxReleased_.Reset();
-    musicChanged_.Reset();
+    StopListeningToVolumeSliders();
 }
 
-void PauseWindow::SetSliderLook(float value, engine::Image* fill, engine::Image* handle,
-                                engine::Text* caption) const {
-    const bool active = value > 0.0f;
-    if (fill != nullptr) {
-        fill->SetSprite(active ? activeFillSprite : inactiveFillSprite);
-    }
-    if (handle != nullptr) {
-        handle->SetSprite(active ? activeHandleSprite : inactiveHandleSprite);
-    }
-    if (caption != nullptr) {
-        caption->SetColor(active ? activeColor : inactiveColor);
-    }
-}
-
-void PauseWindow::OnSoundFXVolumeChange(float value) {
-    SetSliderLook(value, fxFillImage.Get(), fxHandleImage.Get(), soundFXText.Get());
-    if (AudioManager* audio = GameManager::AudioManager.Get()) {
-        audio->SetVolume(AudioManager::SfxVolume, value);
-    }
-}
-
-void PauseWindow::OnMusicVolumeChange(float value) {
-    SetSliderLook(value, musicFillImage.Get(), musicHandleImage.Get(), musicText.Get());
-    if (AudioManager* audio = GameManager::AudioManager.Get()) {
-        audio->SetVolume(AudioManager::MusicVolume, value);
-    }
-    if (value > 0.0f) {
-        if (HOSceneLogic* logic = GameManager::HOSceneLogic.Get()) {
-            logic->StartHOMusic();
-        }
+void PauseWindow::OnMusicTurnedUp() {
+    if (HOSceneLogic* logic = GameManager::HOSceneLogic.Get()) {
+        logic->StartHOMusic();
     }
 }
 
@@ -212,41 +156,6 @@ void PauseWindow::DebugHelper() {
 
 namespace {
 
-struct SliderParts {
-    engine::Slider* slider = nullptr;
-    engine::Image* fill = nullptr;
-    engine::Image* handle = nullptr;
-    engine::Text* caption = nullptr;
-};
-
-SliderParts MakeSlider(engine::Transform* panel, const char* name, std::string_view lockitId,
-                       float y) {
-    SliderParts parts;
-    parts.caption = WindowLook::Label(panel, std::string(name) + "Caption", {-300.0f, y},
-                                      {300.0f, 60.0f}, 44, lockitId);
-    parts.caption->SetBold(true);
-    engine::Image* track =
-        WindowLook::Box(panel, name, {120.0f, y}, {480.0f, 36.0f}, engine::Color::White());
-    if (engine::SpritePtr s = UiSprite("progress_bar")) {
-        track->SetSprite(std::move(s));
-        track->SetType(engine::Image::Type::Sliced);
-    }
-    parts.slider = track->gameObject()->AddComponent<engine::Slider>();
-    engine::RectTransform* fill = engine::RectTransform::Create("Fill", track->transform());
-    fill->SetSizeDelta({0.0f, 0.0f});
-    parts.fill = fill->gameObject()->AddComponent<engine::Image>();
-    parts.fill->SetType(engine::Image::Type::Sliced);
-    parts.fill->raycastTarget = false;
-    engine::RectTransform* handle = engine::RectTransform::Create("Handle", track->transform());
-    handle->SetSizeDelta({56.0f, 64.0f});
-    parts.handle = handle->gameObject()->AddComponent<engine::Image>();
-    parts.handle->SetType(engine::Image::Type::Sliced);
-    parts.handle->raycastTarget = false;
-    parts.slider->fillRect = engine::Ref<engine::RectTransform>(fill);
-    parts.slider->handleRect = engine::Ref<engine::RectTransform>(handle);
-    return parts;
-}
-
 template <typename Method>
 void Bind(engine::Button* button, const engine::Ref<PauseWindow>& self, Method method) {
     button->SetListener([self, method] {
@@ -269,16 +178,17 @@ engine::GameObject* PauseWindow::BuildTemplate(engine::Transform* parent) {
     window->activeHandleSprite = UiSprite("button_green");
     window->inactiveHandleSprite = UiSprite("grey_button");
 
-    SliderParts fx = MakeSlider(parts.panel, "SoundFXSlider", "sound", 140.0f);
-    SliderParts music = MakeSlider(parts.panel, "MusicSlider", "music", 30.0f);
-    window->soundFXSlider = engine::Ref<engine::Slider>(fx.slider);
-    window->fxFillImage = engine::Ref<engine::Image>(fx.fill);
-    window->fxHandleImage = engine::Ref<engine::Image>(fx.handle);
-    window->soundFXText = engine::Ref<engine::Text>(fx.caption);
-    window->musicSlider = engine::Ref<engine::Slider>(music.slider);
-    window->musicFillImage = engine::Ref<engine::Image>(music.fill);
-    window->musicHandleImage = engine::Ref<engine::Image>(music.handle);
-    window->musicText = engine::Ref<engine::Text>(music.caption);
+    VolumeSliders::Look look;
+    look.captionX = -300.0f;
+    look.captionFont = 44;
+    look.captionBold = true;
+    look.trackX = 120.0f;
+    look.trackSize = {480.0f, 36.0f};
+    look.trackColor = engine::Color::White();
+    look.trackSprite = "progress_bar";
+    look.sliced = true;
+    look.handleSize = {56.0f, 64.0f};
+    window->BuildVolumeSliders(parts.panel, look, 140.0f, 30.0f);
 
     Bind(WindowLook::PrimaryButton(parts.panel, "ResumeButton", "resume", {-200.0f, -180.0f}), self,
          &PauseWindow::Resume);

@@ -5,6 +5,7 @@
 #include "engine/core/Signal.h"
 #include "engine/render/Sprite.h"
 #include "game/ui/BaseWindow.h"
+#include "game/ui/VolumeSliders.h"
 
 #include <cstdint>
 
@@ -20,24 +21,10 @@ namespace game {
 
 // The hidden-object scene's pause: the play stands still (time scale 0)
 // while the player sets the volumes, resumes, or quits to the map.
-class PauseWindow final : public BaseWindow {
+class PauseWindow final : public BaseWindow, public VolumeSliders {
 public:
     static constexpr int32_t DEBUG_HELPER_PRESSES = 5;
 
-    engine::SpritePtr activeFillSprite;
-    engine::SpritePtr inactiveFillSprite;
-    engine::SpritePtr activeHandleSprite;
-    engine::SpritePtr inactiveHandleSprite;
-    engine::Color activeColor{0.25f, 0.16f, 0.10f, 1.0f};
-    engine::Color inactiveColor{0.55f, 0.55f, 0.55f, 1.0f};
-    engine::Ref<engine::Slider> soundFXSlider;
-    engine::Ref<engine::Image> fxFillImage;
-    engine::Ref<engine::Image> fxHandleImage;
-    engine::Ref<engine::Text> soundFXText;
-    engine::Ref<engine::Slider> musicSlider;
-    engine::Ref<engine::Image> musicFillImage;
-    engine::Ref<engine::Image> musicHandleImage;
-    engine::Ref<engine::Text> musicText;
     int32_t debugHelperCounter = 0;
 
     void Show() override;
@@ -46,9 +33,7 @@ public:
     void Create();
     void Resume();
     void Quit();
-    void OnSoundFXVolumeChange(float value);
-    void OnMusicVolumeChange(float value);
-    void OnSliderFinishPlaySound();
+    void OnSliderFinishPlaySound() override;
     void StartTime();
     void StopTime();
     void DebugHelper();
@@ -59,13 +44,7 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
-    void SetSliderLook(float value, engine::Image* fill, engine::Image* handle,
-                       engine::Text* caption) const;
-
-    engine::Subscription fxChanged_;
-    engine::Subscription fxReleased_;
-    engine::Subscription musicChanged_;
+    void OnMusicTurnedUp() override;
 };
 
 }  // namespace game

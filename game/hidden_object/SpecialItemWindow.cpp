@@ -165,6 +165,7 @@ engine::GameObject* SpecialItemWindow::BuildTemplate(engine::Transform* parent) 
     engine::Button* ok =
         WindowLook::PrimaryButton(parts.panel, "SpecialItemOkButton", "ok", {0.0f, -220.0f});
     ok->SetListener(close);
+    TutorialStep3Controller::BuildTemplate(parts.root->transform());
     return parts.root;
 }
 

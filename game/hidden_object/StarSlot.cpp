@@ -29,7 +29,8 @@ engine::SpritePtr Sprite(ResourceLoader::LoaderType table, const char* name) {
 
 void StarSlot::Awake() {
     if (!myCanvasGroup) {
-        myCanvasGroup = engine::Ref<engine::CanvasGroup>(gameObject()->GetComponent<engine::CanvasGroup>());
+        myCanvasGroup =
+            engine::Ref<engine::CanvasGroup>(gameObject()->GetComponent<engine::CanvasGroup>());
     }
     if (engine::GameObject* glow = glowEffect.Get()) {
         glow->SetActive(false);
@@ -203,10 +204,10 @@ StarSlot* StarSlot::BuildTemplate(engine::Transform* parent, const char* name, f
     fill->SetFillAmount(0.0f);
 
     engine::Image* plate = WindowLook::Box(root, "UnderTextImage", {0.0f, -size * 0.62f},
-                                           {size * 0.8f, 50.0f}, WindowLook::TITLE_BAR_COLOR);
+                                           {size, 50.0f}, WindowLook::TITLE_BAR_COLOR);
     plate->raycastTarget = false;
-    engine::Text* percent =
-        WindowLook::Label(plate->transform(), "PercentFillText", {0.0f, 0.0f}, {size * 0.8f, 48.0f}, 34);
+    engine::Text* percent = WindowLook::Label(plate->transform(), "PercentFillText", {0.0f, 0.0f},
+                                              {size - 8.0f, 48.0f}, 34);
     percent->SetColor(engine::Color::White());
     percent->SetBold(true);
 

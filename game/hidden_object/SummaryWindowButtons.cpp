@@ -4,7 +4,6 @@
 
 #include "game/hidden_object/SummaryWindow.h"
 
-#include "engine/anim/Tweens.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -14,7 +13,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/audio/AudioManager.h"
 #include "game/content/AssetManager.h"
 #include "game/content/ContentManager.h"
 #include "game/core/GameManager.h"
@@ -22,6 +20,7 @@
 #include "game/hidden_object/HOSceneExit.h"
 #include "game/hidden_object/HOSceneLogic.h"
 #include "game/hidden_object/HOUIController.h"
+#include "game/hidden_object/SceneEndButtons.h"
 #include "game/leaderboard/LeaderboardManager.h"
 #include "game/leaderboard/LeaderboardSlots.h"
 #include "game/save/PlayerManager.h"
@@ -37,11 +36,7 @@ namespace game {
 
 namespace {
 
-constexpr float kIconFlight = 0.3375f;
-constexpr float kIconStagger = 0.0375f;
 constexpr float kIconScale = 0.3f;
-constexpr float kLoadDelay = 1.0f;
-constexpr float kExtraEnergyDelay = 0.5f;
 
 int32_t Energy() {
     const PlayerManager* player = GameManager::PlayerManager.Get();
@@ -175,15 +170,10 @@ void SummaryWindow::OnTimeEnd(const std::string& id) {
 }
 
 void SummaryWindow::PlayAgain() {
-    HOSceneExit::PlaySound("button_click");
-    if (GameManager::DisableBackButton) {
+    if (!SceneEndButtons::PayReplay(energyRequiredResource.value)) {
         return;
     }
-    if (!HOSceneExit::PayForReplay(energyRequiredResource.value)) {
-        return;
-    }
-    GameManager::SceneVersion = HOSceneExit::ReplaySceneVersion();
-    GameManager::DisableBackButton = true;
+    SceneEndButtons::StartReplay(HOSceneExit::ReplaySceneVersion());
     LostEnergyAnimation();
 }
 
@@ -205,58 +195,29 @@ void SummaryWindow::LostEnergyAnimation() {
     if (source != nullptr && source->sprite()) {
         size = source->sprite()->bounds() * kIconScale;
     }
-    int32_t last = -1;
-    for (size_t i = 0; i < energyIcons.size(); ++i) {
-        if (energyIcons[i]) {
-            last = static_cast<int32_t>(i);
-        }
-    }
-    if (last < 0) {
-        OnEnergyIconMoveComplete(-1);
-        return;
-    }
-    for (size_t i = 0; i < energyIcons.size(); ++i) {
-        engine::Image* icon = energyIcons[i].Get();
-        if (icon == nullptr) {
-            continue;
-        }
-        icon->gameObject()->SetActive(true);
-        icon->rectTransform()->SetSizeDelta(size);
-        const engine::Vec3 s{from.x + engine::Random::Global().Range(-100.0f, 100.0f), from.y,
-                             from.z};
-        icon->transform()->SetPosition(s);
-        const engine::BezierPath path(s, s + engine::Vec3{300.0f, -400.0f, 0.0f},
-                                      s + engine::Vec3{150.0f, -200.0f, 0.0f}, target);
-        const auto index = static_cast<int32_t>(i);
-        engine::Ref<engine::Image> ref(icon);
-        engine::Tweens::Path(icon->transform(), path, kIconFlight)
-            .SetDelay(kIconStagger * static_cast<float>(i + 1))
-            .OnComplete([this, ref, index, last] {
-                if (engine::Image* im = ref.Get()) {
-                    im->gameObject()->SetActive(false);
-                }
-                if (index == last) {
-                    OnEnergyIconMoveComplete(index);
-                }
-            });
-    }
+    SceneEndButtons::FlyEnergyIcons(
+        energyIcons,
+        [from, size](engine::Image& icon) {
+            icon.rectTransform()->SetSizeDelta(size);
+            const engine::Vec3 s{from.x + engine::Random::Global().Range(-100.0f, 100.0f), from.y,
+                                 from.z};
+            icon.transform()->SetPosition(s);
+            return s;
+        },
+        target, [this](int32_t last) { OnEnergyIconMoveComplete(last); });
 }
 
 void SummaryWindow::OnEnergyIconMoveComplete(int32_t) {
     // No skip may swallow it: it belongs to the button, not the sequence.
-    engine::Tweens::DelayedCall(this, kLoadDelay, [this] { LoadScene(); });
+    SceneEndButtons::ReloadSceneLater(this);
 }
 
 void SummaryWindow::LoadScene() {
-    // Nothing is downloaded or dropped: the atlas, layouts and countdowns stay.
     HOSceneExit::LoadSceneAgain();
 }
 
 void SummaryWindow::WatchAd() {
-    HOSceneExit::PlaySound("button_click");
-    if (HOUIController* ui = Ui("ShowAdEnergyWindow")) {
-        ui->ShowAdEnergyWindow();
-    }
+    SceneEndButtons::OfferAdEnergy();
 }
 
 void SummaryWindow::BackToMap() {
@@ -264,13 +225,7 @@ void SummaryWindow::BackToMap() {
     if (GameManager::DisableBackButton) {
         return;
     }
-    HOSceneExit::PlaySound("button_close");
-    HOSceneExit::DisableInput();
-    if (AudioManager* audio = GameManager::AudioManager.Get()) {
-        audio->ResetTimes();
-    }
-    GameManager::DisableBackButton = true;
-    HOSceneExit::DropLocationAndLoadMap();
+    SceneEndButtons::LeaveToMap();
 }
 
 void SummaryWindow::GotoChanging() {
@@ -432,11 +387,7 @@ void SummaryWindow::ShowExtraEnergyWindowIfNeeded() {
     if (!energy->CanUseExtraEnergy()) {
         return;
     }
-    engine::Tweens::DelayedCall(this, kExtraEnergyDelay, [] {
-        if (HOUIController* ui = Ui("ShowAdEnergyForAdWindow")) {
-            ui->ShowAdEnergyForAdWindow();
-        }
-    });
+    SceneEndButtons::OfferExtraEnergyLater(this, SceneEndButtons::ExtraEnergyDelay, nullptr);
 }
 
 }  // namespace game

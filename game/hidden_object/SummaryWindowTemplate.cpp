@@ -66,7 +66,8 @@ std::shared_ptr<engine::AnimationClip> StarsClip() {
     auto clip = std::make_shared<engine::AnimationClip>("Stars");
     for (int j = 0; j < kStarCount; ++j) {
         const float start = 0.08f * static_cast<float>(j);
-        engine::AnimationCurve fade = engine::AnimationCurve::Linear(start, 0.0f, start + 0.3f, 1.0f);
+        engine::AnimationCurve fade =
+            engine::AnimationCurve::Linear(start, 0.0f, start + 0.3f, 1.0f);
         clip->AddCurve("Panel/StarSlots/StarSlot" + std::to_string(j), "canvasAlpha", fade);
     }
     clip->AddEvent(Event(0.7f, "OnStep1AnimationCompleted"));
@@ -77,7 +78,8 @@ std::shared_ptr<engine::AnimationClip> StarsClip() {
 // One pass per score component: its title and value, then its count into the total.
 std::shared_ptr<engine::AnimationClip> ScoreClip() {
     auto clip = std::make_shared<engine::AnimationClip>("ScoreBackground");
-    clip->AddCurve("Panel/ScorePanel", "canvasAlpha", engine::AnimationCurve::Linear(0.0f, 0.4f, 0.2f, 1.0f));
+    clip->AddCurve("Panel/ScorePanel", "canvasAlpha",
+                   engine::AnimationCurve::Linear(0.0f, 0.4f, 0.2f, 1.0f));
     constexpr float kPass = 0.8f;
     for (int k = 0; k < 4; ++k) {
         const float t = 0.2f + kPass * static_cast<float>(k);
@@ -98,7 +100,8 @@ std::shared_ptr<engine::AnimationClip> RewardBackgroundClip() {
     return clip;
 }
 
-std::shared_ptr<engine::AnimationClip> EventClip(const char* name, float length, const char* event) {
+std::shared_ptr<engine::AnimationClip> EventClip(const char* name, float length,
+                                                 const char* event) {
     auto clip = std::make_shared<engine::AnimationClip>(name);
     if (event != nullptr) {
         clip->AddEvent(Event(length, event));
@@ -133,7 +136,8 @@ engine::GameObject* SummaryWindow::BuildTemplate(engine::Transform* parent) {
     // The energy panel and the combo badge at the top corners.
     engine::Image* panelIcon = nullptr;
     HOEnergyPanel* energy = HOEnergyPanel::BuildTemplate(panel, &panelIcon);
-    static_cast<engine::RectTransform*>(energy->transform())->SetAnchoredPosition({-600.0f, 300.0f});
+    static_cast<engine::RectTransform*>(energy->transform())
+        ->SetAnchoredPosition({-600.0f, 300.0f});
     window->energyPanel = engine::Ref<HOEnergyPanel>(energy);
     window->energyIcon = engine::Ref<engine::Image>(panelIcon);
     engine::Image* badge = WindowLook::Box(panel, "ComboMultiplier", {610.0f, 300.0f},
@@ -144,8 +148,8 @@ engine::GameObject* SummaryWindow::BuildTemplate(engine::Transform* parent) {
         badge->SetColor(engine::Color::White());
     }
     badge->raycastTarget = false;
-    engine::Text* badgeText = Caption(badge->transform(), "ComboMultiplierText", {0.0f, 0.0f},
-                                      {150.0f, 90.0f}, 54);
+    engine::Text* badgeText =
+        Caption(badge->transform(), "ComboMultiplierText", {0.0f, 0.0f}, {150.0f, 90.0f}, 54);
     badgeText->SetColor(engine::Color::White());
     badgeText->SetBold(true);
     window->comboMultiplier = engine::Ref<engine::GameObject>(badge->gameObject());
@@ -161,7 +165,8 @@ engine::GameObject* SummaryWindow::BuildTemplate(engine::Transform* parent) {
         for (int j = 0; j < kStarCount; ++j) {
             const std::string name = "StarSlot" + std::to_string(j);
             StarSlot* star = StarSlot::BuildTemplate(row, name.c_str(), kStarSize);
-            static_cast<engine::RectTransform*>(star->transform())->SetAnchoredPosition({-360.0f + 180.0f * static_cast<float>(j), 0.0f});
+            static_cast<engine::RectTransform*>(star->transform())
+                ->SetAnchoredPosition({-360.0f + 180.0f * static_cast<float>(j), 0.0f});
             (animated ? window->starSlots : window->starSlotsAfterSkip)
                 .emplace_back(engine::Ref<StarSlot>(star));
             if (!animated) {
@@ -171,8 +176,9 @@ engine::GameObject* SummaryWindow::BuildTemplate(engine::Transform* parent) {
     }
 
     // The rewards.
-    engine::Image* rewardsBg = WindowLook::Box(panel, "RewardsBackground", {0.0f, kRewardsY + 20.0f},
-                                               {1060.0f, 300.0f}, {0.80f, 0.70f, 0.52f, 0.55f});
+    engine::Image* rewardsBg =
+        WindowLook::Box(panel, "RewardsBackground", {0.0f, kRewardsY + 20.0f}, {1060.0f, 300.0f},
+                        {0.80f, 0.70f, 0.52f, 0.55f});
     // Its own colour is the sprite's: the end state tints it white.
     if (engine::SpritePtr s = UiSprite("slot")) {
         rewardsBg->SetSprite(std::move(s));
@@ -181,7 +187,8 @@ engine::GameObject* SummaryWindow::BuildTemplate(engine::Transform* parent) {
     }
     rewardsBg->raycastTarget = false;
     rewardsBg->gameObject()->AddComponent<engine::CanvasGroup>();
-    window->rewardsBgImageRectTransform = engine::Ref<engine::RectTransform>(rewardsBg->rectTransform());
+    window->rewardsBgImageRectTransform =
+        engine::Ref<engine::RectTransform>(rewardsBg->rectTransform());
     engine::Text* rewardsHeading = Caption(rewardsBg->transform(), "RewardsText", {0.0f, 118.0f},
                                            {900.0f, 60.0f}, 42, "rewards");
     rewardsHeading->SetBold(true);
@@ -194,7 +201,8 @@ engine::GameObject* SummaryWindow::BuildTemplate(engine::Transform* parent) {
         for (int i = 0; i < kRewardSlots; ++i) {
             SummaryRewardSlot* slot =
                 SummaryRewardSlot::BuildTemplate(row, "RewardSlot" + std::to_string(i));
-            static_cast<engine::RectTransform*>(slot->transform())->SetAnchoredPosition({-400.0f + 200.0f * static_cast<float>(i), 0.0f});
+            static_cast<engine::RectTransform*>(slot->transform())
+                ->SetAnchoredPosition({-400.0f + 200.0f * static_cast<float>(i), 0.0f});
             (animated ? window->rewardSlots : window->rewardSlotsAfterSkip)
                 .emplace_back(engine::Ref<SummaryRewardSlot>(slot));
             if (!animated) {
@@ -218,8 +226,8 @@ engine::GameObject* SummaryWindow::BuildTemplate(engine::Transform* parent) {
                                            {-250.0f, -25.0f}, {240.0f, 50.0f}, 38);
     engine::Text* scoreCaption =
         Caption(score->transform(), "ScoreCaption", {120.0f, 38.0f}, {400.0f, 46.0f}, 34, "score");
-    engine::Text* total = Caption(score->transform(), "ScoreText", {120.0f, -22.0f},
-                                  {420.0f, 84.0f}, 60);
+    engine::Text* total =
+        Caption(score->transform(), "ScoreText", {120.0f, -22.0f}, {420.0f, 84.0f}, 60);
     for (engine::Text* t : {componentName, componentValue, scoreCaption, total}) {
         t->SetColor(engine::Color::White());
     }
@@ -234,7 +242,8 @@ engine::GameObject* SummaryWindow::BuildTemplate(engine::Transform* parent) {
     firstPlace->SetSizeDelta(kBoardRow);
     firstPlace->SetAnchoredPosition({kBoardX, kFirstPlaceY});
     window->firstPlaceContentTransform = engine::Ref<engine::Transform>(firstPlace);
-    LeaderboardPlayerSlot* firstPlayer = LeaderboardPlayerSlot::BuildTemplate(firstPlace, kBoardRow);
+    LeaderboardPlayerSlot* firstPlayer =
+        LeaderboardPlayerSlot::BuildTemplate(firstPlace, kBoardRow);
     LeaderboardNonPlayerSlot* firstOther =
         LeaderboardNonPlayerSlot::BuildTemplate(firstPlace, kBoardRow);
     for (engine::GameObject* slot : {firstPlayer->gameObject(), firstOther->gameObject()}) {
@@ -250,11 +259,11 @@ engine::GameObject* SummaryWindow::BuildTemplate(engine::Transform* parent) {
         social->SetType(engine::Image::Type::Sliced);
         social->SetColor(engine::Color::White());
     }
-    engine::Text* socialText =
-        Caption(social->transform(), "SocialOfferText", {0.0f, 40.0f}, {200.0f, 150.0f}, 34, "connect");
+    engine::Text* socialText = Caption(social->transform(), "SocialOfferText", {0.0f, 40.0f},
+                                       {200.0f, 150.0f}, 34, "connect");
     socialText->SetColor(engine::Color::White());
-    engine::Text* socialReward =
-        Caption(social->transform(), "FacebookRewardEnergyText", {0.0f, -80.0f}, {200.0f, 60.0f}, 40);
+    engine::Text* socialReward = Caption(social->transform(), "FacebookRewardEnergyText",
+                                         {0.0f, -80.0f}, {200.0f, 60.0f}, 40);
     socialReward->SetColor(engine::Color::White());
     bind(social->gameObject()->AddComponent<engine::Button>(), &SummaryWindow::LoginToFacebook);
     window->buttonPanel = engine::Ref<engine::GameObject>(social->gameObject());
@@ -264,24 +273,31 @@ engine::GameObject* SummaryWindow::BuildTemplate(engine::Transform* parent) {
     // list, back to the map (plain, or with the count of what waits there).
     engine::Button* play =
         WindowLook::PrimaryButton(panel, "PlayAgainButton", "play_again", {-380.0f, kButtonsY});
-    play->gameObject()->FindChild("Label")->GetComponent<engine::RectTransform>()->SetAnchoredPosition(
-        {-40.0f, 0.0f});
-    engine::RectTransform* playIconRt = engine::RectTransform::Create("EnergyIcon", play->transform());
+    // The caption left of the price, both inside the button's face; a long
+    // caption takes two lines.
+    engine::GameObject* playLabel = play->gameObject()->FindChild("Label");
+    auto* playLabelRt = playLabel->GetComponent<engine::RectTransform>();
+    playLabelRt->SetAnchoredPosition({-51.0f, 0.0f});
+    playLabelRt->SetSizeDelta({226.0f, 110.0f});
+    playLabel->GetComponent<engine::Text>()->SetFontSize(36);
+    engine::RectTransform* playIconRt =
+        engine::RectTransform::Create("EnergyIcon", play->transform());
     playIconRt->SetSizeDelta({56.0f, 56.0f});
-    playIconRt->SetAnchoredPosition({110.0f, 0.0f});
+    playIconRt->SetAnchoredPosition({90.0f, 0.0f});
     auto* playIcon = playIconRt->gameObject()->AddComponent<engine::Image>();
     playIcon->SetSprite(UiSprite("icon_bolt"));
     playIcon->preserveAspect = true;
     playIcon->raycastTarget = false;
     engine::Text* playCost =
-        Caption(play->transform(), "PlayAgainEnergyText", {148.0f, 0.0f}, {60.0f, 60.0f}, 38);
+        Caption(play->transform(), "PlayAgainEnergyText", {144.0f, 0.0f}, {50.0f, 60.0f}, 34);
     playCost->SetColor(engine::Color::White());
     playCost->SetBold(true);
     bind(play, &SummaryWindow::PlayAgain);
     window->startGameButton = engine::Ref<engine::Button>(play);
     window->playAgainEnergyText = engine::Ref<engine::Text>(playCost);
 
-    engine::Button* ad = WindowLook::SecondaryButton(panel, "WatchAdButton", {}, {-650.0f, kButtonsY});
+    engine::Button* ad =
+        WindowLook::SecondaryButton(panel, "WatchAdButton", {}, {-650.0f, kButtonsY});
     static_cast<engine::RectTransform*>(ad->transform())->SetSizeDelta({180.0f, 110.0f});
     engine::RectTransform* adIconRt = engine::RectTransform::Create("AdIcon", ad->transform());
     adIconRt->SetSizeDelta({60.0f, 60.0f});
@@ -308,7 +324,8 @@ engine::GameObject* SummaryWindow::BuildTemplate(engine::Transform* parent) {
     engine::Button* notify = WindowLook::PrimaryButton(panel, "BackToMapNotificationButton",
                                                        "back_to_map", {380.0f, kButtonsY});
     bind(notify, &SummaryWindow::BackToMap);
-    window->notificationBackToMapButtonObject = engine::Ref<engine::GameObject>(notify->gameObject());
+    window->notificationBackToMapButtonObject =
+        engine::Ref<engine::GameObject>(notify->gameObject());
     engine::Image* bubble = WindowLook::Box(notify->transform(), "CounterBubble", {160.0f, 48.0f},
                                             {64.0f, 64.0f}, {0.85f, 0.2f, 0.15f, 1.0f});
     if (engine::SpritePtr s = UiSprite("button_red")) {
@@ -344,11 +361,13 @@ engine::GameObject* SummaryWindow::BuildTemplate(engine::Transform* parent) {
     window->tapToSkipText = engine::Ref<engine::Text>(tap);
 
     // The two popups over everything else.
-    window->specialItemPopup = engine::Ref<SpecialItemPopup>(SpecialItemPopup::BuildTemplate(panel));
+    window->specialItemPopup =
+        engine::Ref<SpecialItemPopup>(SpecialItemPopup::BuildTemplate(panel));
     window->newRecordPopup = engine::Ref<NewRecordPopup>(NewRecordPopup::BuildTemplate(panel));
 
     // A replay's energy flies from the panel's icon to the play button.
-    engine::RectTransform* icons = engine::RectTransform::Create("EnergyIcons", parts.root->transform());
+    engine::RectTransform* icons =
+        engine::RectTransform::Create("EnergyIcons", parts.root->transform());
     icons->StretchToParent();
     for (int i = 0; i < kEnergyIcons; ++i) {
         engine::RectTransform* iconRt =
@@ -364,14 +383,14 @@ engine::GameObject* SummaryWindow::BuildTemplate(engine::Transform* parent) {
     window->energyIconsContainer = engine::Ref<engine::GameObject>(icons->gameObject());
     icons->gameObject()->SetActive(false);
 
-    // The tutorial's steps hosted here wait inactive.
-    for (engine::Component* step :
-         {static_cast<engine::Component*>(
-              engine::RectTransform::Create("TutorialStep4", panel)->gameObject()->AddComponent<TutorialStep4Controller>()),
-          static_cast<engine::Component*>(
-              engine::RectTransform::Create("TutorialStep9", panel)->gameObject()->AddComponent<TutorialStep9Controller>())}) {
-        step->gameObject()->SetActive(false);
-    }
+    // The tutorial's steps hosted here wait inactive, over the whole window.
+    engine::GameObject* stars = panel->gameObject()->FindChild("StarSlots");
+    TutorialStep4Controller::BuildTemplate(parts.root->transform(), stars);
+    engine::RectTransform::Create("TutorialStep9", parts.root->transform())
+        ->gameObject()
+        ->AddComponent<TutorialStep9Controller>()
+        ->gameObject()
+        ->SetActive(false);
 
     auto* animator = parts.root->AddComponent<engine::Animator>();
     animator->AddState("SummaryWindowIdle", EventClip("SummaryWindowIdle", 0.1f, nullptr));

@@ -35,8 +35,9 @@ void IntroScene::Build() {
     engine::RectTransform* videoRt = LoaderWidgets::FullScreen(canvas, "IntroVideo");
     auto* surface = videoRt->gameObject()->AddComponent<engine::VideoSurface>();
 
+    // Below the title the video shows in its lower part (down to 378 under the middle).
     engine::Text* subtitles =
-        LoaderWidgets::Label(canvas, "LanguageText", {0.0f, -420.0f}, {1600.0f, 120.0f}, 40, "");
+        LoaderWidgets::Label(canvas, "LanguageText", {0.0f, -472.0f}, {1600.0f, 100.0f}, 40, "");
     engine::Button* skip = LoaderWidgets::TextButton(canvas, "SkipButton", "Skip", {800.0f, 440.0f},
                                                      {220.0f, 90.0f}, {0.2f, 0.2f, 0.2f, 0.8f});
 

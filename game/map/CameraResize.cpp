@@ -22,6 +22,11 @@ float CameraResize::SizeFor(int screenWidth, int screenHeight) {
 }
 
 void CameraResize::Awake() {
+    Apply();
+    screenSize_ = engine::Screen::sizeChanged().Subscribe([this](int, int) { Apply(); });
+}
+
+void CameraResize::Apply() {
     if (engine::Camera* camera = gameObject()->GetComponent<engine::Camera>()) {
         camera->SetOrthographicSize(SizeFor(engine::Screen::width(), engine::Screen::height()));
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Signal.h"
 
 namespace game {
 
@@ -15,6 +16,11 @@ public:
 
 protected:
     void Awake() override;
+
+private:
+    void Apply();
+
+    engine::Subscription screenSize_;  // sized again when the window is
 };
 
 }  // namespace game

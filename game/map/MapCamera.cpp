@@ -75,6 +75,10 @@ void MapCamera::Awake() {
 
 void MapCamera::Start() {
     Resize();
+    screenSize_ = engine::Screen::sizeChanged().Subscribe([this](int, int) {
+        Resize();
+        ClampCameraPosition();
+    });
 }
 
 void MapCamera::Resize() {

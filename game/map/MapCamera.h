@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Signal.h"
 
 #include <functional>
 
@@ -87,6 +88,7 @@ private:
     engine::Ref<engine::CameraPan> flyingObjectSmoothMove;
     engine::Ref<engine::Transform> flyingObjectCameraTransform;
     bool resized_ = false;
+    engine::Subscription screenSize_;  // a resized window sizes the cameras again
 };
 
 }  // namespace game

@@ -32,6 +32,7 @@
 #include "game/monetizr/MonetizrDatabase.h"
 #include "game/monetizr/MonetizrManager.h"
 #include "game/progression/collections/CollectionManager.h"
+#include "game/rewards/events/EffectsManager.h"
 #include "game/safe/SafeController.h"
 #include "game/save/PlayerManager.h"
 #include "game/services/SimpleGameServerManager.h"
@@ -293,8 +294,15 @@ void MapController::StartUp() {
     // GameManager.CanCreateNotifications is set here once local notifications are built.
     GameManager::LogEmptySlot("GameNotificationManager", "CanCreateNotifications");
     GameEvents();
-    // EffectsManager.GetActiveEffects() for the boost icon, then the special promotion icon.
-    GameManager::LogEmptySlot("EffectsManager", "GetActiveEffects");
+    // The first running effect's icon, then the special promotion icon.
+    if (const EffectsManager* effects = GameManager::EffectsManager.Get()) {
+        const std::vector<Effect> running = effects->GetActiveEffects();
+        if (!running.empty() && ui != nullptr) {
+            ui->ShowGameEffectIcon(running.front());
+        }
+    } else {
+        GameManager::LogEmptySlot("EffectsManager", "GetActiveEffects");
+    }
     if (ui != nullptr) {
         ui->ShowSpecialPromotionIcon();
     }
@@ -369,9 +377,7 @@ void MapController::PendingRequests(bool libraryLockedDue) {
     if (GameManager::OpenChallengeWindow != kNoChallenge) {
         Invoke(ChallengeWindowDelay, [] {
             if (UIController* u = GameManager::UIController.Get()) {
-                // ChallengeWindow.ChallengeType takes GameManager.OpenChallengeWindow
-                // before the push once the challenge window is built.
-                u->Push(WindowType::ChallengeWindow);
+                u->ShowChallengeWindow(GameManager::OpenChallengeWindow);
             }
             GameManager::OpenChallengeWindow = kNoChallenge;
         });
@@ -562,8 +568,7 @@ void MapController::StartTutorial() {
         GameManager::LogEmptySlot("NewTutorialManager", "InitOnMap");
         return;
     }
-    // NewTutorialManager.InitOnMap() registers the map's step controllers here once
-    // the map's tutorial steps are built.
+    tutorial->InitOnMap();
     if (!tutorial->IsTutorialCompleted("step1")) {
         if (UIController* ui = GameManager::UIController.Get()) {
             ui->ShowSkipTutorialWindow();

@@ -12,8 +12,10 @@
 #include "game/map/MapArt.h"
 #include "game/map/SectorActionsPanel.h"
 #include "game/offers/GameSpecialOfferIcon.h"
+#include "game/progression/challenges/ui/ChallengeIconViewer.h"
 #include "game/promotions/GameSpecialPromotionIcon.h"
 #include "game/promotions/SpecialCurrencyWheelOfFortuneIcon.h"
+#include "game/rewards/events/GameEffectIcon.h"
 #include "game/safe/SafePanel.h"
 #include "game/shop/ShopItem.h"
 #include "game/shop/ui/InternalShopPanel.h"
@@ -132,6 +134,8 @@ MapHud::Parts MapHud::Build(engine::Transform* canvas) {
     // One place above the safe: the promotion, or the wheel while none runs.
     parts.specialPromotionIcon = GameSpecialPromotionIcon::Build(parts.leftPanel);
     parts.wheelOfFortuneIcon = SpecialCurrencyWheelOfFortuneIcon::Build(parts.leftPanel);
+    // The second left column: timed icons, each with its countdown under it.
+    parts.gameEffectIcon = GameEffectIcon::Build(parts.leftPanel);
 
     // The shop's buttons; it slides with the others.
     parts.rightPanel = Panel(canvas, "RightPanel", {1.0f, 0.0f}, {-28.0f, 28.0f}, {170.0f, 170.0f});
@@ -187,6 +191,9 @@ MapHud::Parts MapHud::Build(engine::Transform* canvas) {
                                              {1.0f, 1.0f}, {-6.0f, -6.0f}, {46.0f, 46.0f});
     parts.internalShopNotification->raycastTarget = false;
     parts.internalShopNotification->gameObject()->SetActive(false);
+
+    // The second right column, 175 left of the shop's: the main challenge at 280.
+    ChallengeIconViewer::Build(parts.rightPanel, -175.0f, 280.0f);
 
     parts.sectorActionsPanel = BuildSectorActionsPanel(canvas, parts);
     return parts;

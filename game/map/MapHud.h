@@ -10,6 +10,7 @@ class Transform;
 
 namespace game {
 
+class GameEffectIcon;
 class SafePanel;
 class GameSpecialPromotionIcon;
 class SectorActionsPanel;
@@ -39,6 +40,7 @@ public:
         SafePanel* safePanel = nullptr;
         GameSpecialPromotionIcon* specialPromotionIcon = nullptr;
         SpecialCurrencyWheelOfFortuneIcon* wheelOfFortuneIcon = nullptr;
+        GameEffectIcon* gameEffectIcon = nullptr;
     };
 
     static Parts Build(engine::Transform* canvas);

@@ -1,4 +1,5 @@
 #include "game/map/MapScene.h"
+#include "game/map/SectorWindowParts.h"
 
 #include "engine/ui/EventSystem.h"
 #include "game/content/ResourceLoader.h"
@@ -20,12 +21,20 @@
 #include "game/map/tooltips/TooltipTemplates.h"
 #include "game/promotions/GameSpecialPromotionIcon.h"
 #include "game/promotions/SpecialCurrencyWheelOfFortuneIcon.h"
+#include "game/rewards/events/GameEffectIcon.h"
 #include "game/safe/SafePanel.h"
 #include "game/shop/ui/ShopWindowsCreator.h"
 #include "game/tools/CutsceneDubug.h"
 #include "game/tools/DebugController.h"
 #include "game/tools/DebugLoad.h"
 #include "game/tools/DebugLogger.h"
+#include "game/tutorial/steps/TutorialStep10Controller.h"
+#include "game/tutorial/steps/TutorialStep17Controller.h"
+#include "game/tutorial/steps/TutorialStep19Controller.h"
+#include "game/tutorial/steps/TutorialStep1Controller.h"
+#include "game/tutorial/steps/TutorialStep21Controller.h"
+#include "game/tutorial/steps/TutorialStep5Controller.h"
+#include "game/tutorial/steps/TutorialStep7Controller.h"
 #include "game/tutorial/windows/CompleteTutorialWindow.h"
 
 #include "engine/core/Engine.h"
@@ -113,6 +122,26 @@ void SectorSprites() {
     }
 }
 
+// A step of the map that waits, inactive, for its behaviour.
+template <typename T>
+void StepHolder(engine::Transform* canvas, const char* name) {
+    engine::GameObject* go = engine::RectTransform::Create(name, canvas)->gameObject();
+    go->AddComponent<T>();
+    go->SetActive(false);
+}
+
+// The map scene's step controllers, inactive; step 1 stands over the play button.
+void BuildTutorialSteps(engine::Transform* canvas, const MapHud::Parts& hud) {
+    TutorialStep1Controller::BuildTemplate(
+        canvas, hud.bottomPanel->gameObject()->FindChild("SuperPlayButton"));
+    StepHolder<TutorialStep5Controller>(canvas, "TutorialStep5");
+    StepHolder<TutorialStep7Controller>(canvas, "TutorialStep7");
+    StepHolder<TutorialStep10Controller>(canvas, "TutorialStep10");
+    StepHolder<TutorialStep17Controller>(canvas, "TutorialStep17");
+    StepHolder<TutorialStep19Controller>(canvas, "TutorialStep19");
+    StepHolder<TutorialStep21Controller>(canvas, "TutorialStep21");
+}
+
 }  // namespace
 
 void MapScene::Build() {
@@ -168,11 +197,26 @@ void MapScene::Build() {
     engine::RectTransform* topCanvas = CanvasObject("TopCanvas", 20);
     TopPanelController* top = TopPanelTemplate::Build(topCanvas);
 
+    // Shown under the bar while a reward's bundle loads over an open window.
+    engine::Image* topLoading = SectorWindowParts::Picture(
+        "TopLoadingPanel", topCanvas, {0.0f, 0.0f}, {360.0f, 70.0f},
+        ResourceLoader::LoaderType::UI_ELEMENTS, "button_blue", {0.3f, 0.2f, 0.5f, 0.9f}, true);
+    topLoading->rectTransform()->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+    topLoading->rectTransform()->SetAnchoredPosition({0.0f, -190.0f});
+    engine::Text* topLoadingText =
+        SectorWindowParts::Label("Text", topLoading->transform(), {0.0f, 0.0f}, {330.0f, 60.0f}, 32,
+                                 SectorWindowParts::WHITE, "loading");
+    topLoading->gameObject()->SetActive(false);
+
     // Resource icons fly over the windows towards the bar's counters.
     engine::RectTransform* drops = engine::RectTransform::Create("Drops", topCanvas);
     drops->StretchToParent();
     drops->gameObject()->AddComponent<DropController>();
-    engine::GameObject* completeTutorial = CompleteTutorialWindow::BuildTemplate(uiCanvas);
+    // The map's tutorial steps wait inactive over everything, top bar
+    // included; the confirmation to skip the rest lies above them.
+    engine::RectTransform* tutorialCanvas = CanvasObject("TutorialCanvas", 25);
+    BuildTutorialSteps(tutorialCanvas, hud);
+    engine::GameObject* completeTutorial = CompleteTutorialWindow::BuildTemplate(tutorialCanvas);
     if (DebugController::IsEnabled()) {
         BuildDebugTools(topCanvas);
     }
@@ -192,6 +236,8 @@ void MapScene::Build() {
     ui->countText = engine::Ref<engine::Text>(hud.collectionsCount);
     ui->topPanelController = engine::Ref<TopPanelController>(top);
     ui->mobileBlurBlend = engine::Ref<MobileBlurBlend>(blur);
+    ui->_topLoadingPanel = engine::Ref<engine::GameObject>(topLoading->gameObject());
+    ui->_topLoadingProgressText = engine::Ref<engine::Text>(topLoadingText);
     ui->completeTutorialWindow = engine::Ref<CompleteTutorialWindow>(
         completeTutorial ? completeTutorial->GetComponent<CompleteTutorialWindow>() : nullptr);
     ui->mapCanvas = engine::Ref<engine::GameObject>(mapCanvas->gameObject());
@@ -201,6 +247,7 @@ void MapScene::Build() {
     ui->specialPromotionIcon = engine::Ref<GameSpecialPromotionIcon>(hud.specialPromotionIcon);
     ui->specialCurrencyWheelOfFortuneIcon =
         engine::Ref<SpecialCurrencyWheelOfFortuneIcon>(hud.wheelOfFortuneIcon);
+    ui->gameEffectIcon = engine::Ref<GameEffectIcon>(hud.gameEffectIcon);
     ui->uiCanvas =
         engine::Ref<engine::Canvas>(uiCanvas->gameObject()->GetComponent<engine::Canvas>());
     ui->topCanvas =

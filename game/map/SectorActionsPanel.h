@@ -35,7 +35,8 @@ public:
     static constexpr float OffsetNoGraphicText = -5.0f;
     static constexpr float PanelDrop = 330.0f;
     static constexpr float BottomDrop = 250.0f;
-    static constexpr float SideShift = 310.0f;
+    // Far enough for the second columns of round buttons beside the side panels.
+    static constexpr float SideShift = 520.0f;
 
     // What the panel shows for a sector; UpdateView gathers it.
     struct ViewState {

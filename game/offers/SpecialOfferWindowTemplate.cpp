@@ -13,6 +13,7 @@
 #include "game/offers/SpecialOfferRewardSlot.h"
 #include "game/offers/SpecialOfferWindow.h"
 #include "game/offers/SpecialOfferWindowContent.h"
+#include "game/shop/ui/ShopWindowFrame.h"
 #include "game/ui/WindowLook.h"
 
 #include <array>
@@ -44,15 +45,14 @@ constexpr std::array<CharacterPicture, 5> kCharacters = {{{"Lucy", "lucy_smile"}
                                                           {"Vodud", "vodud_smile"}}};
 
 SpecialOfferRewardSlot* RewardSlot(engine::Transform* row, int index) {
-    engine::Image* back = P::Picture("RewardSlot" + std::to_string(index), row, {0.0f, 0.0f},
-                                     kSlot, Type::UI_ELEMENTS, "slot", {0.85f, 0.78f, 0.66f, 1.0f},
-                                     true);
+    engine::Image* back = P::Picture("RewardSlot" + std::to_string(index), row, {0.0f, 0.0f}, kSlot,
+                                     Type::UI_ELEMENTS, "slot", {0.85f, 0.78f, 0.66f, 1.0f}, true);
     auto* slot = back->gameObject()->AddComponent<SpecialOfferRewardSlot>();
     engine::Image* picture = P::Picture("RewardImage", back->transform(), {0.0f, 30.0f},
                                         {160.0f, 160.0f}, Type::WHEEL_OF_FORTUNE, "");
     picture->preserveAspect = true;
-    engine::Text* amount = P::Label("Amount", back->transform(), {0.0f, -88.0f}, {190.0f, 56.0f},
-                                    44, P::TEXT_COLOR);
+    engine::Text* amount =
+        P::Label("Amount", back->transform(), {0.0f, -88.0f}, {190.0f, 56.0f}, 44, P::TEXT_COLOR);
     amount->SetBold(true);
     slot->_rewardImage = engine::Ref<engine::Image>(picture);
     slot->_amountText = engine::Ref<engine::Text>(amount);
@@ -91,67 +91,40 @@ void Arrow(SpecialOfferWindow& window, engine::Transform* root, bool left) {
     arrow->gameObject()->SetActive(false);
 }
 
-ClaimRewardVideoBookPopup* BookPopup(engine::Transform* root) {
-    engine::Image* shade = P::Picture("ClaimRewardVideoBookPopup", root, {0.0f, 0.0f},
-                                      {0.0f, 0.0f}, Type::UI_ELEMENTS, "", {0.0f, 0.0f, 0.0f, 0.45f});
-    shade->rectTransform()->StretchToParent();
-    shade->raycastTarget = true;
-    auto* popup = shade->gameObject()->AddComponent<ClaimRewardVideoBookPopup>();
-    engine::Image* panel = P::Picture("Panel", shade->transform(), {0.0f, kPanelY},
-                                      {620.0f, 560.0f}, Type::UI_ELEMENTS, "window_frame",
-                                      WindowLook::PANEL_COLOR, true);
-    P::Label("Title", panel->transform(), {0.0f, 220.0f}, {560.0f, 70.0f}, 46, P::TEXT_COLOR,
-             "special_offer_get_book")
-        ->SetBold(true);
-    engine::Image* book = P::Picture("Book", panel->transform(), {0.0f, 20.0f}, {280.0f, 280.0f},
-                                     Type::OTHER, ClaimRewardVideoBookPopup::NORMAL_BOOK);
-    book->preserveAspect = true;
-    popup->_bookImage = engine::Ref<engine::Image>(book);
-    engine::Button* ok = P::CaptionButton("ClaimButton", panel->transform(), {0.0f, -200.0f},
-                                          {300.0f, 100.0f}, "button_green", "ok");
-    engine::Ref<ClaimRewardVideoBookPopup> self(popup);
-    ok->SetListener([self] {
-        if (ClaimRewardVideoBookPopup* p = self.Get()) {
-            p->OnClaimClick();
-        }
-    });
-    shade->gameObject()->SetActive(false);
-    return popup;
-}
-
 }  // namespace
 
 SpecialOfferWindowContent* SpecialOfferWindow::BuildPage(engine::RectTransform* strip) {
     engine::AwakeBatch batch;
-    engine::RectTransform* page = P::Rect("SpecialOfferPage", strip, {0.0f, 0.0f}, {1920.0f, 1080.0f});
+    engine::RectTransform* page =
+        P::Rect("SpecialOfferPage", strip, {0.0f, 0.0f}, {1920.0f, 1080.0f});
     auto* content = page->gameObject()->AddComponent<SpecialOfferWindowContent>();
     engine::Image* panel = P::Picture("Panel", page, {0.0f, kPanelY}, kPanel, Type::UI_ELEMENTS,
                                       "window_frame", WindowLook::PANEL_COLOR, true);
     panel->raycastTarget = true;
     engine::Transform* body = panel->transform();
 
-    engine::Image* ribbon = P::Picture("TitleBar", body, {0.0f, kPanel.y / 2.0f - 60.0f},
-                                       {kPanel.x - 80.0f, 96.0f}, Type::UI_ELEMENTS, "button_red",
-                                       kTitleBar, true);
+    engine::Image* ribbon =
+        P::Picture("TitleBar", body, {0.0f, kPanel.y / 2.0f - 60.0f}, {kPanel.x - 80.0f, 96.0f},
+                   Type::UI_ELEMENTS, "button_red", kTitleBar, true);
     engine::Text* title = P::Label("Title", ribbon->transform(), {0.0f, 0.0f},
                                    {kPanel.x - 120.0f, 90.0f}, 54, P::WHITE);
     title->SetBold(true);
     content->_titleText = engine::Ref<engine::Text>(title);
 
     // The character stands on the left, clear of the rewards.
-    engine::RectTransform* characters = P::Rect("Characters", body, {-480.0f, -50.0f},
-                                                {380.0f, 560.0f});
+    engine::RectTransform* characters =
+        P::Rect("Characters", body, {-480.0f, -50.0f}, {380.0f, 560.0f});
     for (const CharacterPicture& c : kCharacters) {
-        engine::Image* picture = P::Picture(c.name, characters, {0.0f, 0.0f}, {360.0f, 540.0f},
-                                            Type::DIALOG, c.sprite);
+        engine::Image* picture =
+            P::Picture(c.name, characters, {0.0f, 0.0f}, {360.0f, 540.0f}, Type::DIALOG, c.sprite);
         picture->preserveAspect = true;
         picture->gameObject()->SetActive(false);
         content->_characters.emplace_back(picture->gameObject());
     }
 
-    engine::RectTransform* row = P::Rect("Rewards", body, {200.0f, 70.0f},
-                                         {kSlot.x * kRewardSlots + 30.0f * (kRewardSlots - 1),
-                                          kSlot.y});
+    engine::RectTransform* row =
+        P::Rect("Rewards", body, {200.0f, 70.0f},
+                {kSlot.x * kRewardSlots + 30.0f * (kRewardSlots - 1), kSlot.y});
     auto* layout = row->gameObject()->AddComponent<engine::HorizontalLayoutGroup>();
     layout->spacing = 30.0f;
     layout->childAlignment = engine::TextAnchor::MiddleCenter;
@@ -180,9 +153,9 @@ SpecialOfferWindowContent* SpecialOfferWindow::BuildPage(engine::RectTransform* 
             c->Buy();
         }
     });
-    engine::Image* inactive = P::Picture("BuyInactive", body, {200.0f, -250.0f}, {440.0f, 120.0f},
-                                         Type::UI_ELEMENTS, "button_blue",
-                                         {0.55f, 0.55f, 0.55f, 1.0f}, true);
+    engine::Image* inactive =
+        P::Picture("BuyInactive", body, {200.0f, -250.0f}, {440.0f, 120.0f}, Type::UI_ELEMENTS,
+                   "button_blue", {0.55f, 0.55f, 0.55f, 1.0f}, true);
     inactive->SetGrayscale(1.0f);
     inactive->raycastTarget = true;
     inactive->gameObject()->SetActive(false);
@@ -200,7 +173,8 @@ engine::GameObject* SpecialOfferWindow::BuildTemplate(engine::Transform* parent)
     window->_contentRectTransform = engine::Ref<engine::RectTransform>(strip);
     Arrow(*window, root, true);
     Arrow(*window, root, false);
-    window->_claimRewardVideoBookPopup = engine::Ref<ClaimRewardVideoBookPopup>(BookPopup(root));
+    window->_claimRewardVideoBookPopup = engine::Ref<ClaimRewardVideoBookPopup>(
+        ShopWindowFrame::ClaimBookPopup(root, kPanelY, ClaimRewardVideoBookPopup::NORMAL_BOOK));
     return root->gameObject();
 }
 

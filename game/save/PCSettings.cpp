@@ -2,6 +2,8 @@
 
 #include "engine/io/IoSystem.h"
 #include "engine/io/Prefs.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/Renderer.h"
 #include "game/save/SaveJson.h"
 
 namespace game {
@@ -29,6 +31,13 @@ void PCSettings::Init(engine::Prefs& prefs) {
     _pcSettingsData.Fullscreen = IsFullscreen();
     SaveTo(prefs);
     _inited = true;
+    Apply();
+}
+
+void PCSettings::Apply() {
+    if (engine::Renderer* renderer = engine::Renderer::Current()) {
+        renderer->backend().SetFullscreen(_pcSettingsData.Fullscreen);
+    }
 }
 
 void PCSettings::SaveTo(engine::Prefs& prefs) {
@@ -49,6 +58,7 @@ bool PCSettings::IsFullscreen() {
 void PCSettings::SetFullscreen(bool value) {
     _pcSettingsData.Fullscreen = value;
     Save();
+    Apply();
 }
 
 }  // namespace game

@@ -22,7 +22,12 @@ public:
     static bool IsInited() { return _inited; }
     static void Save();
     static bool IsFullscreen();
+    // Stores the choice and switches the window to it.
     static void SetFullscreen(bool value);
+    // F11 and Alt+Return: the other choice.
+    static void ToggleFullscreen() { SetFullscreen(!IsFullscreen()); }
+    // Puts the window in the stored choice (a run without one ignores it).
+    static void Apply();
 
 private:
     static void SaveTo(engine::Prefs& prefs);

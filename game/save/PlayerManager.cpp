@@ -1145,10 +1145,23 @@ void PlayerManager::LoadSaveData() {
             prefs->DeleteKey(NewTutorialManager::TutorialKey);
             prefs->Save();
         }
-        // An unfinished tutorial starts over on a fresh game; only a save that was
-        // read goes, never one that could not be.
+        // An unfinished tutorial starts over on a fresh game. The save it leaves
+        // is kept aside whole, never deleted: purchases may be in it.
         if (loaded && IsSaveExist()) {
-            engine::FileUtil::Remove(saveDataFilePath);
+            std::filesystem::path aside =
+                SaveFile::MoveAside(saveDataFilePath, Common::Clock(), "restart");
+            if (aside.empty()) {
+                engine::Log::Error(
+                    "save file {} of an unfinished tutorial could not be put aside; it is "
+                    "kept as it is and this run starts a new game that is not saved",
+                    saveDataFilePath.string());
+                damagedInPlace = true;
+            } else {
+                engine::Log::Info(
+                    "the tutorial was not finished: a new game starts; the old "
+                    "save is kept as {}",
+                    aside.string());
+            }
         }
         loaded.reset();
     }

@@ -162,15 +162,15 @@ engine::IoResult SaveFile::Write(const std::filesystem::path& path,
 }
 
 std::filesystem::path SaveFile::MoveAside(const std::filesystem::path& path,
-                                          const engine::WallClock& clock) {
+                                          const engine::WallClock& clock, std::string_view reason) {
     engine::CivilTime t = clock.LocalNow();
     std::string stamp = fmt::format("{:04}{:02}{:02}-{:02}{:02}{:02}", t.year, t.month, t.day,
                                     t.hour, t.minute, t.second);
     std::filesystem::path target = path;
-    target += ".corrupt-" + stamp;
+    target += fmt::format(".{}-{}", reason, stamp);
     for (int n = 1; engine::FileUtil::Exists(target); ++n) {
         target = path;
-        target += fmt::format(".corrupt-{}-{}", stamp, n);
+        target += fmt::format(".{}-{}-{}", reason, stamp, n);
     }
     if (!engine::AtomicFile::Replace(path, target)) {
         // Renamed, only the folder sync failed: the file is aside all the same.

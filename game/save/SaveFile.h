@@ -60,8 +60,10 @@ public:
 
     // Renames a damaged file to "<name>.corrupt-YYYYMMDD-HHMMSS" (local time) so
     // nothing writes over it; returns the new path, empty when the rename failed.
+    // `reason` replaces "corrupt" for a file put aside whole (a restarted game).
     static std::filesystem::path MoveAside(const std::filesystem::path& path,
-                                           const engine::WallClock& clock);
+                                           const engine::WallClock& clock,
+                                           std::string_view reason = "corrupt");
 };
 
 }  // namespace game

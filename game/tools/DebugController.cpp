@@ -79,10 +79,10 @@ engine::GameObject* DebugController::BuildTemplate(engine::Transform* parent) {
         auto* slot = row->gameObject()->AddComponent<DebugResourceSlot>();
         slot->type = type;
         engine::Text* caption =
-            WindowLook::Label(row, "Name", {-300.0f, 0.0f}, {240.0f, 50.0f}, 28);
+            WindowLook::Label(row, "Name", {-290.0f, 0.0f}, {270.0f, 50.0f}, 24);
         caption->SetText(name);
         caption->SetColor(engine::Color::White());
-        engine::Text* count = WindowLook::Label(row, "Count", {-90.0f, 0.0f}, {160.0f, 50.0f}, 28);
+        engine::Text* count = WindowLook::Label(row, "Count", {-75.0f, 0.0f}, {140.0f, 50.0f}, 28);
         count->SetColor(engine::Color::White());
         slot->currentCountText = engine::Ref<engine::Text>(count);
         engine::Image* box = WindowLook::Box(row, "NewCount", {130.0f, 0.0f}, {240.0f, 46.0f},

@@ -6,6 +6,7 @@
 #include "engine/io/JsonUtil.h"
 #include "engine/io/Prefs.h"
 #include "game/core/GameManager.h"
+#include "game/map/tooltips/TooltipController.h"
 #include "game/save/PlayerManager.h"
 #include "game/services/OrvoManager.h"
 #include "game/tutorial/TutorialStepController.h"
@@ -171,9 +172,10 @@ void NewTutorialManager::AddCompletedStep(const std::string& id) {
 
 void NewTutorialManager::SkipTutorial() {
     InTutorialMode = false;
-    // Map steps hide the tooltip layer while they run; it comes back with
-    // TooltipController.ForceVisibility(true) once the map's tooltips exist.
-    GameManager::LogEmptySlot("TooltipController", "ForceVisibility");
+    // Map steps hide the tooltip layer while they run.
+    if (TooltipController* tooltips = GameManager::TooltipController.Get()) {
+        tooltips->ForceVisibility(true);
+    }
     for (TutorialStepController* c : RegisteredSteps()) {
         c->FinishAfterSkip();
         if (c->gameObject() != nullptr) {

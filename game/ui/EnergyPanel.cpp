@@ -134,9 +134,7 @@ void EnergyPanel::Draw(int32_t energy, bool fake) {
             bar->SetFillAmount(1.0f);
         }
     } else {
-        if (value != nullptr) {
-            value->SetText(fmt::format("{}", energy));
-        }
+        TopBarElements::SetFittedText(value, fmt::format("{}", energy), VALUE_FONT_SIZE);
         if (bar != nullptr) {
             bar->SetColor(engine::Color::White());
             bar->SetFillAmount(Fill(energy));
@@ -189,9 +187,8 @@ void EnergyPanel::OnTimeTick(const std::string& id, int32_t seconds) {
             t->SetText(FormatMinutesSeconds(seconds));
         }
     } else if (id == INFINITY_ENERGY_TIMER) {
-        if (engine::Text* t = energyValueText.Get()) {
-            t->SetText(Helper::FormatTime(seconds));
-        }
+        TopBarElements::SetFittedText(energyValueText.Get(), Helper::FormatTime(seconds),
+                                      VALUE_FONT_SIZE);
     }
 }
 

@@ -22,6 +22,8 @@ namespace game {
 // the button that opens the energy shop.
 class EnergyPanel final : public engine::Component {
 public:
+    // The value's size in the bar's template; a countdown may draw it smaller.
+    static constexpr int VALUE_FONT_SIZE = 30;
     static constexpr const char* ENERGY_REFILL_TIMER = "EnergyRefill";
     static constexpr const char* INFINITY_ENERGY_TIMER = "InfinityEnergyId";
     static constexpr const char* MAX_ENERGY_LIMIT_CHANGED = "MAX_ENERGY_LIMIT_CHANGED";

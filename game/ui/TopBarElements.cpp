@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ui/EnergyPanel.h"
 #include "game/ui/MainCurrencyPanel.h"
@@ -28,6 +29,19 @@ bool Has(engine::GameObject* element) {
 }
 
 }  // namespace
+
+void TopBarElements::SetFittedText(engine::Text* label, std::string text, int fontSize) {
+    if (label == nullptr) {
+        return;
+    }
+    label->SetText(std::move(text));
+    label->SetFontSize(fontSize);
+    const engine::RectTransform* rt = label->rectTransform();
+    const float width = label->preferredWidth();
+    if (rt != nullptr && width > rt->size().x && width > 0.0f) {
+        label->SetFontSize(static_cast<int>(static_cast<float>(fontSize) * rt->size().x / width));
+    }
+}
 
 int32_t TopBarElements::ParseLeadingInt(std::string_view text) {
     int32_t v = 0;
@@ -74,7 +88,7 @@ void TopBarElements::AttachCounter(Config::Resources resource, engine::GameObjec
             if (!Has<PrestigePanel>(element)) {
                 auto* panel = element->AddComponent<PrestigePanel>();
                 panel->prestigeValueText = Label(element, "Value");
-                panel->prestigeLevelText = Label(element, "Level");
+                panel->prestigeLevelText = Label(element, "PrestigeIcon/Level");
                 if (engine::GameObject* bar = element->FindChild("Bar")) {
                     panel->prestigeProgressImage =
                         engine::Ref<engine::Image>(bar->GetComponent<engine::Image>());

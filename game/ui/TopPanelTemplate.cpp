@@ -9,6 +9,7 @@
 #include "game/content/ContentManager.h"
 #include "game/core/GameManager.h"
 #include "game/localization/LockitBehaviour.h"
+#include "game/progression/challenges/ui/ChallengeTimerPanel.h"
 #include "game/ui/TopBarElements.h"
 #include "game/ui/TopPanelController.h"
 
@@ -97,15 +98,16 @@ void AddFillBar(engine::GameObject* element, float left, float right) {
     fill->raycastTarget = false;
 }
 
-void AddPrestigeParts(engine::GameObject* element, float iconLeft, float iconSize) {
-    // The level sits on a badge at the icon's lower right.
+void AddPrestigeParts(engine::GameObject* element, engine::Transform* icon, float iconSize) {
+    // The level sits on a badge at the icon's lower right, part of the icon
+    // the player taps.
     const float badge = 46.0f;
-    const float left = iconLeft + iconSize - badge;
-    engine::RectTransform* back = engine::RectTransform::Create("LevelBadge", element->transform());
+    const float left = iconSize - badge;
+    engine::RectTransform* back = engine::RectTransform::Create("LevelBadge", icon);
     Span(back, left, left + badge, -iconSize * 0.5f + badge * 0.5f, badge);
     SlicedBackground(back->gameObject(), "button_blue", {0.29f, 0.54f, 0.82f, 1.0f});
     back->gameObject()->GetComponent<engine::Image>()->raycastTarget = false;
-    engine::Text* level = Label(element->transform(), "Level", 30);
+    engine::Text* level = Label(icon, "Level", 30);
     Span(level->rectTransform(), left, left + badge, -iconSize * 0.5f + badge * 0.5f, badge);
     level->SetText("1");
 
@@ -183,7 +185,7 @@ TopPanelController* TopPanelTemplate::Build(engine::Transform* topCanvas) {
                             def.resource == Config::Resources::PRESTIGE ||
                             def.resource == Config::Resources::ENERGY_REWARD_VIDEO;
         const float valueLeft = iconSize - 10.0f;
-        const float valueRight = ELEMENT_WIDTH - (def.shopButton ? 62.0f : 14.0f);
+        const float valueRight = ELEMENT_WIDTH - (def.shopButton ? 68.0f : 14.0f);
         engine::Text* value = Label(rt, "Value", hasBar ? 30 : 38);
         Span(value->rectTransform(), valueLeft, valueRight, hasBar ? 10.0f : 0.0f, 52.0f);
         value->SetText("0");
@@ -191,7 +193,7 @@ TopPanelController* TopPanelTemplate::Build(engine::Transform* topCanvas) {
             AddFillBar(element, valueLeft, valueRight);
         }
         if (def.resource == Config::Resources::PRESTIGE) {
-            AddPrestigeParts(element, -18.0f, iconSize);
+            AddPrestigeParts(element, icon, iconSize);
         }
         if (def.shopButton) {
             engine::Button* add = IconButton(rt, "AddButton", "top_panel_plus", {-8.0f, 0.0f},
@@ -201,6 +203,14 @@ TopPanelController* TopPanelTemplate::Build(engine::Transform* topCanvas) {
         top->elements.push_back({def.resource, target});
         x += ELEMENT_WIDTH + ELEMENT_GAP;
     }
+
+    // The challenge window's countdown takes the place of the last counter, which
+    // no window shows with it.
+    ChallengeTimerPanel* challenge =
+        ChallengeTimerPanel::Build(bar, MARGIN + 18.0f + 5.0f * (ELEMENT_WIDTH + ELEMENT_GAP));
+    challenge->gameObject()->SetActive(false);
+    top->elements.push_back({Config::Resources::SPECIAL_ITEM,
+                             engine::Ref<engine::GameObject>(challenge->gameObject())});
 
     engine::Button* settings = IconButton(bar, "SettingsButton", "icon_settings", {-MARGIN, 0.0f},
                                           BUTTON_SIZE, kFallbackPanel);

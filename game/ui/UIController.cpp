@@ -1,5 +1,8 @@
 #include "game/ui/UIController.h"
 
+#include "game/progression/challenges/ui/ChallengeEntranceWindow.h"
+#include "game/progression/challenges/ui/ChallengeWindow.h"
+
 #include "game/tutorial/windows/CompleteTutorialWindow.h"
 
 #include "engine/core/GameObject.h"
@@ -27,6 +30,8 @@
 #include "game/progression/collections/CollectionsWindow.h"
 #include "game/promotions/GameSpecialPromotionIcon.h"
 #include "game/promotions/SpecialCurrencyWheelOfFortuneIcon.h"
+#include "game/rewards/events/GameEffectIcon.h"
+#include "game/rewards/events/GameEventPromoCodeWindow.h"
 #include "game/safe/SafeController.h"
 #include "game/save/PlayerManager.h"
 #include "game/services/AnalyticsReporter.h"
@@ -423,6 +428,25 @@ void UIController::ShowSpecialPromotionIcon() {
     }
 }
 
+void UIController::ShowGameEffectIcon(const Effect& effect) {
+    GameEffectIcon* icon = gameEffectIcon.Get();
+    if (icon == nullptr) {
+        engine::Log::Debug("ui: the map scene has no GameEffectIcon to show");
+        return;
+    }
+    icon->Create(effect);
+    icon->Show();
+}
+
+void UIController::ShowGameEventPromoCodeWindow(const std::string& promoCode,
+                                                const std::string& effectId) {
+    if (auto* window =
+            dynamic_cast<GameEventPromoCodeWindow*>(Window(WindowType::GameEventPromoCodeWindow))) {
+        window->Create(promoCode, effectId);
+    }
+    Push(WindowType::GameEventPromoCodeWindow);
+}
+
 void UIController::ShowSellFlyingObjectWindow(const std::string& flyingObjectId) {
     ShopWindowsCreator* creator = shopWindowsCreator.Get();
     auto* window = dynamic_cast<SellFlyingObjectWindow*>(creator ? creator->SellFlyingObjectWindow()
@@ -640,6 +664,21 @@ void UIController::ShowSafeWindow() {
         GameManager::LogEmptySlot("PlayerManager.SafeController", "CurrentSafeId");
     }
     Push(WindowType::SafeWindow);
+}
+
+void UIController::ShowChallengeWindow(int32_t challengeType) {
+    ChallengeWindow::ChallengeType = static_cast<ChallengeManager::ChallengeType>(challengeType);
+    Push(WindowType::ChallengeWindow);
+}
+
+void UIController::ShowChallengeEntranceWindow(int32_t challengeType) {
+    Push(WindowType::ChallengeEntranceWindow);
+    auto* window =
+        dynamic_cast<ChallengeEntranceWindow*>(Window(WindowType::ChallengeEntranceWindow));
+    WindowManager* windows = GameManager::WindowManager.Get();
+    if (window != nullptr && windows != nullptr && windows->IsLastWindow(window)) {
+        window->Create(static_cast<ChallengeManager::ChallengeType>(challengeType));
+    }
 }
 
 void UIController::SetSafeIconVisibility(bool visible) {

@@ -22,6 +22,8 @@ class Text;
 namespace game {
 
 class BaseWindow;
+class Effect;
+class GameEffectIcon;
 class GameSpecialPromotionIcon;
 class MapIntro;
 class MapSector;
@@ -77,6 +79,8 @@ public:
     // The promotion button and the wheel shortcut in its place.
     engine::Ref<GameSpecialPromotionIcon> specialPromotionIcon;
     engine::Ref<SpecialCurrencyWheelOfFortuneIcon> specialCurrencyWheelOfFortuneIcon;
+    // The running effects' countdown in the second left column.
+    engine::Ref<GameEffectIcon> gameEffectIcon;
     // Downloads a story location's videos and bundle; made with the facade
     // when the scene builder gives none.
     engine::Ref<Cutscene::CutsceneLoader> cutsceneLoader;
@@ -119,6 +123,10 @@ public:
     void ShowSkipTutorialWindow() { Push(WindowType::SkipTutorialWindow); }
     // Reports whether the current safe is full, then pushes the safe's window.
     void ShowSafeWindow();
+    // The challenge window of a slot (MAIN 0, EVENT 1): the slot is set first.
+    void ShowChallengeWindow(int32_t challengeType);
+    // Pushed, then filled for the slot.
+    void ShowChallengeEntranceWindow(int32_t challengeType);
     // Not a stacked window: the save-error panel over the map, with its own rule
     // against showing again within a minute.
     void ShowSaveGameErrorPanel();
@@ -166,6 +174,10 @@ public:
     // Refreshes the promotion icon, then the wheel shortcut.
     void ShowSpecialPromotionIcon();
     void ShowSellFlyingObjectWindow(const std::string& flyingObjectId);
+    // The effect icon made for the effect, shown while an effect has time left.
+    void ShowGameEffectIcon(const Effect& effect);
+    // The code of a game-event screen and the effect it starts.
+    void ShowGameEventPromoCodeWindow(const std::string& promoCode, const std::string& effectId);
     // The branded-goods shop, at row 0 or scrolled to a row; both mark the
     // items the stars reach as seen first. The popup announces one item.
     void ShowMonetizrShopWindow();

@@ -15,8 +15,11 @@
 #include "game/map/upgrade/SpeedUpUpgradeWindow.h"
 #include "game/monetizr/MonetizrPopupWindow.h"
 #include "game/offers/SpecialOfferWindow.h"
+#include "game/progression/challenges/ui/ChallengeEntranceWindow.h"
+#include "game/progression/challenges/ui/ChallengeWindow.h"
 #include "game/progression/collections/CollectionsWindow.h"
 #include "game/rating/RatingWindow.h"
+#include "game/rewards/events/GameEventPromoCodeWindow.h"
 #include "game/safe/SafeWindow.h"
 #include "game/services/NoAdWindow.h"
 #include "game/services/NotificationWindow.h"
@@ -152,6 +155,10 @@ BaseWindow* TakeWindow(WindowType type, engine::GameObject* go) {
             return go->GetComponent<MonetizrPopupWindow>();
         case WindowType::CollectionWindow:
             return go->GetComponent<CollectionsWindow>();
+        case WindowType::ChallengeWindow:
+            return go->GetComponent<ChallengeWindow>();
+        case WindowType::ChallengeEntranceWindow:
+            return go->GetComponent<ChallengeEntranceWindow>();
         default:
             return go->GetComponent<BaseWindow>();
     }
@@ -209,9 +216,14 @@ std::vector<WindowTemplate> WindowsCreator::DefaultTemplates() {
     t[static_cast<size_t>(WindowType::RatingWindow)] = &RatingWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::MonetizrPopupWindow)] = &MonetizrPopupWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::AdEnergyWindow)] = &AdEnergyWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::GameEventPromoCodeWindow)] =
+        &GameEventPromoCodeWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::CollectionWindow)] = &CollectionsWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::UnlockMainAndSpecialCurrencyWindow)] =
         &UnlockMainAndSpecialCurrencyWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::ChallengeWindow)] = &ChallengeWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::ChallengeEntranceWindow)] =
+        &ChallengeEntranceWindow::BuildTemplate;
     return t;
 }
 

@@ -23,6 +23,11 @@ TEST(AppOptionsTest, BadFlagsExitTwoWithAOneLineReason) {
         {{"--video", "opengl"}, "--video"},
         {{"--video-test-url", "ftp://host/clip.m4v"}, "--video-test-url"},
         {{"--no-such-flag"}, ""},
+        {{"--headless", "--clock", "2026-03-01"}, "--clock: expected a UTC time"},
+        {{"--headless", "--clock", "2026-02-30T10:00:00Z"}, "--clock: expected a UTC time"},
+        {{"--headless", "--clock", "2026-03-01T24:00:00Z"}, "--clock: expected a UTC time"},
+        {{"--headless", "--clock", "2026-03-01T10:00:00+01:00"}, "--clock: expected a UTC time"},
+        {{"--clock", "2026-03-01T10:00:00Z"}, "--clock: only a headless run"},
     };
     for (const auto& c : cases) {
         app::AppOptions options;
@@ -51,6 +56,18 @@ TEST(AppOptionsTest, GoodFlagsAreRead) {
     EXPECT_TRUE(options.offline);
     EXPECT_EQ(options.logLevel, "debug");
     EXPECT_EQ(options.videoTestUrl, "http://127.0.0.1:8080/clip.m4v");
+}
+
+TEST(AppOptionsTest, TheClockFlagStartsTheHeadlessClockAtAUtcTime) {
+    app::AppOptions options;
+    ASSERT_EQ(app::ParseOptions({"--headless", "--clock", "2024-02-29T23:59:30Z"}, options).status,
+              app::ParseResult::Status::Run);
+    ASSERT_TRUE(options.clockStartMs.has_value());
+    // 2024-02-29 is day 19782 since 1970.
+    EXPECT_EQ(*options.clockStartMs, (19782LL * 86400 + 23 * 3600 + 59 * 60 + 30) * 1000);
+    app::AppOptions plain;
+    ASSERT_EQ(app::ParseOptions({"--headless"}, plain).status, app::ParseResult::Status::Run);
+    EXPECT_FALSE(plain.clockStartMs.has_value());
 }
 
 TEST(AppOptionsTest, DefaultsAndHelp) {

@@ -223,6 +223,15 @@ INSTANTIATE_TEST_SUITE_P(
                   c["Data"][2]["RewardsGroup"][2]["Rewards"][0]["FlyingObjectId"] = "ufo";
               },
               "names the unknown flying object \"ufo\""},
+        Fault{"challenge_unknown_reward_icon", "remote/Challenge.json",
+              [](Json& c) {
+                  c["Data"][1]["RewardsGroup"][0]["Rewards"][0]["Resources"][1]["IconName"] =
+                      "no_such_icon";
+              },
+              "shows \"no_such_icon\", which is not in the DAILY_REWARD sprites"},
+        Fault{"challenge_character_without_texts", "remote/Challenge.json",
+              [](Json& c) { c["Data"][2]["Character"] = "Nobody"; },
+              "lockit \"Nobody_challenge_title\" is missing"},
         Fault{"challenge_no_event_running", "remote/Challenge.json",
               [](Json& c) { c["Data"][2]["EndTimestamp"] = 1800000000; },
               "needs a main and an event challenge running"},

@@ -30,7 +30,7 @@ void AtlasBuilder::Add(std::string spriteName, Canvas canvas, std::array<double,
     entries_.push_back({std::move(spriteName), std::move(canvas), pivot, border, pixelsPerUnit});
 }
 
-std::optional<AtlasBuilder::Packed> AtlasBuilder::Pack(std::string* error) const {
+std::optional<AtlasBuilder::Packed> AtlasBuilder::Pack(std::string* error, bool pages) const {
     // Shelf packing, tallest first: simple and good enough for a few hundred sprites.
     std::vector<size_t> order(entries_.size());
     std::iota(order.begin(), order.end(), 0);
@@ -82,6 +82,9 @@ std::optional<AtlasBuilder::Packed> AtlasBuilder::Pack(std::string* error) const
         std::string pageName = name_ + "_" + std::to_string(p) + ".png";
         out.pageNames.push_back(pageName);
         table["pages"].push_back(pageName);
+        if (!pages) {
+            continue;
+        }
         cairo_surface_t* surface =
             cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, pageExtents[p].first),
                                        std::max(1, pageExtents[p].second));

@@ -33,8 +33,10 @@ public:
     const std::set<std::string>& Names() const { return names_; }
     const std::string& Name() const { return name_; }
 
-    // Nothing (with `error`) when a sprite is larger than a page.
-    std::optional<Packed> Pack(std::string* error = nullptr) const;
+    // Nothing (with `error`) when a sprite is larger than a page. Without
+    // `pages` only the frame table is made (a check that writes nothing);
+    // pagePngs stays empty.
+    std::optional<Packed> Pack(std::string* error = nullptr, bool pages = true) const;
 
 private:
     struct Entry {

@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <set>
@@ -166,11 +167,42 @@ struct Checker {
         }
     }
 
+    bool Has(const char* atlas, const std::string& sprite) const {
+        auto it = art.atlasSprites.find(atlas);
+        return !sprite.empty() && it != art.atlasSprites.end() && it->second.count(sprite) > 0;
+    }
+
     void Sprite(const std::string& owner, const char* key, const Json& c) {
         const std::string name = Text(c, key);
-        auto it = art.atlasSprites.find("CHALLENGE");
-        if (name.empty() || it == art.atlasSprites.end() || it->second.count(name) == 0) {
+        if (!Has("CHALLENGE", name)) {
             Fail("challenge \"{}\": {} \"{}\" is not in the CHALLENGE sprites", owner, key, name);
+        }
+    }
+
+    void RewardSprite(const std::string& owner, size_t tier, const char* atlas,
+                      const std::string& sprite) {
+        if (!Has(atlas, sprite)) {
+            Fail("challenge \"{}\": tier {} shows \"{}\", which is not in the {} sprites", owner,
+                 tier, sprite, atlas);
+        }
+    }
+
+    void Texts(const std::string& owner, const std::string& character) {
+        for (const ContentSources::Language& language : src.languages) {
+            for (const char* suffix : {"_challenge_title", "_challenge_desc"}) {
+                if (language.texts.count(character + suffix) == 0) {
+                    Fail("challenge \"{}\": lockit \"{}{}\" is missing in {}", owner, character,
+                         suffix, language.languageName);
+                }
+            }
+        }
+        std::string portrait = character;
+        for (char& ch : portrait) {
+            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        }
+        if (!Has("DIALOG", portrait + "_smile")) {
+            Fail("challenge \"{}\": the character \"{}\" has no picture \"{}_smile\"", owner,
+                 character, portrait);
         }
     }
 
@@ -183,6 +215,8 @@ struct Checker {
         }
         if (hoLocations.count(id) == 0) {
             Fail("challenge \"{}\": \"{}\" is no hidden-object location of the map", owner, id);
+        } else if (!Has("CHANGING", id + "_unlocked")) {
+            Fail("challenge \"{}\": the picture \"{}_unlocked\" is missing", owner, id);
         }
         const Json& types = List(ho, "Types");
         if (types.empty()) {
@@ -232,6 +266,10 @@ struct Checker {
                 Int(res, "Amount", -1) <= 0) {
                 Fail("challenge \"{}\": tier {} grants no resource or no amount", owner, tier);
             }
+            // An icon named by the tier replaces the resource's own.
+            if (const std::string icon = Text(res, "IconName"); !icon.empty()) {
+                RewardSprite(owner, tier, "DAILY_REWARD", icon);
+            }
         }
         if (!resources.empty()) {
             return;
@@ -246,20 +284,24 @@ struct Checker {
             if (Int(r, "BooksAmount", -1) <= 0) {
                 Fail("challenge \"{}\": tier {} grants no books", owner, tier);
             }
+            RewardSprite(owner, tier, "OTHER", book == 1 ? "special_book" : "normal_book");
         } else if (hint != 3) {
             if (Int(r, "HintsAmount", -1) <= 0) {
                 Fail("challenge \"{}\": tier {} grants no hints", owner, tier);
             }
+            RewardSprite(owner, tier, "DAILY_REWARD", "daily_hints");
         } else if (!fo.empty()) {
             if (flyingObjects.count(fo) == 0) {
                 Fail("challenge \"{}\": tier {} names the unknown flying object \"{}\"", owner,
                      tier, fo);
             }
+            RewardSprite(owner, tier, "SHOP", fo);
         } else if (!deco.empty()) {
             if (decorations.count(deco) == 0) {
                 Fail("challenge \"{}\": tier {} names the unknown decoration \"{}\"", owner, tier,
                      deco);
             }
+            RewardSprite(owner, tier, "STATUE", deco + "_bg_img");
         } else {
             Fail("challenge \"{}\": tier {} grants nothing", owner, tier);
         }
@@ -289,6 +331,8 @@ struct Checker {
         }
         if (Text(c, "Character").empty()) {
             Fail("challenge \"{}\": no character", id);
+        } else {
+            Texts(id, Text(c, "Character"));
         }
         if (start <= 0 && end >= kRunningUntil) {
             (eventId.empty() ? main : event) = true;
@@ -364,6 +408,25 @@ struct Checker {
 };
 
 }  // namespace
+
+void ChallengeContent::AddDailyRewardSprites(AtlasBuilder& daily) {
+    // The hint pack of a reward: the magnifier on a round plate.
+    Canvas c(160, 160);
+    cairo_t* cr = c.Cr();
+    Rgb plate = Rgb::Hex("#b8d8f4");
+    cairo_arc(cr, 80, 80, 76, 0, 6.2832);
+    cairo_set_source_rgb(cr, plate.r, plate.g, plate.b);
+    cairo_fill_preserve(cr);
+    Rgb edge = plate.Darker(0.35);
+    cairo_set_source_rgb(cr, edge.r, edge.g, edge.b);
+    cairo_set_line_width(cr, 6);
+    cairo_stroke(cr);
+    Canvas glyph(112, 112);
+    Painter::DrawItem(glyph, "glasses", Rgb::Hex("#3a5a8a"));
+    cairo_set_source_surface(cr, glyph.Surface(), 24, 24);
+    cairo_paint(cr);
+    daily.Add("daily_hints", std::move(c));
+}
 
 AtlasBuilder ChallengeContent::Atlas() {
     AtlasBuilder atlas("CHALLENGE");

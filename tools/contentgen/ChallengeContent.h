@@ -16,6 +16,8 @@ struct ChallengeContent {
     static constexpr const char* REMOTE_CHALLENGES = "Challenge.json";
 
     static AtlasBuilder Atlas();
+    // The reward pictures the challenge list names from the daily set.
+    static void AddDailyRewardSprites(AtlasBuilder& daily);
     // Every problem of the remote list as one line: its format, its ids, its
     // locations (hidden-object locations of the map), thresholds and tiers in
     // ascending order, the rewards it names, the sprites and a running main

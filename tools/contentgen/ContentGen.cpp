@@ -8,6 +8,7 @@
 #include "tools/contentgen/CollectionContent.h"
 #include "tools/contentgen/ContentSources.h"
 #include "tools/contentgen/ContentValidator.h"
+#include "tools/contentgen/EventContent.h"
 #include "tools/contentgen/IntroTimings.h"
 #include "tools/contentgen/LeaderboardContent.h"
 #include "tools/contentgen/MapSceneGen.h"
@@ -22,6 +23,7 @@
 #include "tools/contentgen/StatueArt.h"
 #include "tools/contentgen/StoryArt.h"
 #include "tools/contentgen/StoryContent.h"
+#include "tools/contentgen/TutorialArt.h"
 #include "tools/contentgen/VideoEncoder.h"
 #include "tools/contentgen/WheelContent.h"
 
@@ -71,16 +73,18 @@ struct BundleData {
     }
 };
 
+// Without `pages` the bundle gets no page pictures: a check only needs the
+// names, and encoding the pages is most of what a check would cost.
 void AddAtlas(BundleData& bundle, const AtlasBuilder& atlas, std::vector<std::string>& problems,
-              GeneratedArt& art) {
+              GeneratedArt& art, bool pages) {
     std::string error;
-    auto packed = atlas.Pack(&error);
+    auto packed = atlas.Pack(&error, pages);
     if (!packed) {
         problems.push_back(error);
         return;
     }
     bundle.Add(atlas.Name() + ".atlas.json", packed->frameTable);
-    for (size_t i = 0; i < packed->pageNames.size(); ++i) {
+    for (size_t i = 0; i < packed->pagePngs.size(); ++i) {
         bundle.Add(packed->pageNames[i], std::move(packed->pagePngs[i]));
     }
     art.atlasSprites[atlas.Name()] = atlas.Names();
@@ -597,6 +601,8 @@ public:
 
     GeneratedArt art;
     std::vector<BundleData> bundles;
+    // Off for a check that writes nothing: the bundles get no page pictures.
+    bool drawPages = true;
 
     void BuildAll() {
         MapBundles();
@@ -705,19 +711,25 @@ public:
         OfferContent::AddIconSprites(ui);
         SafeContent::AddPanelSprites(ui);
         PromotionContent::AddIconSprites(ui);
+        EventContent::AddIconSprites(ui);
         AddMainShopSprites(ui);
+        TutorialArt::AddUiSprites(ui);
         out.push_back(std::move(ui));
         AtlasBuilder other = SectorProgressionArt::OtherAtlas();
         AddSummaryStarSprites(other);
         // The special book of the shop's rows and of the offers' popup.
         OfferContent::AddBookSprites(other);
         AddPortPictures(other);
+        TutorialArt::AddOtherSprites(other);
         out.push_back(std::move(other));
         AtlasBuilder wheel = OfferContent::WheelOfFortuneAtlas();
         WheelContent::AddSprites(wheel, src_);
         out.push_back(std::move(wheel));
         out.push_back(PromotionContent::SpecialPromotionsAtlas());
         out.push_back(ChallengeContent::Atlas());
+        AtlasBuilder daily("DAILY_REWARD");
+        ChallengeContent::AddDailyRewardSprites(daily);
+        out.push_back(std::move(daily));
 
         out.push_back(LocationPictures());
         out.push_back(BuildingUpgradePictures());
@@ -970,7 +982,7 @@ private:
             Json layout;
             layout["layers"] = std::move(layers);
             bundle.Add(name + "_v0.json", layout.dump(1));
-            AddAtlas(bundle, atlas, problems_, art);
+            AddAtlas(bundle, atlas, problems_, art, drawPages);
             art.bundles.insert(name);
             bundles.push_back(std::move(bundle));
         }
@@ -1104,7 +1116,7 @@ private:
             layoutItems.push_back(std::move(names));
             layouts.push_back(std::move(layers));
         }
-        AddAtlas(bundle, atlas, problems_, art);
+        AddAtlas(bundle, atlas, problems_, art, drawPages);
         art.bundles.insert(id);
         bundles.push_back(std::move(bundle));
     }
@@ -1159,7 +1171,7 @@ private:
         Json layout;
         layout["layers"] = std::move(layers);
         bundle.Add(id + "_v0.json", layout.dump(1));
-        AddAtlas(bundle, atlas, problems_, art);
+        AddAtlas(bundle, atlas, problems_, art, drawPages);
         art.bundles.insert(id);
         bundles.push_back(std::move(bundle));
     }
@@ -1240,7 +1252,7 @@ private:
         Canvas reward(72, 72);
         Painter::DrawIcon(reward, "coin", Rgb::Hex("#e8b830"));
         atlas.Add("fo_reward", std::move(reward));
-        AddAtlas(bundle, atlas, problems_, art);
+        AddAtlas(bundle, atlas, problems_, art, drawPages);
         art.bundles.insert("flyingobjects");
         bundles.push_back(std::move(bundle));
     }
@@ -1266,7 +1278,7 @@ private:
                 PaintPerson(portrait, pid, "_smile");
                 images.Add(pid, std::move(portrait));
                 GeneratedArt scratch;
-                AddAtlas(bundle, images, problems_, scratch);
+                AddAtlas(bundle, images, problems_, scratch, drawPages);
                 art.bundles.insert(bundle.name);
                 bundles.push_back(std::move(bundle));
             }
@@ -1389,6 +1401,7 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
         return report;
     }
     Generator gen(sources, report.problems);
+    gen.drawPages = !options.validateOnly;
     gen.BuildAll();
     auto builtIn = gen.BuiltInAtlases();
     for (auto& atlas : builtIn) {

@@ -4,6 +4,7 @@
 #include "game/content/records/AdditionalFeature.h"
 #include "game/content/records/CollectionRecords.h"
 #include "game/core/Config.h"
+#include "tools/contentgen/EventContent.h"
 
 #include <nlohmann/json.hpp>
 
@@ -1018,6 +1019,54 @@ struct Checker {
         }
     }
 
+    // Effects the game can run, and their map icon.
+    void TimedEvents(const Json& map) {
+        EventContent::CheckEffects(map, problems);
+        for (const char* id : EventContent::PROMO_CODE_LOCKITS) {
+            lockitIds.insert(id);
+        }
+        if (art != nullptr && !HasSprite("UI_ELEMENTS", EventContent::GAME_EFFECT_ICON)) {
+            Fail("the effect icon's sprite \"{}\" is not in UI_ELEMENTS",
+                 EventContent::GAME_EFFECT_ICON);
+        }
+    }
+
+    // The guided tour: its texts, its pictures, and the first scene it plays
+    // ("lucys_trunk" of "sector_46", a hidden-object location).
+    void GuidedTour(const Json& map) {
+        for (const char* id :
+             {"tutorial_skip", "tutorial_step_1", "tutorial_step_3a", "tutorial_step_3b",
+              "tutorial_step_3c", "tutorial_step_3d", "tutorial_step_4a", "tutorial_step_4b"}) {
+            lockitIds.insert(id);
+        }
+        bool firstScene = false;
+        for (const auto& sector : List(map, "sectors")) {
+            if (Text(sector, "id") != "sector_46") {
+                continue;
+            }
+            for (const auto& loc : List(sector, "locations")) {
+                firstScene =
+                    firstScene || (Text(loc, "id") == "lucys_trunk" && loc.value("isHO", false));
+            }
+        }
+        if (!firstScene) {
+            Fail(
+                "the tour's first scene: \"sector_46\" holds no hidden-object location "
+                "\"lucys_trunk\"");
+        }
+        if (art == nullptr) {
+            return;
+        }
+        for (const char* sprite : {"tutorial_bubble", "tutorial_arrow", "tutorial_next"}) {
+            if (!HasSprite("UI_ELEMENTS", sprite)) {
+                Fail("tour sprite \"{}\" is missing in UI_ELEMENTS", sprite);
+            }
+        }
+        if (!HasSprite("OTHER", "PlayerImage")) {
+            Fail("the guide's portrait \"PlayerImage\" is missing in OTHER");
+        }
+    }
+
     void Run() {
         const Json& map = *src.map;
         if (Text(map, "id").empty()) {
@@ -1034,9 +1083,11 @@ struct Checker {
         PrestigeLevels(map);
         SocialLogin(map);
         RatingPrompt(map);
+        TimedEvents(map);
         BuildingUpgrades(map);
         Resources();
         Sounds();
+        GuidedTour(map);
         Lockits();
         if (art != nullptr) {
             int maxUpgrades = Int(Field(*src.art, "map"), "maxUpgrades", 0);

@@ -85,8 +85,9 @@ AtlasBuilder StatueArt::Atlas(const ContentSources& src) {
             DrawStatue(c.Cr(), 3, 3, 54, 96, stone);
             atlas.Add(sector + "_statue", std::move(c), {0.5, 0.0});
         }
-        {
-            // The shop picture: the statue in a small square before the sky.
+        // The shop picture: the statue in a small square before the sky. The
+        // challenge rewards name it by the statue's id, the shop by its sector.
+        const auto picture = [&stone] {
             Canvas c(300, 220);
             cairo_t* cr = c.Cr();
             cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, 220);
@@ -105,7 +106,12 @@ AtlasBuilder StatueArt::Atlas(const ContentSources& src) {
             cairo_set_source_rgb(cr, 0.7, 0.63, 0.52);
             cairo_fill(cr);
             DrawStatue(cr, 105, 20, 90, 175, stone);
-            atlas.Add(sector + "_bg_img", std::move(c));
+            return c;
+        };
+        atlas.Add(sector + "_bg_img", picture());
+        const std::string id = statue.value("Id", "");
+        if (!id.empty() && id != sector) {
+            atlas.Add(id + "_bg_img", picture());
         }
     }
     return atlas;

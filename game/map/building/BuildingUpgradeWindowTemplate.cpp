@@ -13,6 +13,7 @@
 #include "game/map/building/BuildingUpgradeWindow.h"
 #include "game/map/prestige/EndLevelImage.h"
 #include "game/map/prestige/StartLevelImage.h"
+#include "game/tutorial/TutorialUtils.h"
 #include "game/tutorial/steps/TutorialStep14Controller.h"
 #include "game/ui/WindowLook.h"
 #include "game/ui/components/ScrollRectEnsureVisible.h"
@@ -63,9 +64,9 @@ engine::GameObject* BuildingUpgradeWindow::BuildItem(engine::Transform* parent) 
         RefOf(P::Label("Prestige", t, {30.0f, -92.0f}, {110.0f, 46.0f}, 32, P::TEXT_COLOR, nullptr,
                        engine::TextAnchor::MiddleLeft));
     item->prestigeValueText->SetBold(true);
-    engine::Image* mark = P::Picture("DoneMark", t, {kItem.x * 0.5f - 36.0f, kItem.y * 0.5f - 36.0f},
-                                     {72.0f, 72.0f}, Type::UI_ELEMENTS, "icon_check",
-                                     {0.36f, 0.69f, 0.25f, 1.0f});
+    engine::Image* mark =
+        P::Picture("DoneMark", t, {kItem.x * 0.5f - 36.0f, kItem.y * 0.5f - 36.0f}, {72.0f, 72.0f},
+                   Type::UI_ELEMENTS, "icon_check", {0.36f, 0.69f, 0.25f, 1.0f});
     mark->SetAlpha(0.0f);
     item->stateOffImage = RefOf(mark);
     return card->gameObject();
@@ -105,10 +106,12 @@ engine::GameObject* BuildingUpgradeWindow::BuildTemplate(engine::Transform* pare
     engine::Button* renovate = P::CaptionButton("RenovateButton", content, {0.0f, buttonsY},
                                                 kButton, "button_green", "renovate");
     window->renovateButton = ObjectOf(renovate);
+    // The tutorial's renovation step may begin once the button shows.
+    renovate->gameObject()->AddComponent<TutorialUtils>();
 
-    engine::Image* watch = P::Picture("WatchAdButton", content, {0.0f, buttonsY}, kButton,
-                                      Type::UI_ELEMENTS, "button_blue",
-                                      {0.29f, 0.54f, 0.82f, 1.0f}, true);
+    engine::Image* watch =
+        P::Picture("WatchAdButton", content, {0.0f, buttonsY}, kButton, Type::UI_ELEMENTS,
+                   "button_blue", {0.29f, 0.54f, 0.82f, 1.0f}, true);
     watch->raycastTarget = true;
     engine::Button* watchButton = watch->gameObject()->AddComponent<engine::Button>();
     P::Picture("VideoIcon", watch->transform(), {-kButton.x * 0.5f + 60.0f, 0.0f}, {76.0f, 76.0f},
@@ -120,9 +123,9 @@ engine::GameObject* BuildingUpgradeWindow::BuildTemplate(engine::Transform* pare
     window->watchAdButton = ObjectOf(watchButton);
 
     // The wait: a plate, not a button; its label counts down.
-    engine::Image* time = P::Picture("TimeButton", content, {0.0f, buttonsY}, kButton,
-                                     Type::UI_ELEMENTS, "button_blue",
-                                     {0.55f, 0.55f, 0.6f, 1.0f}, true);
+    engine::Image* time =
+        P::Picture("TimeButton", content, {0.0f, buttonsY}, kButton, Type::UI_ELEMENTS,
+                   "button_blue", {0.55f, 0.55f, 0.6f, 1.0f}, true);
     time->SetGrayscale(1.0f);
     P::Picture("Clock", time->transform(), {-kButton.x * 0.5f + 60.0f, 0.0f}, {70.0f, 70.0f},
                Type::UI_ELEMENTS, "icon_clock");
@@ -140,7 +143,8 @@ engine::GameObject* BuildingUpgradeWindow::BuildTemplate(engine::Transform* pare
     window->renovateForPremiumTitleText = RefOf(premiumTitle);
     premium->gameObject()->SetActive(false);
 
-    engine::RectTransform* debug = P::Rect("DebugPanel", content, {600.0f, buttonsY}, {200.0f, 100.0f});
+    engine::RectTransform* debug =
+        P::Rect("DebugPanel", content, {600.0f, buttonsY}, {200.0f, 100.0f});
     window->debugPanel = engine::Ref<engine::GameObject>(debug->gameObject());
     debug->gameObject()->SetActive(false);
 

@@ -156,12 +156,12 @@ void BuildPicture(ChangingSlot* slot, engine::Transform* row) {
     slot->unlockParticle = engine::Ref<engine::GameObject>(particle->gameObject());
 
     engine::Image* badge =
-        Img("NewMode", picture, {-112.0f, 92.0f}, {150.0f, 52.0f}, {0.85f, 0.22f, 0.2f, 1.0f},
+        Img("NewMode", picture, {-72.0f, 92.0f}, {230.0f, 52.0f}, {0.85f, 0.22f, 0.2f, 1.0f},
             ResourceLoader::LoaderType::UI_ELEMENTS, "button_red", true);
     if (badge->sprite()) {
         badge->SetColor(kWhite);
     }
-    Label("Label", badge->transform(), {0.0f, 0.0f}, {150.0f, 52.0f}, 28,
+    Label("Label", badge->transform(), {0.0f, 0.0f}, {214.0f, 52.0f}, 28,
           engine::TextAnchor::MiddleCenter, "new_mode", kWhite)
         ->SetBold(true);
     slot->newModeObject = ObjectOf(badge);

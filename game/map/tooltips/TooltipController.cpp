@@ -7,6 +7,7 @@
 #include "game/core/GameManager.h"
 #include "game/flying/FlyingObjectTooltips.h"
 #include "game/map/tooltips/SpecialObjectTooltip.h"
+#include "game/map/tooltips/TooltipBarClearance.h"
 #include "game/map/tooltips/UnavailableSectorTooltip.h"
 #include "game/map/tooltips/UnlockTooltip.h"
 #include "game/map/tooltips/UpgradeReadyTooltip.h"
@@ -133,6 +134,7 @@ T* TooltipController::Make(const Template& tooltipTemplate, const char* kind,
         canvas->worldCamera = tooltipCamera;
         canvas->SetSortingOrder(TooltipSortingOrder);
     }
+    go->AddComponent<TooltipBarClearance>()->camera = tooltipCamera;
     T* tooltip = go->GetComponent<T>();
     if (tooltip == nullptr) {
         engine::Log::Error("tooltips: the {} template holds no tooltip of its kind", kind);

@@ -127,12 +127,12 @@ engine::GameObject* SectorUpgradeWindow::BuildTemplate(engine::Transform* parent
     engine::Text* time = nullptr;
     window->startBuildingButton =
         RefOf(IconButton("StartBuildingButton", panel, startAt, startSize, "button_green",
-                         "start_building", Type::UI_ELEMENTS, "icon_clock", 142.0f, &time));
+                         "start_building", Type::UI_ELEMENTS, "icon_clock", 162.0f, &time));
     window->upgradeTimeText = RefOf(time);
     engine::Text* inactiveTime = nullptr;
     engine::Button* inactive =
         IconButton("InactiveStartBuildingButton", panel, startAt, startSize, "button_green",
-                   "start_building", Type::UI_ELEMENTS, "icon_clock", 142.0f, &inactiveTime);
+                   "start_building", Type::UI_ELEMENTS, "icon_clock", 162.0f, &inactiveTime);
     if (auto* face = inactive->gameObject()->GetComponent<engine::Image>()) {
         face->SetGrayscale(1.0f);
         face->SetColor({0.8f, 0.8f, 0.8f, 1.0f});

@@ -297,6 +297,10 @@ int32_t ChallengeManager::GetScore(const std::string& challengeId,
     return 0;
 }
 
+int64_t ChallengeManager::SecondsLeft(const Challenge& challenge) {
+    return std::max<int64_t>(0, challenge.EndTimestamp - Common::UTCNowTimestamp());
+}
+
 int32_t ChallengeManager::StarsOf(int32_t score, const std::vector<int32_t>& thresholds) {
     for (size_t i = 0; i < thresholds.size(); ++i) {
         if (score < thresholds[i]) {

@@ -103,6 +103,8 @@ public:
     void LoadData(std::optional<ChallengeSaveData> data);
     const ChallengeSaveData& SaveData() const { return _saveData; }
 
+    // Whole seconds from now to the challenge's end, never below 0.
+    static int64_t SecondsLeft(const Challenge& challenge);
     // The stars of a score against ascending thresholds.
     static int32_t StarsOf(int32_t score, const std::vector<int32_t>& thresholds);
 

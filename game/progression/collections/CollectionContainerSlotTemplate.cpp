@@ -57,7 +57,7 @@ CollectionItemUI* ItemView(engine::Transform* row, int index) {
                                       Type::COLLECTION, "");
     image->preserveAspect = true;
     engine::Text* count =
-        P::Label("Count", root, {0.0f, -66.0f}, {kItem.x, 44.0f}, 34, CollectionItemUI::greyColor);
+        P::Label("Count", root, {0.0f, -62.0f}, {kItem.x, 40.0f}, 34, CollectionItemUI::greyColor);
     count->SetBold(true);
     engine::Image* collected = P::Picture("Collected", root, {0.0f, -118.0f}, {60.0f, 60.0f},
                                           Type::UI_ELEMENTS, "icon_check");

@@ -20,7 +20,6 @@
 #include "game/shop/ui/AdWindowHelpers.h"
 #include "game/tools/DebugController.h"
 #include "game/ui/WindowLook.h"
-#include "game/ui/WindowManager.h"
 
 #include <fmt/format.h>
 
@@ -104,37 +103,6 @@ void AdEnergyForAdWindow::Hide() {
     gameObject()->SetActive(false);
 }
 
-void AdEnergyForAdWindow::Close() {
-    BaseWindow::Close();
-    PlaySound("button_close");
-    if (WindowManager* windows = GameManager::WindowManager.Get()) {
-        windows->RemoveWindow();
-    } else {
-        GameManager::LogEmptySlot("WindowManager", "RemoveWindow");
-    }
-}
-
-void AdEnergyForAdWindow::WatchAd() {
-    PlaySound("button_click");
-    engine::Ref<AdEnergyForAdWindow> self(this);
-    AdWindowHelpers::ShowRewardedAd(
-        [self] {
-            if (AdEnergyForAdWindow* w = self.Get()) {
-                w->OnRewardGranted();
-            }
-        },
-        [self] {
-            if (AdEnergyForAdWindow* w = self.Get()) {
-                w->OnRewardDeclined();
-            }
-        },
-        [self] {
-            if (AdEnergyForAdWindow* w = self.Get()) {
-                w->OnRewardUnavailable();
-            }
-        });
-}
-
 void AdEnergyForAdWindow::OnRewardGranted() {
     AdWindowHelpers::ReportWatchAd("extra_energy", "extra_energy");
     GrantExtraEnergy();
@@ -187,54 +155,42 @@ void AdEnergyForAdWindow::GrantExtraEnergy() {
 
 engine::GameObject* AdEnergyForAdWindow::BuildTemplate(engine::Transform* parent) {
     engine::AwakeBatch batch;
-    WindowLook::Parts parts = WindowLook::Frame(parent, "AdEnergyForAdWindow", "extra_energy_title",
-                                                true, {1100.0f, 700.0f});
-    auto* window = parts.root->AddComponent<AdEnergyForAdWindow>();
-    engine::Ref<AdEnergyForAdWindow> self(window);
-    auto call = [self](void (AdEnergyForAdWindow::*fn)()) {
-        return [self, fn] {
-            if (AdEnergyForAdWindow* w = self.Get()) {
-                (w->*fn)();
-            }
-        };
-    };
+    WindowLook::Parts parts;
+    auto* window =
+        Frame<AdEnergyForAdWindow>(parent, "AdEnergyForAdWindow", "extra_energy_title", parts);
 
     // Both panels: the energy won, its description and the one way to pay.
     for (bool ad : {true, false}) {
         engine::RectTransform* inner = P::Rect(ad ? "AdSubCanvasPanel" : "PremiumSubCanvasPanel",
-                                               parts.panel, {0.0f, 0.0f}, {1100.0f, 700.0f});
+                                               parts.panel, {0.0f, 0.0f}, PANEL_SIZE);
         P::Picture("Energy", inner, {-300.0f, 70.0f}, {200.0f, 200.0f}, Type::RESOURCE,
                    "icon_energy");
-        engine::Text* value = P::Label("Value", inner, {-300.0f, -70.0f}, {300.0f, 80.0f}, 56,
-                                       P::TEXT_COLOR);
+        engine::Text* value =
+            P::Label("Value", inner, {-300.0f, -70.0f}, {300.0f, 80.0f}, 56, P::TEXT_COLOR);
         value->SetBold(true);
         engine::Text* desc =
             P::Label("Description", inner, {150.0f, 40.0f}, {600.0f, 280.0f}, 40, P::TEXT_COLOR);
         if (ad) {
-            engine::Button* watch = P::CaptionButton("WatchAdButton", inner, {0.0f, -220.0f},
-                                                     {420.0f, 120.0f}, "green_button", "watch_ad");
-            watch->SetListener(call(&AdEnergyForAdWindow::WatchAd));
+            window->BuildWatchButton(inner);
             window->adSubCanvasPanel = engine::Ref<engine::GameObject>(inner->gameObject());
             window->_energyForAdValueText = engine::Ref<engine::Text>(value);
             window->_adDescText = engine::Ref<engine::Text>(desc);
-            window->debugAdPanel = engine::Ref<engine::GameObject>(AdWindowHelpers::BuildDebugPanel(
-                inner, 360.0f, -220.0f, call(&AdEnergyForAdWindow::DebugGrant),
-                call(&AdEnergyForAdWindow::DebugDecline),
-                call(&AdEnergyForAdWindow::DebugUnavailable)));
+            window->debugAdPanel = engine::Ref<engine::GameObject>(window->BuildDebugPanel(inner));
         } else {
             engine::Text* price = nullptr;
-            engine::Button* pay = P::PriceButton("PremiumButton", inner, {0.0f, -220.0f},
-                                                 {420.0f, 120.0f}, "gold_button", "buy", &price);
-            pay->SetListener(call(&AdEnergyForAdWindow::SpendCurrency));
+            engine::Button* pay = BuildPremiumButton(inner, &price);
+            engine::Ref<AdEnergyForAdWindow> self(window);
+            pay->SetListener([self] {
+                if (AdEnergyForAdWindow* w = self.Get()) {
+                    w->SpendCurrency();
+                }
+            });
             window->premiumSubCanvasPanel = engine::Ref<engine::GameObject>(inner->gameObject());
             window->_energyForPremiumValueText = engine::Ref<engine::Text>(value);
             window->_premiumDescText = engine::Ref<engine::Text>(desc);
             window->_premiumPriceText = engine::Ref<engine::Text>(price);
         }
         inner->gameObject()->SetActive(false);
-    }
-    if (parts.close != nullptr) {
-        parts.close->SetListener(call(&AdEnergyForAdWindow::Close));
     }
     return parts.root;
 }

@@ -2,7 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
-#include "game/ui/BaseWindow.h"
+#include "game/shop/ui/EnergyVideoWindow.h"
 
 #include <cstdint>
 
@@ -17,7 +17,7 @@ namespace game {
 // Offers a fixed amount of extra energy, a few times a day, for a rewarded
 // video or for crystals (as the map's settings say); shown after a play that
 // left the player unable to afford a replay.
-class AdEnergyForAdWindow final : public BaseWindow {
+class AdEnergyForAdWindow final : public EnergyVideoWindow {
 public:
     engine::Ref<engine::GameObject> debugAdPanel;
     engine::Ref<engine::GameObject> adSubCanvasPanel;
@@ -32,15 +32,9 @@ public:
 
     void Show() override;
     void Hide() override;
-    void Close() override;
-    void WatchAd();
     void SpendCurrency();
-    void OnRewardGranted();
-    void OnRewardDeclined() {}
-    void OnRewardUnavailable();
-    void DebugGrant() { OnRewardGranted(); }
-    void DebugDecline() { OnRewardDeclined(); }
-    void DebugUnavailable() { OnRewardUnavailable(); }
+    void OnRewardGranted() override;
+    void OnRewardUnavailable() override;
 
     static engine::GameObject* BuildTemplate(engine::Transform* parent);
 

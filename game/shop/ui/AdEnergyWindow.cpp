@@ -6,7 +6,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/audio/AudioManager.h"
 #include "game/content/ContentManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/TimeManager.h"
@@ -20,7 +19,6 @@
 #include "game/tutorial/steps/TutorialStep24Controller.h"
 #include "game/ui/UIController.h"
 #include "game/ui/WindowLook.h"
-#include "game/ui/WindowManager.h"
 
 #include <fmt/format.h>
 
@@ -33,14 +31,6 @@ namespace {
 
 using P = SectorWindowParts;
 using Type = ResourceLoader::LoaderType;
-
-void PlaySound(const char* name) {
-    if (AudioManager* audio = GameManager::AudioManager.Get()) {
-        audio->PlaySound(name, 0.0f);
-    } else {
-        GameManager::LogEmptySlot("AudioManager", "PlaySound");
-    }
-}
 
 }  // namespace
 
@@ -127,37 +117,6 @@ void AdEnergyWindow::Hide() {
     gameObject()->SetActive(false);
 }
 
-void AdEnergyWindow::Close() {
-    BaseWindow::Close();
-    PlaySound("button_close");
-    if (WindowManager* windows = GameManager::WindowManager.Get()) {
-        windows->RemoveWindow();
-    } else {
-        GameManager::LogEmptySlot("WindowManager", "RemoveWindow");
-    }
-}
-
-void AdEnergyWindow::WatchAd() {
-    PlaySound("button_click");
-    engine::Ref<AdEnergyWindow> self(this);
-    AdWindowHelpers::ShowRewardedAd(
-        [self] {
-            if (AdEnergyWindow* w = self.Get()) {
-                w->OnRewardGranted();
-            }
-        },
-        [self] {
-            if (AdEnergyWindow* w = self.Get()) {
-                w->OnRewardDeclined();
-            }
-        },
-        [self] {
-            if (AdEnergyWindow* w = self.Get()) {
-                w->OnRewardUnavailable();
-            }
-        });
-}
-
 void AdEnergyWindow::OnRewardGranted() {
     AdWindowHelpers::ReportWatchAd("decrease_energy_cost", "ad_energy_bonus");
     if (onRewardGrantedOrvo) {
@@ -167,10 +126,9 @@ void AdEnergyWindow::OnRewardGranted() {
     } else if (PlayerManager* player = GameManager::PlayerManager.Get()) {
         player->SetRewardVideoTime();
         if (TimeManager* time = GameManager::TimeManager.Get()) {
-            time->AddTimeEvent(REWARD_VIDEO_TIMER,
-                               static_cast<int32_t>(std::clamp<int64_t>(
-                                   player->GetRewardVideoRestTime(), 0,
-                                   std::numeric_limits<int32_t>::max())));
+            time->AddTimeEvent(REWARD_VIDEO_TIMER, static_cast<int32_t>(std::clamp<int64_t>(
+                                                       player->GetRewardVideoRestTime(), 0,
+                                                       std::numeric_limits<int32_t>::max())));
         } else {
             GameManager::LogEmptySlot("TimeManager", "AddTimeEvent");
         }
@@ -193,11 +151,9 @@ void AdEnergyWindow::OnRewardUnavailable() {
 
 engine::GameObject* AdEnergyWindow::BuildTemplate(engine::Transform* parent) {
     engine::AwakeBatch batch;
-    WindowLook::Parts parts =
-        WindowLook::Frame(parent, "AdEnergyWindow", "ad_energy_title", true, {1100.0f, 700.0f});
-    auto* window = parts.root->AddComponent<AdEnergyWindow>();
-    engine::RectTransform* inner = P::Rect("SubCanvasPanel", parts.panel, {0.0f, 0.0f},
-                                           {1100.0f, 700.0f});
+    WindowLook::Parts parts;
+    auto* window = Frame<AdEnergyWindow>(parent, "AdEnergyWindow", "ad_energy_title", parts);
+    engine::RectTransform* inner = P::Rect("SubCanvasPanel", parts.panel, {0.0f, 0.0f}, PANEL_SIZE);
     window->subCanvasPanel = engine::Ref<engine::GameObject>(inner->gameObject());
 
     P::Picture("Energy", inner, {-330.0f, 60.0f}, {220.0f, 220.0f}, Type::RESOURCE, "icon_energy");
@@ -205,35 +161,18 @@ engine::GameObject* AdEnergyWindow::BuildTemplate(engine::Transform* parent) {
     window->descText = engine::Ref<engine::Text>(
         P::Label("Description", inner, {130.0f, 50.0f}, {620.0f, 300.0f}, 40, P::TEXT_COLOR));
 
-    engine::Button* watch = P::CaptionButton("WatchAdButton", inner, {0.0f, -220.0f},
-                                             {420.0f, 120.0f}, "green_button", "watch_ad");
-    window->watchAdButton = engine::Ref<engine::Button>(watch);
+    window->watchAdButton = engine::Ref<engine::Button>(window->BuildWatchButton(inner));
     engine::Text* price = nullptr;
-    engine::Button* premium = P::PriceButton("PremiumButton", inner, {0.0f, -220.0f},
-                                             {420.0f, 120.0f}, "gold_button", "buy", &price);
+    engine::Button* premium = BuildPremiumButton(inner, &price);
     premium->gameObject()->SetActive(false);
     window->premiumButton = engine::Ref<engine::Button>(premium);
     window->premiumButtonValueText = engine::Ref<engine::Text>(price);
-    engine::RectTransform* pc = P::Rect("PcTopPanel", parts.root->transform(), {0.0f, 0.0f},
-                                        {10.0f, 10.0f});
+    engine::RectTransform* pc =
+        P::Rect("PcTopPanel", parts.root->transform(), {0.0f, 0.0f}, {10.0f, 10.0f});
     pc->gameObject()->SetActive(false);
     window->pcTopPanel = engine::Ref<engine::GameObject>(pc->gameObject());
 
-    engine::Ref<AdEnergyWindow> self(window);
-    auto call = [self](void (AdEnergyWindow::*fn)()) {
-        return [self, fn] {
-            if (AdEnergyWindow* w = self.Get()) {
-                (w->*fn)();
-            }
-        };
-    };
-    window->debugAdPanel = engine::Ref<engine::GameObject>(AdWindowHelpers::BuildDebugPanel(
-        inner, 360.0f, -220.0f, call(&AdEnergyWindow::DebugGrant),
-        call(&AdEnergyWindow::DebugDecline), call(&AdEnergyWindow::DebugUnavailable)));
-    watch->SetListener(call(&AdEnergyWindow::WatchAd));
-    if (parts.close != nullptr) {
-        parts.close->SetListener(call(&AdEnergyWindow::Close));
-    }
+    window->debugAdPanel = engine::Ref<engine::GameObject>(window->BuildDebugPanel(inner));
     engine::GameObject* holder = P::StepHolder("TutorialStep24", parts.root->transform());
     window->step24 =
         engine::Ref<TutorialStep24Controller>(holder->AddComponent<TutorialStep24Controller>());

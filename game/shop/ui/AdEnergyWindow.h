@@ -2,7 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
-#include "game/ui/BaseWindow.h"
+#include "game/shop/ui/EnergyVideoWindow.h"
 
 #include <cstdint>
 #include <functional>
@@ -22,7 +22,7 @@ class TutorialStep24Controller;
 // Offers a rewarded video that makes scenes cheaper for a while. The
 // location list hands it the action that starts that period; opened without
 // one (the hidden-object scene) the window starts the period itself.
-class AdEnergyWindow final : public BaseWindow {
+class AdEnergyWindow final : public EnergyVideoWindow {
 public:
     static constexpr const char* REWARD_VIDEO_TIMER = "rewardVideoTime";
 
@@ -41,20 +41,14 @@ public:
 
     void Show() override;
     void Hide() override;
-    void Close() override;
-    void WatchAd();
     void SetRewardGrantedCallback(std::function<void()> callback) {
         onRewardGranted = std::move(callback);
     }
     void SetRewardGrantedCallbackOrvo(std::function<void()> callback) {
         onRewardGrantedOrvo = std::move(callback);
     }
-    void OnRewardGranted();
-    void OnRewardDeclined() {}
-    void OnRewardUnavailable();
-    void DebugGrant() { OnRewardGranted(); }
-    void DebugDecline() { OnRewardDeclined(); }
-    void DebugUnavailable() { OnRewardUnavailable(); }
+    void OnRewardGranted() override;
+    void OnRewardUnavailable() override;
 
     // The description's minutes: seconds / 3600 x 60, to the nearest whole
     // number, halves to the even one.

@@ -2,13 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/render/Camera.h"
-#include "game/audio/AudioManager.h"
 #include "game/content/ContentManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
-#include "game/map/MapCamera.h"
-#include "game/map/MapController.h"
 #include "game/offers/ClaimRewardVideoBookPopup.h"
 #include "game/save/PlayerManager.h"
 #include "game/services/MonetizationSettings.h"
@@ -18,9 +14,9 @@
 #include "game/shop/ui/ExternalToolsShopScrollView.h"
 #include "game/shop/ui/ShopInfoPopup.h"
 #include "game/shop/ui/ShopResourceSlot.h"
+#include "game/shop/ui/ShopWindowFrame.h"
 #include "game/tutorial/NewTutorialManager.h"
 #include "game/ui/UIController.h"
-#include "game/ui/WindowManager.h"
 
 namespace game {
 namespace {
@@ -29,14 +25,6 @@ constexpr double kBeforeRows = 0.2;
 constexpr double kBeforeJump = 0.1;
 constexpr int32_t kNextSlotIndex = 2;
 constexpr const char* kMainShopTutorialId = "mainshoptrigger";
-
-void PlaySound(const char* name) {
-    if (AudioManager* audio = GameManager::AudioManager.Get()) {
-        audio->PlaySound(name, 0.0f);
-    } else {
-        GameManager::LogEmptySlot("AudioManager", "PlaySound");
-    }
-}
 
 void SetActive(const engine::Ref<engine::GameObject>& go, bool active) {
     if (engine::GameObject* g = go.Get()) {
@@ -47,12 +35,7 @@ void SetActive(const engine::Ref<engine::GameObject>& go, bool active) {
 }  // namespace
 
 ExternalShopCategoryTab* ExternalShopWindow::Tab(Category category) const {
-    for (const auto& ref : _bottomTabs) {
-        if (ExternalShopCategoryTab* tab = ref.Get(); tab != nullptr && tab->Category() == category) {
-            return tab;
-        }
-    }
-    return nullptr;
+    return ShopWindowFrame::FindTab(_bottomTabs, category);
 }
 
 ExternalShopScrollView* ExternalShopWindow::CurrentList() const {
@@ -66,12 +49,11 @@ void ExternalShopWindow::OnEnable() {
     subscriptions_.clear();
     engine::Ref<ExternalShopWindow> self(this);
     if (EventManager* events = GameManager::EventManager.Get()) {
-        events->Add(EventManager::WATCHED_SPECIAL_BOOK_REWARD_VIDEO, this, "claim_book",
-                    [self] {
-                        if (ExternalShopWindow* w = self.Get()) {
-                            w->OpenClaimBookPopup();
-                        }
-                    });
+        events->Add(EventManager::WATCHED_SPECIAL_BOOK_REWARD_VIDEO, this, "claim_book", [self] {
+            if (ExternalShopWindow* w = self.Get()) {
+                w->OpenClaimBookPopup();
+            }
+        });
         events->Add(EventManager::SCROLL_TO_NEXT_SLOT, this, "next_slot", [self] {
             if (ExternalShopWindow* w = self.Get()) {
                 w->ScrollToNextSlot();
@@ -80,15 +62,11 @@ void ExternalShopWindow::OnEnable() {
     } else {
         GameManager::LogEmptySlot("EventManager", "Add");
     }
-    for (const auto& ref : _bottomTabs) {
-        if (ExternalShopCategoryTab* tab = ref.Get()) {
-            subscriptions_.push_back(tab->OnCategorySelected.Subscribe([self](Category c) {
-                if (ExternalShopWindow* w = self.Get()) {
-                    w->OnCategoryChanged(c);
-                }
-            }));
+    ShopWindowFrame::ListenToTabs(_bottomTabs, subscriptions_, [self](Category c) {
+        if (ExternalShopWindow* w = self.Get()) {
+            w->OnCategoryChanged(c);
         }
-    }
+    });
     subscriptions_.push_back(_onOpenInfo.Subscribe([this] { OpenInfoPopup(); }));
     subscriptions_.push_back(_onClaimBook.Subscribe([this] { OpenClaimBookPopup(); }));
 }
@@ -101,20 +79,6 @@ void ExternalShopWindow::OnDisable() {
     subscriptions_.clear();
 }
 
-void ExternalShopWindow::SetMapCameras(bool enabled) {
-    MapController* map = GameManager::MapController.Get();
-    MapCamera* cameras = map != nullptr ? map->mapCamera.Get() : nullptr;
-    if (cameras == nullptr) {
-        return;
-    }
-    if (engine::Camera* c = cameras->MainCamera()) {
-        c->SetEnabled(enabled);
-    }
-    if (engine::Camera* c = cameras->FlyingObjectsCamera()) {
-        c->SetEnabled(enabled);
-    }
-}
-
 void ExternalShopWindow::Show() {
     BaseWindow::Show();
     if (UIController* ui = GameManager::UIController.Get()) {
@@ -122,7 +86,7 @@ void ExternalShopWindow::Show() {
         ui->SetupTopPanel({R::MAIN_CURRENCY, R::SPECIAL_CURRENCY, R::ENERGY});
         ui->SetTopPanelButtonsVisibility(false, true);
     }
-    SetMapCameras(false);
+    ShopWindowFrame::SetMapCameras(false);
     gameObject()->SetActive(true);
     Create();
     ShowTutorialStep();
@@ -133,7 +97,7 @@ void ExternalShopWindow::Hide() {
     if (UIController* ui = GameManager::UIController.Get()) {
         ui->ResetTopPanel();
     }
-    SetMapCameras(true);
+    ShopWindowFrame::SetMapCameras(true);
     if (ShopInfoPopup* popup = _shopInfoPopup.Get()) {
         popup->Close();
     }
@@ -145,15 +109,7 @@ void ExternalShopWindow::Hide() {
 
 void ExternalShopWindow::Close() {
     BaseWindow::Close();
-    PlaySound("button_click");
-    if (GameManager::DisableBackButton) {
-        return;
-    }
-    if (WindowManager* windows = GameManager::WindowManager.Get()) {
-        windows->RemoveWindow();
-    } else {
-        GameManager::LogEmptySlot("WindowManager", "RemoveWindow");
-    }
+    ShopWindowFrame::CloseWindow();
 }
 
 void ExternalShopWindow::ChangeTab(Category category) {
@@ -169,11 +125,7 @@ void ExternalShopWindow::Create() {
 }
 
 void ExternalShopWindow::ResetTabs() {
-    for (const auto& ref : _bottomTabs) {
-        if (ExternalShopCategoryTab* tab = ref.Get()) {
-            tab->StartDeselectAnimation();
-        }
-    }
+    ShopWindowFrame::DeselectTabs(_bottomTabs);
 }
 
 std::vector<MultiShopModel> ExternalShopWindow::AdRows() const {
@@ -254,8 +206,8 @@ std::vector<MultiShopModel> ExternalShopWindow::BuildRows() const {
             continue;
         }
         // A pack without reward rows covers no shortfall.
-        if (currencyTab && (item->rewards.empty() ? _minValue > 0
-                                                  : item->rewards.front().Value < _minValue)) {
+        if (currencyTab &&
+            (item->rewards.empty() ? _minValue > 0 : item->rewards.front().Value < _minValue)) {
             continue;
         }
         MultiShopModel row;
@@ -268,16 +220,8 @@ std::vector<MultiShopModel> ExternalShopWindow::BuildRows() const {
 }
 
 void ExternalShopWindow::OnCategoryChanged(Category category) {
-    if (category == _currentTab && _previousTab != Category::NONE) {
+    if (!ShopWindowFrame::SwitchTab(_bottomTabs, _currentTab, _previousTab, category)) {
         return;
-    }
-    _previousTab = _currentTab;
-    _currentTab = category;
-    if (ExternalShopCategoryTab* tab = Tab(_previousTab)) {
-        tab->StartDeselectAnimation();
-    }
-    if (ExternalShopCategoryTab* tab = Tab(_currentTab)) {
-        tab->StartSelectAnimation();
     }
     const bool tools = _currentTab == Category::TOOLS;
     SetActive(_resourcePanel, tools);

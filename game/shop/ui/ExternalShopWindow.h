@@ -81,8 +81,6 @@ protected:
     void OnDisable() override;
 
 private:
-    void SetMapCameras(bool enabled);
-
     Category _currentTab = Category::NONE;
     int32_t _minValue = -1;
     engine::Signal<> _onOpenInfo;

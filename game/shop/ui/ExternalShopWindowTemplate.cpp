@@ -16,6 +16,7 @@
 #include "game/shop/ui/MultiShopSlot.h"
 #include "game/shop/ui/ShopInfoPopup.h"
 #include "game/shop/ui/ShopResourceSlot.h"
+#include "game/shop/ui/ShopWindowFrame.h"
 #include "game/shop/ui/StandardShopSlot.h"
 #include "game/ui/ListView.h"
 #include "game/ui/MainCurrencyPanel.h"
@@ -38,6 +39,7 @@ constexpr Vec2 kTab{320.0f, 120.0f};
 constexpr float kListHeight = 600.0f;
 constexpr float kToolsListHeight = 490.0f;
 constexpr engine::Color kGrey{0.45f, 0.40f, 0.36f, 1.0f};
+constexpr engine::Color kInfoColor{0.98f, 0.93f, 0.82f, 1.0f};
 
 template <typename T>
 engine::Ref<T> RefOf(T* p) {
@@ -51,35 +53,14 @@ struct TabDef {
     const char* icon;
 };
 
-ExternalShopCategoryTab* BuildTab(engine::Transform* bar, const TabDef& def, float x) {
-    engine::Image* face = P::Picture(def.name, bar, {x, 0.0f}, kTab, Type::UI_ELEMENTS,
-                                     "button_blue", {0.29f, 0.54f, 0.82f, 1.0f}, true);
-    face->raycastTarget = true;
-    auto* button = face->gameObject()->AddComponent<engine::Button>();
-    P::Picture("Icon", face->transform(), {-105.0f, 0.0f}, {76.0f, 76.0f}, Type::RESOURCE, def.icon)
-        ->raycastTarget = false;
-    engine::Text* caption = P::Label("Label", face->transform(), {38.0f, 0.0f}, {210.0f, 100.0f},
-                                     38, P::WHITE, def.lockit);
-    caption->SetBold(true);
-    auto* tab = face->gameObject()->AddComponent<ExternalShopCategoryTab>();
-    tab->_category = def.category;
-    engine::Ref<ExternalShopCategoryTab> self(tab);
-    button->SetListener([self] {
-        if (self) {
-            self->SelectCategory();
-        }
-    });
-    return tab;
-}
+constexpr ShopWindowFrame::TabLook kTabLook{kTab,          {-105.0f, 0.0f},  76.0f,
+                                            {38.0f, 0.0f}, {210.0f, 100.0f}, false};
 
 template <typename List>
 List* BuildList(engine::Transform* panel, const char* name, float y, float height,
                 engine::RectTransform* (*row)(engine::RectTransform*)) {
-    engine::Image* view =
-        P::Picture(name, panel, {0.0f, y}, {ExternalShopScrollView::RowWidth + 40.0f, height},
-                   Type::UI_ELEMENTS, "", {0.0f, 0.0f, 0.0f, 0.0f});
-    view->raycastTarget = true;
-    return AddListView<List>(view->rectTransform(), row);
+    return ShopWindowFrame::RowList<List>(panel, name, y,
+                                          {ExternalShopScrollView::RowWidth + 40.0f, height}, row);
 }
 
 // The tools tab's counters, one per material its packs give.
@@ -105,55 +86,6 @@ engine::GameObject* BuildResourcePanel(engine::Transform* panel, float y) {
     }
     back->gameObject()->SetActive(false);
     return back->gameObject();
-}
-
-ShopInfoPopup* BuildInfoPopup(engine::Transform* panel) {
-    engine::Image* back =
-        P::Picture("ShopInfoPopup", panel, {0.0f, 10.0f}, {900.0f, 420.0f}, Type::UI_ELEMENTS,
-                   "window_frame", {0.98f, 0.93f, 0.82f, 1.0f}, true);
-    back->raycastTarget = true;
-    P::Label("Message", back->transform(), {0.0f, 60.0f}, {800.0f, 200.0f}, 36, P::TEXT_COLOR,
-             "main_shop_info");
-    auto* popup = back->gameObject()->AddComponent<ShopInfoPopup>();
-    engine::Button* ok = P::CaptionButton("CloseInfoButton", back->transform(), {0.0f, -130.0f},
-                                          {300.0f, 100.0f}, "button_green", "ok");
-    engine::Ref<ShopInfoPopup> self(popup);
-    ok->SetListener([self] {
-        if (self) {
-            self->Close();
-        }
-    });
-    back->gameObject()->SetActive(false);
-    return popup;
-}
-
-// The special book a video just won, over the whole window.
-engine::GameObject* BuildClaimBookPopup(engine::Transform* root) {
-    engine::Image* shade = P::Picture("ClaimRewardVideoBookPopup", root, {0.0f, 0.0f}, {0.0f, 0.0f},
-                                      Type::UI_ELEMENTS, "", {0.0f, 0.0f, 0.0f, 0.45f});
-    shade->rectTransform()->StretchToParent();
-    shade->raycastTarget = true;
-    auto* popup = shade->gameObject()->AddComponent<ClaimRewardVideoBookPopup>();
-    engine::Image* panel =
-        P::Picture("Panel", shade->transform(), {0.0f, 0.0f}, {620.0f, 560.0f}, Type::UI_ELEMENTS,
-                   "window_frame", WindowLook::PANEL_COLOR, true);
-    P::Label("Title", panel->transform(), {0.0f, 220.0f}, {560.0f, 70.0f}, 46, P::TEXT_COLOR,
-             "special_offer_get_book")
-        ->SetBold(true);
-    engine::Image* book = P::Picture("Book", panel->transform(), {0.0f, 20.0f}, {280.0f, 280.0f},
-                                     Type::OTHER, ClaimRewardVideoBookPopup::SPECIAL_BOOK);
-    book->preserveAspect = true;
-    popup->_bookImage = RefOf(book);
-    engine::Button* ok = P::CaptionButton("ClaimButton", panel->transform(), {0.0f, -200.0f},
-                                          {300.0f, 100.0f}, "button_green", "ok");
-    engine::Ref<ClaimRewardVideoBookPopup> self(popup);
-    ok->SetListener([self] {
-        if (ClaimRewardVideoBookPopup* p = self.Get()) {
-            p->OnClaimClick();
-        }
-    });
-    shade->gameObject()->SetActive(false);
-    return shade->gameObject();
 }
 
 // The coin and crystal counters a hidden-object scene has no top bar for.
@@ -190,11 +122,9 @@ engine::GameObject* BuildHoTopPanel(engine::Transform* root) {
 
 engine::GameObject* ExternalShopWindow::BuildTemplate(engine::Transform* parent) {
     engine::AwakeBatch batch;
-    WindowLook::Parts parts =
-        WindowLook::Frame(parent, "ExternalShopWindow", "main_shop_title", true, kPanel);
-    auto* window = parts.root->AddComponent<ExternalShopWindow>();
+    auto [parts, window] = ShopWindowFrame::Frame<ExternalShopWindow>(
+        parent, "ExternalShopWindow", "main_shop_title", kPanel, -50.0f);
     engine::RectTransform* panel = parts.panel;
-    panel->SetAnchoredPosition({0.0f, -50.0f});
     const float top = kPanel.y * 0.5f;
 
     window->_externalShopScrollView = RefOf(BuildList<ExternalShopScrollView>(
@@ -206,7 +136,7 @@ engine::GameObject* ExternalShopWindow::BuildTemplate(engine::Transform* parent)
         engine::Ref<engine::GameObject>(BuildResourcePanel(panel, top - 186.0f));
 
     engine::RectTransform* bar =
-        P::Rect("BottomPanelWithTabs", panel, {0.0f, -top + 80.0f}, {kPanel.x - 80.0f, kTab.y});
+        ShopWindowFrame::TabBar(panel, -top + 80.0f, {kPanel.x - 80.0f, kTab.y});
     window->_bottomPanelWithTabs = engine::Ref<engine::GameObject>(bar->gameObject());
     const TabDef tabs[] = {
         {C::MAIN_CURRENCY, "MainCurrencyTab", "tab_main_currency", "icon_main_currency"},
@@ -218,21 +148,18 @@ engine::GameObject* ExternalShopWindow::BuildTemplate(engine::Transform* parent)
     };
     float x = -680.0f;
     for (const TabDef& def : tabs) {
-        window->_bottomTabs.push_back(RefOf(BuildTab(bar, def, x)));
+        window->_bottomTabs.push_back(RefOf(ShopWindowFrame::CategoryTab<ExternalShopCategoryTab>(
+            bar, def.name, x, def.icon, def.lockit, kTabLook, def.category)));
         x += 340.0f;
     }
 
-    window->_shopInfoPopup = RefOf(BuildInfoPopup(panel));
+    window->_shopInfoPopup =
+        RefOf(ShopWindowFrame::InfoPopup(panel, 10.0f, kInfoColor, "main_shop_info"));
     window->_hoTopPanel = engine::Ref<engine::GameObject>(BuildHoTopPanel(parts.root->transform()));
-    window->_claimBookPopup =
-        engine::Ref<engine::GameObject>(BuildClaimBookPopup(parts.root->transform()));
-
-    engine::Ref<ExternalShopWindow> self(window);
-    parts.close->SetListener([self] {
-        if (self) {
-            self->Close();
-        }
-    });
+    window->_claimBookPopup = engine::Ref<engine::GameObject>(
+        ShopWindowFrame::ClaimBookPopup(parts.root->transform(), 0.0f,
+                                        ClaimRewardVideoBookPopup::SPECIAL_BOOK)
+            ->gameObject());
     return parts.root;
 }
 

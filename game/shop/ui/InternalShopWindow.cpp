@@ -2,21 +2,18 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
-#include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
 #include "game/decoration/MapDecorationManager.h"
 #include "game/flying/FlyingObjectController.h"
 #include "game/flying/FlyingObjectManager.h"
-#include "game/map/MapCamera.h"
 #include "game/map/MapController.h"
 #include "game/save/PlayerManager.h"
 #include "game/shop/ui/InternalShopCategoryTab.h"
 #include "game/shop/ui/InternalShopScrollView.h"
 #include "game/shop/ui/ShopInfoPopup.h"
+#include "game/shop/ui/ShopWindowFrame.h"
 #include "game/ui/UIController.h"
-#include "game/ui/WindowManager.h"
 #include "game/upgrade/UpgradeManager.h"
 
 #include <algorithm>
@@ -27,37 +24,20 @@ namespace {
 constexpr double kBeforeRows = 0.2;
 constexpr double kBeforeJump = 0.1;
 
-void PlaySound(const char* name) {
-    if (AudioManager* audio = GameManager::AudioManager.Get()) {
-        audio->PlaySound(name, 0.0f);
-    } else {
-        GameManager::LogEmptySlot("AudioManager", "PlaySound");
-    }
-}
-
 }  // namespace
 
 InternalShopCategoryTab* InternalShopWindow::Tab(Category category) const {
-    for (const auto& ref : _bottomTabs) {
-        if (InternalShopCategoryTab* tab = ref.Get(); tab != nullptr && tab->Category() == category) {
-            return tab;
-        }
-    }
-    return nullptr;
+    return ShopWindowFrame::FindTab(_bottomTabs, category);
 }
 
 void InternalShopWindow::OnEnable() {
     tabSubscriptions_.clear();
     engine::Ref<InternalShopWindow> self(this);
-    for (const auto& ref : _bottomTabs) {
-        if (InternalShopCategoryTab* tab = ref.Get()) {
-            tabSubscriptions_.push_back(tab->OnCategorySelected.Subscribe([self](Category c) {
-                if (InternalShopWindow* w = self.Get()) {
-                    w->OnCategoryChanged(c);
-                }
-            }));
+    ShopWindowFrame::ListenToTabs(_bottomTabs, tabSubscriptions_, [self](Category c) {
+        if (InternalShopWindow* w = self.Get()) {
+            w->OnCategoryChanged(c);
         }
-    }
+    });
     openInfo_ = _onOpenInfo.Subscribe([this] { OpenInfoPopup(); });
     if (FlyingObjectManager* flying = GameManager::FlyingObjectManager.Get()) {
         storeFlyingObject_ = flying->OnStoreFlyingObject.Subscribe([self] {
@@ -83,20 +63,6 @@ void InternalShopWindow::OnDisable() {
     SetInternalShopRedNotification();
 }
 
-void InternalShopWindow::SetMapCameras(bool enabled) {
-    MapController* map = GameManager::MapController.Get();
-    MapCamera* cameras = map != nullptr ? map->mapCamera.Get() : nullptr;
-    if (cameras == nullptr) {
-        return;
-    }
-    if (engine::Camera* c = cameras->MainCamera()) {
-        c->SetEnabled(enabled);
-    }
-    if (engine::Camera* c = cameras->FlyingObjectsCamera()) {
-        c->SetEnabled(enabled);
-    }
-}
-
 void InternalShopWindow::Show() {
     BaseWindow::Show();
     if (UIController* ui = GameManager::UIController.Get()) {
@@ -105,7 +71,7 @@ void InternalShopWindow::Show() {
             {R::MAIN_CURRENCY, R::SPECIAL_CURRENCY, R::ENERGY, R::STARS, R::PRESTIGE});
         ui->SetTopPanelButtonsVisibility(false, true);
     }
-    SetMapCameras(false);
+    ShopWindowFrame::SetMapCameras(false);
     gameObject()->SetActive(true);
     Create();
 }
@@ -115,7 +81,7 @@ void InternalShopWindow::Hide() {
     if (UIController* ui = GameManager::UIController.Get()) {
         ui->ResetTopPanel();
     }
-    SetMapCameras(true);
+    ShopWindowFrame::SetMapCameras(true);
     if (ShopInfoPopup* popup = _shopInfoPopup.Get()) {
         popup->Close();
     }
@@ -125,15 +91,7 @@ void InternalShopWindow::Hide() {
 
 void InternalShopWindow::Close() {
     BaseWindow::Close();
-    PlaySound("button_click");
-    if (GameManager::DisableBackButton) {
-        return;
-    }
-    if (WindowManager* windows = GameManager::WindowManager.Get()) {
-        windows->RemoveWindow();
-    } else {
-        GameManager::LogEmptySlot("WindowManager", "RemoveWindow");
-    }
+    ShopWindowFrame::CloseWindow();
 }
 
 void InternalShopWindow::ChangeTab(Category category) {
@@ -183,24 +141,12 @@ void InternalShopWindow::Create() {
 }
 
 void InternalShopWindow::ResetTabs() {
-    for (const auto& ref : _bottomTabs) {
-        if (InternalShopCategoryTab* tab = ref.Get()) {
-            tab->StartDeselectAnimation();
-        }
-    }
+    ShopWindowFrame::DeselectTabs(_bottomTabs);
 }
 
 void InternalShopWindow::OnCategoryChanged(Category category) {
-    if (category == _currentTab && _previousTab != Category::NONE) {
+    if (!ShopWindowFrame::SwitchTab(_bottomTabs, _currentTab, _previousTab, category)) {
         return;
-    }
-    _previousTab = _currentTab;
-    _currentTab = category;
-    if (InternalShopCategoryTab* tab = Tab(_previousTab)) {
-        tab->StartDeselectAnimation();
-    }
-    if (InternalShopCategoryTab* tab = Tab(_currentTab)) {
-        tab->StartSelectAnimation();
     }
     std::vector<MultiShopModel> rows;
     switch (_currentTab) {

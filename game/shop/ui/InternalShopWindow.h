@@ -71,7 +71,6 @@ protected:
 
 private:
     std::shared_ptr<MultiShopModel::Events> NewEvents();
-    void SetMapCameras(bool enabled);
 
     Category _currentTab = Category::NONE;
     Category _previousTab = Category::NONE;

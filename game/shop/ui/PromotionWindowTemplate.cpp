@@ -13,6 +13,7 @@
 #include "game/shop/ui/MultiShopSlot.h"
 #include "game/shop/ui/PromotionWindow.h"
 #include "game/shop/ui/ShopInfoPopup.h"
+#include "game/shop/ui/ShopWindowFrame.h"
 #include "game/shop/ui/StandardShopSlot.h"
 #include "game/ui/WindowLook.h"
 
@@ -143,54 +144,6 @@ MultiShopSlot* BuildSlot(engine::RectTransform* fan, int index) {
     return slot;
 }
 
-ShopInfoPopup* BuildInfoPopup(engine::Transform* panel) {
-    engine::Image* back =
-        P::Picture("ShopInfoPopup", panel, {0.0f, 0.0f}, {900.0f, 420.0f}, Type::UI_ELEMENTS,
-                   "window_frame", WindowLook::PANEL_COLOR, true);
-    back->raycastTarget = true;
-    P::Label("Message", back->transform(), {0.0f, 60.0f}, {800.0f, 200.0f}, 36, P::TEXT_COLOR,
-             "promotion_info");
-    auto* popup = back->gameObject()->AddComponent<ShopInfoPopup>();
-    engine::Button* ok = P::CaptionButton("CloseInfoButton", back->transform(), {0.0f, -130.0f},
-                                          {300.0f, 100.0f}, "button_green", "ok");
-    engine::Ref<ShopInfoPopup> self(popup);
-    ok->SetListener([self] {
-        if (self) {
-            self->Close();
-        }
-    });
-    back->gameObject()->SetActive(false);
-    return popup;
-}
-
-ClaimRewardVideoBookPopup* BuildBookPopup(engine::Transform* root) {
-    engine::Image* shade = P::Picture("ClaimRewardVideoBookPopup", root, {0.0f, 0.0f}, {0.0f, 0.0f},
-                                      Type::UI_ELEMENTS, "", {0.0f, 0.0f, 0.0f, 0.45f});
-    shade->rectTransform()->StretchToParent();
-    shade->raycastTarget = true;
-    auto* popup = shade->gameObject()->AddComponent<ClaimRewardVideoBookPopup>();
-    engine::Image* panel =
-        P::Picture("Panel", shade->transform(), {0.0f, -30.0f}, {620.0f, 560.0f}, Type::UI_ELEMENTS,
-                   "window_frame", WindowLook::PANEL_COLOR, true);
-    P::Label("Title", panel->transform(), {0.0f, 220.0f}, {560.0f, 70.0f}, 46, P::TEXT_COLOR,
-             "special_offer_get_book")
-        ->SetBold(true);
-    engine::Image* book = P::Picture("Book", panel->transform(), {0.0f, 20.0f}, {280.0f, 280.0f},
-                                     Type::OTHER, ClaimRewardVideoBookPopup::SPECIAL_BOOK);
-    book->preserveAspect = true;
-    popup->_bookImage = engine::Ref<engine::Image>(book);
-    engine::Button* ok = P::CaptionButton("ClaimButton", panel->transform(), {0.0f, -200.0f},
-                                          {300.0f, 100.0f}, "button_green", "ok");
-    engine::Ref<ClaimRewardVideoBookPopup> self(popup);
-    ok->SetListener([self] {
-        if (ClaimRewardVideoBookPopup* p = self.Get()) {
-            p->OnClaimClick();
-        }
-    });
-    shade->gameObject()->SetActive(false);
-    return popup;
-}
-
 SetingsSlot Preset(int32_t count, std::vector<float> angles, std::vector<Vec2> pivots,
                    std::vector<Vec3> scales, float spacing) {
     SetingsSlot s;
@@ -206,11 +159,9 @@ SetingsSlot Preset(int32_t count, std::vector<float> angles, std::vector<Vec2> p
 
 engine::GameObject* PromotionWindow::BuildTemplate(engine::Transform* parent) {
     engine::AwakeBatch batch;
-    WindowLook::Parts parts =
-        WindowLook::Frame(parent, "PromotionWindow", "promotion_title", true, kPanel);
-    auto* window = parts.root->AddComponent<PromotionWindow>();
+    auto [parts, window] = ShopWindowFrame::Frame<PromotionWindow>(
+        parent, "PromotionWindow", "promotion_title", kPanel, -50.0f);
     engine::RectTransform* panel = parts.panel;
-    panel->SetAnchoredPosition({0.0f, -50.0f});
 
     engine::RectTransform* fan =
         P::Rect("HorizontalLayout", panel, {0.0f, kFanY}, {kPanel.x - 120.0f, kCard.y + 40.0f});
@@ -231,15 +182,10 @@ engine::GameObject* PromotionWindow::BuildTemplate(engine::Transform* parent) {
                {side, one, side}, 16.0f),
     };
 
-    window->_shopInfoPopup = RefOf(BuildInfoPopup(panel));
-    window->_claimBookPopup = RefOf(BuildBookPopup(parts.root->transform()));
-
-    engine::Ref<PromotionWindow> self(window);
-    parts.close->SetListener([self] {
-        if (self) {
-            self->Close();
-        }
-    });
+    window->_shopInfoPopup =
+        RefOf(ShopWindowFrame::InfoPopup(panel, 0.0f, WindowLook::PANEL_COLOR, "promotion_info"));
+    window->_claimBookPopup = RefOf(ShopWindowFrame::ClaimBookPopup(
+        parts.root->transform(), -30.0f, ClaimRewardVideoBookPopup::SPECIAL_BOOK));
     return parts.root;
 }
 

@@ -76,18 +76,19 @@ SpecialRewardShopSlot* SpecialRewardShopSlot::BuildTemplate(engine::RectTransfor
                                             {pic - 30.0f, pic - 30.0f}, Type::SHOP,
                                             "main_currency_shop_ad"));
 
-    slot->_titleText = RefOf(P::Label("Title", t, {-280.0f, small ? 35.0f : 45.0f},
-                                      {560.0f, 64.0f}, 44, P::TEXT_COLOR, nullptr,
+    // The texts start clear of the picture's frame (its right edge at -555).
+    slot->_titleText = RefOf(P::Label("Title", t, {-255.0f, small ? 35.0f : 45.0f},
+                                      {530.0f, 64.0f}, 44, P::TEXT_COLOR, nullptr,
                                       engine::TextAnchor::MiddleLeft));
     slot->_titleText->SetBold(true);
 
-    engine::RectTransform* reward = P::Rect("RewardContainer", t, {-280.0f, -40.0f},
-                                            {560.0f, 80.0f});
+    engine::RectTransform* reward = P::Rect("RewardContainer", t, {-255.0f, -40.0f},
+                                            {530.0f, 80.0f});
     slot->_rewardContainer = engine::Ref<engine::GameObject>(reward->gameObject());
-    slot->_rewardImage = RefOf(P::Picture("RewardIcon", reward, {-245.0f, 0.0f}, {70.0f, 70.0f},
+    slot->_rewardImage = RefOf(P::Picture("RewardIcon", reward, {-230.0f, 0.0f}, {70.0f, 70.0f},
                                           Type::RESOURCE, "icon_main_currency"));
-    slot->_rewardValueText = RefOf(P::Label("RewardValue", reward, {10.0f, 0.0f},
-                                            {400.0f, 70.0f}, 44, P::TEXT_COLOR, nullptr,
+    slot->_rewardValueText = RefOf(P::Label("RewardValue", reward, {20.0f, 0.0f},
+                                            {390.0f, 70.0f}, 44, P::TEXT_COLOR, nullptr,
                                             engine::TextAnchor::MiddleLeft));
     slot->_rewardValueText->SetBold(true);
 

@@ -2,8 +2,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameManager.h"
+#include "game/hidden_object/HOSceneLogic.h"
+#include "game/hidden_object/HoCamera.h"
 #include "game/tutorial/windows/TutorialSkipActions.h"
 #include "game/ui/WindowLook.h"
 
@@ -13,10 +16,14 @@ bool CompleteTutorialWindow::InHiddenObjectScene() {
     return static_cast<bool>(GameManager::HOSceneLogic);
 }
 
-void CompleteTutorialWindow::SetSceneCameraBlur(bool /*enabled*/) {
-    // The scene camera's blur is HoCamera.SetBlurEnabled, reached through the
-    // hidden-object scene's HOUIController.
-    GameManager::LogEmptySlot("HOUIController", "HoCamera.SetBlurEnabled");
+void CompleteTutorialWindow::SetSceneCameraBlur(bool enabled) {
+    HOSceneLogic* logic = GameManager::HOSceneLogic.Get();
+    ::game::HoCamera* camera = logic != nullptr ? logic->HoCamera() : nullptr;
+    if (camera != nullptr) {
+        camera->SetBlurEnabled(enabled);
+    } else {
+        GameManager::LogEmptySlot("HOSceneLogic", "HoCamera.SetBlurEnabled");
+    }
 }
 
 void CompleteTutorialWindow::Show() {
@@ -46,6 +53,11 @@ void CompleteTutorialWindow::OnYes() {
 engine::GameObject* CompleteTutorialWindow::BuildTemplate(engine::Transform* parent) {
     WindowLook::Parts parts = WindowLook::Frame(parent, "CompleteTutorialWindow",
                                                 "tutorial_skip_title", false, {1000.0f, 560.0f});
+    // The step below must not take taps while the question is open.
+    engine::Image* blocker = WindowLook::Box(parts.root->transform(), "Blocker", {0.0f, 0.0f},
+                                             {0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.35f});
+    blocker->rectTransform()->StretchToParent();
+    blocker->transform()->SetAsFirstSibling();
     WindowLook::Label(parts.panel, "Question", {0.0f, 40.0f}, {860.0f, 220.0f}, 42,
                       "tutorial_skip_question");
     engine::Button* yes =

@@ -8,7 +8,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/audio/AudioManager.h"
@@ -72,23 +71,7 @@ void SettingsWindow::Fill() {
     }
     SetText(gameVersionText, "v" + version);
 
-    AudioManager* audio = GameManager::AudioManager.Get();
-    const float sfx = audio != nullptr ? audio->GetVolume(AudioManager::SfxVolume) : 0.0f;
-    const float music = audio != nullptr ? audio->GetVolume(AudioManager::MusicVolume) : 0.0f;
-    if (engine::Slider* slider = soundFXSlider.Get()) {
-        slider->SetRange(0.0f, 1.0f);
-        slider->SetValueWithoutNotify(sfx);
-    }
-    if (engine::Slider* slider = musicSlider.Get()) {
-        slider->SetRange(0.0f, 1.0f);
-        slider->SetValueWithoutNotify(music);
-    }
-    SetSliderLook(sfx, fxFillImage.Get(), fxHandleImage.Get(), soundFXText.Get(), *this);
-    SetSliderLook(music, musicFillImage.Get(), musicHandleImage.Get(), musicText.Get(), *this);
-    if (audio != nullptr) {
-        audio->SetVolume(AudioManager::SfxVolume, sfx);
-        audio->SetVolume(AudioManager::MusicVolume, music);
-    }
+    FillVolumeSliders();
 
     SetSocialCaption(IsSocialLoggedIn());
     std::string playerId;
@@ -141,15 +124,7 @@ void SettingsWindow::OnEnable() {
     } else {
         GameManager::LogEmptySlot("FacebookController", "OnFacebookStatusChanged");
     }
-    if (engine::Slider* slider = soundFXSlider.Get()) {
-        fxChanged_ =
-            slider->onValueChanged.Subscribe([this](float v) { OnSoundFXVolumeChange(v); });
-        fxReleased_ = slider->onPointerUp.Subscribe([this] { OnSliderFinishPlaySound(); });
-    }
-    if (engine::Slider* slider = musicSlider.Get()) {
-        musicChanged_ =
-            slider->onValueChanged.Subscribe([this](float v) { OnMusicVolumeChange(v); });
-    }
+    ListenToVolumeSliders();
 }
 
 void SettingsWindow::OnDisable() {
@@ -157,42 +132,13 @@ void SettingsWindow::OnDisable() {
         events->Remove(EventManager::FACEBOOK_CONNECTED, this, kListenerKey);
         events->Remove(EventManager::SOCIAL_SERVICE_CONNECTED, this, kListenerKey);
     }
-    fxChanged_.Reset();
-    fxReleased_.Reset();
-    musicChanged_.Reset();
+    StopListeningToVolumeSliders();
     socialStatus_.Reset();
 }
 
-void SettingsWindow::SetSliderLook(float value, engine::Image* fill, engine::Image* handle,
-                                   engine::Text* caption, const SettingsWindow& window) {
-    const bool active = value > 0.0f;
-    if (fill != nullptr) {
-        fill->SetSprite(active ? window.activeFillSprite : window.inactiveFillSprite);
-        fill->SetGrayscale(active ? 0.0f : 1.0f);
-    }
-    if (handle != nullptr) {
-        handle->SetSprite(active ? window.activeHandleSprite : window.inactiveHandleSprite);
-        handle->SetGrayscale(active ? 0.0f : 1.0f);
-    }
-    if (caption != nullptr) {
-        caption->SetColor(active ? window.activeColor : window.inactiveColor);
-    }
-}
-
-void SettingsWindow::OnSoundFXVolumeChange(float value) {
-    SetSliderLook(value, fxFillImage.Get(), fxHandleImage.Get(), soundFXText.Get(), *this);
-    if (AudioManager* audio = GameManager::AudioManager.Get()) {
-        audio->SetVolume(AudioManager::SfxVolume, value);
-    }
-}
-
-void SettingsWindow::OnMusicVolumeChange(float value) {
-    SetSliderLook(value, musicFillImage.Get(), musicHandleImage.Get(), musicText.Get(), *this);
-    if (AudioManager* audio = GameManager::AudioManager.Get()) {
-        audio->SetVolume(AudioManager::MusicVolume, value);
-    }
+void SettingsWindow::OnMusicTurnedUp() {
     // MapController.StartMapMusic(false) is the map's own music, not a new track.
-    if (value > 0.0f && GameManager::MapController) {
+    if (GameManager::MapController) {
         if (AudioManager* audio = GameManager::AudioManager.Get()) {
             audio->PlayMapMusic(false);
         } else {
@@ -331,39 +277,6 @@ void SettingsWindow::SwitchFullscreen(bool value) {
 
 namespace {
 
-struct SliderParts {
-    engine::Slider* slider;
-    engine::Image* fill;
-    engine::Image* handle;
-    engine::Text* caption;
-};
-
-SliderParts MakeSlider(engine::Transform* panel, const char* name, std::string_view lockitId,
-                       float y) {
-    SliderParts parts{};
-    parts.caption = WindowLook::Label(panel, std::string(name) + "Caption", {-330.0f, y},
-                                      {300.0f, 60.0f}, 40, lockitId);
-    engine::Image* track =
-        WindowLook::Box(panel, name, {150.0f, y}, {560.0f, 36.0f}, {0.80f, 0.72f, 0.60f, 1.0f});
-    parts.slider = track->gameObject()->AddComponent<engine::Slider>();
-    // The slider moves the fill's anchors; zero offsets keep it inside the track.
-    engine::RectTransform* fill = engine::RectTransform::Create("Fill", track->transform());
-    fill->SetSizeDelta({0.0f, 0.0f});
-    fill->SetAnchoredPosition({0.0f, 0.0f});
-    parts.fill = fill->gameObject()->AddComponent<engine::Image>();
-    parts.fill->SetColor(WindowLook::PRIMARY_COLOR);
-    parts.fill->raycastTarget = false;
-    engine::RectTransform* handle = engine::RectTransform::Create("Handle", track->transform());
-    handle->SetSizeDelta({44.0f, 52.0f});
-    handle->SetAnchoredPosition({0.0f, 0.0f});
-    parts.handle = handle->gameObject()->AddComponent<engine::Image>();
-    parts.handle->SetColor(WindowLook::TITLE_BAR_COLOR);
-    parts.handle->raycastTarget = false;
-    parts.slider->fillRect = engine::Ref<engine::RectTransform>(fill);
-    parts.slider->handleRect = engine::Ref<engine::RectTransform>(handle);
-    return parts;
-}
-
 template <typename Method>
 void Bind(engine::Button* button, const engine::Ref<SettingsWindow>& self, Method method) {
     button->SetListener([self, method] {
@@ -382,16 +295,16 @@ engine::GameObject* SettingsWindow::BuildTemplate(engine::Transform* parent) {
     engine::Ref<SettingsWindow> self(window);
     engine::Transform* panel = parts.panel;
 
-    SliderParts fx = MakeSlider(panel, "SoundFXSlider", "sound", 275.0f);
-    SliderParts music = MakeSlider(panel, "MusicSlider", "music", 185.0f);
-    window->soundFXSlider = engine::Ref<engine::Slider>(fx.slider);
-    window->fxFillImage = engine::Ref<engine::Image>(fx.fill);
-    window->fxHandleImage = engine::Ref<engine::Image>(fx.handle);
-    window->soundFXText = engine::Ref<engine::Text>(fx.caption);
-    window->musicSlider = engine::Ref<engine::Slider>(music.slider);
-    window->musicFillImage = engine::Ref<engine::Image>(music.fill);
-    window->musicHandleImage = engine::Ref<engine::Image>(music.handle);
-    window->musicText = engine::Ref<engine::Text>(music.caption);
+    VolumeSliders::Look look;
+    look.captionX = -330.0f;
+    look.trackX = 150.0f;
+    look.trackSize = {560.0f, 36.0f};
+    look.trackColor = {0.80f, 0.72f, 0.60f, 1.0f};
+    look.fillColor = WindowLook::PRIMARY_COLOR;
+    look.handleSize = {44.0f, 52.0f};
+    look.handleColor = WindowLook::TITLE_BAR_COLOR;
+    look.greyWhenOff = true;
+    window->BuildVolumeSliders(panel, look, 275.0f, 185.0f);
 
     const float left = -320.0f;
     const float right = 320.0f;

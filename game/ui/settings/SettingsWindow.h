@@ -5,6 +5,7 @@
 #include "engine/core/Signal.h"
 #include "engine/render/Sprite.h"
 #include "game/ui/BaseWindow.h"
+#include "game/ui/VolumeSliders.h"
 
 #include <string>
 
@@ -23,23 +24,9 @@ namespace game {
 
 // Volumes, version and player id, social login and the buttons to the
 // notification settings, help page, intro, restore, language and credits.
-class SettingsWindow final : public BaseWindow {
+class SettingsWindow final : public BaseWindow, public VolumeSliders {
 public:
     engine::Ref<engine::Text> logInOutFacebookText;
-    engine::SpritePtr activeFillSprite;
-    engine::SpritePtr inactiveFillSprite;
-    engine::SpritePtr activeHandleSprite;
-    engine::SpritePtr inactiveHandleSprite;
-    engine::Color activeColor{0.25f, 0.16f, 0.10f, 1.0f};
-    engine::Color inactiveColor{0.55f, 0.55f, 0.55f, 1.0f};
-    engine::Ref<engine::Slider> soundFXSlider;
-    engine::Ref<engine::Image> fxFillImage;
-    engine::Ref<engine::Image> fxHandleImage;
-    engine::Ref<engine::Text> soundFXText;
-    engine::Ref<engine::Slider> musicSlider;
-    engine::Ref<engine::Image> musicFillImage;
-    engine::Ref<engine::Image> musicHandleImage;
-    engine::Ref<engine::Text> musicText;
     engine::Ref<engine::Text> gameVersionText;
     engine::Ref<engine::Text> playerIdText;
     engine::Ref<engine::Text> playerIdCaption;
@@ -50,9 +37,7 @@ public:
     void Hide() override;
     void Close() override;
 
-    void OnSoundFXVolumeChange(float value);
-    void OnMusicVolumeChange(float value);
-    void OnSliderFinishPlaySound();
+    void OnSliderFinishPlaySound() override;
     void FacebookLoginLogout();
     void ShowHelp();
     void ShowWebViewHelp();
@@ -73,22 +58,18 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    void OnMusicTurnedUp() override;
 
 private:
     void Fill();
     static bool IsSocialLoggedIn();
     void SetSocialCaption(bool loggedIn);
-    static void SetSliderLook(float value, engine::Image* fill, engine::Image* handle,
-                              engine::Text* caption, const SettingsWindow& window);
     void OnHelpLoaded(int status);
 
     engine::WebView* webView = nullptr;
     engine::Subscription helpLoaded_;
     engine::Subscription helpClosed_;
     engine::Subscription helpRefused_;
-    engine::Subscription fxChanged_;
-    engine::Subscription fxReleased_;
-    engine::Subscription musicChanged_;
     engine::Subscription socialStatus_;
 };
 

@@ -83,6 +83,20 @@ TEST(TimeTest, ScaledAndUnscaledTimeAndWallClockJumps) {
     EXPECT_NEAR(Time::time(), 1.0, 1e-9) << "a clock jump is not game time";
 }
 
+// The headless wall clock: a frame's length at a time, summed so that an hour
+// of 1/60 s frames is an hour to the millisecond.
+TEST(ClockTest, TheFrameWallClockMovesOnlyWithTheFrames) {
+    FrameWallClock clock(1767225600000LL);
+    EXPECT_EQ(clock.NowUnixMs(), 1767225600000LL);
+    for (int i = 0; i < 3600 * 60; ++i) {
+        clock.Advance(1.0 / 60.0);
+    }
+    EXPECT_EQ(clock.NowUnixMs(), 1767225600000LL + 3600 * 1000);
+    clock.Advance(-5.0);
+    EXPECT_EQ(clock.NowUnixMs(), 1767225600000LL + 3600 * 1000) << "time does not run back";
+    EXPECT_EQ(clock.UtcOffsetSeconds(0), SystemWallClock().UtcOffsetSeconds(0));
+}
+
 TEST(ClockTest, CivilConversionsRoundTripInBothDirections) {
     FakeWallClock clock(1767225600000LL);  // 2026-01-01 00:00:00 UTC
     CivilTime utc = clock.UtcNow();

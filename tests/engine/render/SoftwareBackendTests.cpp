@@ -183,8 +183,9 @@ TEST_F(SoftwareBackendTest, BlurSoftensEdgesAndCanFreeze) {
 }
 
 // Drawn on demand, a frame whose pixels are asked for shows what drawing every
-// frame shows, blurs included: a blur's picture is still taken on the frame it
-// starts showing and on every frame while it updates, and let go when it stops.
+// frame shows, blurs included: a blur that keeps its picture takes it from the
+// frame it starts showing on, or from the last frame it updated on, and lets
+// it go when it stops; an updating blur needs no frame of its own.
 TEST(OnDemandDrawingTest, FramesAskedForMatchDrawingEveryFrame) {
     struct Run {
         std::vector<std::vector<uint8_t>> shots;
@@ -239,8 +240,8 @@ TEST(OnDemandDrawingTest, FramesAskedForMatchDrawingEveryFrame) {
     Run every = play(false);
     Run demand = play(true);
     EXPECT_EQ(every.drawn, 46u);
-    // The four read, frames 10-13 while the blur updates, frame 30 for its picture.
-    EXPECT_EQ(demand.drawn, 9u);
+    // The four read, frame 13 for the picture frozen on 14, frame 30 for its own.
+    EXPECT_EQ(demand.drawn, 6u);
     ASSERT_EQ(demand.shots.size(), read.size());
     for (size_t i = 0; i < read.size(); ++i) {
         EXPECT_TRUE(demand.shots[i] == every.shots[i]) << "frame " << read[i];

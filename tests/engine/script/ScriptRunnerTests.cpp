@@ -3,8 +3,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/io/FileUtil.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/script/PlayScript.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/ui/Button.h"
@@ -55,6 +58,39 @@ RectTransform* MakeCanvas() {
     return root;
 }
 
+// Some frames after the scene starts its notice reads "Ready". Every frame
+// draws a flash whose picture nothing else holds and which goes right after
+// it is drawn, before the frame ends.
+class Reveal : public Component {
+public:
+    Ref<Text> notice;
+
+protected:
+    void Start() override {
+        afterDrawing_ = Engine::Get().Hook(FramePhase::Render).Subscribe([this]() {
+            if (flash_) {
+                Destroy(flash_.Get());
+            }
+        });
+    }
+    void Update() override {
+        if (++frames_ == 12 && notice) {
+            notice->SetText("Ready");
+        }
+        auto* flash = RectTransform::Create("Flash", transform());
+        flash->Place({0, 0}, {700, 300}, {300, 200});
+        const uint8_t shade = static_cast<uint8_t>(100 + frames_ % 100);
+        flash->gameObject()->AddComponent<Image>()->SetSprite(std::make_shared<Sprite>(
+            Sprite{"flash", Texture::Solid("flash", 4, 4, shade, 200, 40), {0, 0, 4, 4}}));
+        flash_ = flash->gameObject();
+    }
+
+private:
+    int frames_ = 0;
+    Ref<GameObject> flash_;
+    Subscription afterDrawing_;
+};
+
 class BackWatcher : public Component {
 public:
     Ref<Text> label;
@@ -93,6 +129,8 @@ void RegisterFixture(SceneManager& scenes) {
         RectTransform* root = MakeCanvas();
         Text* title = Label(root, "Title", "Second scene", {100, 800, 800, 80});
         root->gameObject()->AddComponent<BackWatcher>()->label = title;
+        root->gameObject()->AddComponent<Reveal>()->notice =
+            Label(root, "Notice", "Not yet", {100, 500, 400, 80});
     });
 }
 
@@ -194,46 +232,68 @@ TEST(ScriptRunnerTest, WaitCountsFramesEvenWhenTheGameIsPaused) {
 }
 
 // Drawing on demand, the frames a script's screenshots read are drawn, after
-// waits, expectations, taps and one another, and no other frame is.
+// waits, expectations, taps and one another, and no other frame is, not even
+// those an expectation waits through; each shows what drawing every frame
+// shows, also when what it drew went away before its frame ended.
 TEST(ScriptRunnerTest, ScreenshotsReadFramesDrawnOnDemand) {
-    testsupport::TestGame::Options small = testsupport::TestGame::WithScenes(RegisterFixture);
-    small.width = 480;
-    small.height = 270;
-    testsupport::TestGame game(small);
-    std::string error;
-    Renderer renderer(game.engine(), RenderBackend::Create("software", 480, 270, "t", &error));
-    ASSERT_TRUE(renderer.backend().draws()) << error;
-    renderer.SetDrawOnDemand(true);
-    game.LoadScene(0);
-    int late = 0;
-    int sink = Log::AddSink([&](LogLevel level, std::string_view text) {
-        late += level == LogLevel::Warn && text.find("was not drawn") != text.npos;
-    });
-    const std::string dir = game.dataDir().string() + "/";
-    std::string text;
-    for (const char* line :
-         {"screenshot a", "wait 0.2", "screenshot b", "expect-text Waiting", "screenshot c",
-          "tap-name Play", "screenshot d", "frames 3", "expect-text Started", "screenshot e",
-          "screenshot f", "wait 0.1", "quit"}) {
-        std::string step = line;
-        if (step.rfind("screenshot ", 0) == 0) {
-            step = "screenshot " + dir + step.substr(11) + ".png";
+    struct Run {
+        std::vector<std::vector<uint8_t>> shots;
+        uint64_t drawn = 0;
+        int late = 0;
+    };
+    const std::vector<std::string> names = {"a", "b", "c", "d", "e", "f", "g"};
+    auto play = [&](bool onDemand) {
+        Run run;
+        testsupport::TestGame::Options small = testsupport::TestGame::WithScenes(RegisterFixture);
+        small.width = 480;
+        small.height = 270;
+        testsupport::TestGame game(small);
+        std::string error;
+        Renderer renderer(game.engine(), RenderBackend::Create("software", 480, 270, "t", &error));
+        EXPECT_TRUE(renderer.backend().draws()) << error;
+        renderer.SetDrawOnDemand(onDemand);
+        game.LoadScene(0);
+        int sink = Log::AddSink([&](LogLevel level, std::string_view text) {
+            run.late += level == LogLevel::Warn && text.find("was not drawn") != text.npos;
+        });
+        const std::string dir = game.dataDir().string() + "/";
+        std::string text;
+        for (const char* line :
+             {"screenshot a", "wait 0.2", "screenshot b", "expect-text Waiting", "screenshot c",
+              "tap-name Play", "screenshot d", "frames 3", "expect-text Started", "screenshot e",
+              "screenshot f", "wait 0.1", "tap-name Next", "expect-scene 1", "wait 0.3",
+              "expect-text Ready", "screenshot g", "quit"}) {
+            std::string step = line;
+            if (step.rfind("screenshot ", 0) == 0) {
+                step = "screenshot " + dir + step.substr(11) + ".png";
+            }
+            text += step + "\n";
         }
-        text += step + "\n";
-    }
-    PlayScript script;
-    ASSERT_TRUE(PlayScript::Parse(text, "shots", script, error)) << error;
-    ScriptRunner runner(std::move(script));
-    runner.Attach(game.engine());
-    EXPECT_TRUE(game.RunUntil([&]() { return runner.finished(); }, 600, "script end"));
-    Log::RemoveSink(sink);
-    EXPECT_EQ(runner.exitCode(), 0) << runner.failure();
-    for (const char* name : {"a", "b", "c", "d", "e", "f"}) {
-        EXPECT_TRUE(std::filesystem::exists(dir + name + ".png")) << name;
-    }
-    EXPECT_EQ(late, 0) << "a screenshot found its frame not drawn";
+        PlayScript script;
+        EXPECT_TRUE(PlayScript::Parse(text, "shots", script, error)) << error;
+        ScriptRunner runner(std::move(script));
+        runner.Attach(game.engine());
+        EXPECT_TRUE(game.RunUntil([&]() { return runner.finished(); }, 600, "script end"));
+        Log::RemoveSink(sink);
+        EXPECT_EQ(runner.exitCode(), 0) << runner.failure();
+        for (const std::string& name : names) {
+            const ReadResult png = FileUtil::ReadBytes(dir + name + ".png");
+            EXPECT_TRUE(png.ok) << name;
+            run.shots.push_back(png.bytes);
+        }
+        run.drawn = renderer.backend().framesSubmitted();
+        return run;
+    };
+    const Run every = play(false);
+    const Run demand = play(true);
+    EXPECT_EQ(demand.late, 0) << "a screenshot found its frame not drawn";
     // b and c, e and f read one frame each; a screenshot drawn late would add one.
-    EXPECT_EQ(renderer.backend().framesSubmitted(), 4u);
+    EXPECT_EQ(demand.drawn, 5u);
+    EXPECT_GT(every.drawn, 30u);
+    for (size_t i = 0; i < names.size(); ++i) {
+        EXPECT_TRUE(demand.shots[i] == every.shots[i]) << "screenshot " << names[i];
+    }
+    EXPECT_FALSE(every.shots[5] == every.shots[6]) << "the second scene is in the last picture";
 }
 
 TEST(PlayScriptTest, BadLinesAreReportedWithTheirNumber) {

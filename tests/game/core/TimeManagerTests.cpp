@@ -199,6 +199,7 @@ TEST_F(TimeManagerTest, ClearKeepsOnlyTheLastingTimers) {
         "summer_game_event_1",
         "EFFECT_REWARD_EVENT_ID",
         "EFFECT_FINISH_EVENT_ID",
+        "EFFECT_SCHEDULE_EVENT_ID",
         "InfinityEnergyId",
         "SPECIAL_PROMOTION_ID",
         "CollectionPromotionId",
@@ -211,8 +212,8 @@ TEST_F(TimeManagerTest, ClearKeepsOnlyTheLastingTimers) {
     // "safe_1" is not the current safe, and no challenge service runs here, so
     // none of these is lasting.
     const std::vector<std::string> removed = {
-        "rewardVideoTime", "day_night_cycle", "balloon_reward", "EFFECT_SCHEDULE_EVENT_ID",
-        "daily_balloon",   "safe_1",          "MistakeScreen",  "3f2c-guid",
+        "rewardVideoTime", "day_night_cycle", "balloon_reward", "daily_balloon",
+        "safe_1",          "MistakeScreen",   "3f2c-guid",
     };
     for (const auto& id : removed) {
         timers->AddTimeEvent(id, 50);

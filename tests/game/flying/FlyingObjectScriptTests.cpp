@@ -17,8 +17,11 @@ TEST(FlyingObjectScriptTest, AFreshGameFliesTheRedKiteAndCollectsItsReward) {
     ResetStatics();
     testsupport::TempDir data;
     const testsupport::ScriptRun run =
+        // The kite starts at a random point of its path: a fixed seed keeps its
+        // bubble where the screenshots expect it.
         testsupport::PlayScript(data.path(), "flying_object_kite.txt",
-                                {"hangar.png", "kite_deployed.png", "kite_collected.png"});
+                                {"hangar.png", "kite_deployed.png", "kite_collected.png"},
+                                {"--seed", "1"});
     EXPECT_EQ(run.exitCode, 0);
     const std::filesystem::path& dataDir = run.dataDir;
 

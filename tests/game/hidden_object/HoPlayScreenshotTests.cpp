@@ -35,6 +35,8 @@ protected:
                                                      GetParam().height, "shots", &error);
         ASSERT_TRUE(backend) << error;
         renderer = std::make_unique<engine::Renderer>(game->engine(), std::move(backend));
+        // Only the frames the screenshots read are drawn; the game plays the same.
+        renderer->SetDrawOnDemand(true);
         // Screen layers made before this renderer join it when switched off and on.
         for (engine::Canvas* canvas : engine::GameObject::FindObjectsOfType<engine::Canvas>()) {
             if (canvas->isActiveAndEnabled()) {
@@ -55,7 +57,9 @@ protected:
 
     // Writes the frame and checks it is the screen's size and not blank.
     void Save(const std::string& name) {
-        game->StepFrames(3);
+        game->StepFrames(2);
+        renderer->DrawNextFrame();
+        game->StepFrames(1);
         const std::string file = name + "_" + std::to_string(GetParam().width) + "x" +
                                  std::to_string(GetParam().height) + ".png";
         const std::filesystem::path path = data.path() / file;

@@ -77,12 +77,11 @@ TEST_F(HoWindowsTest, TheFactoryMakesOnlyTheWindowsThisSceneHas) {
     for (int i = 0; i < HOWindowsCreator::WINDOW_COUNT; ++i) {
         const auto w = static_cast<HOWindowsCreator::Window>(i);
         using W = HOWindowsCreator::Window;
-        const bool made = w == W::PauseWindow || w == W::SummaryWindow ||
-                          w == W::SpecialItemWindow || w == W::NewDialogWindow ||
-                          w == W::FailureWindow || w == W::FacebookConnectHOWindow ||
-                          w == W::ExternalShopWindow || w == W::EnergyWindow ||
-                          w == W::AdEnergyWindow || w == W::NoAdWindow ||
-                          w == W::AdEnergyForAdWindow;
+        const bool made =
+            w == W::PauseWindow || w == W::SummaryWindow || w == W::SpecialItemWindow ||
+            w == W::NewDialogWindow || w == W::FailureWindow || w == W::FacebookConnectHOWindow ||
+            w == W::ExternalShopWindow || w == W::EnergyWindow || w == W::AdEnergyWindow ||
+            w == W::NoAdWindow || w == W::AdEnergyForAdWindow || w == W::ChallengeSummaryWindow;
         EXPECT_EQ(creator->Get(w) != nullptr, made) << i;
     }
     EXPECT_FALSE(SpecialWindow()->gameObject()->activeSelf());

@@ -58,5 +58,19 @@ TEST(IntroScriptTest, TheSettingsReplayTheIntroOverTheMapUntilItsCrossIsTapped) 
     ResetStatics();
 }
 
+// The binary's first launch: the subtitle under the video's own title, on
+// screen and whole, then Skip.
+TEST(IntroScriptTest, TheFirstLaunchShowsItsSubtitleBelowTheVideosTitle) {
+    ResetStatics();
+    testsupport::TempDir data;
+    const testsupport::ScriptRun run =
+        testsupport::PlayScript(data.path(), "intro_first_launch.txt", {"intro_subtitle.png"});
+    EXPECT_EQ(run.exitCode, 0);
+    for (const std::filesystem::path& shot : run.shots) {
+        testsupport::ExpectScreenshot(shot);
+    }
+    ResetStatics();
+}
+
 }  // namespace
 }  // namespace game

@@ -2,6 +2,7 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/GameObject.h"
 #include "game/core/GameManager.h"
+#include "game/progression/challenges/ui/ChallengeWindow.h"
 #include "game/save/PlayerManager.h"
 #include "game/ui/UIController.h"
 #include "game/ui/WindowManager.h"
@@ -57,19 +58,19 @@ TEST(MapStartTest, RequestsLeftByTheLastSceneAreActedOnOnce) {
     EXPECT_FALSE(GameManager::OpenChangingWindowOnLastSector);
 
     GameManager::OpenChallengeWindow = 0;  // the main challenge
-    {
-        LogCapture challenge("ChallengeWindow");
-        ReturnToMap(*game);
-        game->StepSeconds(0.8);
-        EXPECT_TRUE(challenge.lines.empty());
-        EXPECT_EQ(GameManager::OpenChallengeWindow, 0);
-        game->StepSeconds(0.4);
-        EXPECT_EQ(challenge.lines.size(), 1u);
-        EXPECT_EQ(GameManager::OpenChallengeWindow, 2);
-        ReturnToMap(*game);
-        game->StepSeconds(1.5);
-        EXPECT_EQ(challenge.lines.size(), 1u);
-    }
+    using Type = ChallengeManager::ChallengeType;
+    ChallengeWindow::ChallengeType = Type::NONE;
+    ReturnToMap(*game);
+    game->StepSeconds(0.8);
+    EXPECT_EQ(ChallengeWindow::ChallengeType, Type::NONE) << "not before its delay";
+    EXPECT_EQ(GameManager::OpenChallengeWindow, 0);
+    game->StepSeconds(0.4);
+    EXPECT_EQ(ChallengeWindow::ChallengeType, Type::MAIN) << "shown for the main challenge";
+    EXPECT_EQ(GameManager::OpenChallengeWindow, 2);
+    ChallengeWindow::ChallengeType = Type::NONE;
+    ReturnToMap(*game);
+    game->StepSeconds(1.5);
+    EXPECT_EQ(ChallengeWindow::ChallengeType, Type::NONE) << "acted on once";
     game.reset();
     ResetStatics();
 }

@@ -4,6 +4,7 @@
 #include "game/core/Helper.h"
 #include "game/map/MapSector.h"
 #include "game/map/tooltips/SpecialObjectTooltip.h"
+#include "game/map/tooltips/TooltipBarClearance.h"
 #include "game/map/tooltips/UnavailableSectorTooltip.h"
 #include "game/map/tooltips/UnlockTooltip.h"
 #include "game/map/tooltips/UpgradeReadyTooltip.h"
@@ -68,13 +69,17 @@ TEST_F(WorldTooltipsTest, ALiftedSectorTakesItsBubblesUpAndHidesEveryOtherOne) {
     game->StepSeconds(1.0);
     TapSector(*game, "sector_46");
     game->StepSeconds(0.6);
-    EXPECT_EQ(own->transform()->position(), own->PickupPosition());
+    // Lifted near the top, the bubble is drawn lower by what keeps it below the top bar.
+    const auto* clearance = own->gameObject()->GetComponent<TooltipBarClearance>();
+    ASSERT_NE(clearance, nullptr);
+    EXPECT_FLOAT_EQ(own->transform()->position().x, own->PickupPosition().x);
+    EXPECT_FLOAT_EQ(own->transform()->position().y, own->PickupPosition().y - clearance->push());
     EXPECT_FLOAT_EQ(own->PickupPosition().y, own->CachedPosition().y + SectorTooltip::PickUpOffset);
     EXPECT_LT(other->transform()->localScale().x, 0.05f);
 
     Map()->Deselect(false);
     game->StepSeconds(1.1);
-    EXPECT_EQ(own->transform()->position(), own->CachedPosition());
+    EXPECT_FLOAT_EQ(own->transform()->position().y, own->CachedPosition().y - clearance->push());
     EXPECT_FLOAT_EQ(other->transform()->localScale().x, TooltipController::TooltipScale);
 }
 

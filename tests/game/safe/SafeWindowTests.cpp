@@ -210,8 +210,9 @@ TEST(SafeWindow, ACountdownEndingWhileTheWindowIsOpenLeavesTheSafeForSaleUntilIt
     testsupport::TempDir dir;
     auto game = BootWithSafe(dir.path(), std::nullopt);
     // Energy that cannot change: the return brings no gain, which would end the
-    // expired safe by itself.
+    // expired safe by itself. The sample's dated effect pays its first top-up now.
     ShopService().SaveData().pernamentEnergy = true;
+    game->StepSeconds(2);
     BuyCoins(*game);
     OpenFromPanel(*game);
     // The app is away past the showing time; the countdown ends on return.

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -76,9 +77,10 @@ TEST(SaveFlow, FirstStartWritesTheNewGame) {
     EXPECT_TRUE(settings.Data().NotificationsData->Ids.empty());
 }
 
-TEST(SaveFlow, UnfinishedTutorialOnTheNewestPatchStartsOver) {
+TEST(SaveFlow, UnfinishedTutorialOnTheNewestPatchStartsOverAndKeepsTheOldSaveAside) {
     GameRun run(false);
     WriteSave(run.savePath(), savetest::FromJsonFile("patch4_tutorial_open.json"));
+    const engine::Bytes old = engine::FileUtil::ReadBytes(run.savePath()).bytes;
     run.prefs().SetString("Tutorial", R"({"ids":["step1","step2"]})");
     run.Init();
     EXPECT_EQ(run.player->GetResource(R::MAIN_CURRENCY), 2500);
@@ -86,6 +88,15 @@ TEST(SaveFlow, UnfinishedTutorialOnTheNewestPatchStartsOver) {
     EXPECT_FALSE(run.tutorial->IsTutorialCompleted("step1"));
     EXPECT_FALSE(run.prefs().HasKey("Tutorial"));
     EXPECT_NE(ReadSave(run.savePath()).playerInfo->playerId, "p4");
+    // The discarded save is beside the new one, byte for byte.
+    std::vector<std::filesystem::path> aside;
+    for (const auto& e : std::filesystem::directory_iterator(run.dataDir())) {
+        if (e.path().filename().string().rfind("Lanternhall4_Save.dat.restart-", 0) == 0) {
+            aside.push_back(e.path());
+        }
+    }
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(engine::FileUtil::ReadBytes(aside[0]).bytes, old);
 }
 
 TEST(SaveFlow, OldSaveAtLevelSixCountsAsCompletedAndIsWrittenBack) {
@@ -206,8 +217,8 @@ TEST(SaveFlow, TheSaveWrittenInPlaceIsTheRecordItWouldBuild) {
     int sink = engine::Log::AddSink([&](engine::LogLevel level, std::string_view text) {
         slowSaves += level == engine::LogLevel::Error && text.find("slow way") != text.npos;
     });
-    for (const char* fixture : {"", "full_record.dat", "mordor_future_fields.dat",
-                                "old_save_sample_content.dat"}) {
+    for (const char* fixture :
+         {"", "full_record.dat", "mordor_future_fields.dat", "old_save_sample_content.dat"}) {
         SCOPED_TRACE(fixture);
         GameRun run(false);
         if (*fixture != '\0') {

@@ -38,13 +38,17 @@ protected:
                                                      GetParam().height, "shots", &error);
         ASSERT_TRUE(backend) << error;
         renderer = std::make_unique<engine::Renderer>(game->engine(), std::move(backend));
+        // Only the frames the screenshots read are drawn; the game plays the same.
+        renderer->SetDrawOnDemand(true);
         for (engine::Canvas* canvas : engine::GameObject::FindObjectsOfType<engine::Canvas>()) {
             canvas->SetEnabled(false);
             canvas->SetEnabled(true);
         }
     }
     void Save(const std::string& name) {
-        game->StepFrames(3);
+        game->StepFrames(2);
+        renderer->DrawNextFrame();
+        game->StepFrames(1);
         const std::string file = name + "_" + std::to_string(GetParam().width) + "x" +
                                  std::to_string(GetParam().height) + ".png";
         const std::filesystem::path path = data.path() / file;

@@ -117,8 +117,8 @@ const std::vector<std::string> kSkipReports = {
 TEST_F(TutorialInPlay, NoOnTheSkipWindowEndsTheTutorialAndReportsTheSkip) {
     ASSERT_NE(windows->GetLastWindowName().find("SkipTutorialWindow"), std::string::npos);
     game->StepSeconds(2.6);
-    // No map step is built yet, so the only way on is to skip.
-    EXPECT_TRUE(engine::ScriptRunner::FindTappable("YesButton").empty());
+    // The map's first step is registered: both answers are offered.
+    EXPECT_EQ(engine::ScriptRunner::FindTappable("YesButton").size(), 1u);
     TapNamed("NoButton");
     game->Step();
 

@@ -1,9 +1,11 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/hidden_object/FailureWindow.h"
+#include "game/hidden_object/HOWindowsCreator.h"
 #include "game/hidden_object/HoTimer.h"
 #include "game/hidden_object/PauseWindow.h"
 #include "game/map/MapController.h"
+#include "game/progression/challenges/ui/ChallengeSummaryWindow.h"
 #include "game/shop/EnergyManager.h"
 #include "tests/game/hidden_object/HoPlayHarness.h"
 #include "tests/game/progression/challenges/ChallengeWorld.h"
@@ -117,7 +119,11 @@ TEST_F(ChallengePlayTest, APlayFollowsTheChallengesRulesAndScoresForItAlone) {
     ASSERT_GT(stars, 0);
     ExpectLoggedOnceByEach("challenge_stars", "play_main_" + std::to_string(stars));
 
-    // The challenge summary comes later: the play goes back to the map.
+    // The challenge summary, then back to the map.
+    game->StepFrames(3);
+    ChallengeSummaryWindow* window = Ui()->windowsCreator->ChallengeSummaryWindow();
+    ASSERT_TRUE(window->gameObject()->activeInHierarchy());
+    window->BackToMap();
     ASSERT_TRUE(game->RunUntil(
         [] { return GameManager::MapController && GameManager::MapController->startedUp(); }, 2000,
         "the map"));

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/core/GameObject.h"
 #include "engine/io/AtomicFile.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/Common.h"
 #include "game/core/TimeManager.h"
 #include "game/progression/challenges/ChallengeManager.h"
@@ -133,6 +136,14 @@ inline ChallengeLocation FirstLocation(Type type) {
     const game::Challenge* c = Challenges().GetChallenge(type);
     EXPECT_NE(c, nullptr);
     return c != nullptr && !c->Locations.empty() ? c->Locations.front() : ChallengeLocation{};
+}
+
+// A player's tap on a piece of the interface, at its centre on the screen.
+inline void TapUi(testsupport::TestGame& game, const engine::Component* c) {
+    engine::Canvas::ForceUpdateCanvases();
+    auto* rt = c->gameObject()->GetComponent<engine::RectTransform>();
+    engine::Canvas* canvas = c->gameObject()->GetComponentInParent<engine::Canvas>();
+    game.Tap(canvas->rootCanvas()->CanvasToScreen().Apply(rt->WorldCenter()));
 }
 
 // Lets game time pass in half-second frames, so each second ticks.

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace game {
@@ -37,6 +40,43 @@ TEST(MainShopScriptTest, AFreshGameBuysTheSmallCoinPackFromTheCoinCounter) {
     }
     EXPECT_EQ(coins, Config::START_MAIN_CURRENCY + 1000);
     EXPECT_EQ(CountLogged(dataDir, "engine_analytics", "purchase_completed"), 1);
+}
+
+// A catalogue whose first coin pack names a product the store has no price
+// for: the shop says so on the pack's button, the text inside the button.
+TEST(MainShopScriptTest, APackWithoutAStorePriceSaysSoInsideItsButton) {
+    startup_test::ResetStatics();
+    testsupport::TempDir dir;
+    const std::string prefix = "file://";
+    const std::filesystem::path served =
+        std::string(LANTERNHALL_DEFAULT_CONTENT_URL).substr(prefix.size());
+    const std::filesystem::path copy = dir.path() / "server";
+    std::filesystem::copy(served, copy, std::filesystem::copy_options::recursive);
+    const std::filesystem::path catalogue = copy / "lanternhall" / "Shop.json";
+    std::ifstream in(catalogue, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    // The file starts with a byte-order mark, as the content tool writes it.
+    const bool bom = text.rfind("\xEF\xBB\xBF", 0) == 0;
+    nlohmann::json shop = nlohmann::json::parse(bom ? text.substr(3) : text);
+    for (auto& item : shop["items"]) {
+        if (item["id"] == "coins_small") {
+            for (const char* store : {"googlePlayPackageId", "appStorePackageId",
+                                      "amazonStorePackageId", "steamStorePackageId"}) {
+                item[store] = "coins_unpriced";
+            }
+        }
+    }
+    std::ofstream(catalogue, std::ios::binary) << (bom ? "\xEF\xBB\xBF" : "") << shop.dump(2);
+
+    const testsupport::ScriptRun run =
+        testsupport::PlayScript(dir.path(), "main_shop_unpriced.txt", {"main_shop_unpriced.png"},
+                                {"--content-url", prefix + copy.string()});
+    EXPECT_EQ(run.exitCode, 0);
+    for (const std::filesystem::path& shot : run.shots) {
+        testsupport::ExpectScreenshot(shot);
+    }
+    startup_test::ResetStatics();
 }
 
 }  // namespace

@@ -69,23 +69,19 @@ TEST_F(TutorialWindowsTest, TheQuestionShowsAfterTheDelayAndBlocksTheTopBarMeanw
 }
 
 TEST_F(TutorialWindowsTest, YesIsOfferedOnlyOnceTheMapHasRegisteredAFirstStep) {
+    // Without a registered first step only "No" is offered, and "Yes" does nothing.
+    world.tutorial->Step1 = {};
     world.ui()->ShowSkipTutorialWindow();
     world.game().StepSeconds(2.6);
     EXPECT_FALSE(skip->yesButton->gameObject()->activeSelf());
     skip->OnYes();
     EXPECT_TRUE(world.windows->IsLastWindow(skip));
+    world.windows->RemoveWindow();
 
     // The map's step 1 waits inactive in the scene until the map registers it.
-    auto* step1Object = engine::GameObject::Create("TutorialStep1");
-    step1Object->SetActive(false);
-    step1Object->AddComponent<TutorialStep1Controller>();
-    world.windows->RemoveWindow();
-    world.ui()->ShowSkipTutorialWindow();
-    world.game().StepSeconds(2.6);
-    EXPECT_FALSE(skip->yesButton->gameObject()->activeSelf());
-    world.windows->RemoveWindow();
-
     world.tutorial->InitOnMap();
+    ASSERT_TRUE(world.tutorial->Step1);
+    EXPECT_FALSE(world.tutorial->Step1->gameObject()->activeSelf());
     world.ui()->ShowSkipTutorialWindow();
     world.game().StepSeconds(2.6);
     EXPECT_TRUE(skip->yesButton->gameObject()->activeSelf());
@@ -93,6 +89,8 @@ TEST_F(TutorialWindowsTest, YesIsOfferedOnlyOnceTheMapHasRegisteredAFirstStep) {
     skip->OnYes();
     EXPECT_EQ(world.Sounds("button_click"), 1);
     EXPECT_FALSE(world.windows->HasWindows());
+    EXPECT_TRUE(world.tutorial->Step1->gameObject()->activeSelf());
+    EXPECT_TRUE(world.tutorial->InTutorialMode);
     EXPECT_FALSE(world.tutorial->IsAllCompleted());
     EXPECT_FALSE(world.tutorial->IsTutorialCompleted("step1"));
 }

@@ -86,7 +86,7 @@ TEST_F(MapSceneTopBarTest, PrestigeShowsLevelBarAndTooltip) {
     auto* panel = element->GetComponent<PrestigePanel>();
     ASSERT_NE(panel, nullptr);
 
-    engine::GameObject* level = element->FindChild("Level");
+    engine::GameObject* level = element->FindChild("PrestigeIcon/Level");
     ASSERT_NE(level, nullptr);
     ASSERT_NE(level->GetComponent<engine::Text>(), nullptr);
     EXPECT_EQ(panel->prestigeLevelText.Get(), level->GetComponent<engine::Text>());

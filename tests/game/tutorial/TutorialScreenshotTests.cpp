@@ -1,0 +1,98 @@
+#include "engine/io/FileUtil.h"
+#include "engine/io/Png.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/Renderer.h"
+#include "engine/script/ScriptRunner.h"
+#include "engine/ui/Canvas.h"
+#include "game/tutorial/NewTutorialManager.h"
+#include "game/tutorial/steps/TutorialStep2Controller.h"
+#include "tests/game/hidden_object/HoPlayHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+
+// The tour's first two steps drawn for real at the smallest and the largest
+// screen: the map's spotlight over the play button, and the scene's popup
+// over the hint button. Copies go to $LANTERNHALL_SHOT_DIR when it is set.
+namespace game {
+namespace {
+
+using namespace hoplay;
+
+struct Shot {
+    int width;
+    int height;
+};
+
+class TutorialScreenshotTest : public ::testing::TestWithParam<Shot> {
+protected:
+    void SetUp() override { game = BootToMap(data.path(), GetParam().width, GetParam().height); }
+    void TearDown() override {
+        renderer.reset();
+        game.reset();
+        ResetStatics();
+    }
+    // A drawing renderer from the shot on (drawing every frame before it would
+    // only cost time); the canvases made so far join it.
+    void Redraw() {
+        std::string error;
+        auto backend = engine::RenderBackend::Create("software", GetParam().width,
+                                                     GetParam().height, "shots", &error);
+        ASSERT_TRUE(backend) << error;
+        renderer = std::make_unique<engine::Renderer>(game->engine(), std::move(backend));
+        for (engine::Canvas* canvas : engine::GameObject::FindObjectsOfType<engine::Canvas>()) {
+            canvas->SetEnabled(false);
+            canvas->SetEnabled(true);
+        }
+    }
+    void Save(const std::string& name) {
+        Redraw();
+        game->StepFrames(3);
+        const std::string file = name + "_" + std::to_string(GetParam().width) + "x" +
+                                 std::to_string(GetParam().height) + ".png";
+        const std::filesystem::path path = data.path() / file;
+        std::string error;
+        ASSERT_TRUE(renderer->SaveScreenshot(path.string(), &error)) << error;
+        if (const char* dir = std::getenv("LANTERNHALL_SHOT_DIR")) {
+            std::filesystem::copy_file(path, std::filesystem::path(dir) / file,
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+        auto image = engine::Png::Decode(engine::FileUtil::ReadBytes(path).bytes);
+        ASSERT_TRUE(image.has_value());
+        EXPECT_EQ(image->width, GetParam().width);
+    }
+    void TapNamed(const std::string& name) {
+        std::vector<engine::GameObject*> found = engine::ScriptRunner::FindTappable(name);
+        ASSERT_EQ(found.size(), 1u) << name << "; " << engine::ScriptRunner::DescribeScreen();
+        game->Tap(CentreOf(found[0]->transform()));
+    }
+
+    testsupport::TempDir data;
+    std::unique_ptr<testsupport::TestGame> game;
+    std::unique_ptr<engine::Renderer> renderer;
+};
+
+TEST_P(TutorialScreenshotTest, TheMapsSpotlightOverThePlayButton) {
+    game->StepSeconds(2.6);
+    TapNamed("YesButton");
+    game->StepSeconds(1.0);
+    ASSERT_EQ(engine::ScriptRunner::FindTappable("superPlayButton").size(), 1u);
+    Save("tutorial_step1");
+}
+
+TEST_P(TutorialScreenshotTest, TheScenesPopupOverTheHintButton) {
+    GameManager::NewTutorialManager->AddCompletedStep("step1");
+    ASSERT_TRUE(StartPlay(*game, "lucys_trunk"));
+    game->StepSeconds(1.0);
+    ASSERT_EQ(engine::ScriptRunner::FindTappable("mainHintButton").size(), 1u);
+    Save("tutorial_step2");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TutorialScreenshotTest,
+                         ::testing::Values(Shot{1280, 720}, Shot{2560, 1440}));
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,70 @@
+#include "game/save/PlayerManager.h"
+#include "game/save/SaveFile.h"
+#include "game/tutorial/NewTutorialManager.h"
+#include "tests/support/PlayScript.h"
+#include "tests/support/StartupHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+// The guided tour as the binary plays it, from a fresh start.
+namespace game {
+namespace {
+
+using namespace startup_test;
+
+// The completed ids the preference "Tutorial" of prefs.json holds.
+std::vector<std::string> CompletedIds(const std::filesystem::path& dataDir) {
+    std::ifstream in(dataDir / "prefs.json");
+    const nlohmann::json prefs = nlohmann::json::parse(in, nullptr, false);
+    if (!prefs.is_object() || !prefs.contains(std::string(NewTutorialManager::TutorialKey))) {
+        return {};
+    }
+    const nlohmann::json& value = prefs[std::string(NewTutorialManager::TutorialKey)];
+    const nlohmann::json record = nlohmann::json::parse(
+        value.is_string() ? value.get<std::string>() : value.dump(), nullptr, false);
+    return record.is_object() ? record.value("ids", std::vector<std::string>{})
+                              : std::vector<std::string>{};
+}
+
+// The tutorial progress the gateway reported, in order.
+std::vector<int> ReportedSteps(const std::filesystem::path& dataDir) {
+    std::vector<int> out;
+    std::ifstream in(dataDir / "analytics.jsonl");
+    for (std::string line; std::getline(in, line);) {
+        auto j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_object() && j.value("event", "") == "tutorial_step" &&
+            j.value("service", "") == "game_analytics") {
+            out.push_back(j["params"].value("step", 0));
+        }
+    }
+    return out;
+}
+
+TEST(TutorialScriptTest, TheFirstFourStepsPlayFromAFreshStartBackToTheMap) {
+    ResetStatics();
+    testsupport::TempDir data;
+    const testsupport::ScriptRun run = testsupport::PlayScript(
+        data.path(), "tutorial_steps_1_4.txt", {"tutorial_step1.png", "tutorial_step2.png"});
+    ASSERT_EQ(run.exitCode, 0);
+    for (const std::filesystem::path& shot : run.shots) {
+        testsupport::ExpectScreenshot(shot);
+    }
+    EXPECT_EQ(CompletedIds(run.dataDir),
+              (std::vector<std::string>{"step1", "step2", "step3", "step4"}));
+    EXPECT_EQ(ReportedSteps(run.dataDir), (std::vector<int>{-1, 1, 2, 3, 4}));
+    SaveFile::ReadResult save =
+        SaveFile::Read(run.dataDir / std::string(PlayerManager::SaveFileName));
+    ASSERT_TRUE(save.Ok()) << save.message;
+    EXPECT_FALSE(save.data.playerInfo->isTutorialCompleted);
+    ResetStatics();
+}
+
+}  // namespace
+}  // namespace game
