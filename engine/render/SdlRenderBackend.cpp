@@ -240,8 +240,10 @@ struct SdlRenderBackend::Impl {
             SDL_Vertex out;
             out.position = {a.position.x * r + b.position.x * s + c.position.x * t,
                             a.position.y * r + b.position.y * s + c.position.y * t};
-            out.tex_coord = {a.tex_coord.x * r + b.tex_coord.x * s + c.tex_coord.x * t,
-                             a.tex_coord.y * r + b.tex_coord.y * s + c.tex_coord.y * t};
+            // SDL refuses a whole call for one coordinate a rounding below 0.
+            auto uv = [](float x) { return std::clamp(x, 0.0f, 1.0f); };
+            out.tex_coord = {uv(a.tex_coord.x * r + b.tex_coord.x * s + c.tex_coord.x * t),
+                             uv(a.tex_coord.y * r + b.tex_coord.y * s + c.tex_coord.y * t)};
             auto ch = [&](Uint8 x, Uint8 y, Uint8 z) {
                 return static_cast<Uint8>(std::lround(x * r + y * s + z * t));
             };

@@ -126,7 +126,8 @@ TEST(TurnedSpriteBatchTest, ALargeTurnedSpriteIsDrawnWholeAndNowhereElse) {
     ASSERT_TRUE(backend) << error;
 
     // Green in the region, blue elsewhere.
-    const Rect region{0.70f, 0.70f, 0.28f, 0.28f};
+    // At the page's corner: its sampled coordinates run to 1.
+    const Rect region{0.70f, 0.70f, 0.30f, 0.30f};
     std::vector<uint8_t> px(static_cast<size_t>(page) * page * 4);
     for (int row = 0; row < page; ++row) {
         for (int x = 0; x < page; ++x) {
@@ -161,7 +162,7 @@ TEST(TurnedSpriteBatchTest, ALargeTurnedSpriteIsDrawnWholeAndNowhereElse) {
     cmd.texture = texture.get();
     Add(cmd,
         {{{corner(-half, -half), corner(half, -half), corner(half, half), corner(-half, half)}},
-         {region.x + 0.01f, region.y + 0.01f, region.width - 0.02f, region.height - 0.02f}});
+         {region.x + 0.01f, region.y + 0.01f, region.width - 0.01f, region.height - 0.01f}});
     pass.list.mutableCommands().push_back(std::move(cmd));
     frame.passes.push_back(std::move(pass));
     backend->Submit(frame);
