@@ -176,6 +176,16 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"wheel_missing_icon", "orvo/wheelsOfFortune.json",
               [](Json& w) { w[0]["Rewards"][0]["Image"] = "icon_nothing"; },
               "wheel \"wof_lucys_trunk_v0\": icon \"icon_nothing\" is not in WHEEL_OF_FORTUNE"},
+        Fault{"wheel_unpriced_next_spin", "orvo/additionalFeature.json",
+              [](Json& a) {
+                  for (Json& row : a["monetization"]["data"]) {
+                      if (row["Platform"] == 0 && row["ParamType"] == 5) {
+                          row["SpecialCurrencyCost"] = -1;
+                      }
+                  }
+              },
+              "monetization WOF_NEXT_GAME: the premium wheel's next spin needs a price of 1 or "
+              "more"},
         Fault{
             "missing_portrait", "orvo/dialogs.json", [](Json& d) { d[0]["persons"][0] = "nobody"; },
             "dialog \"dialog_lucy_intro\": portrait \"nobody_normal\" is not in atlas \"DIALOG\""},

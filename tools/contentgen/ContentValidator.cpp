@@ -476,8 +476,11 @@ struct Checker {
                 }
             }
         }
-        for (const char* id : {"wheel_of_fortune_exit_title", "wheel_of_fortune_exit_desc",
-                               "exit_button", "cancel_button", "wheel_of_fortune_hint"}) {
+        for (const char* id :
+             {"wheel_of_fortune_exit_title", "wheel_of_fortune_exit_desc", "exit_button",
+              "cancel_button", "wheel_of_fortune_hint", "wheel_of_fortune_next_spin",
+              "wheel_of_fortune_next_spin_ad", "wheel_of_fortune_double_reward",
+              "wheel_of_fortune_no_ad_title", "wheel_of_fortune_no_ad_desc", "watch_ad", "ok"}) {
             lockitIds.insert(id);
         }
     }
@@ -510,6 +513,41 @@ struct Checker {
             }
         }
         Music(Text(gp, "mapMusicId"), "game parameter mapMusicId");
+        WheelOffers(map, gp);
+    }
+
+    // The wheel's offers charge real prices: an unset one (below 1) would pay
+    // the player. The premium wheel's further spins always take crystals, the
+    // double reward when it does not take videos.
+    void WheelOffers(const Json& map, const Json& gp) {
+        const Json* nextSpin = nullptr;
+        const Json* doubled = nullptr;
+        for (const auto& row :
+             List(Field(Field(map, "additionalFeature"), "monetization"), "data")) {
+            if (!row.is_object() || row.value("Platform", -1) != 0) {
+                continue;
+            }
+            const int type = row.value("ParamType", -1);
+            if (type == 5 && nextSpin == nullptr) {
+                nextSpin = &row;
+            } else if (type == 6 && doubled == nullptr) {
+                doubled = &row;
+            }
+        }
+        if (!Text(gp, "wheelOfFortuneSpecialCurrencyId").empty() &&
+            (nextSpin == nullptr || nextSpin->value("SpecialCurrencyCost", -1) < 1)) {
+            Fail(
+                "monetization WOF_NEXT_GAME: the premium wheel's next spin needs a price of 1 or "
+                "more");
+        }
+        if (doubled != nullptr && !doubled->value("UseAds", false) &&
+            doubled->value("SpecialCurrencyCost", -1) < 1) {
+            Fail("monetization WOF_DOUBLE_REWARD: the double reward needs a price of 1 or more");
+        }
+        if (doubled != nullptr && doubled->value("UseAds", false) &&
+            gp.value("wheelOfFortuneBonusAds", 0) < 1) {
+            Fail("game parameter wheelOfFortuneBonusAds: the double reward needs 1 video or more");
+        }
     }
 
     // The collections: five items each with a need and a price, each item in one

@@ -140,9 +140,14 @@ void GameController::Init(const WheelOfFortune& wheelData, ElementsHolder* group
                           int32_t adsRepeatsCount, const std::string& adWatchId) {
     _group = engine::Ref<ElementsHolder>(group);
     adWatchId_ = adWatchId;
-    // The offers' ids go to their controllers once those exist.
-    if (group != nullptr && !group->RepeatableAd) {
+    if (AdController* offer = group != nullptr ? group->RepeatableAd.Get() : nullptr) {
+        offer->WatchAdId = adWatchId;
+        offer->WheelId = wheelData.Id;
+    } else {
         GameManager::LogEmptySlot("ElementsHolder.RepeatableAd", "WatchAdId");
+    }
+    if (BonusAdController* bonus = group != nullptr ? group->BonusAd.Get() : nullptr) {
+        bonus->WheelId = wheelData.Id;
     }
     engine::Ref<GameController> self(this);
     if (group != nullptr && group->WheelDisabledHintButton) {
@@ -153,6 +158,9 @@ void GameController::Init(const WheelOfFortune& wheelData, ElementsHolder* group
         });
     }
     _adsRepeatsCount = adsRepeatsCount;
+    if (group != nullptr && group->RepeatableAd) {
+        group->RepeatableAd->UpdateText(adsRepeatsCount);
+    }
 
     if (engine::RectTransform* studs = _studsContainer.Get()) {
         studs->gameObject()->SetActive(true);
@@ -348,7 +356,9 @@ void GameController::OnSpinStop() {
     }
     prizeWait_ = StartRoutine(PrizeWait());
     ElementsHolder* group = _group.Get();
-    if (group != nullptr && !group->BonusAd) {
+    if (group != nullptr && group->BonusAd && _drawnSlot) {
+        group->BonusAd->Init(_drawnSlot->Reward());
+    } else if (group != nullptr && !group->BonusAd) {
         GameManager::LogEmptySlot("ElementsHolder.BonusAd", "Init");
     }
     Animate();
@@ -395,14 +405,18 @@ void GameController::ApplyReward() {
         engine::Log::Error("wheel: \"{}\" stopped under no sector; nothing to grant", _id);
         return;
     }
-    const WheelOfFortuneReward reward = slot->Reward();
+    ++granted_;
+    GrantReward(slot->Reward(), _id);
+}
+
+void GameController::GrantReward(const WheelOfFortuneReward& reward, const std::string& wheelId) {
     using T = WheelOfFortune::Type;
     switch (reward.Type) {
         case T::BOOK: {
             LootBoxType type = LootBoxType::NONE;
             if (!ParseLootBox(reward.Id, type)) {
                 engine::Log::Error(
-                    "content: wheel \"{}\" pays the book \"{}\", which is no book kind", _id,
+                    "content: wheel \"{}\" pays the book \"{}\", which is no book kind", wheelId,
                     reward.Id);
             } else if (LootBoxManager* loot = GameManager::LootBoxManager.Get()) {
                 loot->BuyLootBox(type, reward.Amount);
@@ -423,7 +437,7 @@ void GameController::ApplyReward() {
                 engine::Log::Error(
                     "content: wheel \"{}\" pays the item \"{}\", which no collection of "
                     "map \"{}\" holds",
-                    _id, reward.Id, GameManager::MapId);
+                    wheelId, reward.Id, GameManager::MapId);
             } else {
                 collections->SetItemValue(collection, reward.Id, reward.Amount);
             }
@@ -434,7 +448,7 @@ void GameController::ApplyReward() {
             if (!Config::TryParseResource(reward.Id, resource) ||
                 resource == Config::Resources::NONE) {
                 engine::Log::Error(
-                    "content: wheel \"{}\" pays the resource \"{}\", which does not exist", _id,
+                    "content: wheel \"{}\" pays the resource \"{}\", which does not exist", wheelId,
                     reward.Id);
             } else if (PlayerManager* player = GameManager::PlayerManager.Get()) {
                 player->AddResource(resource, reward.Amount, {}, true, false, true);
@@ -446,7 +460,6 @@ void GameController::ApplyReward() {
         case T::POINT:
             break;
     }
-    ++granted_;
     if (EventManager* events = GameManager::EventManager.Get()) {
         events->OnWheelOfFortuneReward(reward);
     } else {
@@ -512,6 +525,8 @@ void GameController::Animate() {
     ElementsHolder* group = _group.Get();
     if (group != nullptr && _adsRepeatsCount > 0) {
         if (engine::CanvasGroup* ad = group->AdContainerGroup.Get()) {
+            // A fade-out of the last round's offer must not hide this one.
+            engine::Tweens::Kill(ad);
             ad->gameObject()->SetActive(true);
             ad->alpha = 0.0f;
             engine::UiTweens::Alpha(ad, 1.0f, 0.7);
@@ -528,9 +543,9 @@ void GameController::Animate() {
             });
         }
     }
-    // The double-reward offer shows only once its controller is in the scene.
-    if (group != nullptr && group->BonusAd && !GameManager::UIController) {
+    if (group != nullptr && group->BonusAd && BonusAdController::CanBeVisible(_id)) {
         if (engine::CanvasGroup* bonus = group->BonusAdContainerGroup.Get()) {
+            engine::Tweens::Kill(bonus);
             bonus->gameObject()->SetActive(true);
             bonus->alpha = 0.0f;
             engine::UiTweens::Alpha(bonus, 1.0f, 0.7);
@@ -807,6 +822,9 @@ void GameController::Recreate() {
         Show(group->BonusAdContainerGroup.Get(), false);
     }
     _adsRepeatsCount -= 1;
+    if (group != nullptr && group->RepeatableAd) {
+        group->RepeatableAd->UpdateText(_adsRepeatsCount);
+    }
     if (group != nullptr && group->WheelDisabledHintButton) {
         group->WheelDisabledHintButton->gameObject()->SetActive(false);
     }

@@ -53,6 +53,9 @@ public:
               const std::string& adWatchId);
     void Recreate();
     void ApplyReward();
+    // Grants one prize as the spin does, raises the prize event and saves; the
+    // double reward pays through it too.
+    static void GrantReward(const WheelOfFortuneReward& reward, const std::string& wheelId);
     bool IsSpinAvailable() const { return _adsRepeatsCount > 0; }
     void CheckSpinAvailability();
 

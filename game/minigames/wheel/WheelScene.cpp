@@ -56,6 +56,10 @@ engine::Image* Wheel(const std::string& name, engine::Transform* parent, Vec2 po
     return image;
 }
 
+engine::RectTransform* Rect(engine::Component* c) {
+    return dynamic_cast<engine::RectTransform*>(c->transform());
+}
+
 engine::ParticleSystem* Sparkle(engine::Transform* parent, const std::string& name, Vec2 pos,
                                 float rate) {
     engine::RectTransform* rt = Centered(name, parent, pos, {10.0f, 10.0f});
@@ -321,18 +325,30 @@ void WheelScene::Build() {
     holder->InfoContainerParticles = engine::Ref<engine::ParticleSystem>(
         Sparkle(info->transform(), "InfoParticles", {0.0f, 70.0f}, 6.0f));
     holder->InfoContainerGroup = engine::Ref<engine::CanvasGroup>(info);
-    // The next-spin and double-reward offers fill these panels.
+    // The next-spin offer right of the wheel, the double reward under it.
     engine::CanvasGroup* ad = Panel("AdContainer", canvas, {0.5f, 0.5f}, {0.5f, 0.5f},
-                                    {700.0f, 120.0f}, {420.0f, 260.0f}, false);
+                                    {700.0f, 120.0f}, {420.0f, 260.0f}, true);
     ad->gameObject()->SetActive(false);
     holder->AdContainerGroup = engine::Ref<engine::CanvasGroup>(ad);
     engine::ParticleSystem* adParticles =
         Sparkle(ad->transform(), "AdParticles", {0.0f, 0.0f}, 6.0f);
     holder->AdContainerParticles = engine::Ref<engine::ParticleSystem>(adParticles);
+    engine::Image* watch =
+        P::Picture("WatchAdButton", ad->transform(), {0.0f, -5.0f}, {300.0f, 104.0f},
+                   L::UI_ELEMENTS, "blue_button", {0.25f, 0.52f, 0.85f, 1.0f}, true);
+    watch->raycastTarget = true;
+    holder->WatchAdButton =
+        engine::Ref<engine::Button>(watch->gameObject()->AddComponent<engine::Button>());
+    AdController::BuildTemplate(Rect(ad), watch->rectTransform());
+    holder->RepeatableAd =
+        engine::Ref<AdController>(ad->gameObject()->GetComponent<AdController>());
     engine::CanvasGroup* bonus = Panel("BonusAdContainer", canvas, {0.5f, 0.5f}, {0.5f, 0.5f},
-                                       {700.0f, -200.0f}, {420.0f, 260.0f}, false);
+                                       {700.0f, -200.0f}, {420.0f, 260.0f}, true);
     bonus->gameObject()->SetActive(false);
     holder->BonusAdContainerGroup = engine::Ref<engine::CanvasGroup>(bonus);
+    BonusAdController::BuildTemplate(Rect(bonus));
+    holder->BonusAd =
+        engine::Ref<BonusAdController>(bonus->gameObject()->GetComponent<BonusAdController>());
 
     // The tools counters (the tools wheel) and the counters over a hidden-object scene.
     engine::CanvasGroup* tools = Panel("ResourcePanel", canvas, {0.0f, 0.5f}, {0.0f, 0.5f},
@@ -396,7 +412,7 @@ void WheelScene::Build() {
     engine::RectTransform* windowsCanvas =
         UiCanvas::Create("WheelWindowsCanvas", CANVAS_ORDER + 10);
     auto* windowCreator = windowsCanvas->gameObject()->AddComponent<WindowsCreator>();
-    windowCreator->_windows = {&QuitMinigameWindow::BuildTemplate, nullptr};
+    windowCreator->_windows = {&QuitMinigameWindow::BuildTemplate, &NoAdWindow::BuildTemplate};
     auto* windows = windowsCanvas->gameObject()->AddComponent<WindowManager>();
 
     engine::GameObject* managerGo = engine::GameObject::Create("MinigameManager");

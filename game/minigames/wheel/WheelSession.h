@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "game/content/records/WheelOfFortuneRecords.h"
+#include "game/minigames/wheel/WheelOffers.h"
 
 #include <cstdint>
 #include <string>
@@ -37,10 +38,8 @@ public:
     engine::Ref<engine::CanvasGroup> BonusAdContainerGroup;
     engine::Ref<engine::CanvasGroup> LeftHOResourcePanelGroup;
     engine::Ref<engine::CanvasGroup> RightHOResourcePanelGroup;
-    // The next-spin and double-reward offers come with their own issue; until
-    // then these stay empty and the flow passes them over.
-    engine::Ref<engine::Component> RepeatableAd;
-    engine::Ref<engine::Component> BonusAd;
+    engine::Ref<AdController> RepeatableAd;
+    engine::Ref<BonusAdController> BonusAd;
     engine::Ref<engine::ParticleSystem> AdContainerParticles;
     engine::Ref<engine::ParticleSystem> InfoContainerParticles;
     engine::Ref<engine::RectTransform> DrawnItemContainer;

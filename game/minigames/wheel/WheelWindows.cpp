@@ -104,6 +104,42 @@ engine::GameObject* QuitMinigameWindow::BuildTemplate(engine::Transform* parent)
     return parts.root;
 }
 
+// ---- no video ----
+
+void NoAdWindow::Show() {
+    gameObject()->SetActive(true);
+}
+
+void NoAdWindow::Hide() {
+    gameObject()->SetActive(false);
+}
+
+void NoAdWindow::Close() {
+    Play("button_click");
+    if (MinigameManager* manager = MinigameManager::Instance.Get()) {
+        if (WindowManager* windows = manager->WindowManager()) {
+            windows->Remove();
+        }
+    }
+}
+
+engine::GameObject* NoAdWindow::BuildTemplate(engine::Transform* parent) {
+    engine::AwakeBatch batch;
+    WindowLook::Parts parts = WindowLook::Frame(
+        parent, "NoAdWindow", "wheel_of_fortune_no_ad_title", false, {1000.0f, 520.0f});
+    auto* window = parts.root->AddComponent<NoAdWindow>();
+    WindowLook::Label(parts.panel, "Description", {0.0f, 30.0f}, {860.0f, 200.0f}, 40,
+                      "wheel_of_fortune_no_ad_desc");
+    engine::Button* ok = WindowLook::PrimaryButton(parts.panel, "OkButton", "ok", {0.0f, -160.0f});
+    engine::Ref<NoAdWindow> self(window);
+    ok->SetListener([self] {
+        if (self) {
+            self->Close();
+        }
+    });
+    return parts.root;
+}
+
 // ---- creator ----
 
 void WindowsCreator::Awake() {
@@ -124,7 +160,7 @@ void WindowsCreator::Awake() {
             quit_ =
                 engine::Ref<WOF::QuitMinigameWindow>(go->GetComponent<WOF::QuitMinigameWindow>());
         } else {
-            noAd_ = engine::Ref<BaseMinigameWindow>(go->GetComponent<BaseMinigameWindow>());
+            noAd_ = engine::Ref<WOF::NoAdWindow>(go->GetComponent<WOF::NoAdWindow>());
         }
         go->SetActive(false);
     }
@@ -215,9 +251,9 @@ void WindowManager::ShowQuitMinigameWindow(std::function<void()> confirmCallback
 
 void WindowManager::ShowNoAdWindow() {
     WindowsCreator* creator = _creator.Get();
-    BaseMinigameWindow* window = creator != nullptr ? creator->GetNoAdWindow() : nullptr;
+    WOF::NoAdWindow* window = creator != nullptr ? creator->GetNoAdWindow() : nullptr;
     if (window == nullptr) {
-        engine::Log::Debug("wheel: no no-ad window in this scene");
+        engine::Log::Error("wheel: the scene has no no-ad window");
         return;
     }
     MinigameManager* manager = MinigameManager::Instance.Get();

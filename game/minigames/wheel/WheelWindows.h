@@ -49,22 +49,32 @@ private:
     std::function<void()> _confirmCallback;
 };
 
+// "No video right now", with its button back to the wheel.
+class NoAdWindow final : public BaseMinigameWindow {
+public:
+    void Show() override;
+    void Hide() override;
+    void Close() override;
+
+    static engine::GameObject* BuildTemplate(engine::Transform* parent);
+};
+
 // Makes the scene's windows once, stretched over itself and hidden.
 class WindowsCreator final : public engine::Component {
 public:
     using Builder = engine::GameObject* (*)(engine::Transform*);
-    // Index 0 the quit confirmation, 1 the no-ad window (its issue fills it).
+    // Index 0 the quit confirmation, 1 the no-ad window.
     std::vector<Builder> _windows;
 
     WOF::QuitMinigameWindow* GetQuitMinigameWindow() const { return quit_.Get(); }
-    BaseMinigameWindow* GetNoAdWindow() const { return noAd_.Get(); }
+    WOF::NoAdWindow* GetNoAdWindow() const { return noAd_.Get(); }
 
 protected:
     void Awake() override;
 
 private:
     engine::Ref<WOF::QuitMinigameWindow> quit_;
-    engine::Ref<BaseMinigameWindow> noAd_;
+    engine::Ref<WOF::NoAdWindow> noAd_;
 };
 
 // The wheel scene's window stack; the last window is on top.

@@ -1,6 +1,7 @@
 #include "engine/input/CircleCollider2D.h"
 #include "engine/io/FileUtil.h"
 #include "engine/io/Png.h"
+#include "engine/platform/LocalRewardedAds.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
@@ -12,7 +13,9 @@
 #include "game/minigames/wheel/GameController.h"
 #include "game/minigames/wheel/GameLoader.h"
 #include "game/minigames/wheel/WheelSession.h"
+#include "game/minigames/wheel/WheelWindows.h"
 #include "tests/game/hidden_object/HoHarness.h"
+#include "tests/game/map/LaunchHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -43,9 +46,13 @@ protected:
                                                      GetParam().height, "shots", &error);
         ASSERT_TRUE(backend) << error;
         renderer = std::make_unique<engine::Renderer>(game->engine(), std::move(backend));
+        // Only the frames the screenshots read are drawn; the game plays the same.
+        renderer->SetDrawOnDemand(true);
     }
     void Save(const std::string& name) {
         game->StepFrames(2);
+        renderer->DrawNextFrame();
+        game->StepFrames(1);
         const std::string file = name + "_" + std::to_string(GetParam().width) + "x" +
                                  std::to_string(GetParam().height) + ".png";
         const std::filesystem::path path = data.path() / file;
@@ -144,12 +151,57 @@ TEST_P(WheelScreenshotTest, TheWheelAndItsRevealFitTheScreen) {
         game->Step();
     }
     game->TouchUp(at(40.0f));
+    // Leaving during the spin asks first.
+    game->StepFrames(10);
+    launchtest::TapUi(*game, holder->QuitButton.Get());
+    WOF::WindowManager* windows = WOF::MinigameManager::Instance->WindowManager();
+    ASSERT_NE(windows->Current(), nullptr);
+    Save("wheel_quit");
+    ExpectButtonsApart();
+    windows->CloseCurrent();
     ASSERT_TRUE(game->RunUntil([c] { return c->DrawnSlot() != nullptr; }, 720, "the stop"));
     game->StepSeconds(3.0);
     Save("wheel_reveal");
     ExpectButtonsApart();
     ASSERT_NE(c->DrawnItemObject(), nullptr);
     ExpectOnScreen(holder->DrawnItemText.Get(), "the amount");
+    ExpectOnScreen(holder->AdContainerGroup.Get(), "the next-spin offer");
+}
+
+// Over a hidden-object scene: the next spin for a video, the double reward,
+// the counters at both sides, and the no-ad window.
+TEST_P(WheelScreenshotTest, TheOffersOverASceneAndTheNoAdWindowFitTheScreen) {
+    game = hotest::BootToMap(data.path(), GetParam().width, GetParam().height);
+    ASSERT_TRUE(hotest::LaunchPicture(*game, "lucys_trunk"));
+    Draw();
+    WOF::GameLoader* loader = GameManager::WheelOfFortuneGameLoader.Get();
+    loader->Load(
+        GameManager::ContentManager->GetWheelOfFortune(
+            GameManager::MapId, "wof_lucys_trunk_v" + std::to_string(GameManager::SceneVersion)),
+        1, "ho_wheel_of_fortune_ad");
+    ASSERT_TRUE(game->RunUntil([loader] { return loader->IsReady(); }, 300, "the wheel"));
+    WOF::GameController* c = loader->Creator()->Controller();
+    WOF::ElementsHolder* holder = c->Group();
+    WOF::WheelSlot* s = c->Sectors()[0].Get();
+    c->Spinner()->SetAngle(90.0f - (s->Rotation() + 180.0f - s->Spread() / 2.0f));
+    c->OnSpinStart();
+    c->OnSpinStop();
+    game->StepSeconds(2.5);
+    Save("wheel_offers");
+    ExpectButtonsApart();
+    ExpectOnScreen(holder->AdContainerGroup.Get(), "the next-spin offer");
+    ExpectOnScreen(holder->BonusAdContainerGroup.Get(), "the double reward");
+    ExpectOnScreen(holder->LeftHOResourcePanelGroup.Get(), "the left counters");
+    ExpectOnScreen(holder->RightHOResourcePanelGroup.Get(), "the right counters");
+
+    game->platform()->ads().SetAvailable(false);
+    holder->RepeatableAd->WatchAd();
+    game->StepFrames(3);
+    ASSERT_NE(
+        dynamic_cast<WOF::NoAdWindow*>(WOF::MinigameManager::Instance->WindowManager()->Current()),
+        nullptr);
+    Save("wheel_no_ad");
+    ExpectButtonsApart();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WheelScreenshotTest,

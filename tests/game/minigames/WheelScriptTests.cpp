@@ -98,5 +98,50 @@ TEST(WheelScriptTest, TheToolsWheelIsBoughtThrownAndPaysOnePrize) {
     EXPECT_GE(spends, 1);
 }
 
+// The same wheel, its second spin bought with a video; quitting during that
+// spin is asked about and cancelled, so both prizes are paid.
+TEST(WheelScriptTest, ASecondSpinForAVideoPaysASecondPrize) {
+    startup_test::ResetStatics();
+    testsupport::TempDir dir;
+    const std::filesystem::path dataDir = testsupport::ScriptDataDir(dir.path());
+    std::filesystem::create_directories(dataDir);
+    maptest::PlaceSave(dataDir, "video_packs.json");
+    const nlohmann::json before = Dump(dataDir);
+    const testsupport::ScriptRun run = testsupport::PlayScript(
+        dir.path(), "wheel_next_spin.txt", {"wheel_next_spin.png", "wheel_quit.png"},
+        {"--seed", "5", "--ad-outcome", "rewarded"});
+    ASSERT_EQ(run.exitCode, 0);
+    for (const std::filesystem::path& shot : run.shots) {
+        testsupport::ExpectScreenshot(shot);
+    }
+    const nlohmann::json after = Dump(run.dataDir);
+    std::map<int, int32_t> was = Resources(before);
+    std::map<int, int32_t> now = Resources(after);
+    EXPECT_EQ(now[static_cast<int>(R::SPECIAL_CURRENCY)],
+              was[static_cast<int>(R::SPECIAL_CURRENCY)] - 20)
+        << "the wheel's price once; the second spin cost a video";
+    // Two of the tools wheel's prizes (the same one twice counts twice).
+    const std::vector<std::pair<R, int32_t>> tools = {
+        {R::HAMMER, 3}, {R::NAILS, 5}, {R::PAINT, 3}, {R::WIRES, 3}};
+    int prizes = 0;
+    for (const auto& [r, amount] : tools) {
+        const int32_t gain = now[static_cast<int>(r)] - was[static_cast<int>(r)];
+        EXPECT_EQ(gain % amount, 0) << static_cast<int>(r);
+        prizes += gain / amount;
+    }
+    prizes += Books(after) - Books(before);
+    prizes += Compasses(after) - Compasses(before);
+    EXPECT_EQ(prizes, 2);
+    int watched = 0;
+    int completed = 0;
+    for (const Logged& l : AnalyticsLog(run.dataDir)) {
+        watched += l.event == "watch_ad" &&
+                   l.params.value("source", std::string()) == "tools_wheel_of_fortune_ad";
+        completed += l.event == "rewarded_video_complete";
+    }
+    EXPECT_GE(watched, 1);
+    EXPECT_GE(completed, 1);
+}
+
 }  // namespace
 }  // namespace game
