@@ -44,17 +44,17 @@ engine::Text* PriceOn(engine::Transform* button) {
 
 // A video icon and "Watch ad", centred on the button.
 void WatchOn(engine::Transform* button) {
-    P::Picture("VideoIcon", button, {-100.0f, 0.0f}, {70.0f, 70.0f}, L::RESOURCE, "video_ad");
-    P::Label("Title", button, {35.0f, 0.0f}, {190.0f, 70.0f}, 36, P::WHITE, "watch_ad")
+    P::Picture("VideoIcon", button, {-108.0f, 0.0f}, {64.0f, 64.0f}, L::RESOURCE, "video_ad");
+    P::Label("Title", button, {32.0f, 0.0f}, {196.0f, 80.0f}, 30, P::WHITE, "watch_ad")
         ->SetBold(true);
 }
 
 // The round badge on a button's corner with a count in it.
 engine::Text* Badge(const std::string& name, engine::Transform* button) {
-    engine::Image* badge = P::Picture(name, button, {130.0f, 42.0f}, {70.0f, 70.0f}, L::UI_ELEMENTS,
+    engine::Image* badge = P::Picture(name, button, {150.0f, 50.0f}, {64.0f, 64.0f}, L::UI_ELEMENTS,
                                       "button_red", {0.85f, 0.2f, 0.2f, 1.0f}, true);
     engine::Text* count =
-        P::Label("Count", badge->transform(), {0.0f, 0.0f}, {64.0f, 50.0f}, 30, P::WHITE);
+        P::Label("Count", badge->transform(), {0.0f, 0.0f}, {60.0f, 46.0f}, 28, P::WHITE);
     count->SetBold(true);
     return count;
 }
@@ -87,7 +87,7 @@ engine::GameObject* AdController::BuildTemplate(engine::RectTransform* container
         }
     });
     offer->_debugAdPanel = RefOf(AdWindowHelpers::BuildDebugPanel(
-        container, 0.0f, 160.0f,
+        container, 0.0f, -148.0f,
         [self] {
             if (self) {
                 self->DebugGrant();
@@ -114,10 +114,10 @@ engine::GameObject* BonusAdController::BuildTemplate(engine::RectTransform* cont
     offer->_rewardImage = RefOf(P::Picture("RewardImage", container, {-70.0f, 25.0f},
                                            {90.0f, 90.0f}, L::WHEEL_OF_FORTUNE, ""));
     offer->_rewardImage->preserveAspect = true;
-    // The glow: the same amount a little larger, in gold, behind the white one.
+    // The glow: the same amount in gold, just behind the white one.
     engine::Text* glow =
-        P::Label("RewardAmountGlow", container, {62.0f, 25.0f}, {170.0f, 84.0f}, 62,
-                 {1.0f, 0.8f, 0.3f, 0.6f}, nullptr, engine::TextAnchor::MiddleLeft);
+        P::Label("RewardAmountGlow", container, {63.0f, 22.0f}, {170.0f, 84.0f}, 58,
+                 {0.95f, 0.7f, 0.2f, 0.8f}, nullptr, engine::TextAnchor::MiddleLeft);
     glow->SetBold(true);
     offer->_rewardAmountGlowText = RefOf(glow);
     engine::Text* amount = P::Label("RewardAmount", container, {60.0f, 25.0f}, {170.0f, 84.0f}, 58,
@@ -161,7 +161,7 @@ engine::GameObject* BonusAdController::BuildTemplate(engine::RectTransform* cont
     panel->gameObject()->SetActive(false);
 
     offer->_debugAdPanel = RefOf(AdWindowHelpers::BuildDebugPanel(
-        container, 0.0f, 160.0f,
+        container, 0.0f, -145.0f,
         [self] {
             if (self) {
                 self->DebugGrant();

@@ -327,7 +327,7 @@ void WheelScene::Build() {
     holder->InfoContainerGroup = engine::Ref<engine::CanvasGroup>(info);
     // The next-spin offer right of the wheel, the double reward under it.
     engine::CanvasGroup* ad = Panel("AdContainer", canvas, {0.5f, 0.5f}, {0.5f, 0.5f},
-                                    {700.0f, 120.0f}, {420.0f, 260.0f}, true);
+                                    {700.0f, 215.0f}, {420.0f, 250.0f}, true);
     ad->gameObject()->SetActive(false);
     holder->AdContainerGroup = engine::Ref<engine::CanvasGroup>(ad);
     engine::ParticleSystem* adParticles =
@@ -343,7 +343,7 @@ void WheelScene::Build() {
     holder->RepeatableAd =
         engine::Ref<AdController>(ad->gameObject()->GetComponent<AdController>());
     engine::CanvasGroup* bonus = Panel("BonusAdContainer", canvas, {0.5f, 0.5f}, {0.5f, 0.5f},
-                                       {700.0f, -200.0f}, {420.0f, 260.0f}, true);
+                                       {700.0f, -85.0f}, {420.0f, 250.0f}, true);
     bonus->gameObject()->SetActive(false);
     holder->BonusAdContainerGroup = engine::Ref<engine::CanvasGroup>(bonus);
     BonusAdController::BuildTemplate(Rect(bonus));
@@ -357,8 +357,9 @@ void WheelScene::Build() {
     engine::CanvasGroup* left = Panel("LeftHOResourcePanel", canvas, {0.0f, 0.5f}, {0.0f, 0.5f},
                                       {0.0f, 0.0f}, {340.0f, 300.0f}, true);
     holder->LeftSlots = Counters(left->transform(), {R::MAIN_CURRENCY, R::ENERGY});
+    // Bottom right, under the offers.
     engine::CanvasGroup* right = Panel("RightHOResourcePanel", canvas, {1.0f, 0.5f}, {0.0f, 0.5f},
-                                       {0.0f, 0.0f}, {340.0f, 300.0f}, true);
+                                       {0.0f, -398.0f}, {340.0f, 280.0f}, true);
     holder->RightSlots = Counters(right->transform(), {R::SPECIAL_CURRENCY, R::WOOD});
     for (engine::CanvasGroup* g : {tools, left, right}) {
         g->gameObject()->SetActive(false);

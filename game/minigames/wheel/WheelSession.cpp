@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/Tweens.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -85,7 +86,8 @@ void GameCreator::OnEnable() {
 void GameCreator::OnDisable() {
     engine::Tweens::Kill(this);
     AudioManager* audio = GameManager::AudioManager.Get();
-    if (audio == nullptr) {
+    // At shutdown the sound system goes before the scenes: nothing to resume.
+    if (audio == nullptr || engine::AudioSystem::IfInstalled() == nullptr) {
         return;
     }
     audio->StopSound("ambient_wof");
