@@ -727,6 +727,7 @@ public:
         out.push_back(std::move(wheel));
         out.push_back(PromotionContent::SpecialPromotionsAtlas());
         out.push_back(ChallengeContent::Atlas());
+        out.push_back(EventContent::GameEventsAtlas(*src_.map));
         AtlasBuilder daily("DAILY_REWARD");
         ChallengeContent::AddDailyRewardSprites(daily);
         out.push_back(std::move(daily));
