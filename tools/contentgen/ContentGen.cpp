@@ -26,6 +26,7 @@
 #include "tools/contentgen/StoryContent.h"
 #include "tools/contentgen/TutorialArt.h"
 #include "tools/contentgen/VideoEncoder.h"
+#include "tools/contentgen/WheelContent.h"
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
@@ -724,7 +725,9 @@ public:
         AddPortPictures(other);
         TutorialArt::AddOtherSprites(other);
         out.push_back(std::move(other));
-        out.push_back(OfferContent::WheelOfFortuneAtlas());
+        AtlasBuilder wheel = OfferContent::WheelOfFortuneAtlas();
+        WheelContent::AddSprites(wheel, src_);
+        out.push_back(std::move(wheel));
         out.push_back(PromotionContent::SpecialPromotionsAtlas());
         out.push_back(ChallengeContent::Atlas());
         out.push_back(EventContent::GameEventsAtlas(*src_.map));
