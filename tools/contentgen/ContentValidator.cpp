@@ -5,6 +5,7 @@
 #include "game/content/records/CollectionRecords.h"
 #include "game/core/Config.h"
 #include "tools/contentgen/EventContent.h"
+#include "tools/contentgen/ReturnGiftContent.h"
 
 #include <nlohmann/json.hpp>
 
@@ -964,6 +965,26 @@ struct Checker {
         }
     }
 
+    // The return gifts: ones the window can pay, its art and its texts.
+    void ReturnGifts(const Json& map) {
+        ReturnGiftContent::CheckGifts(map, problems);
+        for (const char* id : ReturnGiftContent::LOCKITS) {
+            lockitIds.insert(id);
+        }
+        if (art == nullptr) {
+            return;
+        }
+        for (const char* sprite : ReturnGiftContent::UI_SPRITES) {
+            if (!HasSprite("UI_ELEMENTS", sprite)) {
+                Fail("the return gift window's sprite \"{}\" is not in UI_ELEMENTS", sprite);
+            }
+        }
+        if (!HasSprite("MAP_HUD", ReturnGiftContent::GIFT_ICON)) {
+            Fail("the return gift's button sprite \"{}\" is not in MAP_HUD",
+                 ReturnGiftContent::GIFT_ICON);
+        }
+    }
+
     // The guided tour: its texts, its pictures, and the first scene it plays
     // ("lucys_trunk" of "sector_46", a hidden-object location).
     void GuidedTour(const Json& map) {
@@ -1017,6 +1038,7 @@ struct Checker {
         SocialLogin(map);
         RatingPrompt(map);
         TimedEvents(map);
+        ReturnGifts(map);
         BuildingUpgrades(map);
         Resources();
         Sounds();
