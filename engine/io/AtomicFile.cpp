@@ -1,5 +1,8 @@
 #include "engine/io/AtomicFile.h"
 
+#include "engine/core/Clock.h"
+#include "engine/io/FileUtil.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +21,7 @@ namespace engine {
 namespace {
 
 AtomicFile::Step g_injected = AtomicFile::Step::None;
+int g_injectedError = 0;
 AtomicFile::SyncCounts g_syncs;
 
 bool Injected(AtomicFile::Step step) {
@@ -49,7 +53,8 @@ private:
 
 IoResult WriteAll(int fd, ByteView bytes) {
     if (Injected(AtomicFile::Step::Write)) {
-        return IoResult::Fail("write failed: injected failure");
+        return IoResult::Fail(g_injectedError != 0 ? "write failed: " + ErrnoText(g_injectedError)
+                                                   : std::string("write failed: injected failure"));
     }
     size_t done = 0;
     while (done < bytes.size()) {
@@ -96,8 +101,9 @@ std::filesystem::path FolderOf(const std::filesystem::path& path) {
 
 }  // namespace
 
-void AtomicFile::InjectFailure(Step step) {
+void AtomicFile::InjectFailure(Step step, int error) {
     g_injected = step;
+    g_injectedError = error;
 }
 
 AtomicFile::SyncCounts AtomicFile::Syncs() {
@@ -156,9 +162,9 @@ IoResult AtomicFile::WriteInPlace(const std::filesystem::path& path, ByteView by
         return IoResult::Fail(
             fmt::format("cannot create folder {}: {}", folder.string(), ec.message()));
     }
-    int fd = Injected(Step::Create) ? -1
-                                    : ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
-                                             0644);
+    int fd = Injected(Step::Create)
+                 ? -1
+                 : ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         int err = Injected(Step::Create) ? EIO : errno;
         return IoResult::Fail(fmt::format("cannot create {}: {}", path.string(), ErrnoText(err)));
@@ -183,11 +189,108 @@ IoResult AtomicFile::WriteInPlace(const std::filesystem::path& path, ByteView by
 
 IoResult AtomicFile::Replace(const std::filesystem::path& from, const std::filesystem::path& to) {
     if (Injected(Step::Rename) || ::rename(from.c_str(), to.c_str()) != 0) {
-        return IoResult::Fail(fmt::format("cannot rename {} to {}: {}", from.string(),
-                                          to.string(),
+        return IoResult::Fail(fmt::format("cannot rename {} to {}: {}", from.string(), to.string(),
                                           ErrnoText(Injected(Step::Rename) ? EIO : errno)));
     }
     return SyncFolder(FolderOf(to), to);
+}
+
+std::filesystem::path AtomicFile::MoveAside(const std::filesystem::path& path,
+                                            const WallClock& clock, std::string_view label) {
+    CivilTime t = clock.LocalNow();
+    std::string stamp = fmt::format("{:04}{:02}{:02}-{:02}{:02}{:02}", t.year, t.month, t.day,
+                                    t.hour, t.minute, t.second);
+    std::filesystem::path target = path;
+    target += fmt::format(".{}-{}", label, stamp);
+    for (int n = 1; FileUtil::Exists(target); ++n) {
+        target = path;
+        target += fmt::format(".{}-{}-{}", label, stamp, n);
+    }
+    if (!Replace(path, target)) {
+        // Renamed, only the folder sync failed: the file is aside all the same.
+        if (!FileUtil::Exists(path) && FileUtil::Exists(target)) {
+            return target;
+        }
+        return {};
+    }
+    return target;
+}
+
+AtomicStream::AtomicStream(std::filesystem::path path) : path_(std::move(path)) {}
+
+AtomicStream::~AtomicStream() {
+    Abandon();
+}
+
+IoResult AtomicStream::Open() {
+    Abandon();
+    std::filesystem::path folder = FolderOf(path_);
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        return IoResult::Fail(
+            fmt::format("cannot create folder {}: {}", folder.string(), ec.message()));
+    }
+    std::string tempName = path_.string() + std::string(AtomicFile::kTempMarker) + "XXXXXX";
+    std::vector<char> temp(tempName.begin(), tempName.end());
+    temp.push_back('\0');
+    int fd = Injected(AtomicFile::Step::Create) ? -1 : ::mkstemp(temp.data());
+    if (fd < 0) {
+        int err = Injected(AtomicFile::Step::Create) ? EIO : errno;
+        return IoResult::Fail(fmt::format("cannot create a temporary file for {}: {}",
+                                          path_.string(), ErrnoText(err)));
+    }
+    ::fchmod(fd, 0644);
+    fd_ = fd;
+    tempPath_ = temp.data();
+    size_ = 0;
+    return IoResult::Ok();
+}
+
+IoResult AtomicStream::Append(ByteView bytes) {
+    if (fd_ < 0) {
+        return IoResult::Fail(fmt::format("writing {}: the file is not open", path_.string()));
+    }
+    if (IoResult r = WriteAll(fd_, bytes); !r) {
+        return IoResult::Fail(fmt::format("writing {}: {}", path_.string(), r.error));
+    }
+    size_ += bytes.size();
+    return IoResult::Ok();
+}
+
+IoResult AtomicStream::Commit() {
+    if (fd_ < 0) {
+        return IoResult::Fail(fmt::format("writing {}: the file is not open", path_.string()));
+    }
+    auto fail = [&](std::string message) {
+        Abandon();
+        return IoResult::Fail(fmt::format("writing {}: {}", path_.string(), message));
+    };
+    if (Injected(AtomicFile::Step::Sync) || Sync(fd_, g_syncs.files) != 0) {
+        return fail("fsync failed: " + ErrnoText(Injected(AtomicFile::Step::Sync) ? EIO : errno));
+    }
+    int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) {
+        return fail("close failed: " + ErrnoText(errno));
+    }
+    if (Injected(AtomicFile::Step::Rename) || ::rename(tempPath_.c_str(), path_.c_str()) != 0) {
+        return fail("rename failed: " +
+                    ErrnoText(Injected(AtomicFile::Step::Rename) ? EIO : errno));
+    }
+    tempPath_.clear();
+    return SyncFolder(FolderOf(path_), path_);
+}
+
+void AtomicStream::Abandon() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!tempPath_.empty()) {
+        ::unlink(tempPath_.c_str());
+        tempPath_.clear();
+    }
 }
 
 }  // namespace engine

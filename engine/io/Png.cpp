@@ -70,10 +70,81 @@ int SinkClose(SDL_RWops* rw) {
 
 void EnsurePngLoader() {
     static const bool ready = [] {
-        IMG_Init(IMG_INIT_PNG);
+        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
         return true;
     }();
     (void)ready;
+}
+
+// The kind and size a picture's header claims; `type` null when it is neither
+// PNG nor JPEG (or too short to tell).
+struct PictureHeader {
+    const char* type = nullptr;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::string problem;
+};
+
+std::uint32_t Be32(ByteView b, size_t at) {
+    return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) |
+           (std::uint32_t{b[at + 2]} << 8) | std::uint32_t{b[at + 3]};
+}
+
+std::uint32_t Be16(ByteView b, size_t at) {
+    return (std::uint32_t{b[at]} << 8) | std::uint32_t{b[at + 1]};
+}
+
+PictureHeader ReadHeader(ByteView b) {
+    PictureHeader h;
+    static constexpr std::uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (b.size() >= 8 && std::memcmp(b.data(), kPng, 8) == 0) {
+        // The first chunk is IHDR: width and height right after its type.
+        if (b.size() < 24 || std::memcmp(b.data() + 12, "IHDR", 4) != 0) {
+            h.problem = "PNG without its header chunk";
+            return h;
+        }
+        h.type = "PNG";
+        h.width = Be32(b, 16);
+        h.height = Be32(b, 20);
+        return h;
+    }
+    if (b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF) {
+        // Walk the segments to the first start of frame, which holds the size.
+        size_t at = 2;
+        while (at + 4 <= b.size()) {
+            if (b[at] != 0xFF) {
+                break;
+            }
+            const std::uint8_t marker = b[at + 1];
+            if (marker == 0xFF) {
+                ++at;  // fill byte
+                continue;
+            }
+            if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+                at += 2;  // markers without a length
+                continue;
+            }
+            const std::uint32_t length = Be16(b, at + 2);
+            const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 &&
+                               marker != 0xC8 && marker != 0xCC;
+            if (frame) {
+                if (length < 7 || at + 9 > b.size()) {
+                    break;
+                }
+                h.type = "JPG";
+                h.height = Be16(b, at + 5);
+                h.width = Be16(b, at + 7);
+                return h;
+            }
+            if (marker == 0xD9 || marker == 0xDA || length < 2) {
+                break;  // the picture data or its end came before any frame
+            }
+            at += 2 + length;
+        }
+        h.problem = "JPEG without a frame header";
+        return h;
+    }
+    return h;
 }
 
 }  // namespace
@@ -85,27 +156,31 @@ std::optional<RgbaImage> Png::Decode(ByteView bytes, std::string* error) {
         return std::nullopt;
     }
     // Refuse absurd sizes before the decoder allocates them.
-    static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (bytes.size() >= 24 && std::memcmp(bytes.data(), kSignature, 8) == 0) {
-        auto be32 = [&](size_t at) {
-            return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
-                   (std::uint32_t{bytes[at + 2]} << 8) | std::uint32_t{bytes[at + 3]};
-        };
-        std::uint32_t w = be32(16);
-        std::uint32_t h = be32(20);
-        if (w > kMaxSide || h > kMaxSide) {
-            SetError(error, fmt::format("image too large: {}x{}", w, h));
-            return std::nullopt;
-        }
+    const PictureHeader header = ReadHeader(bytes);
+    if (header.type == nullptr) {
+        SetError(error, header.problem.empty() ? "not a PNG or JPEG picture" : header.problem);
+        return std::nullopt;
+    }
+    if (header.width == 0 || header.height == 0 || header.width > kMaxSide ||
+        header.height > kMaxSide ||
+        std::uint64_t{header.width} * std::uint64_t{header.height} > kMaxPixels) {
+        SetError(error, fmt::format("image too large: {}x{}", header.width, header.height));
+        return std::nullopt;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (rw == nullptr) {
         SetError(error, SDL_GetError());
         return std::nullopt;
     }
-    SurfacePtr loaded(IMG_Load_RW(rw, 1));
+    SurfacePtr loaded(IMG_LoadTyped_RW(rw, 1, header.type));
     if (!loaded) {
         SetError(error, fmt::format("cannot decode image: {}", IMG_GetError()));
+        return std::nullopt;
+    }
+    if (static_cast<std::uint32_t>(loaded->w) != header.width ||
+        static_cast<std::uint32_t>(loaded->h) != header.height) {
+        SetError(error, fmt::format("image is {}x{}, its header said {}x{}", loaded->w, loaded->h,
+                                    header.width, header.height));
         return std::nullopt;
     }
     SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));

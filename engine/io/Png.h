@@ -2,6 +2,7 @@
 
 #include "engine/io/IoResult.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -16,10 +17,13 @@ struct RgbaImage {
 
 class Png {
 public:
-    // Larger images are refused rather than decoded.
-    static constexpr std::uint32_t kMaxSide = 16384;
+    // Larger pictures are refused from their header, before anything is decoded:
+    // the content's atlas pages are 2048 square, so four of them is room to spare.
+    static constexpr std::uint32_t kMaxSide = 8192;
+    static constexpr std::uint64_t kMaxPixels = 4096ull * 4096ull;
 
-    // Any image SDL_image reads is accepted and converted to RGBA.
+    // PNG and JPEG only, told by their signature and decoded as that format, so a
+    // file claiming to be another kind never reaches a decoder; converted to RGBA.
     static std::optional<RgbaImage> Decode(ByteView bytes, std::string* error = nullptr);
     static std::optional<Bytes> Encode(const RgbaImage& image, std::string* error = nullptr);
 };

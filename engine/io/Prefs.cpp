@@ -1,5 +1,6 @@
 #include "engine/io/Prefs.h"
 
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/FileUtil.h"
@@ -24,12 +25,16 @@ void Prefs::Load() {
     }
     JsonUtil::ParseResult parsed = JsonUtil::Parse(read.Text());
     if (!parsed.ok || !parsed.value.is_object()) {
-        std::filesystem::path aside = file_;
-        aside += ".corrupt";
-        Log::Error("prefs: {} is unreadable ({}); kept as {} and starting empty", file_.string(),
-                   parsed.ok ? "not an object" : parsed.error, aside.string());
-        if (IoResult moved = FileUtil::Rename(file_, aside); !moved) {
-            Log::Error("prefs: {}", moved.error);
+        // Named like a damaged save, so a second bad file never replaces the first copy.
+        static const SystemWallClock clock;
+        std::filesystem::path aside = AtomicFile::MoveAside(file_, clock);
+        const std::string why = parsed.ok ? "not an object" : parsed.error;
+        if (aside.empty()) {
+            Log::Error("prefs: {} is unreadable ({}) and could not be moved aside; starting empty",
+                       file_.string(), why);
+        } else {
+            Log::Error("prefs: {} is unreadable ({}); kept as {} and starting empty",
+                       file_.string(), why, aside.string());
         }
         return;
     }

@@ -43,6 +43,7 @@
 #include "game/shop/ShopItem.h"
 #include "game/shop/ShopManager.h"
 #include "game/tutorial/NewTutorialManager.h"
+#include "game/tutorial/steps/TutorialStep5Controller.h"
 #include "game/ui/UIController.h"
 #include "game/ui/WindowManager.h"
 #include "game/upgrade/UpgradeManager.h"
@@ -584,13 +585,17 @@ void MapController::StartTutorial() {
         }
     }
     auto due = [&](const char* done, const char* next) {
-        if (tutorial->IsTutorialCompleted(done) && !tutorial->IsTutorialCompleted(next)) {
-            // The step controller's StartStep() runs here once the step is built.
-            engine::Log::Debug("map: tutorial {} is due but has no controller yet", next);
-        }
+        return tutorial->IsTutorialCompleted(done) && !tutorial->IsTutorialCompleted(next);
     };
-    due("step4", "step5");
-    due("step9", "step10");
+    if (due("step4", "step5")) {
+        if (TutorialStep5Controller* step = tutorial->Step5.Get()) {
+            step->StartStep();
+        }
+    }
+    if (due("step9", "step10")) {
+        // The step controller's StartStep() runs here once the step is built.
+        engine::Log::Debug("map: tutorial step10 is due but has no controller yet");
+    }
 }
 
 void MapController::GameEvents() {

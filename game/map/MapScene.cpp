@@ -131,12 +131,13 @@ void StepHolder(engine::Transform* canvas, const char* name) {
     go->SetActive(false);
 }
 
-// The map scene's step controllers, inactive; step 1 stands over the play button.
+// The map scene's step controllers, inactive; step 1 stands over the play button,
+// steps 5 and 7 over the first sector.
 void BuildTutorialSteps(engine::Transform* canvas, const MapHud::Parts& hud) {
     TutorialStep1Controller::BuildTemplate(
         canvas, hud.bottomPanel->gameObject()->FindChild("SuperPlayButton"));
-    StepHolder<TutorialStep5Controller>(canvas, "TutorialStep5");
-    StepHolder<TutorialStep7Controller>(canvas, "TutorialStep7");
+    TutorialStep5Controller::BuildTemplate(canvas);
+    TutorialStep7Controller::BuildTemplate(canvas);
     StepHolder<TutorialStep10Controller>(canvas, "TutorialStep10");
     StepHolder<TutorialStep17Controller>(canvas, "TutorialStep17");
     StepHolder<TutorialStep19Controller>(canvas, "TutorialStep19");

@@ -112,6 +112,12 @@ SaveFile::ReadResult SaveFile::Decode(engine::ByteView file) {
         r.message = raw.message;
         return r;
     }
+    // Versions count from 1: a 0 (or a negative one read as unsigned) was never written.
+    if (raw.formatVersion == 0) {
+        r.status = Status::Corrupt;
+        r.message = "format version 0 was never written";
+        return r;
+    }
     if (raw.formatVersion > FORMAT_VERSION) {
         r.status = Status::Corrupt;
         r.message =
@@ -163,23 +169,7 @@ engine::IoResult SaveFile::Write(const std::filesystem::path& path,
 
 std::filesystem::path SaveFile::MoveAside(const std::filesystem::path& path,
                                           const engine::WallClock& clock, std::string_view reason) {
-    engine::CivilTime t = clock.LocalNow();
-    std::string stamp = fmt::format("{:04}{:02}{:02}-{:02}{:02}{:02}", t.year, t.month, t.day,
-                                    t.hour, t.minute, t.second);
-    std::filesystem::path target = path;
-    target += fmt::format(".{}-{}", reason, stamp);
-    for (int n = 1; engine::FileUtil::Exists(target); ++n) {
-        target = path;
-        target += fmt::format(".{}-{}-{}", reason, stamp, n);
-    }
-    if (!engine::AtomicFile::Replace(path, target)) {
-        // Renamed, only the folder sync failed: the file is aside all the same.
-        if (!engine::FileUtil::Exists(path) && engine::FileUtil::Exists(target)) {
-            return target;
-        }
-        return {};
-    }
-    return target;
+    return engine::AtomicFile::MoveAside(path, clock, reason);
 }
 
 }  // namespace game

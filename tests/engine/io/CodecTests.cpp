@@ -89,4 +89,86 @@ TEST(PngTest, BadInputIsAnErrorNotACrash) {
     EXPECT_FALSE(engine::Png::Decode(giant, &error));
 }
 
+// Headers that claim more than any picture of the game needs, or a kind the
+// loader does not take: each is refused before a decoder allocates anything.
+TEST(PngTest, PictureBombsAreRefusedFromTheirHeader) {
+    engine::RgbaImage image;
+    image.width = 2;
+    image.height = 2;
+    image.pixels.assign(16, 7);
+    const engine::Bytes png = *engine::Png::Encode(image);
+    auto pngClaiming = [&](std::uint32_t w, std::uint32_t h) {
+        engine::Bytes b = png;
+        for (int i = 0; i < 4; ++i) {
+            b[16 + i] = static_cast<std::uint8_t>(w >> (24 - 8 * i));
+            b[20 + i] = static_cast<std::uint8_t>(h >> (24 - 8 * i));
+        }
+        return b;
+    };
+    auto u16 = [](engine::Bytes& b, std::uint32_t v) {
+        b.push_back(static_cast<std::uint8_t>(v >> 8));
+        b.push_back(static_cast<std::uint8_t>(v));
+    };
+    auto le32 = [](engine::Bytes& b, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+        }
+    };
+    // A kilobyte of run-length BMP that would unpack to 30000x30000.
+    engine::Bytes bmp = {'B', 'M'};
+    le32(bmp, 1024);
+    le32(bmp, 0);
+    le32(bmp, 54);
+    le32(bmp, 40);
+    le32(bmp, 30000);
+    le32(bmp, 30000);
+    bmp.insert(bmp.end(), {1, 0, 8, 0});
+    le32(bmp, 1);  // RLE8
+    bmp.resize(1024, 0);
+    // A JPEG whose first frame header claims 20000x20000, after an APP0 segment.
+    engine::Bytes jpeg = {0xFF, 0xD8, 0xFF, 0xE0};
+    u16(jpeg, 4);
+    jpeg.insert(jpeg.end(), {'J', 'F'});
+    jpeg.insert(jpeg.end(), {0xFF, 0xC0});
+    u16(jpeg, 11);
+    jpeg.push_back(8);
+    u16(jpeg, 20000);
+    u16(jpeg, 20000);
+    jpeg.insert(jpeg.end(), {1, 1, 0x11, 0});
+    engine::Bytes jpegNoFrame = {0xFF, 0xD8, 0xFF, 0xDA, 0, 2, 1, 2, 3};
+    engine::Bytes gif = {'G', 'I', 'F', '8', '9', 'a', 0x30, 0x75, 0x30, 0x75, 0, 0, 0};
+
+    struct Case {
+        const char* what;
+        engine::Bytes bytes;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"run-length BMP", bmp, "not a PNG or JPEG"},
+        {"GIF", gif, "not a PNG or JPEG"},
+        {"PNG 16384 square", pngClaiming(16384, 16384), "too large"},
+        {"PNG past a side", pngClaiming(8193, 1), "too large"},
+        {"PNG past the pixels", pngClaiming(8192, 4097), "too large"},
+        {"PNG of no pixels", pngClaiming(0, 5), "too large"},
+        {"JPEG 20000 square", jpeg, "too large"},
+        {"JPEG without a frame", jpegNoFrame, "JPEG without a frame header"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        EXPECT_FALSE(engine::Png::Decode(c.bytes, &error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+    // The largest picture allowed still decodes.
+    engine::RgbaImage wide;
+    wide.width = 8192;
+    wide.height = 4;
+    wide.pixels.assign(8192u * 4u * 4u, 9);
+    const auto big = engine::Png::Encode(wide);
+    ASSERT_TRUE(big);
+    const auto back = engine::Png::Decode(*big);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->width, 8192);
+}
+
 }  // namespace

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
 
 using engine::Prefs;
@@ -16,6 +20,17 @@ class PrefsTest : public ::testing::Test {
 protected:
     void TearDown() override { engine::AtomicFile::InjectFailure(engine::AtomicFile::Step::None); }
     std::filesystem::path File() const { return dir / std::string(Prefs::kFileName); }
+    // The copies kept of damaged files, named "prefs.json.corrupt-<time>[-n]".
+    std::vector<std::filesystem::path> AsideCopies() const {
+        std::vector<std::filesystem::path> out;
+        const std::string prefix = std::string(Prefs::kFileName) + ".corrupt-";
+        for (const auto& e : std::filesystem::directory_iterator(dir.Path())) {
+            if (e.path().filename().string().rfind(prefix, 0) == 0) {
+                out.push_back(e.path());
+            }
+        }
+        return out;
+    }
     TempDir dir;
 };
 
@@ -79,13 +94,27 @@ TEST_F(PrefsTest, CorruptFileIsKeptAsideAndStoreStartsEmpty) {
     WriteRaw(File(), "{\"a\": 1, broken");
     Prefs prefs(File());
     EXPECT_FALSE(prefs.HasKey("a"));
-    auto aside = File();
-    aside += ".corrupt";
-    EXPECT_EQ(ReadRaw(aside), "{\"a\": 1, broken");
+    std::vector<std::filesystem::path> aside = AsideCopies();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadRaw(aside[0]), "{\"a\": 1, broken");
     prefs.SetInt("a", 2);
     ASSERT_TRUE(prefs.Save());
     EXPECT_EQ(Prefs(File()).GetInt("a"), 2);
-    EXPECT_EQ(ReadRaw(aside), "{\"a\": 1, broken") << "the bad copy is not overwritten";
+    EXPECT_EQ(ReadRaw(aside[0]), "{\"a\": 1, broken") << "the bad copy is not overwritten";
+}
+
+TEST_F(PrefsTest, ASecondDamagedFileGetsACopyOfItsOwn) {
+    // Both within the same second: the counter tells them apart.
+    WriteRaw(File(), "{first");
+    Prefs first(File());
+    WriteRaw(File(), "[\"second\"]");
+    Prefs second(File());
+    std::vector<std::string> kept;
+    for (const auto& p : AsideCopies()) {
+        kept.push_back(ReadRaw(p));
+    }
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"[\"second\"]", "{first"}));
 }
 
 TEST_F(PrefsTest, OddButValidFilesLoadWhatTheyCan) {

@@ -145,7 +145,6 @@ protected:
             {"assetBundleName":"lucys_trunk","assetBundleVersion":3},
             {"assetBundleName":"light_tower","assetBundleVersion":1},
             {"assetBundleName":"light_tower_activated","assetBundleVersion":1},
-            {"assetBundleName":"../evil","assetBundleVersion":1},
             {"assetBundleName":"flyingobjects","assetBundleVersion":2}]})");
         tree.ContentVersion(R"({"version":2})");
         tree.ContentBundle("orvo");
@@ -361,6 +360,60 @@ TEST_F(AssetBundleManagerTest, VersionFilesWithNumbersOutOfRangeAreRefused) {
         } else {
             EXPECT_FALSE(again.bundles->cachedAssetBundleVersion.has_value());
         }
+    }
+}
+
+TEST_F(AssetBundleManagerTest, DamagedVersionListsAreRefusedNeverKeptAndAskedForAgain) {
+    // Each, taken as it stands, would cache bundles under version 0 or name a
+    // file outside the bundle folder.
+    struct Case {
+        const char* fixture;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"versions_empty.json", "names no bundle"},
+        {"versions_no_list.json", "names no bundle"},
+        {"versions_too_deep.json", "deep"},
+        {"versions_parent_name.json", "not a plain file name"},
+        {"versions_nameless.json", "not a plain file name"},
+    };
+    const std::string good =
+        R"({"maxUpgrades":3,"versions":[{"assetBundleName":"lucys_trunk","assetBundleVersion":3}]})";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        std::string text = ReadFile(fs::path(LANTERNHALL_TEST_DATA_DIR) / "content" / c.fixture);
+        ASSERT_FALSE(text.empty());
+        AssetBundleVersion list;
+        std::string error;
+        EXPECT_FALSE(AssetBundleManager::ReadVersionList(text, list, &error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+
+        SetUp();
+        const int listAsked = server.HitCount(Path("AssetBundleAndroidVersion.json"));
+        const int bundleAsked = server.HitCount(BundlePath("lucys_trunk"));
+        testsupport::TempDir fresh;
+        testsupport::TestGame game;
+        {
+            GameRun run(fresh.path());
+            tree.Versions(text, false);
+            run.bundles->Get("lucys_trunk", 1, 3);
+            ASSERT_TRUE(run.Until(game, [&] { return run.Events() > 0; }));
+            EXPECT_EQ(run.errors, std::vector<std::string>{"lucys_trunk"});
+            EXPECT_FALSE(run.bundles->assetBundleVersion.has_value());
+            EXPECT_EQ(server.HitCount(BundlePath("lucys_trunk")), bundleAsked);
+            EXPECT_FALSE(fs::exists(fresh.path() / "Versions.json")) << "never kept";
+
+            // The next ask fetches the list again and, mended, the bundle comes.
+            tree.Versions(good, false);
+            run.bundles->Get("lucys_trunk", 1, 3);
+            ASSERT_TRUE(run.Until(game, [&] { return !run.completed.empty(); }));
+            EXPECT_EQ(server.HitCount(Path("AssetBundleAndroidVersion.json")), listAsked + 2);
+        }
+        // A local copy of that shape counts as absent.
+        WriteFile(fresh.path() / "Versions.json", text);
+        GameRun again(fresh.path());
+        game.Step();
+        EXPECT_FALSE(again.bundles->cachedAssetBundleVersion.has_value());
     }
 }
 

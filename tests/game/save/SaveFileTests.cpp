@@ -143,9 +143,9 @@ TEST(SaveFile, FilesOfEarlierVersionsSaveByteForByte) {
 // Every head size, sign, float form and kind of unknown key, against the JSON form.
 TEST(SaveFile, StraightEncoderWritesWhatTheJsonFormWrites) {
     SaveData numbers = FullSave();
-    for (int64_t v : {0LL, 1LL, 23LL, 24LL, 255LL, 256LL, 65535LL, 65536LL, 4294967295LL,
-                      4294967296LL, -1LL, -24LL, -25LL, -256LL, -257LL, -65536LL, -65537LL,
-                      -4294967296LL, -4294967297LL}) {
+    for (int64_t v :
+         {0LL, 1LL, 23LL, 24LL, 255LL, 256LL, 65535LL, 65536LL, 4294967295LL, 4294967296LL, -1LL,
+          -24LL, -25LL, -256LL, -257LL, -65536LL, -65537LL, -4294967296LL, -4294967297LL}) {
         numbers.resourceData.push_back(
             {static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)), 0, {}});
         numbers.effectsData->activeEffects.push_back({"fx", v, INT64_MAX, INT64_MIN, {}});
@@ -159,7 +159,8 @@ TEST(SaveFile, StraightEncoderWritesWhatTheJsonFormWrites) {
     numbers.gameEventsData->initedGameEventsIds.assign(24, "e");
 
     SaveData extras = FullSave();
-    extras.playerInfo->extra = RawJson{R"({"vipTier":3,"patch":99,"nested":{"a":[1,-2,3.5,null]}})"};
+    extras.playerInfo->extra =
+        RawJson{R"({"vipTier":3,"patch":99,"nested":{"a":[1,-2,3.5,null]}})"};
     extras.mapData->extra = RawJson{"[1,2]"};
     extras.shopData->extra = RawJson{"not json"};
     extras.mapData->mapDataList[0].sectorData[0].locationData[0].extra =
@@ -169,9 +170,9 @@ TEST(SaveFile, StraightEncoderWritesWhatTheJsonFormWrites) {
         EXPECT_EQ(SaveCbor::Encode(*d), ThroughJson(*d));
     }
 
-    for (float v : {0.5f, 0.1f, -0.0f, 1e-45f, 3.4e38f, std::numeric_limits<float>::quiet_NaN(),
-                    std::numeric_limits<float>::infinity(),
-                    -std::numeric_limits<float>::infinity()}) {
+    for (float v :
+         {0.5f, 0.1f, -0.0f, 1e-45f, 3.4e38f, std::numeric_limits<float>::quiet_NaN(),
+          std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()}) {
         PlayerGamePrefsData settings;
         settings.MusicVolume = v;
         settings.SfxVolume = -v;
@@ -241,6 +242,27 @@ TEST(SaveFile, DumpSaveTellsMissingCorruptAndPrintsTheCopy) {
     err.str("");
     EXPECT_EQ(DumpSave(dir.path().string(), out, err), 0);
     EXPECT_EQ(out.str(), SaveFile::ToJsonText(FullSave()) + "\n");
+}
+
+TEST(SaveFile, FormatVersionsBelowOneAreDamage) {
+    const engine::Bytes good = SaveFile::Encode(FullSave());
+    const engine::RecordFile::Magic magic = engine::RecordFile::MakeMagic(SaveFile::MAGIC);
+    const engine::Bytes payload(good.begin() + engine::RecordFile::kHeaderSize, good.end());
+    struct Case {
+        std::uint32_t version;
+        bool ok;
+    };
+    // -1 and INT32_MIN as the header stores them.
+    for (Case c : {Case{0u, false}, Case{0xFFFFFFFFu, false}, Case{0x80000000u, false},
+                   Case{SaveFile::FORMAT_VERSION, true}}) {
+        SCOPED_TRACE(c.version);
+        SaveFile::ReadResult r =
+            SaveFile::Decode(engine::RecordFile::Encode(magic, c.version, payload));
+        EXPECT_EQ(r.Ok(), c.ok) << r.message;
+        if (!c.ok) {
+            EXPECT_EQ(r.status, SaveFile::Status::Corrupt);
+        }
+    }
 }
 
 TEST(SaveFile, RandomDamageIsReportedNeverCrashes) {

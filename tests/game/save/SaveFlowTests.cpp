@@ -97,6 +97,7 @@ TEST(SaveFlow, UnfinishedTutorialOnTheNewestPatchStartsOverAndKeepsTheOldSaveAsi
     }
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(engine::FileUtil::ReadBytes(aside[0]).bytes, old);
+    EXPECT_TRUE(CorruptCopies(run.dataDir()).empty()) << "not counted as damage";
 }
 
 TEST(SaveFlow, OldSaveAtLevelSixCountsAsCompletedAndIsWrittenBack) {
