@@ -163,6 +163,25 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"short_map_rotation", "sounds.json",
               [](Json& s) { s["mapMusic"].erase(s["mapMusic"].begin()); },
               "map music: 2 track(s), at least 3 needed"},
+        Fault{"rotation_pieces", "art/art.json",
+              [](Json& a) { a["puzzles"]["clock_rotate"]["pieces"] = 7; },
+              "puzzle \"clock_rotate\": 7 pieces do not divide 360"},
+        Fault{"puzzle_without_time", "orvo/sectors.json",
+              [](Json& s) {
+                  Json& m = FindById(FindById(s, "sector_7")["locations"],
+                                     "clock_rotate")["miniGameLocation"];
+                  m["maxTime"] = 0;
+                  m["thresholds"] = 0;
+              },
+              "puzzle \"clock_rotate\": thresholds must be 1 or more"},
+        Fault{"puzzle_without_reward", "orvo/sectors.json",
+              [](Json& s) {
+                  for (Json& r : FindById(FindById(s, "sector_7")["locations"],
+                                          "clock_rotate")["miniGameLocation"]["rewards"]) {
+                      r["resource"] = 19;
+                  }
+              },
+              "puzzle \"clock_rotate\": has no reward row"},
         Fault{"collection_of_four", "orvo/collections.json",
               [](Json& c) { FindById(c, "collection_sea")["items"].erase(0); },
               "collection \"collection_sea\": has 4 items, needs 5"},

@@ -216,6 +216,37 @@ struct Checker {
         if (kind == "hidden-object") {
             HoLocation(id, *rec);
         }
+        if (kind == "puzzle") {
+            PuzzleLocation(id, *rec);
+        }
+    }
+
+    // The countdown divides maxTime into thresholds steps paying up to
+    // maxEnergy, and the summary pays the first reward row.
+    void PuzzleLocation(const std::string& id, const Json& puzzle) {
+        for (const char* text : {"claim", "play_again", "puzzle_solved", "pause", "quit", "resume",
+                                 "sound", "music"}) {
+            lockitIds.insert(text);
+        }
+        if (Int(puzzle, "maxTime", -1) <= 0) {
+            Fail("puzzle \"{}\": maxTime must be above 0", id);
+        }
+        if (Int(puzzle, "thresholds", 0) < 1) {
+            Fail("puzzle \"{}\": thresholds must be 1 or more", id);
+        }
+        if (Int(puzzle, "maxEnergy", -1) < 0) {
+            Fail("puzzle \"{}\": maxEnergy is not set", id);
+        }
+        bool reward = false;
+        for (const auto& r : List(puzzle, "rewards")) {
+            if (Int(r, "resource", kNone) != kNone) {
+                reward = true;
+                break;
+            }
+        }
+        if (!reward) {
+            Fail("puzzle \"{}\": has no reward row", id);
+        }
     }
 
     void HoLocation(const std::string& id, const Json& ho) {
