@@ -12,6 +12,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/Helper.h"
 #include "game/map/tooltips/TooltipController.h"
+#include "game/rewards/daily/ReturnToGameGiftController.h"
 #include "game/safe/SafeController.h"
 #include "game/save/PlayerContent.h"
 #include "game/save/SaveCbor.h"
@@ -94,6 +95,7 @@ void PlayerManager::OnApplicationPause(bool paused) {
 
 void PlayerManager::Init(const std::filesystem::path& dataFolder) {
     safeController_ = std::make_unique<::game::SafeController>();
+    returnToGameGiftController_ = std::make_unique<::game::ReturnToGameGiftController>();
     inventoryManager = std::make_unique<InventoryManager>(this);
     std::filesystem::path folder = dataFolder;
     if (folder.empty()) {

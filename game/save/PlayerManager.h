@@ -21,6 +21,7 @@
 namespace game {
 
 class SafeController;
+class ReturnToGameGiftController;
 
 namespace saveparts {
 struct PlayerInfoPart;
@@ -167,6 +168,10 @@ public:
 
     // The piggy-bank offer; made by Init, none before.
     ::game::SafeController* SafeController() const { return safeController_.get(); }
+    // The return gifts' list and the one in turn; made by Init, none before.
+    ::game::ReturnToGameGiftController* ReturnToGameGiftController() const {
+        return returnToGameGiftController_.get();
+    }
 
     // Plain values.
     InventoryManager& Inventory() { return *inventoryManager; }
@@ -250,6 +255,7 @@ private:
     std::vector<std::pair<std::string, std::vector<SectorData>>> mapData;
     std::unique_ptr<InventoryManager> inventoryManager;
     std::unique_ptr<::game::SafeController> safeController_;
+    std::unique_ptr<::game::ReturnToGameGiftController> returnToGameGiftController_;
     std::string lastSceneId;
     std::filesystem::path saveDataFilePath;
     std::filesystem::path tempSaveDataFilePath;

@@ -6,6 +6,7 @@
 #include "game/core/Config.h"
 #include "game/save/StartResources.h"
 #include "tools/contentgen/EventContent.h"
+#include "tools/contentgen/ReturnGiftContent.h"
 
 #include <nlohmann/json.hpp>
 
@@ -1261,6 +1262,26 @@ struct Checker {
         }
     }
 
+    // The return gifts: ones the window can pay, its art and its texts.
+    void ReturnGifts(const Json& map) {
+        ReturnGiftContent::CheckGifts(map, problems);
+        for (const char* id : ReturnGiftContent::LOCKITS) {
+            lockitIds.insert(id);
+        }
+        if (art == nullptr) {
+            return;
+        }
+        for (const char* sprite : ReturnGiftContent::UI_SPRITES) {
+            if (!HasSprite("UI_ELEMENTS", sprite)) {
+                Fail("the return gift window's sprite \"{}\" is not in UI_ELEMENTS", sprite);
+            }
+        }
+        if (!HasSprite("MAP_HUD", ReturnGiftContent::GIFT_ICON)) {
+            Fail("the return gift's button sprite \"{}\" is not in MAP_HUD",
+                 ReturnGiftContent::GIFT_ICON);
+        }
+    }
+
     // The guided tour: its texts, its pictures, and the first scene it plays
     // ("lucys_trunk" of "sector_46", a hidden-object location).
     void GuidedTour(const Json& map) {
@@ -1320,6 +1341,7 @@ struct Checker {
         SocialLogin(map);
         RatingPrompt(map);
         TimedEvents(map);
+        ReturnGifts(map);
         BuildingUpgrades(map);
         Resources();
         Sounds();
