@@ -1,4 +1,5 @@
 #include "game/core/GameManager.h"
+#include "game/rewards/daily/NewDailyRewardSlot.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -197,6 +198,7 @@ void GameManager::ResetRunState() {
     CheckReturnToGameGiftStatus = true;
     ReturnToGameGiftStatus = false;
     SpecialPromotionWindow::_showSpecialPromotion = true;
+    NewDailyRewardSlot::_lastEnabledDay = -1;
     GameEventWindowContentPart::AddShareRewardOnlyOnceInSession = true;
 }
 

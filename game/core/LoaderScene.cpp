@@ -27,6 +27,7 @@
 #include "game/progression/challenges/ui/ChallengeLooks.h"
 #include "game/progression/collections/CollectionManager.h"
 #include "game/promotions/SpecialPromotionsManager.h"
+#include "game/rewards/daily/DailyRewardManager.h"
 #include "game/rewards/events/EffectsManager.h"
 #include "game/rewards/events/GameEventManager.h"
 #include "game/services/AnalyticsManager.h"
@@ -72,6 +73,8 @@ engine::GameObject* LoaderScene::CreateServicesObject() {
     // Before the save load, which hands it the completed dialogs.
     go->AddComponent<DialogManager>();
     go->AddComponent<LootBoxManager>();
+    // Before the save load, which hands it the calendar.
+    go->AddComponent<DailyRewardManager>();
     // Before the save load, which hands it the running and completed effects.
     go->AddComponent<EffectsManager>();
     // Before the save load, which hands it the introduced events.

@@ -8,6 +8,7 @@
 #include "game/flying/FlyingObjectController.h"
 #include "game/flying/MapFlyingObject.h"
 #include "game/map/MapController.h"
+#include "game/rewards/daily/DailyRewardManager.h"
 #include "game/save/PlayerManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/OrvoManager.h"
@@ -47,8 +48,9 @@ TimeManager* Timers(const char* call) {
 }
 
 std::vector<FlyingObject> ByOrder(std::vector<FlyingObject> list) {
-    std::stable_sort(list.begin(), list.end(),
-                     [](const FlyingObject& a, const FlyingObject& b) { return a.order < b.order; });
+    std::stable_sort(list.begin(), list.end(), [](const FlyingObject& a, const FlyingObject& b) {
+        return a.order < b.order;
+    });
     return list;
 }
 
@@ -277,9 +279,8 @@ std::vector<FlyingObject> FlyingObjectManager::GetFlyingObjectsWithGameEvents(
     const std::vector<std::string>& activeGameEvents) const {
     std::vector<FlyingObject> out;
     for (const FlyingObject& o : GetFlyingObjects(false)) {
-        if (!o.gameEventId.empty() &&
-            std::find(activeGameEvents.begin(), activeGameEvents.end(), o.gameEventId) !=
-                activeGameEvents.end()) {
+        if (!o.gameEventId.empty() && std::find(activeGameEvents.begin(), activeGameEvents.end(),
+                                                o.gameEventId) != activeGameEvents.end()) {
             out.push_back(o);
         }
     }
@@ -332,8 +333,8 @@ std::vector<FlyingObject> FlyingObjectManager::GetPaymentItems(const std::string
         for (const FlyingObject& o : *list) {
             bool store = !o.googlePlayPackageId.empty() && !o.appstorePackageId.empty() &&
                          !o.amazonStorePackageId.empty();
-            bool bonus = !o.bonusGooglePlayPackageId.empty() &&
-                         !o.bonusAppstorePackageId.empty() && !o.bonusAmazonStorePackageId.empty();
+            bool bonus = !o.bonusGooglePlayPackageId.empty() && !o.bonusAppstorePackageId.empty() &&
+                         !o.bonusAmazonStorePackageId.empty();
             if (store || bonus) {
                 out.push_back(o);
             }
@@ -359,8 +360,9 @@ bool FlyingObjectManager::CheckIfFlyingObjectIsUnlocked(const std::string& id) c
             GameManager::LogEmptySlot("PlayerManager", "GetAllStars");
             return false;
         }
-        int32_t have = row.type == Config::Resources::STARS ? player->GetAllStars(GameManager::MapId)
-                                                            : player->GetResource(row.type);
+        int32_t have = row.type == Config::Resources::STARS
+                           ? player->GetAllStars(GameManager::MapId)
+                           : player->GetResource(row.type);
         if (have < row.value) {
             return false;
         }
@@ -444,7 +446,8 @@ void FlyingObjectManager::FinishBuildingFlyingObject(const std::string& id) {
     }
     // A build finished early (a reward grant) leaves no timer that would show it as
     // still building in the hangar.
-    if (TimeManager* timers = GameManager::TimeManager.Get(); timers != nullptr && timers->Exist(id) >= 0) {
+    if (TimeManager* timers = GameManager::TimeManager.Get();
+        timers != nullptr && timers->Exist(id) >= 0) {
         timers->RemoveTimeEvent(id, false);
     }
     lastBuiltObjectId = id;
@@ -708,9 +711,17 @@ const PromotionData* FlyingObjectManager::GetPromotionByItemId(const std::string
 }
 
 bool FlyingObjectManager::CanUnloadFlyingObjectsAssetBundle() const {
-    // DailyRewardManager.GetCurrentSet() not of the NEW_PLAYER kind, once the calendar is built.
-    GameManager::LogEmptySlot("DailyRewardManager", "GetCurrentSet");
-    return false;
+    // The new player's calendar gives flying objects often: the bundle stays.
+    const DailyRewardManager* daily = GameManager::DailyRewardManager.Get();
+    if (daily == nullptr) {
+        GameManager::LogEmptySlot("DailyRewardManager", "GetCurrentSet");
+        return false;
+    }
+    if (!daily->Inited()) {
+        return false;
+    }
+    const DailyRewardData* set = daily->GetCurrentSet();
+    return set == nullptr || set->Type != DailyRewardData::DailyType::NEW_PLAYER;
 }
 
 }  // namespace game

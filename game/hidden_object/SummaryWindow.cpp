@@ -4,6 +4,8 @@
 
 #include "game/hidden_object/SummaryWindow.h"
 
+#include "game/loot/ClaimBookPopup.h"
+
 #include "engine/anim/Animator.h"
 #include "engine/anim/Tweens.h"
 #include "engine/core/GameObject.h"
@@ -491,11 +493,8 @@ void SummaryWindow::OnStarsChanged() {
 }
 
 void SummaryWindow::OpenBookAndWheel(bool afterSkip) {
-    // ClaimBookPopup.SetData(normal or special book), Show() and its claim's
-    // "ClaimBookPopupAnimationCompletedEvent" come with the loot books' popup.
-    // Without it the book is passed over like a wheel that closed without
-    // prizes, so the sequence still reaches its end.
-    if (!claimBookPopup) {
+    ClaimBookPopup* popup = claimBookPopup.Get();
+    if (popup == nullptr) {
         engine::Log::Debug("summary: no book popup; the book and the wheel are passed over");
         OnWheelClosed(afterSkip);
         return;
@@ -504,7 +503,8 @@ void SummaryWindow::OpenBookAndWheel(bool afterSkip) {
         events->AddOnce(ClaimBookPopupAnimationCompleted, this, kListenerKey,
                         [this, afterSkip] { OpenWheelOfFortune(afterSkip); });
     }
-    claimBookPopup->SetActive(true);
+    popup->SetBook(myScoreData.AddedNormalBook, myScoreData.AddedSpecialBook);
+    popup->Show();
     if (!afterSkip) {
         wasClaimBookPopupOpened = true;
     }
@@ -722,7 +722,9 @@ void SummaryWindow::OnFingerTap(const engine::Finger&) {
     if (EventManager* events = GameManager::EventManager.Get()) {
         events->Remove(NewRecordPopupAnimationCompleted, this, kRecordKey);
     }
-    SetActive(claimBookPopup, false);
+    if (ClaimBookPopup* popup = claimBookPopup.Get()) {
+        popup->Hide();
+    }
 
     if (engine::Text* text = scoreText.Get()) {
         text->SetText(fmt::format("{}", myScoreData.Score));

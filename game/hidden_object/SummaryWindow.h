@@ -30,6 +30,8 @@ struct Finger;
 
 namespace game {
 
+class ClaimBookPopup;
+
 class HOEnergyPanel;
 class NewRecordPopup;
 class SpecialItemPopup;
@@ -71,8 +73,8 @@ public:
     engine::Ref<engine::GameObject> buttonPanel;
     engine::Ref<engine::Button> watchAdButton;
     engine::Ref<engine::Button> startGameButton;
-    // The book popup comes with the loot books' windows; until then it is absent.
-    engine::Ref<engine::GameObject> claimBookPopup;
+    // The book the play earned, shown before the wheel.
+    engine::Ref<ClaimBookPopup> claimBookPopup;
     engine::Ref<SpecialItemPopup> specialItemPopup;
     engine::Ref<NewRecordPopup> newRecordPopup;
     engine::Ref<engine::Text> scoreComponentNameText;

@@ -21,6 +21,7 @@
 #include "game/hidden_object/SummaryRewardSlot.h"
 #include "game/leaderboard/LeaderboardAllPlaces.h"
 #include "game/leaderboard/LeaderboardSlots.h"
+#include "game/loot/ClaimBookPopup.h"
 #include "game/tutorial/steps/TutorialStep4Controller.h"
 #include "game/tutorial/steps/TutorialStep9Controller.h"
 #include "game/ui/WindowLook.h"
@@ -360,10 +361,12 @@ engine::GameObject* SummaryWindow::BuildTemplate(engine::Transform* parent) {
     tap->gameObject()->SetActive(false);
     window->tapToSkipText = engine::Ref<engine::Text>(tap);
 
-    // The two popups over everything else.
+    // The popups over everything else; the book's covers the whole window.
     window->specialItemPopup =
         engine::Ref<SpecialItemPopup>(SpecialItemPopup::BuildTemplate(panel));
     window->newRecordPopup = engine::Ref<NewRecordPopup>(NewRecordPopup::BuildTemplate(panel));
+    window->claimBookPopup =
+        engine::Ref<ClaimBookPopup>(ClaimBookPopup::BuildTemplate(parts.root->transform()));
 
     // A replay's energy flies from the panel's icon to the play button.
     engine::RectTransform* icons =

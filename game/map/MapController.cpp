@@ -1,5 +1,7 @@
 #include "game/map/MapController.h"
 
+#include "game/loot/LootBoxManager.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -33,6 +35,7 @@
 #include "game/monetizr/MonetizrManager.h"
 #include "game/progression/collections/CollectionManager.h"
 #include "game/rewards/daily/ReturnToGameGiftController.h"
+#include "game/rewards/daily/DailyRewardManager.h"
 #include "game/rewards/events/EffectsManager.h"
 #include "game/rewards/events/GameEventManager.h"
 #include "game/safe/SafeController.h"
@@ -65,6 +68,20 @@ const GameParameters* Params() {
 }
 
 }  // namespace
+
+void MapController::GrantPendingBookRewards() {
+    // The books window is new with this scene: a draw still pending is from an
+    // earlier visit or run (the app ended before the claim), so it is paid now.
+    LootBoxManager* books = GameManager::LootBoxManager.Get();
+    if (books == nullptr) {
+        GameManager::LogEmptySlot("LootBoxManager", "GrantPendingRewards");
+        return;
+    }
+    if (books->HasPendingRewards()) {
+        const std::vector<RewardLoot> paid = books->GrantPendingRewards();
+        engine::Log::Info("books: {} rewards of an unclaimed book paid", paid.size());
+    }
+}
 
 void MapController::ResetRunState() {
     sectors.clear();
@@ -227,6 +244,7 @@ void MapController::StartUp() {
 
     UnlockNewLocations();
     StartGameServer();
+    GrantPendingBookRewards();
 
     UIController* ui = GameManager::UIController.Get();
     WindowManager* windows = GameManager::WindowManager.Get();
@@ -543,8 +561,7 @@ void MapController::DailyRewardCheck() {
     if (tutorial == nullptr || !tutorial->IsAllCompleted()) {
         return;
     }
-    // DailyRewardManager.Init(), the daily icon's particle and its window when due.
-    GameManager::LogEmptySlot("DailyRewardManager", "Init");
+    DailyRewardManager::CheckCalendar();
 }
 
 void MapController::ToBeContinuedCheck() {

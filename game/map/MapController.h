@@ -232,6 +232,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Pays a book's rewards left unclaimed when the app ended.
+    void GrantPendingBookRewards();
     bool IsRegistered() const;
     void Subscribe();
     void StartUp();

@@ -182,6 +182,24 @@ MapHud::Parts MapHud::Build(engine::Transform* canvas) {
                 {-4.0f, -4.0f}, {42.0f, 42.0f});
     parts.monetizrShopNotification->raycastTarget = false;
     parts.monetizrShopNotification->gameObject()->SetActive(false);
+    // The daily gifts, between the branded goods and the books.
+    engine::Button* daily = RoundButton(parts.rightPanel, "DailyButton", "hud_round_green",
+                                        "icon_daily", {0.5f, 0.5f}, {0.0f, 600.0f}, 120.0f);
+    OnUi(daily, &UIController::ForceShowDailyReward);
+    parts.dailyNotification = Picture(daily->transform(), "Notification", "hud_red_dot",
+                                      {1.0f, 1.0f}, {-4.0f, -4.0f}, {42.0f, 42.0f});
+    parts.dailyNotification->raycastTarget = false;
+    parts.dailyNotification->gameObject()->SetActive(false);
+    // The books window, above the daily gifts; its badge counts unopened books.
+    engine::Button* books = RoundButton(parts.rightPanel, "BooksButton", "hud_round_blue",
+                                        "icon_books", {0.5f, 0.5f}, {0.0f, 735.0f}, 120.0f);
+    OnUi(books, &UIController::ShowLootBox);
+    engine::Image* badge = Picture(books->transform(), "BooksCountBadge", "hud_badge", {1.0f, 1.0f},
+                                   {-2.0f, -8.0f}, {70.0f, 44.0f}, true);
+    badge->raycastTarget = false;
+    parts.booksCount = Label(badge->transform(), "BooksCount", {0.5f, 0.5f}, {0.0f, 1.0f},
+                             {64.0f, 40.0f}, 28, kDarkText);
+    badge->gameObject()->SetActive(false);
     // The second column left of the shops: the collections, with the count of
     // collections ready to claim.
     engine::Button* collections =

@@ -21,7 +21,8 @@ class SpecialCurrencyWheelOfFortuneIcon;
 // button that leads to the next location, the left panel with the go-to-port
 // button and its red dot, the right panel with the internal shop's button,
 // its red dot and its sparkle, the main shop's and the branded-goods shop's
-// buttons (the latter with its red dot), the collections button with its count
+// buttons (the latter with its red dot), the daily gifts' button with its red
+// dot, the books button with its count, the collections button with its count
 // in a second column left of them, and the sector actions panel that
 // replaces them while a sector is selected.
 class MapHud {
@@ -34,6 +35,10 @@ public:
         engine::Image* internalShopNotification = nullptr;
         engine::Image* internalShopParticle = nullptr;
         engine::Image* monetizrShopNotification = nullptr;
+        // The book button's count of unopened books; its badge hides at 0.
+        engine::Text* booksCount = nullptr;
+        // The daily button's red dot: a video or a news item waits.
+        engine::Image* dailyNotification = nullptr;
         // The collections button's badge and its count.
         engine::Image* collectionsNotification = nullptr;
         engine::Text* collectionsCount = nullptr;

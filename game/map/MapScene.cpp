@@ -234,6 +234,8 @@ void MapScene::Build() {
         engine::Ref<engine::GameObject>(hud.internalShopParticle->gameObject());
     ui->monetizrShopRedNotification =
         engine::Ref<engine::GameObject>(hud.monetizrShopNotification->gameObject());
+    ui->lootBoxCout = engine::Ref<engine::Text>(hud.booksCount);
+    ui->dailyRedNotification = engine::Ref<engine::GameObject>(hud.dailyNotification->gameObject());
     ui->collectionsNotification =
         engine::Ref<engine::GameObject>(hud.collectionsNotification->gameObject());
     ui->countText = engine::Ref<engine::Text>(hud.collectionsCount);

@@ -33,6 +33,10 @@ void SpecialOfferWindow::Show() {
     } else {
         GameManager::LogEmptySlot("SpecialOffersManager", "OnBookIsBought");
     }
+    if (ClaimRewardVideoBookPopup* popup = _claimRewardVideoBookPopup.Get()) {
+        // The pages' arrows follow the offers the purchase left.
+        bookPopupClosed_ = popup->OnPopupClose.Subscribe([this] { RefreshArrows(); });
+    }
     UIController* ui = MapServices::Ui("ShowBlend");
     if (ui != nullptr) {
         ui->ShowBlend();
@@ -118,25 +122,23 @@ void SpecialOfferWindow::Flip(float direction) {
     const float from = strip->anchoredPosition().x;
     const float to = from + direction * _contentOffset;
     engine::Ref<engine::RectTransform> stripRef(strip);
-    engine::Tweens::Value(strip, from, to, SWITCH_SCREEN_ANIMATION_TIME,
-                          [stripRef](float x) {
-                              if (engine::RectTransform* s = stripRef.Get()) {
-                                  s->SetAnchoredPosition({x, s->anchoredPosition().y});
-                              }
-                          })
-        .OnComplete([self = engine::Ref<SpecialOfferWindow>(this)] {
-            SpecialOfferWindow* w = self.Get();
-            if (w == nullptr) {
-                return;
+    engine::Tweens::Value(strip, from, to, SWITCH_SCREEN_ANIMATION_TIME, [stripRef](float x) {
+        if (engine::RectTransform* s = stripRef.Get()) {
+            s->SetAnchoredPosition({x, s->anchoredPosition().y});
+        }
+    }).OnComplete([self = engine::Ref<SpecialOfferWindow>(this)] {
+        SpecialOfferWindow* w = self.Get();
+        if (w == nullptr) {
+            return;
+        }
+        w->RefreshArrows();
+        const auto index = static_cast<size_t>(w->_offerIndex);
+        if (index < w->_contents.size()) {
+            if (SpecialOfferWindowContent* page = w->_contents[index].Get()) {
+                page->Activate();
             }
-            w->RefreshArrows();
-            const auto index = static_cast<size_t>(w->_offerIndex);
-            if (index < w->_contents.size()) {
-                if (SpecialOfferWindowContent* page = w->_contents[index].Get()) {
-                    page->Activate();
-                }
-            }
-        });
+        }
+    });
 }
 
 void SpecialOfferWindow::OnBookIsBought(bool normal, bool special) {
@@ -173,6 +175,7 @@ void SpecialOfferWindow::Hide() {
         popup->Hide();
     }
     bookBought_.Reset();
+    bookPopupClosed_.Reset();
     gameObject()->SetActive(false);
     if (UIController* ui = MapServices::Ui("HideBlend")) {
         ui->HideBlend();

@@ -57,6 +57,7 @@ private:
     int _offerIndex = 0;
     float _contentOffset = 0.0f;
     engine::Subscription bookBought_;
+    engine::Subscription bookPopupClosed_;
 };
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/Config.h"
+#include "game/tools/AddLootBox.h"
 #include "game/tools/DebugResourceSlot.h"
 #include "game/ui/WindowLook.h"
 
@@ -56,13 +57,45 @@ void DebugController::TogglePanel() {
     }
 }
 
+void DebugController::BuildBooksRow(engine::Transform* panel, float y) {
+    engine::RectTransform* row = engine::RectTransform::Create("AddLootBox", panel);
+    row->SetSizeDelta({860.0f, 52.0f});
+    row->SetAnchoredPosition({0.0f, y});
+    auto* books = row->gameObject()->AddComponent<AddLootBox>();
+    engine::Text* caption = WindowLook::Label(row, "Name", {-300.0f, 0.0f}, {240.0f, 50.0f}, 28);
+    caption->SetText("BOOKS");
+    caption->SetColor(engine::Color::White());
+    engine::Image* box = WindowLook::Box(row, "AddBooksCount", {130.0f, 0.0f}, {240.0f, 46.0f},
+                                         engine::Color::White());
+    auto* field = box->gameObject()->AddComponent<engine::InputField>();
+    engine::Text* typed =
+        WindowLook::Label(box->transform(), "Text", {0.0f, 0.0f}, {230.0f, 46.0f}, 28);
+    field->textComponent = engine::Ref<engine::Text>(typed);
+    field->characterLimit = 6;
+    books->value = engine::Ref<engine::InputField>(field);
+    engine::Image* add = WindowLook::Box(row, "AddBooks", {340.0f, 0.0f}, {120.0f, 46.0f},
+                                         WindowLook::PRIMARY_COLOR);
+    auto* button = add->gameObject()->AddComponent<engine::Button>();
+    engine::Text* label =
+        WindowLook::Label(add->transform(), "Label", {0.0f, 0.0f}, {120.0f, 46.0f}, 28);
+    label->SetText("Add");
+    label->SetColor(engine::Color::White());
+    engine::Ref<AddLootBox> self(books);
+    button->SetListener([self] {
+        if (AddLootBox* b = self.Get()) {
+            b->AddBook();
+        }
+    });
+}
+
 engine::GameObject* DebugController::BuildTemplate(engine::Transform* parent) {
     engine::RectTransform* root = engine::RectTransform::Create("DebugController", parent);
     root->StretchToParent();
     auto* controller = root->gameObject()->AddComponent<DebugController>();
     engine::Image* panel = WindowLook::Box(root, "DebugResourcePanel", {0.0f, 0.0f},
-                                           {900.0f, 1000.0f}, {0.1f, 0.1f, 0.1f, 0.85f});
+                                           {900.0f, 1060.0f}, {0.1f, 0.1f, 0.1f, 0.85f});
     controller->debugResourcePanel = engine::Ref<engine::GameObject>(panel->gameObject());
+    BuildBooksRow(panel->transform(), 490.0f);
 
     float y = 430.0f;
     for (int32_t i = 0; i < Config::RESOURCES_COUNT; ++i) {

@@ -33,6 +33,8 @@ private:
     // The D key: a "d" or "D" typed this frame.
     static bool ToggleKeyWentDown();
     bool IsTyping() const;
+    // The row that adds books of both kinds.
+    static void BuildBooksRow(engine::Transform* panel, float y);
 
     static inline bool enabled_ = false;
 };

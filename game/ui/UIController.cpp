@@ -16,6 +16,8 @@
 #include "game/core/GameManager.h"
 #include "game/flying/SellFlyingObjectWindow.h"
 #include "game/localization/LanguageManager.h"
+#include "game/loot/CheckItOutBooksWindow.h"
+#include "game/loot/LootBoxManager.h"
 #include "game/map/MapController.h"
 #include "game/map/MapServices.h"
 #include "game/map/SectorActionsPanel.h"
@@ -31,6 +33,8 @@
 #include "game/progression/collections/CollectionsWindow.h"
 #include "game/promotions/GameSpecialPromotionIcon.h"
 #include "game/promotions/SpecialCurrencyWheelOfFortuneIcon.h"
+#include "game/rewards/daily/DailyRewardManager.h"
+#include "game/rewards/daily/DailyWindow.h"
 #include "game/rewards/events/GameEffectIcon.h"
 #include "game/rewards/events/GameEventIcon.h"
 #include "game/rewards/events/GameEventPromoCodeWindow.h"
@@ -92,6 +96,13 @@ void UIController::Awake() {
 }
 
 void UIController::Start() {
+    OnLootBoxCountChange(LootBoxType::NONE, 0);
+    if (LootBoxManager* books = GameManager::LootBoxManager.Get()) {
+        lootBoxCountChange_ = books->OnLootBoxCountChange.Subscribe(
+            [this](LootBoxType type, int32_t count) { OnLootBoxCountChange(type, count); });
+    } else {
+        GameManager::LogEmptySlot("LootBoxManager", "OnLootBoxCountChange");
+    }
     GameManager::DisableBackButton = false;
     if (CollectionManager* collections = GameManager::CollectionManager.Get()) {
         collectionReceived_ = collections->OnCollectionReceived.Subscribe(
@@ -115,6 +126,7 @@ void UIController::OnEnable() {
 }
 
 void UIController::OnDestroy() {
+    lootBoxCountChange_.Reset();
     ShopBookVisited = false;
     ShopMainCurrencyVisited = false;
     ShopSpecialCurrencyVisited = false;
@@ -172,6 +184,79 @@ void UIController::Push(WindowType type) {
         return;
     }
     windows->AddWindow(window);
+}
+
+void UIController::ShowLootBox() {
+    PlayUiSound("button_click");
+    Push(WindowType::LootBoxWindow);
+}
+
+void UIController::ShowCheckItOutBooksWindow(bool showBlend) {
+    if (auto* window = dynamic_cast<::game::CheckItOutBooksWindow*>(
+            Window(WindowType::CheckItOutBooksWindow))) {
+        window->SetBlendVisibility(showBlend);
+    }
+    Push(WindowType::CheckItOutBooksWindow);
+}
+
+void UIController::ShowDailyWindow(DailyTab::Type tab, int32_t day, const DailyRewardData& data) {
+    auto* window = dynamic_cast<::game::DailyWindow*>(Window(WindowType::DailyWindow));
+    if (window == nullptr) {
+        engine::Log::Debug("ui: no daily window in this scene");
+        return;
+    }
+    window->Create(day, data);
+    window->ChangeTab(tab);
+    Push(WindowType::DailyWindow);
+}
+
+void UIController::ForceShowDailyReward() {
+    DailyRewardManager* daily = GameManager::DailyRewardManager.Get();
+    if (daily == nullptr) {
+        GameManager::LogEmptySlot("DailyRewardManager", "GetCurrentSet");
+        return;
+    }
+    if (!daily->Inited()) {
+        daily->Init();
+    }
+    const DailyRewardData* set = daily->GetCurrentSet();
+    if (set == nullptr) {
+        engine::Log::Warn("ui: the daily calendar has no set to show");
+        return;
+    }
+    PlayUiSound("button_click");
+    ShowDailyWindow(DailyTab::Type::DAILY_REWARD, daily->GetCurrentDay(), *set);
+}
+
+void UIController::SetDailyRewardIconParticleVisibility() {
+    if (DailyRewardManager* daily = GameManager::DailyRewardManager.Get()) {
+        if (!daily->Inited()) {
+            daily->Init();
+        }
+        if (daily->GetCurrentDay() != DailyRewardManager::MaxDays - 1) {
+            daily->GetDailyAdsData(DailyRewardManager::MaxDays - 1);
+        }
+    } else {
+        GameManager::LogEmptySlot("DailyRewardManager", "Init");
+    }
+    if (engine::GameObject* dot = dailyRedNotification.Get()) {
+        dot->SetActive(CanShowVideoParticle() || CanShowNewsParticle());
+    }
+}
+
+void UIController::OnLootBoxCountChange(LootBoxType, int32_t) {
+    const LootBoxManager* books = GameManager::LootBoxManager.Get();
+    const int32_t total = books != nullptr ? books->GetCount(LootBoxType::NORMAL_BOX) +
+                                                 books->GetCount(LootBoxType::SPECIAL_BOX)
+                                           : 0;
+    engine::Text* label = lootBoxCout.Get();
+    if (label == nullptr) {
+        return;
+    }
+    label->SetText(std::to_string(total));
+    if (engine::Transform* parent = label->transform()->parent()) {
+        parent->gameObject()->SetActive(total > 0);
+    }
 }
 
 void UIController::ShowAllLevelsWindow() {

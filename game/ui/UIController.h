@@ -4,7 +4,9 @@
 #include "engine/core/Object.h"
 #include "engine/core/Signal.h"
 #include "game/content/records/FlyingObjectRecords.h"
+#include "game/content/records/LootBoxRecords.h"
 #include "game/core/Config.h"
+#include "game/rewards/daily/DailyModels.h"
 #include "game/shop/ShopItem.h"
 #include "game/shop/ui/InternalShopCategory.h"
 #include "game/ui/WindowType.h"
@@ -125,7 +127,15 @@ public:
     void ShowLibraryLockedWindow() { Push(WindowType::LibraryLockedWindow); }
     void ShowLibraryBookWindow() { Push(WindowType::LibraryBookWindow); }
     void ShowUnlockSpecialBookWindow() { Push(WindowType::UnlockSpecialBookWindow); }
+    // The books window, with the click.
+    void ShowLootBox();
+    // The window that points to the shop's books, with or without its own backdrop.
+    void ShowCheckItOutBooksWindow(bool showBlend);
     void ShowReturnToGameWindow() { Push(WindowType::ReturnToGameWindow); }
+    // The daily window on a tab, for the calendar's day and set.
+    void ShowDailyWindow(DailyTab::Type tab, int32_t day, const DailyRewardData& data);
+    // The daily button: the calendar's tab for the current day and set.
+    void ForceShowDailyReward();
     void ShowSkipTutorialWindow() { Push(WindowType::SkipTutorialWindow); }
     // Reports whether the current safe is full, then pushes the safe's window.
     void ShowSafeWindow();
@@ -226,6 +236,12 @@ public:
     void SetSafeIconVisibility(bool visible);
     void SetReturnToGameGiftIconVisibility(bool visible);
     void SetLibraryIconParticleVisibility(bool visible);
+    // The daily button's marks: the calendar is started, its particle stays
+    // off and its red dot shows while a video or a news item waits.
+    void SetDailyRewardIconParticleVisibility();
+    // Read false until the video and news rows exist.
+    bool CanShowVideoParticle() const { return false; }
+    bool CanShowNewsParticle() const { return false; }
     void SetInternalShopIconVisibility(bool visible);
     // The map button's red dot by the internal shop's flying-object attention rule.
     void SetInternalShopIconVisibility();
@@ -234,6 +250,10 @@ public:
     bool IsMainCurrencySpecialSlotAvailable(int32_t) const { return false; }
     bool IsSpecialCurrencySpecialSlotAvailable(int32_t) const { return false; }
     bool IsToolsSpecialSlotAvailable(int32_t) const { return false; }
+
+    // The book button's counter: both kinds' books summed, hidden at 0; the
+    // arguments are not used.
+    void OnLootBoxCountChange(LootBoxType type, int32_t count);
 
     // The Back key rule of the map scene; run each frame.
     void HandleBackKey();
@@ -253,6 +273,8 @@ protected:
 
 private:
     BaseWindow* Window(WindowType type) const;
+
+    engine::Subscription lootBoxCountChange_;
     bool IsStacked(const BaseWindow* window) const;
     void OpenCollections(const std::string& collectionId);
 

@@ -4,6 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "game/localization/LanguageChoiceWindow.h"
+#include "game/loot/CheckItOutBooksWindow.h"
+#include "game/loot/LootBoxWindow.h"
+#include "game/loot/UnlockSpecialBookWindow.h"
 #include "game/map/building/BuildingUpgradeWindow.h"
 #include "game/map/building/UnlockBuildingUpgradeSectorWindow.h"
 #include "game/map/changing/ChangingWindow.h"
@@ -20,6 +23,7 @@
 #include "game/progression/collections/CollectionsWindow.h"
 #include "game/rating/RatingWindow.h"
 #include "game/rewards/daily/ReturnToGameWindow.h"
+#include "game/rewards/daily/DailyWindow.h"
 #include "game/rewards/events/GameEventPromoCodeWindow.h"
 #include "game/rewards/events/GameEventWindow.h"
 #include "game/safe/SafeWindow.h"
@@ -155,6 +159,14 @@ BaseWindow* TakeWindow(WindowType type, engine::GameObject* go) {
             return go->GetComponent<RatingWindow>();
         case WindowType::MonetizrPopupWindow:
             return go->GetComponent<MonetizrPopupWindow>();
+        case WindowType::LootBoxWindow:
+            return go->GetComponent<LootBoxWindow>();
+        case WindowType::DailyWindow:
+            return go->GetComponent<DailyWindow>();
+        case WindowType::UnlockSpecialBookWindow:
+            return go->GetComponent<UnlockSpecialBookWindow>();
+        case WindowType::CheckItOutBooksWindow:
+            return go->GetComponent<CheckItOutBooksWindow>();
         case WindowType::CollectionWindow:
             return go->GetComponent<CollectionsWindow>();
         case WindowType::ChallengeWindow:
@@ -210,6 +222,12 @@ std::vector<WindowTemplate> WindowsCreator::DefaultTemplates() {
     t[static_cast<size_t>(WindowType::FacebookConnectWindow)] =
         &FacebookConnectWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::SpecialOfferWindow)] = &SpecialOfferWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::LootBoxWindow)] = &LootBoxWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::DailyWindow)] = &DailyWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::UnlockSpecialBookWindow)] =
+        &UnlockSpecialBookWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::CheckItOutBooksWindow)] =
+        &CheckItOutBooksWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::SafeWindow)] = &SafeWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::BuildingUpgradeWindow)] =
         &BuildingUpgradeWindow::BuildTemplate;

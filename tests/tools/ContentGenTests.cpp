@@ -267,6 +267,12 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"challenge_timer_id", "remote/Challenge.json",
               [](Json& c) { c["Data"][0]["Id"] = "InfinityChallenge"; },
               "its id cannot name a timer"},
+        Fault{"short_normal_loot", "orvo/lootBoxs.json",
+              [](Json& l) { l.erase(l.begin()); },
+              "loot table: 4 rows of NORMAL_BOX cannot fill a book of 4 rewards (at least 5)"},
+        Fault{"loot_row_without_amounts", "orvo/lootBoxs.json",
+              [](Json& l) { FindById(l, "special_3")["max"] = 1; },
+              "loot row \"special_3\": amounts 3 to 1 do not pay from 1 up"},
         // The tour's first upgrade, which a new player builds and watches count down.
         Fault{"tour_upgrade_building", "orvo/sectors.json",
               [](Json& s) { FindById(s, "sector_46")["isBuildingUpgrade"] = true; },

@@ -4,10 +4,12 @@
 #include "engine/io/AtomicFile.h"
 #include "engine/io/Crc32.h"
 #include "tools/contentgen/AtlasBuilder.h"
+#include "tools/contentgen/BookContent.h"
 #include "tools/contentgen/ChallengeContent.h"
 #include "tools/contentgen/CollectionContent.h"
 #include "tools/contentgen/ContentSources.h"
 #include "tools/contentgen/ContentValidator.h"
+#include "tools/contentgen/DailyContent.h"
 #include "tools/contentgen/EventContent.h"
 #include "tools/contentgen/IntroTimings.h"
 #include "tools/contentgen/LeaderboardContent.h"
@@ -724,6 +726,7 @@ public:
         AddSummaryStarSprites(other);
         // The special book of the shop's rows and of the offers' popup.
         OfferContent::AddBookSprites(other);
+        BookContent::AddSprites(other);
         AddPortPictures(other);
         TutorialArt::AddOtherSprites(other);
         out.push_back(std::move(other));
@@ -733,9 +736,12 @@ public:
         out.push_back(PromotionContent::SpecialPromotionsAtlas());
         out.push_back(ChallengeContent::Atlas());
         out.push_back(EventContent::GameEventsAtlas(*src_.map));
-        AtlasBuilder daily("DAILY_REWARD");
-        ChallengeContent::AddDailyRewardSprites(daily);
-        out.push_back(std::move(daily));
+        {
+            // The calendar's art, and the hint pack the challenges' rewards show.
+            AtlasBuilder daily = DailyContent::Atlas(src_);
+            ChallengeContent::AddDailyRewardSprites(daily);
+            out.push_back(std::move(daily));
+        }
 
         out.push_back(LocationPictures());
         out.push_back(BuildingUpgradePictures());
@@ -1410,6 +1416,8 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
     builtIn.push_back(MapSceneGen::SectorsAtlas(sources));
     builtIn.push_back(MapSceneGen::HudAtlas());
     MonetizrContent::AddHudSprites(builtIn.back());
+    BookContent::AddHudSprites(builtIn.back());
+    DailyContent::AddHudSprites(builtIn.back());
     CollectionContent::AddHudSprites(builtIn.back());
     ReturnGiftContent::AddHudSprites(builtIn.back());
     const Json mapScene = MapSceneGen::Record(sources, report.problems);
@@ -1425,6 +1433,7 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
     shop.Validate(sources, report.problems);
     monetizr.Validate(sources, report.problems);
     ChallengeContent::Validate(sources, gen.art, report.problems);
+    DailyContent::Validate(sources, gen.art, report.problems);
     if (!report.problems.empty() || options.validateOnly) {
         report.ok = report.problems.empty();
         return report;

@@ -1092,6 +1092,68 @@ struct Checker {
         }
     }
 
+    // The loot table must fill every book (a row is dropped before the draw),
+    // and the books windows' texts and art must exist.
+    void Books(const Json& map) {
+        for (const char* id :
+             {"normal_book_title", "special_book_title", "open_book", "buy_book", "Reload", "claim",
+              "claim_book_title", "check_it_out", "check_it_out_books_title",
+              "check_it_out_books_desc", "unlock_special_book_title", "unlock_special_book_desc"}) {
+            lockitIds.insert(id);
+        }
+        struct Pool {
+            int type;
+            const char* name;
+            int rewards;
+        };
+        for (const Pool& pool : {Pool{0, "NORMAL_BOX", 4}, Pool{1, "SPECIAL_BOX", 8}}) {
+            int rows = 0;
+            for (const auto& row : List(map, "lootBoxs")) {
+                if (Int(row, "type", -1) == pool.type) {
+                    ++rows;
+                }
+            }
+            if (rows < pool.rewards + 1) {
+                Fail("loot table: {} rows of {} cannot fill a book of {} rewards (at least {})",
+                     rows, pool.name, pool.rewards, pool.rewards + 1);
+            }
+        }
+        for (const auto& row : List(map, "lootBoxs")) {
+            const int type = Int(row, "type", -1);
+            const int reward = Int(row, "rewardType", kNone);
+            if (type < 0 || type > 1) {
+                Fail("loot row \"{}\": book kind {} is not a book", Text(row, "id"), type);
+            }
+            if (reward < 0 || reward >= kNone) {
+                Fail("loot row \"{}\": reward {} is not a resource", Text(row, "id"), reward);
+            }
+            if (Int(row, "min", -1) < 1 || Int(row, "max", -1) < Int(row, "min", -1)) {
+                Fail("loot row \"{}\": amounts {} to {} do not pay from 1 up", Text(row, "id"),
+                     Int(row, "min", -1), Int(row, "max", -1));
+            }
+        }
+        if (art == nullptr) {
+            return;
+        }
+        for (const char* kind : {"normal_book", "special_book"}) {
+            for (const char* part : {"", "_cover", "_cover_open", "_pages", "_pages_open"}) {
+                const std::string sprite = std::string(kind) + part;
+                if (!HasSprite("OTHER", sprite)) {
+                    Fail("the books window's sprite \"{}\" is not in OTHER", sprite);
+                }
+            }
+        }
+        for (const char* sprite : {"books_count_have", "books_count_empty", "books_glow",
+                                   "books_shelf", "books_window_background"}) {
+            if (!HasSprite("OTHER", sprite)) {
+                Fail("the books window's sprite \"{}\" is not in OTHER", sprite);
+            }
+        }
+        if (!HasSprite("MAP_HUD", "icon_books")) {
+            Fail("the map's books button icon \"icon_books\" is not in MAP_HUD");
+        }
+    }
+
     // The tour's first upgrade: "sector_46" is a plain upgrade sector whose
     // level 1 a new game can pay, short enough for the tour to count it down
     // in real time, and paying the prestige that unlocks "greenhouse".
@@ -1340,6 +1402,7 @@ struct Checker {
         PrestigeLevels(map);
         SocialLogin(map);
         RatingPrompt(map);
+        Books(map);
         TimedEvents(map);
         ReturnGifts(map);
         BuildingUpgrades(map);

@@ -4,10 +4,23 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace game {
 
 enum class LootBoxType : int32_t { NORMAL_BOX = 0, SPECIAL_BOX = 1, NONE = 2 };
+
+// The enum value's name, as analytics and content spell it.
+constexpr std::string_view LootBoxTypeName(LootBoxType type) {
+    switch (type) {
+        case LootBoxType::NORMAL_BOX:
+            return "NORMAL_BOX";
+        case LootBoxType::SPECIAL_BOX:
+            return "SPECIAL_BOX";
+        default:
+            return "NONE";
+    }
+}
 
 // One row of the loot table.
 struct LootBox {

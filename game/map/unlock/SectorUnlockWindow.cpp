@@ -1,5 +1,7 @@
 #include "game/map/unlock/SectorUnlockWindow.h"
 
+#include "game/loot/AddResourceBookButton.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -180,8 +182,9 @@ void SectorUnlockWindow::Create() {
     }
     const int32_t cost = ComputeCost(reqs);
     SetUnlockButtonActivity(cost);
-    // AddResourceBookButton.SetVisibility(cost > 0) once the resource books are built.
-    GameManager::LogEmptySlot("LootBoxManager", "AddResourceBookButton.SetVisibility");
+    if (AddResourceBookButton* books = addResourceBookButton.Get()) {
+        books->SetVisibility(cost > 0);
+    }
     if (engine::Text* description = descriptionText.Get()) {
         description->gameObject()->SetActive(!SuperPlayMode);
     }

@@ -29,6 +29,8 @@ class UnlockResourceSlot;
 // player's progress on each, and the unlock with what the player has or, when
 // materials are short, with the shortfall paid in premium currency. Stars are
 // never paid; too few of them leave only the inactive button.
+class AddResourceBookButton;
+
 class SectorUnlockWindow final : public BaseWindow {
 public:
     static constexpr float NameFramePadding = 70.0f;
@@ -50,6 +52,8 @@ public:
     engine::Ref<engine::Text> sectorReadyInfoText;
     engine::Ref<engine::GameObject> titleBackground;
     engine::Ref<engine::RectTransform> secondFrameImageRectTransform;
+    // Shown while materials are missing: books hold them.
+    engine::Ref<AddResourceBookButton> addResourceBookButton;
     engine::Ref<TutorialStep11Controller> step11;
     engine::Ref<TutorialStep18Controller> step18;
 

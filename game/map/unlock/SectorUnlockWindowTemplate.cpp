@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/loot/AddResourceBookButton.h"
 #include "game/map/SectorWindowParts.h"
 #include "game/map/unlock/SectorUnlockWindow.h"
 #include "game/map/unlock/UnlockResourceSlot.h"
@@ -101,6 +102,9 @@ engine::GameObject* SectorUnlockWindow::BuildTemplate(engine::Transform* parent)
     }
     window->inactiveUnlockButton = RefOf(inactive);
     window->inactiveUnlockPremiumValueText = RefOf(inactivePrice);
+
+    window->addResourceBookButton =
+        RefOf(AddResourceBookButton::Build(panel, {kPanel.x * 0.5f - 120.0f, -top + 120.0f}));
 
     engine::Ref<SectorUnlockWindow> self(window);
     window->unlockButton->SetListener([self] {

@@ -1,5 +1,7 @@
 #include "game/map/upgrade/SectorUpgradeWindow.h"
 
+#include "game/loot/AddResourceBookButton.h"
+
 #include "engine/anim/Tweens.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -399,6 +401,9 @@ void SectorUpgradeWindow::SetStartBuildingButtonActivity() {
     const bool full = EverySlotFull();
     SetShown(startBuildingButton, full);
     SetShown(inactiveStartBuildingButton, !full);
+    if (AddResourceBookButton* books = addResourceBookButton.Get()) {
+        books->SetVisibility(!full);
+    }
 }
 
 bool SectorUpgradeWindow::CanPay() const {

@@ -32,6 +32,8 @@ class UpgradeResourceSlot;
 // The upgrade window of the selected sector: the next level's cost rows, its
 // time, its picture and reward; it starts the timed upgrade with the materials
 // or buys the level at once for premium currency (the shortfall included).
+class AddResourceBookButton;
+
 class SectorUpgradeWindow final : public BaseWindow {
 public:
     static constexpr float MaxImageWidth = 600.0f;
@@ -53,6 +55,8 @@ public:
     engine::Ref<engine::Button> startBuildingButton;
     engine::Ref<engine::Button> inactiveStartBuildingButton;
     engine::Ref<engine::Button> upgradeNowButton;
+    // Shown while materials are missing: books hold them.
+    engine::Ref<AddResourceBookButton> addResourceBookButton;
     // What the open and close animations move.
     engine::Ref<engine::RectTransform> animatedPanel;
     engine::Ref<engine::CanvasGroup> animatedGroup;

@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/loot/AddResourceBookButton.h"
 #include "game/map/SectorWindowParts.h"
 #include "game/map/upgrade/SectorUpgradeWindow.h"
 #include "game/map/upgrade/UpgradeResourceSlot.h"
@@ -144,6 +145,13 @@ engine::GameObject* SectorUpgradeWindow::BuildTemplate(engine::Transform* parent
         "UpgradeNowButton", panel, {450.0f, -top + 108.0f}, {290.0f, 112.0f}, "button_blue",
         "upgrade_now", Type::RESOURCE, "icon_special_currency", 64.0f, &price));
     window->upgradePriceText = RefOf(price);
+
+    AddResourceBookButton* books =
+        AddResourceBookButton::Build(panel, {-kPanel.x * 0.5f + 68.0f, -top + 100.0f});
+    if (auto* rt = engine::RectTransform::Of(books->transform())) {
+        rt->SetSizeDelta({110.0f, 110.0f});
+    }
+    window->addResourceBookButton = RefOf(books);
 
     engine::Ref<SectorUpgradeWindow> self(window);
     window->startBuildingButton->SetListener([self] {

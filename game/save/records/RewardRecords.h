@@ -34,14 +34,46 @@ struct HOMasteryLevel {
     bool operator==(const HOMasteryLevel&) const = default;
 };
 
-struct LootBoxElementData {
-    std::vector<LootBoxItem> LootBoxItems;
-    std::vector<HOMasteryLevel> HoMastery;
+// One reward drawn from an opened book.
+struct RewardLoot {
+    int32_t value = 0;
+    Config::Resources type = Config::Resources::NONE;
     RawJson extra;
 
     static constexpr auto Fields() {
-        return std::make_tuple(Field("LootBoxItems", &LootBoxElementData::LootBoxItems),
-                               Field("HoMastery", &LootBoxElementData::HoMastery));
+        return std::make_tuple(Field("value", &RewardLoot::value),
+                               Field("type", &RewardLoot::type));
+    }
+    bool operator==(const RewardLoot&) const = default;
+};
+
+// The rewards of an opened book that the player has not claimed yet; they are
+// saved with the lowered count, so a book is never consumed without them.
+struct LootBoxPendingDraw {
+    LootBoxType type = LootBoxType::NONE;
+    std::vector<RewardLoot> rewards;
+    RawJson extra;
+
+    static constexpr auto Fields() {
+        return std::make_tuple(Field("type", &LootBoxPendingDraw::type),
+                               Field("rewards", &LootBoxPendingDraw::rewards));
+    }
+    bool operator==(const LootBoxPendingDraw&) const = default;
+};
+
+struct LootBoxElementData {
+    std::vector<LootBoxItem> LootBoxItems;
+    std::vector<HOMasteryLevel> HoMastery;
+    // At most one draw; absent while nothing is pending, so older files read
+    // and write back unchanged.
+    std::vector<LootBoxPendingDraw> PendingDraw;
+    RawJson extra;
+
+    static constexpr auto Fields() {
+        return std::make_tuple(
+            Field("LootBoxItems", &LootBoxElementData::LootBoxItems),
+            Field("HoMastery", &LootBoxElementData::HoMastery),
+            FieldOmittedWhenEmpty("PendingDraw", &LootBoxElementData::PendingDraw));
     }
     bool operator==(const LootBoxElementData&) const = default;
 };

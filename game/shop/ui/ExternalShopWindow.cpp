@@ -69,6 +69,17 @@ void ExternalShopWindow::OnEnable() {
     });
     subscriptions_.push_back(_onOpenInfo.Subscribe([this] { OpenInfoPopup(); }));
     subscriptions_.push_back(_onClaimBook.Subscribe([this] { OpenClaimBookPopup(); }));
+    engine::GameObject* go = _claimBookPopup.Get();
+    if (auto* popup = go != nullptr ? go->GetComponent<ClaimRewardVideoBookPopup>() : nullptr) {
+        subscriptions_.push_back(popup->OnPopupClose.Subscribe([this] { OnBookPopupClosed(); }));
+    }
+}
+
+void ExternalShopWindow::OnBookPopupClosed() {
+    // The rows show what the book changed (a slot's cooldown, its count).
+    if (ExternalShopScrollView* list = CurrentList()) {
+        list->SetItems(BuildRows(), false);
+    }
 }
 
 void ExternalShopWindow::OnDisable() {

@@ -56,6 +56,8 @@ public:
     engine::Routine MakeSlots(std::vector<MultiShopModel> items);
     void OpenInfoPopup();
     void OpenClaimBookPopup();
+    // The book popup has closed: the rows come back up to date.
+    void OnBookPopupClosed();
     void ScrollToNextSlot();
     // The tools counter of that resource, 60 units to its left; not found while
     // the window is hidden or has no such counter.

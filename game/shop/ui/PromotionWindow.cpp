@@ -83,9 +83,13 @@ void PromotionWindow::OnEnable() {
     subscriptions_.clear();
     subscriptions_.push_back(_onOpenInfo.Subscribe([this] { OpenInfoPopup(); }));
     subscriptions_.push_back(_onClaimBook.Subscribe([this] { OpenClaimBookPopup(); }));
+    if (ClaimRewardVideoBookPopup* popup = _claimBookPopup.Get()) {
+        // The cards are laid out again once the book has been claimed.
+        subscriptions_.push_back(popup->OnPopupClose.Subscribe([this] { LayoutSlots(); }));
+    }
     if (ShopManager* shop = GameManager::ShopManager.Get()) {
-        subscriptions_.push_back(
-            shop->OnPromotionStart.Subscribe([this](const ShopItem& item) { OnPromotionStart(item); }));
+        subscriptions_.push_back(shop->OnPromotionStart.Subscribe(
+            [this](const ShopItem& item) { OnPromotionStart(item); }));
         subscriptions_.push_back(
             shop->OnPromotionEnd.Subscribe([this](const ShopItem& item) { OnPromotionEnd(item); }));
     } else {

@@ -103,7 +103,7 @@ ClaimRewardVideoBookPopup* ShopWindowFrame::ClaimBookPopup(engine::Transform* ro
     engine::Ref<ClaimRewardVideoBookPopup> self(popup);
     ok->SetListener([self] {
         if (ClaimRewardVideoBookPopup* p = self.Get()) {
-            p->OnClaimClick();
+            p->Claim();
         }
     });
     shade->gameObject()->SetActive(false);

@@ -6,6 +6,7 @@
 #include "engine/core/SceneManager.h"
 #include "game/core/Config.h"
 #include "game/core/GameManager.h"
+#include "game/rewards/daily/DailyRewardManager.h"
 #include "game/rewards/events/GameEventManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/OrvoManager.h"
@@ -33,10 +34,8 @@ void TutorialSkipActions::SkipAndReport() {
 }
 
 void TutorialSkipActions::ShowDailyReward() {
-    // DailyRewardManager.Init, then UIController.SetDailyRewardIconParticleVisibility,
-    // and UIController.ShowDailyWindow(DAILY_REWARD, its current day and set)
-    // when DailyRewardManager.showWindow is set.
-    GameManager::LogEmptySlot("DailyRewardManager", "Init");
+    // The map's daily check without its tutorial test: the tutorial just ended.
+    DailyRewardManager::CheckCalendar();
 }
 
 void TutorialSkipActions::IntroduceGameEvents() {

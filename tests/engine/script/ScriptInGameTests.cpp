@@ -43,7 +43,10 @@ TEST(ScriptInGameTest, AFailureNamesTheWindowOnTopOfTheStack) {
               std::string::npos)
         << failure;
 
-    failure = FailureOf(toTheMap + "tap-name NoButton\nwait 1\nexpect-text Nowhere\n");
+    // The daily gifts open after the skip; the player closes them.
+    failure = FailureOf(toTheMap +
+                        "tap-name NoButton\nwait 1\ntap-name TopPanelCloseButton\nwait 1\n"
+                        "expect-text Nowhere\n");
     EXPECT_NE(failure.find("top window: none"), std::string::npos) << failure;
 }
 

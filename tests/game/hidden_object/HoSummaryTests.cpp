@@ -12,6 +12,8 @@
 #include "game/hidden_object/StarSlot.h"
 #include "game/hidden_object/SummaryRewardSlot.h"
 #include "game/hidden_object/SummaryWindow.h"
+#include "game/loot/ClaimBookPopup.h"
+#include "game/loot/LootBoxManager.h"
 #include "game/shop/EnergyManager.h"
 #include "game/upgrade/UpgradeManager.h"
 #include "tests/game/hidden_object/HoPlayHarness.h"
@@ -98,8 +100,21 @@ protected:
         Ui()->ShowSummaryWindow(r.scoreData, r.rewardsData, r.specialItemId, false, false);
     }
 
-    bool RunToEnd() {
-        return game->RunUntil([] { return Window()->SequenceEnded(); }, 1500, "the summary's end");
+    // Claims the book a play earned, as a player would, unless told not to.
+    bool RunToEnd(bool claimBook = true) {
+        bool claiming = false;
+        return game->RunUntil(
+            [&] {
+                ClaimBookPopup* popup = Window()->claimBookPopup.Get();
+                if (claimBook && popup != nullptr) {
+                    if (popup->IsShown() && !claiming) {
+                        popup->Claim();
+                    }
+                    claiming = popup->IsShown();
+                }
+                return Window()->SequenceEnded();
+            },
+            1500, "the summary's end");
     }
 
     void Skip() {
@@ -228,17 +243,47 @@ TEST_F(HoSummaryTest, TheComboBadgeShowsOneMoreThanTheMultiplierUpToFive) {
     }
 }
 
-TEST_F(HoSummaryTest, ABookWithoutItsPopupStillReachesTheEnd) {
+TEST_F(HoSummaryTest, ABookWaitsForItsClaimAndASkipStillShowsIt) {
     PlayToSummary();
     ASSERT_TRUE(RunToEnd());
     Reopen(500, true);
-    ASSERT_TRUE(RunToEnd());
+    ClaimBookPopup* popup = Window()->claimBookPopup.Get();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(game->RunUntil([&] { return popup->IsShown(); }, 900, "the book popup"));
+    game->StepSeconds(3.0);
+    EXPECT_FALSE(Window()->SequenceEnded()) << "the summary waits for the claim";
+    engine::Transform* claim = popup->transform()->Find("Panel/ClaimBookButton");
+    game->Tap(CentreOf(claim));
+    ASSERT_TRUE(RunToEnd(false));
+    EXPECT_FALSE(popup->IsShown());
     EXPECT_TRUE(Window()->showExtraEnergyWindow);
-    // Skipped early, the book is passed over and no extra-energy offer follows.
+    // Skipped early, the book comes after the skip and no extra-energy offer follows.
     Reopen(500, true);
     Skip();
     EXPECT_TRUE(Window()->SequenceEnded());
     EXPECT_FALSE(Window()->showExtraEnergyWindow);
+    EXPECT_TRUE(popup->IsShown());
+    game->Tap(CentreOf(claim));
+    game->StepSeconds(1.0);
+    EXPECT_FALSE(popup->IsShown());
+}
+
+TEST_F(HoSummaryTest, APlayThatRaisesTheStarsShowsItsBookInTheSummary) {
+    game = BootWith(data.path(), "launch_progress.json");
+    ASSERT_TRUE(StartPlay(*game, "greenhouse"));
+    ASSERT_TRUE(FindAll(*game));
+    ASSERT_TRUE(FindSpecialObject(*game));
+    ASSERT_TRUE(RunToResults(*game));
+    ASSERT_TRUE(Ui()->LastSummary()->scoreData.AddedNormalBook);
+    EXPECT_EQ(GameManager::LootBoxManager->GetCount(LootBoxType::NORMAL_BOX), 1);
+    ClaimBookPopup* popup = Window()->claimBookPopup.Get();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(game->RunUntil([&] { return popup->IsShown(); }, 900, "the book popup"));
+    EXPECT_EQ(popup->bookImage->sprite(),
+              GameManager::AssetManager->GetSprite(ResourceLoader::LoaderType::OTHER,
+                                                   ClaimBookPopup::NORMAL_BOOK));
+    game->Tap(CentreOf(popup->transform()->Find("Panel/ClaimBookButton")));
+    ASSERT_TRUE(RunToEnd(false));
 }
 
 TEST_F(HoSummaryTest, PlayAgainPaysAndReloadsTheSceneWithoutADownload) {

@@ -20,7 +20,7 @@ using namespace sectortest;
 
 constexpr const char* kStart = "2026-03-02T10:00:00Z";
 
-// The start sector's renovation running in the save, ending 12 s after `at`.
+// The start sector's renovation running in the save, ending 14 s after `at`.
 void PlaceRunningUpgrade(const std::filesystem::path& dataDir, const char* at = kStart) {
     int64_t startMs = 0;
     ASSERT_TRUE(engine::ParseUtcTimestamp(at, startMs));
@@ -32,7 +32,7 @@ void PlaceRunningUpgrade(const std::filesystem::path& dataDir, const char* at = 
     for (auto& sector : save["mapData"]["mapDataList"][0]["sectorData"]) {
         if (sector["sectorId"] == "sector_46") {
             sector["startUpgradeTime"] = Helper::ToDateTimeText(start - 60, local);
-            sector["endUpgradeTime"] = Helper::ToDateTimeText(start + 12, local);
+            sector["endUpgradeTime"] = Helper::ToDateTimeText(start + 14, local);
         }
     }
     // The New Year's Eve run falls inside the summer event: the player has
@@ -46,7 +46,7 @@ void PlaceRunningUpgrade(const std::filesystem::path& dataDir, const char* at = 
                                 dataDir / "TempSave.dat", SaveFile::Encode(data)));
 }
 
-// Headless, wall time moves with the frames: the saved end comes 12 s of
+// Headless, wall time moves with the frames: the saved end comes 14 s of
 // frames after launch however fast the machine runs them: the bubble offers
 // the collect and the sector's panel no longer the speed-up.
 TEST(ClockScriptTest, ASavedUpgradeEndsWhenTheFramesSayAndThePanelOffersTheCollect) {

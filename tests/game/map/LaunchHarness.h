@@ -49,6 +49,7 @@ inline std::unique_ptr<testsupport::TestGame> BootAt(const std::string& contentU
             4000, "the map's start-up");
     }
     game->StepSeconds(1.5);
+    CloseDailyGifts(*game);
     return game;
 }
 

@@ -13,6 +13,10 @@
 #include "game/map/MapSector.h"
 #include "game/save/PlayerManager.h"
 #include "game/save/SaveFile.h"
+#include "game/ui/BaseWindow.h"
+#include "game/ui/UIController.h"
+#include "game/ui/WindowManager.h"
+#include "game/ui/WindowsCreator.h"
 #include "tests/support/StartupHarness.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +44,37 @@ inline MapController* Map() {
     return GameManager::MapController.Get();
 }
 
+// The daily gifts pop up at a map start once the tutorial is done; a player
+// closes them to get to the map.
+inline void CloseDailyGifts(testsupport::TestGame& game) {
+    UIController* ui = GameManager::UIController.Get();
+    WindowManager* windows = GameManager::WindowManager.Get();
+    if (ui == nullptr || windows == nullptr || !ui->windowsCreator) {
+        return;
+    }
+    if (windows->IsLastWindow(ui->windowsCreator->Get(WindowType::DailyWindow))) {
+        windows->RemoveWindow();
+        game.StepSeconds(0.5);
+    }
+}
+
+// The same once the gifts have had their moment to pop up (a map start's
+// other windows come first); nothing when they do not come.
+inline void CloseDailyGiftsWhenShown(testsupport::TestGame& game, double maxSeconds = 1.0) {
+    UIController* ui = GameManager::UIController.Get();
+    WindowManager* windows = GameManager::WindowManager.Get();
+    if (ui == nullptr || windows == nullptr || !ui->windowsCreator) {
+        return;
+    }
+    for (double waited = 0.0; waited < maxSeconds; waited += 0.1) {
+        if (windows->IsLastWindow(ui->windowsCreator->Get(WindowType::DailyWindow))) {
+            break;
+        }
+        game.StepSeconds(0.1);
+    }
+    CloseDailyGifts(game);
+}
+
 // Boots the game as the app does, accepts consent and waits for the map with
 // its first camera flight done.
 inline std::unique_ptr<testsupport::TestGame> BootToMap(const std::filesystem::path& dataDir,
@@ -65,6 +100,7 @@ inline std::unique_ptr<testsupport::TestGame> BootToMap(const std::filesystem::p
     }
     // The first flight to the suggested sector.
     game->StepSeconds(1.5);
+    CloseDailyGifts(*game);
     return game;
 }
 

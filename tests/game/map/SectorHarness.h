@@ -138,6 +138,7 @@ inline std::unique_ptr<testsupport::TestGame> RebootAt(const std::filesystem::pa
         },
         6000, "the map after a restart");
     game->StepSeconds(1.5);
+    CloseDailyGifts(*game);
     return game;
 }
 

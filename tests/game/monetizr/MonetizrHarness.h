@@ -59,7 +59,7 @@ inline std::unique_ptr<testsupport::TestGame> BootToMapWith(
         game->io().resources().SetRoot(assets);
     }
     EXPECT_TRUE(RunToMap(*game));
-    game->StepFrames(3);
+    CloseDailyGiftsWhenShown(*game);
     return game;
 }
 

@@ -113,6 +113,8 @@ TEST(EffectsInPlay, OnlyTheExactCodeStartsTheEffectOnce) {
     }
     EXPECT_FALSE(effects.CanTrigger("effect_energy_code"));
     // The icon counts down to the earliest finish: the code's day, not the marble's years.
+    // Its label follows the timers' once-a-second tick.
+    game->StepSeconds(1.0);
     EXPECT_EQ(Icon()->_counterText->text(), "23h 59m");
     game->StepSeconds(61);
     EXPECT_EQ(Icon()->_counterText->text(), "23h 58m");

@@ -429,6 +429,8 @@ TEST(GameEventsInPlay, AfterARestartOnlyTheMapButtonOpensAnIntroducedEvent) {
     EXPECT_TRUE(Events().IsGameEventInited(kSummer));
     ASSERT_TRUE(Icon()->gameObject()->activeInHierarchy());
     EXPECT_NE(Icon()->_iconImage->sprite(), nullptr) << "the event's own badge";
+    // The daily gifts open at the start; the player closes them.
+    maptest::CloseDailyGifts(*game);
     launchtest::TapUi(*game, Icon()->_iconImage.Get());
     game->StepFrames(2);
     EXPECT_TRUE(Shown(Window()));

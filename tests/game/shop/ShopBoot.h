@@ -33,6 +33,8 @@ struct BootOptions {
     std::string saveFixture = "map_progress.json";
     // The store's price list instead of the built-in one.
     std::optional<std::vector<engine::StoreProduct>> prices;
+    // The daily gifts that pop up at the map start are closed, as a player would.
+    bool closeDailyGifts = true;
 };
 
 // The game as the app starts it, up to the map's finished start-up (consent
@@ -58,6 +60,9 @@ inline std::unique_ptr<testsupport::TestGame> BootShop(const std::filesystem::pa
     }
     EXPECT_TRUE(startup_test::RunToMap(*game));
     game->StepFrames(3);
+    if (o.closeDailyGifts) {
+        maptest::CloseDailyGiftsWhenShown(*game);
+    }
     return game;
 }
 

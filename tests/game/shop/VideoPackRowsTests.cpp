@@ -78,6 +78,8 @@ protected:
         BootOptions o;
         o.saveFixture = fixture;
         o.platform.adsAvailable = adsAvailable;
+        // The start's windows are cleared below, at once: the cooldowns start when read.
+        o.closeDailyGifts = false;
         game = BootShop(dir.path(), o);
         // The one-time announcement of the packs is not what these tests look at.
         if (WindowManager* windows = GameManager::WindowManager.Get()) {

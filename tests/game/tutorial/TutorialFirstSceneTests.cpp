@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/hidden_object/SummaryWindow.h"
 #include "game/localization/LanguageManager.h"
+#include "game/loot/ClaimBookPopup.h"
 #include "game/map/tooltips/TooltipController.h"
 #include "game/tutorial/NewTutorialManager.h"
 #include "game/tutorial/TutorialPopup.h"
@@ -298,8 +299,19 @@ TEST_F(TutorialFirstScene, HostsOpenedAfterTheTutorialStartNoStep) {
     ASSERT_TRUE(RunToResults(*game));
     // Not the tour's play: its score is not held below the first star.
     EXPECT_GE(Ui()->LastSummary()->scoreData.Score, 1000);
-    ASSERT_TRUE(game->RunUntil([this] { return tutorial->Step4 != nullptr; }, 900,
-                               "the summary's steps registered"));
+    // The first star brings a book, which the player claims; the summary goes on.
+    bool claimed = false;
+    ASSERT_TRUE(game->RunUntil(
+        [&] {
+            SummaryWindow* summary = Ui()->SummaryWindow();
+            ClaimBookPopup* popup = summary != nullptr ? summary->claimBookPopup.Get() : nullptr;
+            if (popup != nullptr && popup->IsShown() && !claimed) {
+                popup->Claim();
+                claimed = true;
+            }
+            return tutorial->Step4 != nullptr;
+        },
+        900, "the summary's steps registered"));
     game->StepSeconds(8.0);
     EXPECT_FALSE(tutorial->Step4->gameObject()->activeSelf());
 }

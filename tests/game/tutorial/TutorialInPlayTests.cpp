@@ -6,8 +6,10 @@
 #include "game/save/PlayerManager.h"
 #include "game/tutorial/NewTutorialManager.h"
 #include "game/tutorial/windows/CompleteTutorialWindow.h"
+#include "game/ui/BaseWindow.h"
 #include "game/ui/UIController.h"
 #include "game/ui/WindowManager.h"
+#include "game/ui/WindowsCreator.h"
 #include "tests/support/StartupHarness.h"
 
 #include <gtest/gtest.h>
@@ -122,7 +124,9 @@ TEST_F(TutorialInPlay, NoOnTheSkipWindowEndsTheTutorialAndReportsTheSkip) {
     TapNamed("NoButton");
     game->Step();
 
-    EXPECT_FALSE(windows->HasWindows());
+    // The daily gifts open after the skip, alone.
+    EXPECT_EQ(windows->Windows().size(), 1u);
+    EXPECT_TRUE(GameManager::UIController->IsWindowStacked(WindowType::DailyWindow));
     EXPECT_TRUE(tutorial->IsAllCompleted());
     EXPECT_EQ(ReportsOf({"skip_tutorial", "tutorial_step"}), kSkipReports);
 
@@ -134,7 +138,11 @@ TEST_F(TutorialInPlay, NoOnTheSkipWindowEndsTheTutorialAndReportsTheSkip) {
         *game, [] { return GameManager::MapController && GameManager::MapController->startedUp(); },
         4000, "the map after a restart"));
     EXPECT_TRUE(GameManager::PlayerManager->IsTutorialCompleted());
-    EXPECT_FALSE(GameManager::WindowManager->HasWindows());
+    // Only the daily gifts a finished tutorial's map start brings.
+    IWindow* daily = GameManager::UIController->windowsCreator->Get(WindowType::DailyWindow);
+    for (IWindow* w : GameManager::WindowManager->Windows()) {
+        EXPECT_EQ(w, daily);
+    }
 }
 
 TEST_F(TutorialInPlay, TheCompleteTutorialPanelSkipsOnYesAndOnlyHidesOnNo) {

@@ -162,7 +162,7 @@ ClaimRewardVideoBookPopup* BookPopup(engine::Transform* root) {
     engine::Ref<ClaimRewardVideoBookPopup> self(popup);
     ok->SetListener([self] {
         if (ClaimRewardVideoBookPopup* p = self.Get()) {
-            p->OnClaimClick();
+            p->Claim();
         }
     });
     shade->gameObject()->SetActive(false);

@@ -19,6 +19,7 @@
 #include "game/story/dialog/NewDialogWindow.h"
 #include "game/tutorial/windows/SkipTutorialWindow.h"
 #include "game/ui/UiCanvas.h"
+#include "tests/game/map/MapHarness.h"
 #include "tests/support/StartupHarness.h"
 
 #include <gtest/gtest.h>
@@ -132,6 +133,8 @@ inline void DeclineTheTutorial(testsupport::TestGame& game) {
     TapOn(game, no->transform()->parent()->gameObject(), "NoButton");
     game.StepFrames(2);
     ASSERT_TRUE(GameManager::PlayerManager->IsTutorialCompleted());
+    // The daily gifts open after the skip; the player closes them.
+    maptest::CloseDailyGiftsWhenShown(game);
 }
 
 inline std::string TextOf(const engine::Ref<engine::Text>& label) {
