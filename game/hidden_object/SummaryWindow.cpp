@@ -30,6 +30,7 @@
 #include "game/hidden_object/StarSlot.h"
 #include "game/hidden_object/SummaryRewardSlot.h"
 #include "game/localization/LanguageManager.h"
+#include "game/minigames/wheel/GameLoader.h"
 #include "game/save/PlayerManager.h"
 #include "game/shop/EnergyManager.h"
 #include "game/tutorial/NewTutorialManager.h"
@@ -510,13 +511,40 @@ void SummaryWindow::OpenBookAndWheel(bool afterSkip) {
 }
 
 void SummaryWindow::OpenWheelOfFortune(bool afterSkip) {
-    // ContentManager.GetWheelOfFortune(map, WheelOfFortuneId) loaded on top by
-    // WOF.GameLoader.Load(wheel, WheelOfFortuneAds, "ho_wheel_of_fortune_ad"),
-    // with the scene's cameras off while it shows, once the wheel is built.
-    // Its prizes arrive through OnWheelOfFortuneReward; its unload closes it.
-    engine::Log::Debug("summary: wheel \"{}\" skipped: no wheel scene",
-                       myScoreData.WheelOfFortuneId);
-    OnWheelClosed(afterSkip);
+    if (myScoreData.WheelOfFortuneId.empty()) {
+        engine::Log::Debug("summary: this play has no wheel of fortune");
+        OnWheelClosed(afterSkip);
+        return;
+    }
+    WOF::GameLoader* loader = GameManager::WheelOfFortuneGameLoader.Get();
+    if (loader == nullptr) {
+        GameManager::LogEmptySlot("WheelOfFortuneGameLoader", "Load");
+        OnWheelClosed(afterSkip);
+        return;
+    }
+    const ContentManager* content = GameManager::ContentManager.Get();
+    const WheelOfFortune* wheel =
+        content != nullptr
+            ? content->GetWheelOfFortune(GameManager::MapId, myScoreData.WheelOfFortuneId)
+            : nullptr;
+    // The wheel's prizes arrive through OnWheelOfFortuneReward; its unload
+    // goes on with the summary. Each handler takes itself off the loader.
+    engine::Ref<SummaryWindow> self(this);
+    wheelReady_ = loader->OnGameReady.Subscribe([self] {
+        if (SummaryWindow* w = self.Get()) {
+            w->wheelReady_.Reset();
+            EnableSceneCameras(false);
+        }
+    });
+    wheelUnloaded_ = loader->OnGameUnloaded.Subscribe([self, afterSkip] {
+        if (SummaryWindow* w = self.Get()) {
+            w->wheelReady_.Reset();
+            w->wheelUnloaded_.Reset();
+            EnableSceneCameras(true);
+            w->OnWheelClosed(afterSkip);
+        }
+    });
+    loader->Load(wheel, myScoreData.WheelOfFortuneAds, HO_WHEEL_OF_FORTUNE_AD);
 }
 
 void SummaryWindow::OnWheelClosed(bool afterSkip) {

@@ -34,6 +34,7 @@
 #include "game/monetizr/MonetizrDatabase.h"
 #include "game/monetizr/MonetizrManager.h"
 #include "game/progression/collections/CollectionManager.h"
+#include "game/rewards/daily/ReturnToGameGiftController.h"
 #include "game/rewards/daily/DailyRewardManager.h"
 #include "game/rewards/events/EffectsManager.h"
 #include "game/rewards/events/GameEventManager.h"
@@ -45,6 +46,7 @@
 #include "game/shop/ShopItem.h"
 #include "game/shop/ShopManager.h"
 #include "game/tutorial/NewTutorialManager.h"
+#include "game/tutorial/steps/TutorialStep10Controller.h"
 #include "game/tutorial/steps/TutorialStep5Controller.h"
 #include "game/ui/UIController.h"
 #include "game/ui/WindowManager.h"
@@ -256,7 +258,13 @@ void MapController::StartUp() {
     CheckMonetizrShopIconStatusAndShowPopupWindow();
     Promotions(stars);
 
-    if (const GameParameters* params = Params(); params != nullptr && player != nullptr && ui) {
+    // The news of the shop's video rows waits for the end of the guided tour:
+    // the tour's second scene earns their stars, and the news would open
+    // under the tour's next step.
+    const NewTutorialManager* tour = GameManager::NewTutorialManager.Get();
+    const bool touring = tour != nullptr && !tour->IsAllCompleted();
+    if (const GameParameters* params = Params();
+        params != nullptr && player != nullptr && ui && !touring) {
         if (!player->CheckIfCanShowSpecialBook() &&
             stars >= params->specialBookAdShopSlotStarsReq) {
             ui->ShowUnlockSpecialBookWindow();
@@ -346,8 +354,12 @@ void MapController::StartUp() {
             }));
     }
     ComputeLoopedHoModes();
-    // PlayerManager.ReturnToGameGiftController.Init() once return gifts are built.
-    GameManager::LogEmptySlot("PlayerManager.ReturnToGameGiftController", "Init");
+    if (PlayerManager* player = GameManager::PlayerManager.Get();
+        player != nullptr && player->ReturnToGameGiftController() != nullptr) {
+        player->ReturnToGameGiftController()->Init();
+    } else {
+        GameManager::LogEmptySlot("PlayerManager.ReturnToGameGiftController", "Init");
+    }
     CheckReturnToGameGiftAndSafeIconStatus();
 }
 
@@ -605,8 +617,9 @@ void MapController::StartTutorial() {
         }
     }
     if (due("step9", "step10")) {
-        // The step controller's StartStep() runs here once the step is built.
-        engine::Log::Debug("map: tutorial step10 is due but has no controller yet");
+        if (TutorialStep10Controller* step = tutorial->Step10.Get()) {
+            step->StartStep();
+        }
     }
 }
 
@@ -619,8 +632,31 @@ void MapController::GameEvents() {
 }
 
 void MapController::CheckReturnToGameGiftAndSafeIconStatus() {
-    // The gift's due check (once per run, GameManager.CheckReturnToGameGiftStatus)
-    // needs the map's return gifts, which come with ReturnToGameGiftController.
+    PlayerManager* player = GameManager::PlayerManager.Get();
+    const ReturnToGameGiftController* gifts =
+        player != nullptr ? player->ReturnToGameGiftController() : nullptr;
+    // Once a run, at the first map opening: the absence is the time since the
+    // last run's first map opening.
+    if (GameManager::CheckReturnToGameGiftStatus && gifts != nullptr &&
+        gifts->GetGiftsCount() > 0) {
+        const int64_t now = Common::UTCNowTimestamp();
+        const std::string& id = gifts->CurrentGiftId;
+        if (ShopManager::OwnsPernamentEnergy() &&
+            gifts->GetResource(id) == Config::Resources::ENERGY) {
+            // Infinite energy means nothing to an owner of permanent energy;
+            // that gift stays in turn.
+            GameManager::ReturnToGameGiftStatus = false;
+        } else {
+            GameManager::ReturnToGameGiftStatus =
+                now - player->LastStartGameTimestamp() >= gifts->GetTimeToCollectGift(id);
+        }
+        if (GameManager::ReturnToGameGiftStatus) {
+            engine::Log::Info("return gift: \"{}\" is due after {} s away", id,
+                              now - player->LastStartGameTimestamp());
+        }
+        player->SetLastStartGameTimestamp(now);
+        GameManager::CheckReturnToGameGiftStatus = false;
+    }
     UIController* ui = GameManager::UIController.Get();
     if (ui == nullptr) {
         return;
@@ -628,7 +664,7 @@ void MapController::CheckReturnToGameGiftAndSafeIconStatus() {
     ui->SetReturnToGameGiftIconVisibility(GameManager::ReturnToGameGiftStatus);
     // The safe shares the gift's place: shown while safes exist and the gift is not.
     int32_t safes = 0;
-    if (PlayerManager* player = GameManager::PlayerManager.Get()) {
+    if (player != nullptr) {
         if (const SafeController* safe = player->SafeController()) {
             safes = safe->GetSafesCount();
         } else {

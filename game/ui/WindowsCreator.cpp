@@ -22,6 +22,7 @@
 #include "game/progression/challenges/ui/ChallengeWindow.h"
 #include "game/progression/collections/CollectionsWindow.h"
 #include "game/rating/RatingWindow.h"
+#include "game/rewards/daily/ReturnToGameWindow.h"
 #include "game/rewards/daily/DailyWindow.h"
 #include "game/rewards/events/GameEventPromoCodeWindow.h"
 #include "game/rewards/events/GameEventWindow.h"
@@ -236,6 +237,7 @@ std::vector<WindowTemplate> WindowsCreator::DefaultTemplates() {
     t[static_cast<size_t>(WindowType::MonetizrPopupWindow)] = &MonetizrPopupWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::AdEnergyWindow)] = &AdEnergyWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::GameEventWindow)] = &GameEventWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::ReturnToGameWindow)] = &ReturnToGameWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::GameEventPromoCodeWindow)] =
         &GameEventPromoCodeWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::CollectionWindow)] = &CollectionsWindow::BuildTemplate;

@@ -20,6 +20,7 @@
 #include "tools/contentgen/Painter.h"
 #include "tools/contentgen/PromotionContent.h"
 #include "tools/contentgen/PuzzleArt.h"
+#include "tools/contentgen/ReturnGiftContent.h"
 #include "tools/contentgen/SafeContent.h"
 #include "tools/contentgen/SectorProgressionArt.h"
 #include "tools/contentgen/ShopContent.h"
@@ -29,6 +30,7 @@
 #include "tools/contentgen/StoryContent.h"
 #include "tools/contentgen/TutorialArt.h"
 #include "tools/contentgen/VideoEncoder.h"
+#include "tools/contentgen/WheelContent.h"
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
@@ -717,6 +719,7 @@ public:
         SafeContent::AddPanelSprites(ui);
         PromotionContent::AddIconSprites(ui);
         EventContent::AddIconSprites(ui);
+        ReturnGiftContent::AddUiSprites(ui);
         AddMainShopSprites(ui);
         TutorialArt::AddUiSprites(ui);
         out.push_back(std::move(ui));
@@ -730,7 +733,9 @@ public:
         NewsContent::AddOtherSprites(other);
         out.push_back(std::move(other));
         out.push_back(NewsContent::VideoAtlas(src_));
-        out.push_back(OfferContent::WheelOfFortuneAtlas());
+        AtlasBuilder wheel = OfferContent::WheelOfFortuneAtlas();
+        WheelContent::AddSprites(wheel, src_);
+        out.push_back(std::move(wheel));
         out.push_back(PromotionContent::SpecialPromotionsAtlas());
         out.push_back(ChallengeContent::Atlas());
         out.push_back(EventContent::GameEventsAtlas(*src_.map));
@@ -1417,6 +1422,7 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
     BookContent::AddHudSprites(builtIn.back());
     DailyContent::AddHudSprites(builtIn.back());
     CollectionContent::AddHudSprites(builtIn.back());
+    ReturnGiftContent::AddHudSprites(builtIn.back());
     const Json mapScene = MapSceneGen::Record(sources, report.problems);
     for (const auto& a : builtIn) {
         gen.art.atlasSprites[a.Name()] = a.Names();
