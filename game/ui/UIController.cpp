@@ -1,5 +1,6 @@
 #include "game/ui/UIController.h"
 
+#include "game/minigames/puzzles/LoadPuzzleContent.h"
 #include "game/progression/challenges/ui/ChallengeEntranceWindow.h"
 #include "game/progression/challenges/ui/ChallengeWindow.h"
 
@@ -80,6 +81,10 @@ void UIController::Awake() {
     GameManager::Register(GameManager::UIController, this);
     if (!cutsceneLoader) {
         cutsceneLoader = gameObject()->AddComponent<Cutscene::CutsceneLoader>();
+    }
+    // The puzzle downloads' loader sits beside the story's on the interface root.
+    if (gameObject()->GetComponent<LoadPuzzleContent>() == nullptr) {
+        gameObject()->AddComponent<LoadPuzzleContent>();
     }
     if (!MapIntro) {
         MapIntro = ::game::MapIntro::BuildTemplate();

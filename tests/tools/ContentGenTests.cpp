@@ -198,6 +198,25 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"short_map_rotation", "sounds.json",
               [](Json& s) { s["mapMusic"].erase(s["mapMusic"].begin()); },
               "map music: 2 track(s), at least 3 needed"},
+        Fault{"rotation_pieces", "art/art.json",
+              [](Json& a) { a["puzzles"]["clock_rotate"]["pieces"] = 7; },
+              "puzzle \"clock_rotate\": 7 pieces do not divide 360"},
+        Fault{"puzzle_without_time", "orvo/sectors.json",
+              [](Json& s) {
+                  Json& m = FindById(FindById(s, "sector_7")["locations"],
+                                     "clock_rotate")["miniGameLocation"];
+                  m["maxTime"] = 0;
+                  m["thresholds"] = 0;
+              },
+              "puzzle \"clock_rotate\": thresholds must be 1 or more"},
+        Fault{"puzzle_without_reward", "orvo/sectors.json",
+              [](Json& s) {
+                  for (Json& r : FindById(FindById(s, "sector_7")["locations"],
+                                          "clock_rotate")["miniGameLocation"]["rewards"]) {
+                      r["resource"] = 19;
+                  }
+              },
+              "puzzle \"clock_rotate\": has no reward row"},
         Fault{"collection_of_four", "orvo/collections.json",
               [](Json& c) { FindById(c, "collection_sea")["items"].erase(0); },
               "collection \"collection_sea\": has 4 items, needs 5"},
@@ -270,7 +289,20 @@ INSTANTIATE_TEST_SUITE_P(
                       FindById(s, "sector_46")["locations"],
                       "railway_tower_1")["cutsceneLocation"]["unlockRequirements"][0]["value"] = 10;
               },
-              "which also opens \"railway_tower_1\""}),
+              "which also opens \"railway_tower_1\""},
+        // The tour's port, which the port button flies to and the tour's plays pay.
+        Fault{"tour_port_plain", "orvo/sectors.json",
+              [](Json& s) { FindById(s, "sector_3")["isBuildingUpgrade"] = false; },
+              "the tour's port: \"sector_3\" must be a building sector"},
+        Fault{"tour_port_stars", "orvo/sectors.json",
+              [](Json& s) {
+                  FindById(FindById(s, "sector_46")["locations"],
+                           "greenhouse")["hoLocation"]["stars"][1] = 7000;
+              },
+              "\"sector_3\" needs 2 stars; \"greenhouse\" can earn at most 1"},
+        Fault{"tour_port_unpaid", "orvo/sectors.json",
+              [](Json& s) { FindById(s, "sector_3")["requirements"][1]["value"] = 4; },
+              "\"sector_3\" needs 4 of resource 1; a new game holds 3"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // One full run shared by the checks of the generated tree.
