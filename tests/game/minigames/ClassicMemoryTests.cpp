@@ -10,16 +10,20 @@
 #include "game/hidden_object/HOSceneLogic.h"
 #include "game/minigames/legacy/ClassicMemory.h"
 #include "game/minigames/legacy/MemoryRecords.h"
+#include "game/save/DumpSave.h"
 #include "game/save/PlayerManager.h"
 #include "game/tools/DebugMemoryLoad.h"
 #include "game/ui/UiCanvas.h"
 #include "tests/game/hidden_object/HoHarness.h"
+#include "tests/support/PlayScript.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <map>
 #include <set>
+#include <sstream>
 
 namespace game {
 namespace {
@@ -392,6 +396,29 @@ TEST(ClassicMemoryDebugTest, TheDebugRowStartsTheLocationAsThePairsGame) {
     EXPECT_FALSE(ClassicMemory::TakeRequest(kLocation));
     game.reset();
     ResetStatics();
+}
+
+// The game as its binary runs it: from a fresh start to the map, the debug
+// panel's row, the pairs played one by one back to the map, nothing granted.
+TEST(ClassicMemoryScriptTest, APairsGameFromTheDebugPanelIsPlayedBackToTheMap) {
+    ResetStatics();
+    testsupport::TempDir dir;
+    const testsupport::ScriptRun run = testsupport::PlayScript(
+        dir.path(), "memory_game.txt", {"memory_grid.png", "memory_two_up.png"},
+        {"--seed", "1", "--debug-tools"});
+    ASSERT_EQ(run.exitCode, 0);
+    for (const std::filesystem::path& shot : run.shots) {
+        testsupport::ExpectScreenshot(shot);
+    }
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(DumpSave(run.dataDir.string(), out, err), 0) << err.str();
+    const nlohmann::json save = nlohmann::json::parse(out.str());
+    for (const auto& row : save["resourceData"]) {
+        if (row["type"].get<int>() == static_cast<int>(Config::Resources::MAIN_CURRENCY)) {
+            EXPECT_EQ(row["value"].get<int32_t>(), 2500) << "the starting coins, nothing won";
+        }
+    }
 }
 
 // The board lookups answer -1 or nothing without boards, and by id with them.

@@ -34,6 +34,7 @@ void PreviewAssetManager::OnDestroy() {
 
 void PreviewAssetManager::CopySprites() {
     const ResourceLoader* loader = _resourceLoader.Get();
+    _sprites.clear();
     if (loader == nullptr) {
         return;
     }
@@ -137,9 +138,10 @@ WheelOfFortunePreviewController* WheelPreviewScene::Build(
     camera->SetBackgroundColor(engine::Color::FromRgba8(28, 18, 40));
 
     // The sprite list first: the sectors read it as they are made.
-    engine::GameObject* assetsGo = engine::GameObject::Create("PreviewAssets");
+    PreviewAssetManager* assets = nullptr;
     {
         engine::AwakeBatch batch;
+        engine::GameObject* assetsGo = engine::GameObject::Create("PreviewAssets");
         auto* loader = assetsGo->AddComponent<PreviewResourceLoader>();
         loader->type = ResourceLoader::LoaderType::WHEEL_OF_FORTUNE;
         if (art) {
@@ -147,9 +149,11 @@ WheelOfFortunePreviewController* WheelPreviewScene::Build(
                 loader->spritesList.push_back({name, art->GetSprite(name)});
             }
         }
-        auto* assets = assetsGo->AddComponent<PreviewAssetManager>();
+        assets = assetsGo->AddComponent<PreviewAssetManager>();
         assets->_resourceLoader = engine::Ref<ResourceLoader>(loader);
     }
+    // Copied again in case the manager woke before its loader was set.
+    assets->CopySprites();
 
     WheelOfFortunePreviewController* controller = nullptr;
     WheelSpinner* spinner = nullptr;
