@@ -131,6 +131,24 @@ TEST(WheelPreviewAloneTest, APictureMissingFromTheListShowsAnEmptyIcon) {
     EXPECT_EQ(PreviewAssetManager::Instance()->GetSprite("no_such_picture"), nullptr);
 }
 
+// Opened as the authoring entry opens it (the built-in database and atlas, the
+// preview as the only scene): the wheel's art and every prize's picture show.
+TEST(WheelPreviewAloneTest, OpenShowsTheRecordsPicturesFromTheWheelAtlas) {
+    testsupport::TestGame game;
+    std::string error;
+    ASSERT_TRUE(WheelPreviewScene::Open("wof_tools_shop", &error)) << error;
+    game.StepFrames(2);
+    auto* preview = engine::GameObject::FindObjectOfType<WheelOfFortunePreviewController>();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_FALSE(preview->Sectors().empty());
+    for (const auto& sector : preview->Sectors()) {
+        EXPECT_FALSE(SpriteName(sector->Icon()).empty()) << sector->Reward().Image;
+        EXPECT_EQ(SpriteName(sector->_base.Get()), "wof_sector");
+    }
+    EXPECT_FALSE(WheelPreviewScene::Open("no_such_wheel", &error));
+    EXPECT_NE(error.find("no_such_wheel"), std::string::npos) << error;
+}
+
 // The authoring entry: a known wheel is drawn and written; an unknown one
 // exits 2 with its reason.
 TEST(WheelPreviewAppTest, ThePreviewFlagDrawsAKnownWheelAndRefusesAnUnknownOne) {

@@ -33,6 +33,9 @@ void PreviewAssetManager::OnDestroy() {
 }
 
 void PreviewAssetManager::CopySprites() {
+    // Built inside a scene's build, the manager wakes only after the scene is
+    // made; the sectors ask it for their pictures before that.
+    instance_ = engine::Ref<PreviewAssetManager>(this);
     const ResourceLoader* loader = _resourceLoader.Get();
     _sprites.clear();
     if (loader == nullptr) {
