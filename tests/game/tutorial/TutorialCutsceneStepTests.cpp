@@ -320,11 +320,12 @@ TEST_F(TutorialCutsceneStep, TheHandAndTheItemHolesFollowTheScreenAndStandOverTh
             engine::RectTransform::Of(step->gameObject()->parentObject()->transform())->size();
         EXPECT_EQ(step->secondAnchoredPosition,
                   (engine::Vec2{Step::HandFirst.x, parent.y * 0.5f + Step::HandSecondRise}));
-        // At the loop's top the hand stands above the bag, by the door's height.
-        game_->StepSeconds(Step::HandDelay + Step::HandFirstTime + Step::HandSecondTime - 0.05);
+        // Halfway up its second move the hand is above the bag, below the door's top.
+        game_->StepSeconds(Step::HandDelay + Step::HandFirstTime + Step::HandSecondTime * 0.5);
         const engine::Vec2 hand = UiScreen(step->tutorialHand.Get());
+        const engine::Vec2 bag = Slot();
+        EXPECT_GT(hand.y, bag.y + 0.05f * size.y);
         EXPECT_LT(hand.y, WorldScreen(t->closedDoor.Get()).y + 0.2f * size.y);
-        EXPECT_GT(hand.y, 0.2f * size.y);
 
         Drag(Slot(), WorldScreen(t->closedDoor.Get()));
         TapNamed("hintButtonCopy");

@@ -334,6 +334,10 @@ TEST_F(TutorialPort, AfterASkipThePortsWindowsShowOnlyTheirOwnContent) {
 
 TEST_F(TutorialPort, TheRenovationsRewardOpensTheRailwayTowerWhoseStepGoesStraightIntoItsStory) {
     DoneUpTo(13);
+    // What the tour's first scene and upgrade left: the letter, 10 prestige, the greenhouse.
+    Player()->Inventory().AddToInventory("orvo", "sector_46", "lucys_trunk", "old_letter");
+    Player()->AddResource(Config::Resources::PRESTIGE, 10);
+    Player()->UnlockLocation("orvo", "sector_46", "greenhouse");
     Player()->UnlockSector("orvo", "sector_3");
     GameManager::SectorId = "sector_3";
     GameManager::UIController->ShowSectorBuildingUpgradeWindow();
