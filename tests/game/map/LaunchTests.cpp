@@ -1,3 +1,4 @@
+#include "game/shop/ui/EnergyWindow.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RecyclingList.h"
@@ -5,7 +6,6 @@
 #include "game/drops/Drop.h"
 #include "game/map/MapController.h"
 #include "game/shop/EnergyManager.h"
-#include "game/shop/ui/EnergyWindow.h"
 #include "game/ui/TopPanelController.h"
 #include "tests/game/map/LaunchHarness.h"
 #include "tests/support/TestHttpServer.h"
