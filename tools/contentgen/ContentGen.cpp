@@ -17,6 +17,7 @@
 #include "tools/contentgen/Painter.h"
 #include "tools/contentgen/PromotionContent.h"
 #include "tools/contentgen/PuzzleArt.h"
+#include "tools/contentgen/ReturnGiftContent.h"
 #include "tools/contentgen/SafeContent.h"
 #include "tools/contentgen/SectorProgressionArt.h"
 #include "tools/contentgen/ShopContent.h"
@@ -26,6 +27,7 @@
 #include "tools/contentgen/StoryContent.h"
 #include "tools/contentgen/TutorialArt.h"
 #include "tools/contentgen/VideoEncoder.h"
+#include "tools/contentgen/WheelContent.h"
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
@@ -714,6 +716,7 @@ public:
         SafeContent::AddPanelSprites(ui);
         PromotionContent::AddIconSprites(ui);
         EventContent::AddIconSprites(ui);
+        ReturnGiftContent::AddUiSprites(ui);
         AddMainShopSprites(ui);
         TutorialArt::AddUiSprites(ui);
         out.push_back(std::move(ui));
@@ -724,7 +727,9 @@ public:
         AddPortPictures(other);
         TutorialArt::AddOtherSprites(other);
         out.push_back(std::move(other));
-        out.push_back(OfferContent::WheelOfFortuneAtlas());
+        AtlasBuilder wheel = OfferContent::WheelOfFortuneAtlas();
+        WheelContent::AddSprites(wheel, src_);
+        out.push_back(std::move(wheel));
         out.push_back(PromotionContent::SpecialPromotionsAtlas());
         out.push_back(ChallengeContent::Atlas());
         out.push_back(EventContent::GameEventsAtlas(*src_.map));
@@ -1406,6 +1411,7 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
     builtIn.push_back(MapSceneGen::HudAtlas());
     MonetizrContent::AddHudSprites(builtIn.back());
     CollectionContent::AddHudSprites(builtIn.back());
+    ReturnGiftContent::AddHudSprites(builtIn.back());
     const Json mapScene = MapSceneGen::Record(sources, report.problems);
     for (const auto& a : builtIn) {
         gen.art.atlasSprites[a.Name()] = a.Names();

@@ -6,6 +6,7 @@
 #include "game/core/Config.h"
 #include "game/save/StartResources.h"
 #include "tools/contentgen/EventContent.h"
+#include "tools/contentgen/ReturnGiftContent.h"
 
 #include <nlohmann/json.hpp>
 
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <map>
 #include <string>
 #include <string_view>
@@ -433,19 +435,95 @@ struct Checker {
         }
     }
 
-    void Features(const Json& map) {
-        Dialogs(map);
+    // Every wheel: a full circle of sectors no wider than the drawn quarter,
+    // each a whole number of stud steps, paying something that exists, with
+    // its icon in the wheel's sprites; and the scene's own art and texts.
+    void Wheels(const Json& map) {
+        std::set<std::string> items;
+        for (const auto& c : List(map, "collections")) {
+            for (const auto& item : List(c, "items")) {
+                items.insert(Text(item, "id"));
+            }
+        }
+        std::set<std::string> resources;
+        for (const auto& r : List(*src.resources, "resources")) {
+            std::string name = Text(r, "id");
+            for (char& ch : name) {
+                ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            }
+            resources.insert(name);
+        }
         for (const auto& w : List(map, "wheelsOfFortune")) {
             std::string id = Text(w, "Id");
             wheelIds.insert(id);
+            const int spacing = Int(w, "StudsSpacing", 20);
+            if (spacing <= 0) {
+                Fail("wheel \"{}\": stud spacing {} must be above 0", id, spacing);
+            }
             int sum = 0;
             for (const auto& r : List(w, "Rewards")) {
-                sum += Int(r, "Angle", 0);
+                const int angle = Int(r, "Angle", 0);
+                sum += angle;
+                const std::string prize = Text(r, "Id");
+                if (angle <= 0 || angle > 90 || (spacing > 0 && angle % spacing != 0)) {
+                    Fail(
+                        "wheel \"{}\": sector \"{}\" is {} degrees; it needs a multiple of {} "
+                        "up to 90",
+                        id, prize, angle, spacing);
+                }
+                switch (Int(r, "Type", -1)) {
+                    case 0:
+                        if (prize != "NORMAL_BOX" && prize != "SPECIAL_BOX") {
+                            Fail("wheel \"{}\": book \"{}\" is no book kind", id, prize);
+                        }
+                        break;
+                    case 1:
+                        if (items.count(prize) == 0) {
+                            Fail("wheel \"{}\": collection item \"{}\" does not exist", id, prize);
+                        }
+                        break;
+                    case 2:
+                        if (resources.count(prize) == 0) {
+                            Fail("wheel \"{}\": resource \"{}\" does not exist", id, prize);
+                        }
+                        break;
+                    case 3:
+                        break;
+                    default:
+                        Fail("wheel \"{}\": sector \"{}\" has an unknown type", id, prize);
+                }
+                if (Int(r, "Amount", -1) < 0) {
+                    Fail("wheel \"{}\": sector \"{}\" pays a negative amount", id, prize);
+                }
+                const std::string image = Text(r, "Image");
+                if (art != nullptr && !HasSprite("WHEEL_OF_FORTUNE", image)) {
+                    Fail("wheel \"{}\": icon \"{}\" is not in WHEEL_OF_FORTUNE", id, image);
+                }
             }
             if (sum != 360) {
                 Fail("wheel \"{}\": sector angles add up to {}, not 360", id, sum);
             }
         }
+        if (art != nullptr) {
+            for (const char* sprite : {"wof_rim", "wof_sector", "wof_sector_top", "wof_hub",
+                                       "wof_pointer", "wof_stud", "wof_marker", "wof_hand"}) {
+                if (!HasSprite("WHEEL_OF_FORTUNE", sprite)) {
+                    Fail("wheel sprite \"{}\" is missing", sprite);
+                }
+            }
+        }
+        for (const char* id :
+             {"wheel_of_fortune_exit_title", "wheel_of_fortune_exit_desc", "exit_button",
+              "cancel_button", "wheel_of_fortune_hint", "wheel_of_fortune_next_spin",
+              "wheel_of_fortune_next_spin_ad", "wheel_of_fortune_double_reward",
+              "wheel_of_fortune_no_ad_title", "wheel_of_fortune_no_ad_desc", "watch_ad", "ok"}) {
+            lockitIds.insert(id);
+        }
+    }
+
+    void Features(const Json& map) {
+        Dialogs(map);
+        Wheels(map);
         for (const auto& q : List(map, "quests")) {
             lockitIds.insert(Text(q, "LockitId"));
         }
@@ -471,6 +549,41 @@ struct Checker {
             }
         }
         Music(Text(gp, "mapMusicId"), "game parameter mapMusicId");
+        WheelOffers(map, gp);
+    }
+
+    // The wheel's offers charge real prices: an unset one (below 1) would pay
+    // the player. The premium wheel's further spins always take crystals, the
+    // double reward when it does not take videos.
+    void WheelOffers(const Json& map, const Json& gp) {
+        const Json* nextSpin = nullptr;
+        const Json* doubled = nullptr;
+        for (const auto& row :
+             List(Field(Field(map, "additionalFeature"), "monetization"), "data")) {
+            if (!row.is_object() || row.value("Platform", -1) != 0) {
+                continue;
+            }
+            const int type = row.value("ParamType", -1);
+            if (type == 5 && nextSpin == nullptr) {
+                nextSpin = &row;
+            } else if (type == 6 && doubled == nullptr) {
+                doubled = &row;
+            }
+        }
+        if (!Text(gp, "wheelOfFortuneSpecialCurrencyId").empty() &&
+            (nextSpin == nullptr || nextSpin->value("SpecialCurrencyCost", -1) < 1)) {
+            Fail(
+                "monetization WOF_NEXT_GAME: the premium wheel's next spin needs a price of 1 or "
+                "more");
+        }
+        if (doubled != nullptr && !doubled->value("UseAds", false) &&
+            doubled->value("SpecialCurrencyCost", -1) < 1) {
+            Fail("monetization WOF_DOUBLE_REWARD: the double reward needs a price of 1 or more");
+        }
+        if (doubled != nullptr && doubled->value("UseAds", false) &&
+            gp.value("wheelOfFortuneBonusAds", 0) < 1) {
+            Fail("game parameter wheelOfFortuneBonusAds: the double reward needs 1 video or more");
+        }
     }
 
     // The collections: five items each with a need and a price, each item in one
@@ -1249,6 +1362,26 @@ struct Checker {
         }
     }
 
+    // The return gifts: ones the window can pay, its art and its texts.
+    void ReturnGifts(const Json& map) {
+        ReturnGiftContent::CheckGifts(map, problems);
+        for (const char* id : ReturnGiftContent::LOCKITS) {
+            lockitIds.insert(id);
+        }
+        if (art == nullptr) {
+            return;
+        }
+        for (const char* sprite : ReturnGiftContent::UI_SPRITES) {
+            if (!HasSprite("UI_ELEMENTS", sprite)) {
+                Fail("the return gift window's sprite \"{}\" is not in UI_ELEMENTS", sprite);
+            }
+        }
+        if (!HasSprite("MAP_HUD", ReturnGiftContent::GIFT_ICON)) {
+            Fail("the return gift's button sprite \"{}\" is not in MAP_HUD",
+                 ReturnGiftContent::GIFT_ICON);
+        }
+    }
+
     // The guided tour: its texts, its pictures, and the first scene it plays
     // ("lucys_trunk" of "sector_46", a hidden-object location).
     void GuidedTour(const Json& map) {
@@ -1335,6 +1468,7 @@ struct Checker {
         SocialLogin(map);
         RatingPrompt(map);
         TimedEvents(map);
+        ReturnGifts(map);
         BuildingUpgrades(map);
         Resources();
         Sounds();
