@@ -52,8 +52,8 @@ void Boot(engine::Engine& engine, const GameSettings& settings) {
     RegisterMapScene(scenes);
     RegisterHOScene(scenes);
     RegisterCutsceneScene(scenes);
-    WOF::RegisterWheelOfFortuneScene(scenes);
     RegisterPuzzleScene(scenes);
+    WOF::RegisterWheelOfFortuneScene(scenes);
     // The intro comes first when it is built; else the loader scene.
     for (int first : {0, 1}) {
         if (scenes.HasScene(first)) {

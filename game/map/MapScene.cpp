@@ -254,6 +254,7 @@ void MapScene::Build() {
     ui->bottomPanel = engine::Ref<engine::GameObject>(hud.bottomPanel->gameObject());
     ui->sectorActionsPanel = hud.sectorActionsPanel;
     ui->safePanel = engine::Ref<engine::GameObject>(hud.safePanel->gameObject());
+    ui->_returnToGameGiftPanel = engine::Ref<engine::GameObject>(hud.returnToGameGiftPanel);
     ui->specialPromotionIcon = engine::Ref<GameSpecialPromotionIcon>(hud.specialPromotionIcon);
     ui->specialCurrencyWheelOfFortuneIcon =
         engine::Ref<SpecialCurrencyWheelOfFortuneIcon>(hud.wheelOfFortuneIcon);

@@ -18,6 +18,7 @@
 #include "tools/contentgen/Painter.h"
 #include "tools/contentgen/PromotionContent.h"
 #include "tools/contentgen/PuzzleArt.h"
+#include "tools/contentgen/ReturnGiftContent.h"
 #include "tools/contentgen/SafeContent.h"
 #include "tools/contentgen/SectorProgressionArt.h"
 #include "tools/contentgen/ShopContent.h"
@@ -716,6 +717,7 @@ public:
         SafeContent::AddPanelSprites(ui);
         PromotionContent::AddIconSprites(ui);
         EventContent::AddIconSprites(ui);
+        ReturnGiftContent::AddUiSprites(ui);
         AddMainShopSprites(ui);
         TutorialArt::AddUiSprites(ui);
         out.push_back(std::move(ui));
@@ -1411,6 +1413,7 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
     builtIn.push_back(MapSceneGen::HudAtlas());
     MonetizrContent::AddHudSprites(builtIn.back());
     CollectionContent::AddHudSprites(builtIn.back());
+    ReturnGiftContent::AddHudSprites(builtIn.back());
     const Json mapScene = MapSceneGen::Record(sources, report.problems);
     for (const auto& a : builtIn) {
         gen.art.atlasSprites[a.Name()] = a.Names();
