@@ -307,6 +307,21 @@ INSTANTIATE_TEST_SUITE_P(
                       "railway_tower_1")["cutsceneLocation"]["unlockRequirements"][0]["value"] = 10;
               },
               "which also opens \"railway_tower_1\""},
+        // The tour's railway tower, which the port's first building step opens.
+        Fault{"tour_tower_late", "orvo/sectors.json",
+              [](Json& s) {
+                  FindById(
+                      FindById(s, "sector_46")["locations"],
+                      "railway_tower_2")["cutsceneLocation"]["unlockRequirements"][0]["value"] = 35;
+              },
+              "\"railway_tower_2\" needs 35 prestige; the tour holds 10 before the port's first "
+              "building step and 25 after it"},
+        Fault{"tour_tower_opens_two", "orvo/sectors.json",
+              [](Json& s) {
+                  FindById(FindById(s, "sector_46")["locations"],
+                           "henrys_house")["hoLocation"]["unlockRequirements"][0]["value"] = 25;
+              },
+              "\"henrys_house\" needs 25 prestige and opens with \"railway_tower_2\""},
         // The tour's port, which the port button flies to and the tour's plays pay.
         Fault{"tour_port_plain", "orvo/sectors.json",
               [](Json& s) { FindById(s, "sector_3")["isBuildingUpgrade"] = false; },

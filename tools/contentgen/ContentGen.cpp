@@ -14,6 +14,7 @@
 #include "tools/contentgen/IntroTimings.h"
 #include "tools/contentgen/LeaderboardContent.h"
 #include "tools/contentgen/MapSceneGen.h"
+#include "tools/contentgen/MemoryCardArt.h"
 #include "tools/contentgen/MonetizrContent.h"
 #include "tools/contentgen/NewsContent.h"
 #include "tools/contentgen/OfferContent.h"
@@ -731,6 +732,7 @@ public:
         AddPortPictures(other);
         TutorialArt::AddOtherSprites(other);
         NewsContent::AddOtherSprites(other);
+        MemoryCardArt::AddOtherSprites(other);
         out.push_back(std::move(other));
         out.push_back(NewsContent::VideoAtlas(src_));
         AtlasBuilder wheel = OfferContent::WheelOfFortuneAtlas();

@@ -30,6 +30,7 @@ constexpr int kSectorCurrency = static_cast<int>(Res::SECTOR_CURRENCY);
 constexpr int kStars = static_cast<int>(Res::STARS);
 constexpr int kPrestige = static_cast<int>(Res::PRESTIGE);
 constexpr int kNone = static_cast<int>(Res::NONE);
+constexpr int kSpecialItem = static_cast<int>(Res::SPECIAL_ITEM);
 constexpr size_t kMinMapMusic = 3;
 
 const Json& Field(const Json& j, const char* key) {
@@ -1305,6 +1306,105 @@ struct Checker {
         }
     }
 
+    // The tour's railway tower: the port's first building step (renovated
+    // with the tour's ad) must be what opens "railway_tower_2", so that the
+    // new-location window where the tour goes on shows it and nothing else.
+    void TourRailwayTower(const Json& map) {
+        auto levelPrestige = [](const Json& sector, bool buildingStep) {
+            int paid = 0;
+            for (const auto& level : List(sector, "upgrades")) {
+                if (Int(level, "level", -1) != 1) {
+                    continue;
+                }
+                if (buildingStep) {
+                    const Json& steps = Field(level, "buildingUpgrade");
+                    if (steps.is_array() && !steps.empty() &&
+                        Int(Field(steps[0], "reward"), "type", kNone) == kPrestige) {
+                        paid += Int(Field(steps[0], "reward"), "value", 0);
+                    }
+                    continue;
+                }
+                for (const auto& r : List(level, "rewards")) {
+                    paid += Int(r, "type", kNone) == kPrestige ? Int(r, "value", 0) : 0;
+                }
+            }
+            return paid;
+        };
+        int before = 0;
+        int after = 0;
+        const Json* tower = nullptr;
+        std::vector<std::string> letters;
+        for (const auto& sector : List(map, "sectors")) {
+            const std::string id = Text(sector, "id");
+            if (id == "sector_46") {
+                before += levelPrestige(sector, false);
+                for (const auto& loc : List(sector, "locations")) {
+                    if (Text(loc, "id") == "railway_tower_2") {
+                        tower = &loc;
+                    }
+                    if (Text(loc, "id") == "lucys_trunk" && loc.contains("hoLocation")) {
+                        const Json& specials = Field(Field(loc, "hoLocation"), "specialObjects");
+                        if (specials.is_array() && !specials.empty() && specials[0].is_string()) {
+                            letters.push_back(specials[0].get<std::string>());
+                        }
+                    }
+                }
+            } else if (id == "sector_3") {
+                after += levelPrestige(sector, true);
+            }
+        }
+        after += before;
+        if (tower == nullptr || !tower->value("isCutscene", false)) {
+            Fail("the tour's railway tower: \"railway_tower_2\" is no story of \"sector_46\"");
+            return;
+        }
+        for (const auto& r : List(Field(*tower, "cutsceneLocation"), "unlockRequirements")) {
+            const int type = Int(r, "resource", kNone);
+            const int value = Int(r, "value", 0);
+            if (type == kPrestige && (value <= before || value > after)) {
+                Fail(
+                    "the tour's railway tower: \"railway_tower_2\" needs {} prestige; the "
+                    "tour holds {} before the port's first building step and {} after it",
+                    value, before, after);
+            }
+            const std::string item = Text(r, "specialObjectId");
+            if (type == kSpecialItem &&
+                std::find(letters.begin(), letters.end(), item) == letters.end()) {
+                Fail(
+                    "the tour's railway tower: \"railway_tower_2\" needs \"{}\", which the "
+                    "first play of \"lucys_trunk\" does not find",
+                    item);
+            }
+        }
+        // Nothing else may open with it: the tour's window shows the tower.
+        // Only these two sectors are open at that point of the tour.
+        for (const auto& sector : List(map, "sectors")) {
+            if (Text(sector, "id") != "sector_46" && Text(sector, "id") != "sector_3") {
+                continue;
+            }
+            for (const auto& loc : List(sector, "locations")) {
+                std::string kind;
+                const Json* record = KindRecord(loc, &kind);
+                if (record == nullptr || &loc == tower) {
+                    continue;
+                }
+                int prestige = 0;
+                bool other = false;
+                for (const auto& r : List(*record, "unlockRequirements")) {
+                    const int type = Int(r, "resource", kNone);
+                    prestige = type == kPrestige ? Int(r, "value", 0) : prestige;
+                    other = other || (type != kPrestige && type != kNone);
+                }
+                if (!other && prestige > before && prestige <= after) {
+                    Fail(
+                        "the tour's railway tower: \"{}\" needs {} prestige and opens with "
+                        "\"railway_tower_2\" at the port's first building step",
+                        Text(loc, "id"), prestige);
+                }
+            }
+        }
+    }
+
     // Effects the game can run, and their map icon.
     void TimedEvents(const Json& map) {
         EventContent::CheckEffects(map, problems);
@@ -1347,13 +1447,38 @@ struct Checker {
     // The guided tour: its texts, its pictures, and the first scene it plays
     // ("lucys_trunk" of "sector_46", a hidden-object location).
     void GuidedTour(const Json& map) {
-        for (const char* id :
-             {"tutorial_skip",     "tutorial_step_1",  "tutorial_step_3a",  "tutorial_step_3b",
-              "tutorial_step_3c",  "tutorial_step_3d", "tutorial_step_4a",  "tutorial_step_4b",
-              "tutorial_step_5a",  "tutorial_step_5b", "tutorial_step_5c",  "tutorial_step_5d",
-              "tutorial_step_6",   "tutorial_step_7a", "tutorial_step_7b",  "tutorial_step_8",
-              "tutorial_step_9",   "tutorial_step_10", "tutorial_step_11",  "tutorial_step_12a",
-              "tutorial_step_12b", "tutorial_step_13", "tutorial_step_13a", "renovate"}) {
+        for (const char* id : {"tutorial_skip",
+                               "tutorial_step_1",
+                               "tutorial_step_3a",
+                               "tutorial_step_3b",
+                               "tutorial_step_3c",
+                               "tutorial_step_3d",
+                               "tutorial_step_4a",
+                               "tutorial_step_4b",
+                               "tutorial_step_5a",
+                               "tutorial_step_5b",
+                               "tutorial_step_5c",
+                               "tutorial_step_5d",
+                               "tutorial_step_6",
+                               "tutorial_step_7a",
+                               "tutorial_step_7b",
+                               "tutorial_step_8",
+                               "tutorial_step_9",
+                               "tutorial_step_10",
+                               "tutorial_step_11",
+                               "tutorial_step_12a",
+                               "tutorial_step_12b",
+                               "tutorial_step_13",
+                               "tutorial_step_13a",
+                               "renovate",
+                               "tutorial_step_14",
+                               "cutscene_tutorial_step_1",
+                               "cutscene_tutorial_step_2",
+                               "cutscene_tutorial_step_3",
+                               "cutscene_tutorial_step_4",
+                               "cutscene_tutorial_step_5",
+                               "cutscene_tutorial_step_6",
+                               "cutscene_tutorial_step_7"}) {
             lockitIds.insert(id);
         }
         bool firstScene = false;
@@ -1368,6 +1493,7 @@ struct Checker {
             TourUpgrade(sector);
         }
         TourPort(map);
+        TourRailwayTower(map);
         if (!firstScene) {
             Fail(
                 "the tour's first scene: \"sector_46\" holds no hidden-object location "
@@ -1376,13 +1502,37 @@ struct Checker {
         if (art == nullptr) {
             return;
         }
-        for (const char* sprite : {"tutorial_bubble", "tutorial_arrow", "tutorial_next"}) {
+        for (const char* sprite :
+             {"tutorial_bubble", "tutorial_arrow", "tutorial_next", "tutorial_hand"}) {
             if (!HasSprite("UI_ELEMENTS", sprite)) {
                 Fail("tour sprite \"{}\" is missing in UI_ELEMENTS", sprite);
             }
         }
         if (!HasSprite("OTHER", "PlayerImage")) {
             Fail("the guide's portrait \"PlayerImage\" is missing in OTHER");
+        }
+    }
+
+    // The pairs game (a debug row starts it on any hidden-object location):
+    // its two card sides, and a first scene with a full deal of sixteen pairs.
+    void PairsGame() {
+        if (art == nullptr) {
+            return;
+        }
+        for (const char* sprite : {"memorycard_revers", "memorycard_avers"}) {
+            if (!HasSprite("OTHER", sprite)) {
+                Fail("the pairs game's card \"{}\" is missing in OTHER", sprite);
+            }
+        }
+        auto layouts = art->layoutItems.find("lucys_trunk");
+        if (layouts == art->layoutItems.end()) {
+            return;
+        }
+        for (size_t v = 0; v < layouts->second.size(); ++v) {
+            if (layouts->second[v].size() < 16) {
+                Fail("\"lucys_trunk\" version {} has {} item layers; the pairs game deals 16", v,
+                     layouts->second[v].size());
+            }
         }
     }
 
@@ -1409,6 +1559,7 @@ struct Checker {
         Resources();
         Sounds();
         GuidedTour(map);
+        PairsGame();
         Lockits();
         if (art != nullptr) {
             int maxUpgrades = Int(Field(*src.art, "map"), "maxUpgrades", 0);
