@@ -19,6 +19,7 @@
 #include "game/core/Config.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
+#include "game/loot/BookResourceSlot.h"
 #include "game/loot/LootBoxManager.h"
 #include "game/minigames/wheel/GameLoader.h"
 #include "game/minigames/wheel/WheelLayout.h"
@@ -767,8 +768,8 @@ void GameController::Recreate() {
                 }
             }
         }
-        if (!group->BookSlot) {
-            GameManager::LogEmptySlot("ElementsHolder.BookSlot", "ForceValueChange");
+        if (BookResourceSlot* books = group->BookSlot.Get()) {
+            books->ForceValueChange();
         }
     }
     CleanUp();

@@ -30,6 +30,7 @@ public:
     bool IsLoading() const { return loading_; }
     bool IsLoaded() const { return loaded_; }
     bool IsReady() const { return loaded_ && !ready_.Active(); }
+    bool IsUnloading() const { return unloading_; }
     GameCreator* Creator() const { return _gameCreator.Get(); }
     const std::optional<WheelOfFortune>& Wheel() const { return _wheelOfFortune; }
     int32_t AdRepeatsCount() const { return _adRepeatsCount; }

@@ -18,6 +18,7 @@
 #include "game/content/AssetManager.h"
 #include "game/core/Config.h"
 #include "game/core/GameManager.h"
+#include "game/loot/BookResourceSlot.h"
 #include "game/map/SectorWindowParts.h"
 #include "game/minigames/wheel/GameController.h"
 #include "game/minigames/wheel/WheelLayout.h"
@@ -35,6 +36,8 @@ using engine::Vec2;
 using P = SectorWindowParts;
 using L = ResourceLoader::LoaderType;
 using R = Config::Resources;
+
+constexpr float COUNTER_STEP = 125.0f;
 
 constexpr float kRimRadius = 500.0f;
 constexpr float kPointerPivot = 540.0f;
@@ -116,10 +119,21 @@ ShopResourceSlot* Counter(engine::Transform* parent, R type, Vec2 pos) {
     return slot;
 }
 
+// Both kinds of books together, drawn as a resource counter.
+BookResourceSlot* BookCounter(engine::Transform* parent, Vec2 pos) {
+    engine::RectTransform* rt = Centered("Counter_BOOKS", parent, pos, {300.0f, 110.0f});
+    P::Picture("Icon", rt, {-95.0f, 0.0f}, {96.0f, 96.0f}, L::OTHER, "normal_book");
+    engine::Text* value = P::Label("Value", rt, {55.0f, 0.0f}, {180.0f, 90.0f}, 52, P::WHITE,
+                                   nullptr, engine::TextAnchor::MiddleLeft);
+    auto* slot = rt->gameObject()->AddComponent<BookResourceSlot>();
+    slot->_value = engine::Ref<engine::Text>(value);
+    return slot;
+}
+
 std::vector<engine::Ref<ShopResourceSlot>> Counters(engine::Transform* parent,
                                                     std::initializer_list<R> types) {
     std::vector<engine::Ref<ShopResourceSlot>> out;
-    const float step = 125.0f;
+    const float step = COUNTER_STEP;
     float y = step * (static_cast<float>(types.size()) - 1.0f) / 2.0f;
     for (R type : types) {
         out.emplace_back(Counter(parent, type, {0.0f, y}));
@@ -324,9 +338,15 @@ void WheelScene::Build() {
     engine::CanvasGroup* tools = Panel("ResourcePanel", canvas, {0.0f, 0.5f}, {0.0f, 0.5f},
                                        {0.0f, 0.0f}, {340.0f, 540.0f}, true);
     holder->Slots = Counters(tools->transform(), {R::HAMMER, R::NAILS, R::PAINT, R::WIRES});
+    // Coins, energy and the books a play's wheel may add to.
     engine::CanvasGroup* left = Panel("LeftHOResourcePanel", canvas, {0.0f, 0.5f}, {0.0f, 0.5f},
-                                      {0.0f, 0.0f}, {340.0f, 300.0f}, true);
-    holder->LeftSlots = Counters(left->transform(), {R::MAIN_CURRENCY, R::ENERGY});
+                                      {0.0f, 0.0f}, {340.0f, 425.0f}, true);
+    holder->LeftSlots = {
+        engine::Ref<ShopResourceSlot>(
+            Counter(left->transform(), R::MAIN_CURRENCY, {0.0f, COUNTER_STEP})),
+        engine::Ref<ShopResourceSlot>(Counter(left->transform(), R::ENERGY, {0.0f, 0.0f}))};
+    holder->BookSlot =
+        engine::Ref<BookResourceSlot>(BookCounter(left->transform(), {0.0f, -COUNTER_STEP}));
     // Bottom right, under the offers.
     engine::CanvasGroup* right = Panel("RightHOResourcePanel", canvas, {1.0f, 0.5f}, {0.0f, 0.5f},
                                        {0.0f, -398.0f}, {340.0f, 280.0f}, true);

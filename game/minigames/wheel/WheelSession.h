@@ -50,8 +50,8 @@ public:
     std::vector<engine::Ref<ShopResourceSlot>> Slots;
     std::vector<engine::Ref<ShopResourceSlot>> LeftSlots;
     std::vector<engine::Ref<ShopResourceSlot>> RightSlots;
-    // The book counter; placed here by the loot books' counter once it exists.
-    engine::Ref<engine::Component> BookSlot;
+    // The book counter, under the coins and energy over a hidden-object scene.
+    engine::Ref<BookResourceSlot> BookSlot;
 };
 
 // On the wheel scene's canvas: makes the wheel and hands it the session.

@@ -25,9 +25,10 @@ const ContentManager* Content(std::string_view call) {
 }
 
 template <typename T>
-const T& Pick(const std::vector<T>& list) {
+const T& Pick(const std::vector<T>& list, engine::Random* random) {
     const int n = static_cast<int>(list.size());
-    return list[static_cast<size_t>(engine::Random::Global().Range(0, n))];
+    engine::Random& from = random != nullptr ? *random : engine::Random::Global();
+    return list[static_cast<size_t>(from.Range(0, n))];
 }
 
 }  // namespace
@@ -140,7 +141,7 @@ std::optional<Collection> CollectionManager::GetRandomUncompletedCollection() co
     if (list.empty()) {
         return std::nullopt;
     }
-    return Pick(list);
+    return Pick(list, nullptr);
 }
 
 int32_t CollectionManager::GetCollectedCount() const {
@@ -182,26 +183,26 @@ std::vector<CollectionRequirement> CollectionManager::AllItems(const std::string
 }
 
 std::optional<CollectionRequirement> CollectionManager::RandomCollectionItem(
-    const std::string& mapId) const {
+    const std::string& mapId, engine::Random* random) const {
     std::vector<CollectionRequirement> all = AllItems(mapId);
     if (all.empty()) {
         return std::nullopt;
     }
-    return Pick(all);
+    return Pick(all, random);
 }
 
 std::optional<CollectionRequirement> CollectionManager::RandomCollectionItemFromCollection(
-    const std::string& mapId, const std::string& collectionId) const {
+    const std::string& mapId, const std::string& collectionId, engine::Random* random) const {
     const Collection* collection = GetCollection(mapId, collectionId);
     if (collection == nullptr || collection->items.empty()) {
         engine::Log::Warn("collections: \"{}\" has no items to draw from", collectionId);
         return std::nullopt;
     }
-    return Pick(collection->items);
+    return Pick(collection->items, random);
 }
 
 std::optional<CollectionRequirement> CollectionManager::GetNecessaryCollectionItem(
-    const std::string& mapId) const {
+    const std::string& mapId, engine::Random* random) const {
     std::vector<SortCollectionData> missing;
     for (const Collection& collection : GetAllCollections(mapId, false)) {
         const int32_t level = GetLevel(collection.id);
@@ -213,9 +214,9 @@ std::optional<CollectionRequirement> CollectionManager::GetNecessaryCollectionIt
         }
     }
     if (missing.empty()) {
-        return RandomCollectionItem(mapId);
+        return RandomCollectionItem(mapId, random);
     }
-    return Pick(missing).CollectionRequirement;
+    return Pick(missing, random).CollectionRequirement;
 }
 
 CollectionManager::HeldCollection* CollectionManager::FindHeld(const std::string& collectionId) {

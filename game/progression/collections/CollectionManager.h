@@ -13,6 +13,10 @@
 #include <string_view>
 #include <vector>
 
+namespace engine {
+class Random;
+}  // namespace engine
+
 namespace game {
 
 // An item that still lacks units and how many; the work list of a draw.
@@ -63,12 +67,16 @@ public:
     std::string GetCollectionNameByElementId(const std::string& mapId,
                                              const std::string& collectionElementId) const;
 
-    // Draws change nothing: the caller grants the item and saves.
-    std::optional<CollectionRequirement> RandomCollectionItem(const std::string& mapId) const;
+    // Draws change nothing: the caller grants the item and saves. They draw
+    // from the game's stream unless the caller brings one of its own.
+    std::optional<CollectionRequirement> RandomCollectionItem(
+        const std::string& mapId, engine::Random* random = nullptr) const;
     std::optional<CollectionRequirement> RandomCollectionItemFromCollection(
-        const std::string& mapId, const std::string& collectionId) const;
+        const std::string& mapId, const std::string& collectionId,
+        engine::Random* random = nullptr) const;
     // An item that still lacks units; any item when none does.
-    std::optional<CollectionRequirement> GetNecessaryCollectionItem(const std::string& mapId) const;
+    std::optional<CollectionRequirement> GetNecessaryCollectionItem(
+        const std::string& mapId, engine::Random* random = nullptr) const;
 
     // Grants units (the caller saves).
     void SetItemValue(const std::string& collectionId, const std::string& itemId, int32_t amount);

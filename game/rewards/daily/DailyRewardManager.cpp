@@ -14,6 +14,7 @@
 #include "game/flying/FlyingObjectManager.h"
 #include "game/hint/HintManager.h"
 #include "game/loot/LootBoxManager.h"
+#include "game/progression/collections/CollectionManager.h"
 #include "game/save/PlayerGamePrefs.h"
 #include "game/save/PlayerManager.h"
 #include "game/ui/UIController.h"
@@ -193,6 +194,64 @@ void DailyRewardManager::Init() {
     _showWindow = true;
 }
 
+// The collection days are drawn once, when the set starts. A day that draws
+// nothing (no collections service, or content without such an item) pays its
+// other fields.
+std::vector<DailyCollectionData> DailyRewardManager::DrawCollectionDays(
+    const DailyRewardData& set) const {
+    using C = DailyRewardDay::CollectionRewardType;
+    std::vector<DailyCollectionData> out;
+    const CollectionManager* collections = GameManager::CollectionManager.Get();
+    const std::string& mapId = GameManager::MapId;
+    // A stream of their own, so a seeded run's other draws do not depend on them.
+    engine::Random random = engine::Random::Stream("daily_collections");
+    for (size_t i = 0; i < set.Days.size(); ++i) {
+        const DailyRewardDay& day = set.Days[i];
+        if (day.CollectionRewardTypeValue == C::None) {
+            continue;
+        }
+        if (collections == nullptr) {
+            GameManager::LogEmptySlot("CollectionManager", "DailyCollectionReward");
+            break;
+        }
+        DailyCollectionData record;
+        record.Day = static_cast<int32_t>(i);
+        std::optional<CollectionRequirement> item;
+        switch (day.CollectionRewardTypeValue) {
+            case C::Selected:
+                record.CollectionId =
+                    collections->GetCollectionNameByElementId(mapId, day.CollectionRewardData);
+                record.CollectionElementId = day.CollectionRewardData;
+                break;
+            case C::Necessary:
+                item = collections->GetNecessaryCollectionItem(mapId, &random);
+                break;
+            case C::RandomFromCollection:
+                item = collections->RandomCollectionItemFromCollection(
+                    mapId, day.CollectionRewardData, &random);
+                break;
+            case C::Random:
+                item = collections->RandomCollectionItem(mapId, &random);
+                break;
+            case C::None:
+                break;
+        }
+        if (item) {
+            record.CollectionId = item->collectionId;
+            record.CollectionElementId = item->id;
+        }
+        if (record.CollectionId.empty() || record.CollectionElementId.empty()) {
+            engine::Log::Error(
+                "daily rewards: day {} of set \"{}\" draws no collection item; it pays its "
+                "other fields",
+                i, set.Id);
+            continue;
+        }
+        out.push_back(std::move(record));
+    }
+    return out;
+}
+
 std::optional<DailyData> DailyRewardManager::CreateDailyData(int64_t timestamp) {
     const std::vector<DailyRewardData>* sets = Sets();
     if (sets == nullptr) {
@@ -233,14 +292,7 @@ std::optional<DailyData> DailyRewardManager::CreateDailyData(int64_t timestamp) 
     data.Completed = false;
     data.ClaimTimestamp = timestamp;
     data.CurrentSet = chosen->Id;
-    // The collection days are drawn once, when the set starts; the collections
-    // service resolves them. Without it those days pay their other fields.
-    for (const DailyRewardDay& day : chosen->Days) {
-        if (day.CollectionRewardTypeValue != DailyRewardDay::CollectionRewardType::None) {
-            GameManager::LogEmptySlot("CollectionManager", "DailyCollectionReward");
-            break;
-        }
-    }
+    data.CollectionRewards = DrawCollectionDays(*chosen);
     return data;
 }
 
@@ -387,8 +439,13 @@ DailyRewardManager::Paid DailyRewardManager::PayDay(int32_t day) {
     const DailyRewardDay& d = GetCurrentSet()->Days[static_cast<size_t>(day)];
     switch (kind) {
         case Paid::Collection:
-            // A record is only made by the collections service.
-            GameManager::LogEmptySlot("CollectionManager", "SetItemValue");
+            if (CollectionManager* collections = GameManager::CollectionManager.Get()) {
+                const std::optional<DailyCollectionData> record = GetCurrentCollectionReward(day);
+                collections->SetItemValue(record->CollectionId, record->CollectionElementId,
+                                          d.CollectionsAmount);
+            } else {
+                GameManager::LogEmptySlot("CollectionManager", "SetItemValue");
+            }
             break;
         case Paid::Books:
             if (LootBoxManager* books = GameManager::LootBoxManager.Get()) {

@@ -83,6 +83,7 @@ public:
     DailyAdsContainerData CreateDailyAdsData() const;
     // A new set at day 0; nothing when the content has no set to give.
     std::optional<DailyData> CreateDailyData(int64_t timestamp);
+    std::vector<DailyCollectionData> DrawCollectionDays(const DailyRewardData& set) const;
     void InvokeRefreshSlots() { OnRefreshDailyRewardSlots.Dispatch(); }
     const DailyAdsContainerData& AdsData() const { return _dailyAdsContainerData; }
 

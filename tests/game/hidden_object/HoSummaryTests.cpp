@@ -14,9 +14,11 @@
 #include "game/hidden_object/SummaryWindow.h"
 #include "game/loot/ClaimBookPopup.h"
 #include "game/loot/LootBoxManager.h"
+#include "game/minigames/wheel/GameLoader.h"
 #include "game/shop/EnergyManager.h"
 #include "game/upgrade/UpgradeManager.h"
 #include "tests/game/hidden_object/HoPlayHarness.h"
+#include "tests/game/minigames/LeaveWheel.h"
 
 #include <gtest/gtest.h>
 
@@ -100,7 +102,8 @@ protected:
         Ui()->ShowSummaryWindow(r.scoreData, r.rewardsData, r.specialItemId, false, false);
     }
 
-    // Claims the book a play earned, as a player would, unless told not to.
+    // Claims the book a play earned, as a player would, unless told not to,
+    // and leaves the wheel of fortune the claim opens.
     bool RunToEnd(bool claimBook = true) {
         bool claiming = false;
         return game->RunUntil(
@@ -112,6 +115,7 @@ protected:
                     }
                     claiming = popup->IsShown();
                 }
+                wheeltest::LeaveWheel();
                 return Window()->SequenceEnded();
             },
             1500, "the summary's end");
@@ -283,7 +287,17 @@ TEST_F(HoSummaryTest, APlayThatRaisesTheStarsShowsItsBookInTheSummary) {
               GameManager::AssetManager->GetSprite(ResourceLoader::LoaderType::OTHER,
                                                    ClaimBookPopup::NORMAL_BOOK));
     game->Tap(CentreOf(popup->transform()->Find("Panel/ClaimBookButton")));
+    // The claim opens the location's wheel over the scene; the summary waits
+    // for it and goes on to its end once the player leaves it.
+    WOF::GameLoader* wheel = GameManager::WheelOfFortuneGameLoader.Get();
+    ASSERT_TRUE(game->RunUntil([wheel] { return wheel->IsReady(); }, 600, "the wheel"));
+    ASSERT_TRUE(wheel->Wheel().has_value());
+    EXPECT_EQ(wheel->Wheel()->Id, Ui()->LastSummary()->scoreData.WheelOfFortuneId);
+    EXPECT_EQ(wheel->AdWatchId(), "ho_wheel_of_fortune_ad");
+    game->StepSeconds(2.0);
+    EXPECT_FALSE(Window()->SequenceEnded());
     ASSERT_TRUE(RunToEnd(false));
+    EXPECT_FALSE(wheel->IsLoaded());
 }
 
 TEST_F(HoSummaryTest, PlayAgainPaysAndReloadsTheSceneWithoutADownload) {

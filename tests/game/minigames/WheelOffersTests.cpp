@@ -4,6 +4,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/hidden_object/SummaryWindow.h"
+#include "game/loot/BookResourceSlot.h"
+#include "game/loot/LootBoxManager.h"
 #include "game/minigames/wheel/WheelOffers.h"
 #include "game/minigames/wheel/WheelWindows.h"
 #include "tests/game/hidden_object/HoPlayHarness.h"
@@ -340,6 +342,52 @@ TEST_F(WheelOffersTest, OverASceneTheNextSpinTakesAnAdAndTheDoubleRewardPaysTheP
         << "... the second prize in one save";
     EXPECT_GE(Reports(dir.path(), "spend_special_currency", "wof_additional_reward"), 1);
     EXPECT_FALSE(Active(bonus->_spendCurrencyButton));
+}
+
+// Over a scene the book counter stands under the coins and energy. A book won
+// there counts up only after the prize has landed, unless the next spin
+// starts first, which shows the total at once.
+TEST_F(WheelOffersTest, OverASceneABookPrizeReachesTheBookCounterLateOrAtTheNextSpin) {
+    game = hoplay::BootWith(dir.path(), "launch_progress.json");
+    ASSERT_TRUE(hoplay::StartPlay(*game, "lucys_trunk"));
+    ASSERT_TRUE(hoplay::FindAll(*game));
+    ASSERT_TRUE(hoplay::FindSpecialObject(*game));
+    ASSERT_TRUE(hoplay::RunToResults(*game));
+    Listen();
+    SetAds(Outcome::ShownAndRewarded);
+    Open("wof_lucys_trunk_v" + std::to_string(GameManager::SceneVersion), 2,
+         "ho_wheel_of_fortune_ad");
+    GameController* c = Controller();
+    size_t book = c->Sectors().size();
+    for (size_t i = 0; i < c->Sectors().size(); ++i) {
+        if (c->Sectors()[i]->Reward().Type == WheelOfFortune::Type::BOOK) {
+            book = i;
+        }
+    }
+    ASSERT_LT(book, c->Sectors().size());
+    const int32_t perPrize = c->Sectors()[book]->Reward().Amount;
+    auto total = [] {
+        const LootBoxManager& books = *GameManager::LootBoxManager.Get();
+        return books.GetCount(LootBoxType::NORMAL_BOX) + books.GetCount(LootBoxType::SPECIAL_BOX);
+    };
+    BookResourceSlot* counter = Holder()->BookSlot.Get();
+    ASSERT_NE(counter, nullptr);
+    ASSERT_TRUE(counter->transform()->IsChildOf(Holder()->LeftHOResourcePanelGroup->transform()));
+    const int32_t before = total();
+
+    StopOn(book);
+    ASSERT_TRUE(Shown(Holder()->LeftHOResourcePanelGroup));
+    ASSERT_EQ(total(), before + perPrize);
+    EXPECT_EQ(counter->shownValue(), before) << "the prize is still on its way";
+    game->StepSeconds(BookResourceSlot::UPDATE_DELAY + BookResourceSlot::COUNT_TIME);
+    EXPECT_EQ(counter->_value->text(), std::to_string(before + perPrize));
+
+    PressNextSpin();
+    StopOn(book);
+    EXPECT_EQ(counter->shownValue(), before + perPrize);
+    PressNextSpin();
+    EXPECT_EQ(counter->_value->text(), std::to_string(before + 2 * perPrize))
+        << "the next spin shows the count at once";
 }
 
 }  // namespace

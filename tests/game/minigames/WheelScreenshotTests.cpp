@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/content/ContentManager.h"
+#include "game/loot/BookResourceSlot.h"
 #include "game/minigames/wheel/GameController.h"
 #include "game/minigames/wheel/GameLoader.h"
 #include "game/minigames/wheel/WheelSession.h"
@@ -192,6 +193,7 @@ TEST_P(WheelScreenshotTest, TheOffersOverASceneAndTheNoAdWindowFitTheScreen) {
     ExpectOnScreen(holder->AdContainerGroup.Get(), "the next-spin offer");
     ExpectOnScreen(holder->BonusAdContainerGroup.Get(), "the double reward");
     ExpectOnScreen(holder->LeftHOResourcePanelGroup.Get(), "the left counters");
+    ExpectOnScreen(holder->BookSlot.Get(), "the book counter");
     ExpectOnScreen(holder->RightHOResourcePanelGroup.Get(), "the right counters");
 
     game->platform()->ads().SetAvailable(false);

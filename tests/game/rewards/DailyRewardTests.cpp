@@ -5,6 +5,7 @@
 #include "game/flying/FlyingObjectManager.h"
 #include "game/hint/HintManager.h"
 #include "game/loot/LootBoxManager.h"
+#include "game/progression/collections/CollectionManager.h"
 #include "game/rewards/daily/DailyRewardManager.h"
 #include "game/rewards/daily/DailyWindow.h"
 #include "game/rewards/daily/NewDailyRewardSlot.h"
@@ -140,6 +141,17 @@ TEST_F(DailyRewardTest, ANewPlayersFirstCalendarIsTheNewPlayerSetAndClearsTheFla
     EXPECT_FALSE(record.Completed);
     EXPECT_EQ(record.ClaimTimestamp, 0);
     EXPECT_TRUE(Daily().ShowWindow());
+    // Its collection days draw their items now, each from the map's collections.
+    const CollectionManager& collections = *GameManager::CollectionManager.Get();
+    std::vector<int32_t> collectionDays;
+    for (const DailyCollectionData& c : record.CollectionRewards) {
+        collectionDays.push_back(c.Day);
+        EXPECT_FALSE(c.CollectionElementId.empty());
+        EXPECT_EQ(
+            collections.GetCollectionNameByElementId(GameManager::MapId, c.CollectionElementId),
+            c.CollectionId);
+    }
+    EXPECT_EQ(collectionDays, (std::vector<int32_t>{3, 8, 13, 18, 23}));
     // The counters of days 1 to 27, stored in the preferences.
     std::vector<int32_t> expected;
     for (int32_t d = 1; d < DailyRewardManager::MaxDays; ++d) {
@@ -288,11 +300,14 @@ TEST_F(DailyRewardTest, ADayPaysOneKindByThePriority) {
     // Day 5 of the standard set pays a special book; its collection record wins.
     Json collected = {
         {"Day", 5}, {"CollectionId", "collection_clocks"}, {"CollectionElementId", "compass"}};
+    // Day 6 pays coins and one collection item.
+    Json drawn = {
+        {"Day", 6}, {"CollectionId", "collection_clocks"}, {"CollectionElementId", "sundial"}};
     StartWith({{"CurrentDay", 5},
                {"Completed", false},
                {"ClaimTimestamp", kMarch3},
                {"CurrentSet", "daily_standard"},
-               {"CollectionRewards", Json::array({collected})}},
+               {"CollectionRewards", Json::array({collected, drawn})}},
               kMarch3Late);
     LootBoxManager& books = *GameManager::LootBoxManager.Get();
     const int32_t special = books.GetCount(LootBoxType::SPECIAL_BOX);
@@ -302,8 +317,16 @@ TEST_F(DailyRewardTest, ADayPaysOneKindByThePriority) {
     EXPECT_EQ(books.GetCount(LootBoxType::SPECIAL_BOX), special);
     EXPECT_FALSE(Daily().ClaimCurrentDay()) << "a day is claimed once";
 
-    // The other kinds, paid straight away.
+    // The collection item goes to the collections, and only it.
     PlayerManager& player = *GameManager::PlayerManager.Get();
+    CollectionManager& collections = *GameManager::CollectionManager.Get();
+    const int32_t sundials = collections.GetItemCollect("sundial");
+    const int32_t coinsBefore = player.GetResource(R::MAIN_CURRENCY);
+    EXPECT_EQ(Daily().PayDay(6), DailyRewardManager::Paid::Collection);
+    EXPECT_EQ(collections.GetItemCollect("sundial"), sundials + 1);
+    EXPECT_EQ(player.GetResource(R::MAIN_CURRENCY), coinsBefore);
+
+    // The other kinds, paid straight away.
     struct Case {
         int32_t day;
         DailyRewardManager::Paid kind;

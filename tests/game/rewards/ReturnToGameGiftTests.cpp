@@ -103,6 +103,8 @@ std::unique_ptr<testsupport::TestGame> Boot(const std::filesystem::path& dir, co
     }
     EXPECT_TRUE(startup_test::RunToMap(*game));
     game->StepFrames(3);
+    // The daily gifts open at the start over the gift's button; the player closes them.
+    maptest::CloseDailyGiftsWhenShown(*game);
     return game;
 }
 

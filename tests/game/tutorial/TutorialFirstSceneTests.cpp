@@ -18,6 +18,7 @@
 #include "game/ui/UIController.h"
 #include "game/ui/WindowManager.h"
 #include "tests/game/hidden_object/HoPlayHarness.h"
+#include "tests/game/minigames/LeaveWheel.h"
 
 #include <gtest/gtest.h>
 
@@ -309,6 +310,8 @@ TEST_F(TutorialFirstScene, HostsOpenedAfterTheTutorialStartNoStep) {
                 popup->Claim();
                 claimed = true;
             }
+            // The claim opens the wheel of fortune; the player leaves it.
+            wheeltest::LeaveWheel();
             return tutorial->Step4 != nullptr;
         },
         900, "the summary's steps registered"));

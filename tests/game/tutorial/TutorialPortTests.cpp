@@ -32,6 +32,7 @@
 #include "game/ui/UIController.h"
 #include "game/ui/WindowManager.h"
 #include "tests/game/hidden_object/HoPlayHarness.h"
+#include "tests/game/minigames/LeaveWheel.h"
 
 #include <gtest/gtest.h>
 
@@ -141,15 +142,23 @@ TEST_F(TutorialPort, TheSecondScenesSummaryStartsDarkAndOnlyItsCopyLeadsBackToTh
     }
     ASSERT_TRUE(StartPlay(*game, "greenhouse"));
     ASSERT_TRUE(FindAll(*game));
+    bool claimed = false;
     ASSERT_TRUE(Until(
         *game,
-        [this] {
+        [this, &claimed] {
             if (engine::ScriptRunner::FindTappable("DialogNextButton").size() == 1) {
                 TapNamed("DialogNextButton");
             }
             if (engine::ScriptRunner::FindTappable("SpecialItemOkButton").size() == 1) {
                 TapNamed("SpecialItemOkButton");
             }
+            // The greenhouse's first star brings a book; its claim opens the
+            // wheel of fortune, which the player leaves.
+            if (!claimed && engine::ScriptRunner::FindTappable("ClaimBookButton").size() == 1) {
+                TapNamed("ClaimBookButton");
+                claimed = true;
+            }
+            wheeltest::LeaveWheel();
             if (HoItem* item = TappableItem()) {
                 TapItem(*game, item);
             }
