@@ -21,7 +21,8 @@ class SpecialCurrencyWheelOfFortuneIcon;
 // button and its red dot, the right panel with the internal shop's button,
 // its red dot and its sparkle, the main shop's and the branded-goods shop's
 // buttons (the latter with its red dot), the collections button with its count
-// in a second column left of them, and the sector actions panel that
+// in a second column left of them, the newsletter and campaign buttons in a
+// second column right of the port button's, and the sector actions panel that
 // replaces them while a sector is selected.
 class MapHud {
 public:
@@ -41,6 +42,9 @@ public:
         GameSpecialPromotionIcon* specialPromotionIcon = nullptr;
         SpecialCurrencyWheelOfFortuneIcon* wheelOfFortuneIcon = nullptr;
         GameEffectIcon* gameEffectIcon = nullptr;
+        // The glows behind the newsletter and campaign buttons.
+        engine::Image* newsletterParticle = nullptr;
+        engine::Image* campaignParticle = nullptr;
     };
 
     static Parts Build(engine::Transform* canvas);

@@ -248,6 +248,10 @@ void MapScene::Build() {
     ui->specialCurrencyWheelOfFortuneIcon =
         engine::Ref<SpecialCurrencyWheelOfFortuneIcon>(hud.wheelOfFortuneIcon);
     ui->gameEffectIcon = engine::Ref<GameEffectIcon>(hud.gameEffectIcon);
+    ui->newsletterParticleSystem =
+        engine::Ref<engine::GameObject>(hud.newsletterParticle->gameObject());
+    ui->campaignParticleSystem =
+        engine::Ref<engine::GameObject>(hud.campaignParticle->gameObject());
     ui->uiCanvas =
         engine::Ref<engine::Canvas>(uiCanvas->gameObject()->GetComponent<engine::Canvas>());
     ui->topCanvas =

@@ -32,6 +32,7 @@
 #include "game/promotions/SpecialCurrencyWheelOfFortuneIcon.h"
 #include "game/rewards/events/GameEffectIcon.h"
 #include "game/rewards/events/GameEventPromoCodeWindow.h"
+#include "game/rewards/news/NewsletterWindow.h"
 #include "game/safe/SafeController.h"
 #include "game/save/PlayerManager.h"
 #include "game/services/AnalyticsReporter.h"
@@ -445,6 +446,17 @@ void UIController::ShowGameEventPromoCodeWindow(const std::string& promoCode,
         window->Create(promoCode, effectId);
     }
     Push(WindowType::GameEventPromoCodeWindow);
+}
+
+void UIController::ShowNewsletterWindow(int32_t contentType) {
+    PlayUiSound("button_click");
+    auto* window = dynamic_cast<NewsletterWindow*>(Window(WindowType::NewsletterWindow));
+    if (window == nullptr) {
+        engine::Log::Warn("ui: the map scene has no NewsletterWindow to show");
+        return;
+    }
+    window->SetContentType(static_cast<NewsletterWindow::ContentType>(contentType));
+    Push(WindowType::NewsletterWindow);
 }
 
 void UIController::ShowSellFlyingObjectWindow(const std::string& flyingObjectId) {

@@ -178,6 +178,9 @@ public:
     void ShowGameEffectIcon(const Effect& effect);
     // The code of a game-event screen and the effect it starts.
     void ShowGameEventPromoCodeWindow(const std::string& promoCode, const std::string& effectId);
+    // The newsletter window with the face of that content type (a
+    // NewsletterWindow::ContentType code): the map's newsletter and campaign icons.
+    void ShowNewsletterWindow(int32_t contentType);
     // The branded-goods shop, at row 0 or scrolled to a row; both mark the
     // items the stars reach as seen first. The popup announces one item.
     void ShowMonetizrShopWindow();

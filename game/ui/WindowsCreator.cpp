@@ -20,6 +20,7 @@
 #include "game/progression/collections/CollectionsWindow.h"
 #include "game/rating/RatingWindow.h"
 #include "game/rewards/events/GameEventPromoCodeWindow.h"
+#include "game/rewards/news/NewsletterWindow.h"
 #include "game/safe/SafeWindow.h"
 #include "game/services/NoAdWindow.h"
 #include "game/services/NotificationWindow.h"
@@ -155,6 +156,8 @@ BaseWindow* TakeWindow(WindowType type, engine::GameObject* go) {
             return go->GetComponent<MonetizrPopupWindow>();
         case WindowType::CollectionWindow:
             return go->GetComponent<CollectionsWindow>();
+        case WindowType::NewsletterWindow:
+            return go->GetComponent<NewsletterWindow>();
         case WindowType::ChallengeWindow:
             return go->GetComponent<ChallengeWindow>();
         case WindowType::ChallengeEntranceWindow:
@@ -219,6 +222,7 @@ std::vector<WindowTemplate> WindowsCreator::DefaultTemplates() {
     t[static_cast<size_t>(WindowType::GameEventPromoCodeWindow)] =
         &GameEventPromoCodeWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::CollectionWindow)] = &CollectionsWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::NewsletterWindow)] = &NewsletterWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::UnlockMainAndSpecialCurrencyWindow)] =
         &UnlockMainAndSpecialCurrencyWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::ChallengeWindow)] = &ChallengeWindow::BuildTemplate;
@@ -346,6 +350,9 @@ void WindowsCreator::Set(WindowType type, BaseWindow* window) {
 }
 ::game::CollectionsWindow* WindowsCreator::CollectionsWindow() const {
     return As<::game::CollectionsWindow>(Get(WindowType::CollectionWindow));
+}
+::game::NewsletterWindow* WindowsCreator::NewsletterWindow() const {
+    return As<::game::NewsletterWindow>(Get(WindowType::NewsletterWindow));
 }
 ::game::MonetizrPopupWindow* WindowsCreator::MonetizrPopupWindow() const {
     return As<::game::MonetizrPopupWindow>(Get(WindowType::MonetizrPopupWindow));

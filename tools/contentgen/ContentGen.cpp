@@ -6,6 +6,7 @@
 #include "tools/contentgen/AtlasBuilder.h"
 #include "tools/contentgen/ChallengeContent.h"
 #include "tools/contentgen/CollectionContent.h"
+#include "tools/contentgen/NewsletterArt.h"
 #include "tools/contentgen/ContentSources.h"
 #include "tools/contentgen/ContentValidator.h"
 #include "tools/contentgen/EventContent.h"
@@ -713,6 +714,7 @@ public:
         EventContent::AddIconSprites(ui);
         AddMainShopSprites(ui);
         TutorialArt::AddUiSprites(ui);
+        NewsletterArt::AddUiSprites(ui);
         out.push_back(std::move(ui));
         AtlasBuilder other = SectorProgressionArt::OtherAtlas();
         AddSummaryStarSprites(other);
@@ -1413,6 +1415,7 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
     builtIn.push_back(MapSceneGen::HudAtlas());
     MonetizrContent::AddHudSprites(builtIn.back());
     CollectionContent::AddHudSprites(builtIn.back());
+    NewsletterArt::AddHudSprites(builtIn.back());
     const Json mapScene = MapSceneGen::Record(sources, report.problems);
     for (const auto& a : builtIn) {
         gen.art.atlasSprites[a.Name()] = a.Names();
