@@ -14,6 +14,7 @@
 #include "game/progression/challenges/ChallengeManager.h"
 #include "game/promotions/SpecialPromotionWindow.h"
 #include "game/promotions/SpecialPromotionsManager.h"
+#include "game/rewards/events/GameEventWindowContentPart.h"
 #include "game/save/PCSettings.h"
 #include "game/save/PlayerManager.h"
 #include "game/services/GameNotificationManager.h"
@@ -194,6 +195,7 @@ void GameManager::ResetRunState() {
     CheckReturnToGameGiftStatus = true;
     ReturnToGameGiftStatus = false;
     SpecialPromotionWindow::_showSpecialPromotion = true;
+    GameEventWindowContentPart::AddShareRewardOnlyOnceInSession = true;
 }
 
 bool GameManager::IsLiveInstance() const {

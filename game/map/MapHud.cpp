@@ -16,6 +16,7 @@
 #include "game/promotions/GameSpecialPromotionIcon.h"
 #include "game/promotions/SpecialCurrencyWheelOfFortuneIcon.h"
 #include "game/rewards/events/GameEffectIcon.h"
+#include "game/rewards/events/GameEventIcon.h"
 #include "game/rewards/news/NewsletterWindow.h"
 #include "game/safe/SafePanel.h"
 #include "game/shop/ShopItem.h"
@@ -162,6 +163,7 @@ MapHud::Parts MapHud::Build(engine::Transform* canvas) {
     parts.wheelOfFortuneIcon = SpecialCurrencyWheelOfFortuneIcon::Build(parts.leftPanel);
     // The second left column: timed icons, each with its countdown under it.
     parts.gameEffectIcon = GameEffectIcon::Build(parts.leftPanel);
+    parts.gameEventIcon = GameEventIcon::Build(parts.leftPanel);
     // Further down that column: the newsletter and the campaign, each with the
     // sparkle that says it still pays.
     parts.newsletterParticle = Sparkle(parts.leftPanel, "NewsletterSparkle", kNewsletterAt);

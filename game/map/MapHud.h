@@ -11,6 +11,7 @@ class Transform;
 namespace game {
 
 class GameEffectIcon;
+class GameEventIcon;
 class SafePanel;
 class GameSpecialPromotionIcon;
 class SectorActionsPanel;
@@ -42,6 +43,7 @@ public:
         GameSpecialPromotionIcon* specialPromotionIcon = nullptr;
         SpecialCurrencyWheelOfFortuneIcon* wheelOfFortuneIcon = nullptr;
         GameEffectIcon* gameEffectIcon = nullptr;
+        GameEventIcon* gameEventIcon = nullptr;
         // The glows behind the newsletter and campaign buttons.
         engine::Image* newsletterParticle = nullptr;
         engine::Image* campaignParticle = nullptr;

@@ -31,7 +31,9 @@
 #include "game/promotions/GameSpecialPromotionIcon.h"
 #include "game/promotions/SpecialCurrencyWheelOfFortuneIcon.h"
 #include "game/rewards/events/GameEffectIcon.h"
+#include "game/rewards/events/GameEventIcon.h"
 #include "game/rewards/events/GameEventPromoCodeWindow.h"
+#include "game/rewards/events/GameEventWindow.h"
 #include "game/rewards/news/NewsletterWindow.h"
 #include "game/safe/SafeController.h"
 #include "game/save/PlayerManager.h"
@@ -134,6 +136,11 @@ BaseWindow* UIController::DialogWindow() const {
 
 BaseWindow* UIController::GameEventWindow() const {
     return Window(WindowType::GameEventWindow);
+}
+
+::game::InternalShopWindow* UIController::InternalShopWindow() const {
+    ShopWindowsCreator* creator = shopWindowsCreator.Get();
+    return creator != nullptr ? creator->InternalShopWindow() : nullptr;
 }
 
 bool UIController::IsStacked(const BaseWindow* window) const {
@@ -436,6 +443,37 @@ void UIController::ShowGameEffectIcon(const Effect& effect) {
         return;
     }
     icon->Create(effect);
+    icon->Show();
+}
+
+void UIController::ShowGameEventWindow(std::vector<GameEvent> gameEvents, float delay) {
+    auto show = [this, events = std::move(gameEvents)] {
+        auto* window = dynamic_cast<::game::GameEventWindow*>(GameEventWindow());
+        WindowManager* windows = GameManager::WindowManager.Get();
+        if (window == nullptr || windows == nullptr) {
+            engine::Log::Warn("ui: the map scene has no GameEventWindow to show");
+            return;
+        }
+        window->Create(events);
+        // Shown already: rebuilt in place, since a push would cover and uncover it.
+        if (!windows->IsLastWindow(window)) {
+            windows->AddWindow(window);
+        }
+    };
+    if (delay > 0.0f) {
+        Invoke(delay, std::move(show));
+    } else {
+        show();
+    }
+}
+
+void UIController::ShowGameEventIcon(const GameEvent& gameEvent) {
+    GameEventIcon* icon = gameEventIcon.Get();
+    if (icon == nullptr) {
+        engine::Log::Debug("ui: the map scene has no GameEventIcon to show");
+        return;
+    }
+    icon->Create(gameEvent);
     icon->Show();
 }
 

@@ -20,6 +20,7 @@
 #include "game/progression/collections/CollectionsWindow.h"
 #include "game/rating/RatingWindow.h"
 #include "game/rewards/events/GameEventPromoCodeWindow.h"
+#include "game/rewards/events/GameEventWindow.h"
 #include "game/rewards/news/NewsletterWindow.h"
 #include "game/safe/SafeWindow.h"
 #include "game/services/NoAdWindow.h"
@@ -219,6 +220,7 @@ std::vector<WindowTemplate> WindowsCreator::DefaultTemplates() {
     t[static_cast<size_t>(WindowType::RatingWindow)] = &RatingWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::MonetizrPopupWindow)] = &MonetizrPopupWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::AdEnergyWindow)] = &AdEnergyWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::GameEventWindow)] = &GameEventWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::GameEventPromoCodeWindow)] =
         &GameEventPromoCodeWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::CollectionWindow)] = &CollectionsWindow::BuildTemplate;

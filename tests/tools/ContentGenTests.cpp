@@ -214,7 +214,30 @@ INSTANTIATE_TEST_SUITE_P(
               "needs a main and an event challenge running"},
         Fault{"challenge_timer_id", "remote/Challenge.json",
               [](Json& c) { c["Data"][0]["Id"] = "InfinityChallenge"; },
-              "its id cannot name a timer"}),
+              "its id cannot name a timer"},
+        // The tour's first upgrade, which a new player builds and watches count down.
+        Fault{"tour_upgrade_building", "orvo/sectors.json",
+              [](Json& s) { FindById(s, "sector_46")["isBuildingUpgrade"] = true; },
+              "\"sector_46\" must be a plain upgrade sector"},
+        Fault{"tour_upgrade_too_long", "orvo/sectors.json",
+              [](Json& s) { FindById(s, "sector_46")["upgrades"][1]["time"] = 31; },
+              "level 1 of \"sector_46\" lasts 31 s, not 0 to 30"},
+        Fault{"tour_upgrade_unpaid", "orvo/sectors.json",
+              [](Json& s) { FindById(s, "sector_46")["upgrades"][1]["resources"][0]["value"] = 3; },
+              "costs 3 of resource 7; a new game holds 2"},
+        Fault{"tour_upgrade_locked", "orvo/sectors.json",
+              [](Json& s) {
+                  FindById(FindById(s, "sector_46")["locations"],
+                           "greenhouse")["hoLocation"]["unlockRequirements"][0]["value"] = 11;
+              },
+              "the tour's first upgrade pays 10 prestige; \"greenhouse\" needs 11"},
+        Fault{"tour_upgrade_opens_two", "orvo/sectors.json",
+              [](Json& s) {
+                  FindById(
+                      FindById(s, "sector_46")["locations"],
+                      "railway_tower_1")["cutsceneLocation"]["unlockRequirements"][0]["value"] = 10;
+              },
+              "which also opens \"railway_tower_1\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // One full run shared by the checks of the generated tree.

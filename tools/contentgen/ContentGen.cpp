@@ -726,6 +726,7 @@ public:
         out.push_back(OfferContent::WheelOfFortuneAtlas());
         out.push_back(PromotionContent::SpecialPromotionsAtlas());
         out.push_back(ChallengeContent::Atlas());
+        out.push_back(EventContent::GameEventsAtlas(*src_.map));
         AtlasBuilder daily("DAILY_REWARD");
         ChallengeContent::AddDailyRewardSprites(daily);
         out.push_back(std::move(daily));
