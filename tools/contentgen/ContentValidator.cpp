@@ -1094,16 +1094,18 @@ struct Checker {
         if (text == nullptr) {
             Fail("remote/Newsletter.json is missing: the newsletter window has no switch");
         } else if (text->rfind("\xEF\xBB\xBF", 0) == 0) {
-            Fail("remote/Newsletter.json starts with a byte-order mark; the game reads it from "
-                 "its first byte");
+            Fail(
+                "remote/Newsletter.json starts with a byte-order mark; the game reads it from "
+                "its first byte");
         } else {
             const Json j = Json::parse(*text, nullptr, false);
             const Json& enable = Field(j, "Enable");
             const Json& content = Field(j, "Content");
             if (!j.is_object() || !enable.is_boolean() || !content.is_number_integer() ||
                 content.get<int>() < 0 || content.get<int>() > 2) {
-                Fail("remote/Newsletter.json: expected {{\"Enable\": true or false, \"Content\": 0, "
-                     "1 or 2}}");
+                Fail(
+                    "remote/Newsletter.json: expected {{\"Enable\": true or false, \"Content\": 0, "
+                    "1 or 2}}");
             }
         }
         for (const char* id :
@@ -1124,8 +1126,8 @@ struct Checker {
                 Fail("the newsletter buttons' sprite \"{}\" is not in MAP_HUD", sprite);
             }
         }
-        for (const char* sprite : {"newsletter_picture", "campaign_picture", "slot",
-                                   "button_green", "button_blue"}) {
+        for (const char* sprite :
+             {"newsletter_picture", "campaign_picture", "slot", "button_green", "button_blue"}) {
             if (!HasSprite("UI_ELEMENTS", sprite)) {
                 Fail("the newsletter window's sprite \"{}\" is not in UI_ELEMENTS", sprite);
             }

@@ -31,11 +31,11 @@ TEST(NewsletterScriptTest, ATypedAddressIsSubscribedAndTheInvestPaysBothRewards)
     std::string error;
     ASSERT_TRUE(service.Start(0, &error)) << error;
 
-    const testsupport::ScriptRun run = testsupport::PlayScript(
-        dir.path(), "newsletter.txt",
-        {"newsletter_window.png", "newsletter_subscribed.png", "campaign_window.png",
-         "campaign_invested.png"},
-        {"--newsletter-url", service.BaseUrl()});
+    const testsupport::ScriptRun run =
+        testsupport::PlayScript(dir.path(), "newsletter.txt",
+                                {"newsletter_window.png", "newsletter_subscribed.png",
+                                 "campaign_window.png", "campaign_invested.png"},
+                                {"--newsletter-url", service.BaseUrl()});
     ASSERT_EQ(run.exitCode, 0);
     for (const std::filesystem::path& shot : run.shots) {
         testsupport::ExpectScreenshot(shot);

@@ -46,7 +46,8 @@ bool Shown(const engine::Component* c) {
 // The subscribe button the player can see, if any.
 engine::Button* VisibleSubscribe() {
     NewsletterWindow* w = Window();
-    for (engine::Button* b : {w->_subscribeButtonBeforeButton.Get(), w->_subscribeRewardButton.Get()}) {
+    for (engine::Button* b :
+         {w->_subscribeButtonBeforeButton.Get(), w->_subscribeRewardButton.Get()}) {
         if (Shown(b)) {
             return b;
         }
@@ -86,12 +87,10 @@ protected:
         game = BootAt(content, data.path(), {}, newsletterUrl);
         ASSERT_NE(GameManager::MapController.Get(), nullptr);
     }
-    // Through the map's own button; waits for the switch and the status check.
+    // As the map's buttons open it (the play script taps them); waits for the
+    // switch and the status check.
     void Open(Type type) {
-        const char* name = type == Type::CAMPAIGN ? "CampaignButton" : "NewsletterButton";
-        engine::GameObject* button = engine::GameObject::Find(name);
-        ASSERT_NE(button, nullptr) << name;
-        TapUi(*game, button->GetComponent<engine::Button>());
+        GameManager::UIController->ShowNewsletterWindow(static_cast<int32_t>(type));
         game->StepSeconds(0.3);
         ASSERT_TRUE(GameManager::WindowManager->IsLastWindow(Window()));
         ASSERT_EQ(Window()->GetContentType(), type);
@@ -126,18 +125,18 @@ TEST(NewsletterEmail, TheAddressCheckFollowsItsPattern) {
     };
     const Case cases[] = {
         {"player@example.com", true},
-        {"a@b.cc", false},                 // one character before the domain's dot
+        {"a@b.cc", false},  // one character before the domain's dot
         {"a@bc.de", true},
-        {"john.@example.com", false},      // the part before the at sign ends with a dot
-        {".john@example.com", false},      // or begins with one
-        {"jo..hn@example.com", false},     // two dots in a row
-        {"john+news@example.com", true},   // a plus sign
-        {"@example.com", true},            // an empty part before the at sign
+        {"john.@example.com", false},        // the part before the at sign ends with a dot
+        {".john@example.com", false},        // or begins with one
+        {"jo..hn@example.com", false},       // two dots in a row
+        {"john+news@example.com", true},     // a plus sign
+        {"@example.com", true},              // an empty part before the at sign
         {"\"john doe\"@example.com", true},  // a quoted part
         {"\"jo\\\"hn\"@example.com", true},  // with an escaped quote
         {"\"jo\"hn\"@example.com", false},   // an unescaped quote inside
-        {"JOHN@EXAMPLE.COM", true},        // upper case
-        {"john@example.c", false},         // one letter after the last dot
+        {"JOHN@EXAMPLE.COM", true},          // upper case
+        {"john@example.c", false},           // one letter after the last dot
         {"john@example.co.uk", true},
         {"john@-example.com", false},
         {"john@example.com1", false},
@@ -192,7 +191,8 @@ TEST_F(NewsletterTest, TheSwitchOffOrUnreachableLocksTheFieldAndShowsNoSubscribe
                                         switchFile,
                                         std::filesystem::copy_options::overwrite_existing);
          }},
-        {"a byte-order mark", [&] {
+        {"a byte-order mark",
+         [&] {
              startup_test::WriteAll(switchFile, "\xEF\xBB\xBF{\"Enable\": true, \"Content\": 0}");
          }},
         {"missing", [&] { std::filesystem::remove(switchFile); }},
@@ -303,7 +303,8 @@ TEST_F(NewsletterTest, AFailedOrRefusedSubscriptionShowsTheConnectionErrorAndSav
     }
     Boot("http://127.0.0.1:" + std::to_string(port));
     const int32_t start = Gems();
-    const std::string before = startup_test::ReadAll(data.path() / std::string(PlayerManager::SaveFileName));
+    const std::string before =
+        startup_test::ReadAll(data.path() / std::string(PlayerManager::SaveFileName));
 
     Open(Type::BOARD_GAME);
     NewsletterWindow* w = Window();
@@ -341,7 +342,8 @@ TEST_F(NewsletterTest, AFailedOrRefusedSubscriptionShowsTheConnectionErrorAndSav
         EXPECT_FALSE(Shown(w->_errorPanel.Get()));
     }
     EXPECT_EQ(posts, 3);
-    EXPECT_EQ(startup_test::ReadAll(data.path() / std::string(PlayerManager::SaveFileName)), before) << "nothing saved";
+    EXPECT_EQ(startup_test::ReadAll(data.path() / std::string(PlayerManager::SaveFileName)), before)
+        << "nothing saved";
     fake.stop();
     thread.join();
 
