@@ -1,6 +1,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "game/content/ContentManager.h"
 #include "game/rewards/news/NewsletterService.h"
 #include "game/rewards/news/NewsletterWindow.h"
 #include "game/save/PlayerGamePrefs.h"
@@ -41,6 +43,9 @@ NewsletterWindow* Window() {
 
 bool Shown(const engine::Component* c) {
     return c != nullptr && c->gameObject()->activeInHierarchy();
+}
+bool Shown(const engine::GameObject* go) {
+    return go != nullptr && go->activeInHierarchy();
 }
 
 // The subscribe button the player can see, if any.
