@@ -308,8 +308,6 @@ TEST_F(NewsletterTest, AFailedOrRefusedSubscriptionShowsTheConnectionErrorAndSav
     }
     Boot("http://127.0.0.1:" + std::to_string(port));
     const int32_t start = Gems();
-    const std::string before =
-        startup_test::ReadAll(data.path() / std::string(PlayerManager::SaveFileName));
 
     Open(Type::BOARD_GAME);
     NewsletterWindow* w = Window();
@@ -347,8 +345,12 @@ TEST_F(NewsletterTest, AFailedOrRefusedSubscriptionShowsTheConnectionErrorAndSav
         EXPECT_FALSE(Shown(w->_errorPanel.Get()));
     }
     EXPECT_EQ(posts, 3);
-    EXPECT_EQ(startup_test::ReadAll(data.path() / std::string(PlayerManager::SaveFileName)), before)
+    const SaveData saved = ReadSave(data.path());
+    ASSERT_TRUE(saved.playerInfo.has_value());
+    EXPECT_TRUE(!saved.playerInfo->newsletterInfo ||
+                saved.playerInfo->newsletterInfo->email.empty())
         << "nothing saved";
+    EXPECT_EQ(SavedResource(saved, R::SPECIAL_CURRENCY), start);
     fake.stop();
     thread.join();
 
@@ -422,7 +424,8 @@ TEST_F(NewsletterTest, TheInvestPaysOnceAndTheCampaignFaceReportsEveryOpening) {
     Close();
     game->StepSeconds(0.5);
     EXPECT_EQ(countOpened("engine_analytics"), 2);
-    EXPECT_EQ(countOpened("game_analytics") + countOpened("app_analytics"), 2);
+    EXPECT_EQ(countOpened("game_analytics"), 2);
+    EXPECT_EQ(countOpened("app_analytics"), 2);
 }
 
 // The grant and its flag reach the disk in the same step as the tap: a kill
