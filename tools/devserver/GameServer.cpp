@@ -13,6 +13,7 @@
 #include <sys/random.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -108,6 +109,7 @@ void PostWithBody(httplib::Server& server, size_t limit, const std::string& patt
 struct GameServer::Impl {
     httplib::Server server;
     std::thread thread;
+    std::atomic<int> requests{0};
     std::mutex dbMutex;
     sqlite3* db = nullptr;
 
@@ -140,6 +142,9 @@ GameServer::GameServer(Options options)
     server.set_keep_alive_timeout(1);
     Impl* impl = impl_.get();
     const size_t limit = options_.maxUploadBytes;
+    server.set_logger([impl](const httplib::Request&, const httplib::Response&) {
+        impl->requests.fetch_add(1, std::memory_order_relaxed);
+    });
 
     PostWithBody(server, limit, "/server/register",
                  [impl](const httplib::Request&, httplib::Response& res, const std::string& text) {
@@ -445,6 +450,10 @@ void GameServer::Stop() {
     if (impl_->thread.joinable()) {
         impl_->thread.join();
     }
+}
+
+int GameServer::RequestCount() const {
+    return impl_->requests.load(std::memory_order_relaxed);
 }
 
 int GameServer::PlayerCount() {
