@@ -6,7 +6,6 @@
 #include "tools/contentgen/AtlasBuilder.h"
 #include "tools/contentgen/ChallengeContent.h"
 #include "tools/contentgen/CollectionContent.h"
-#include "tools/contentgen/NewsletterArt.h"
 #include "tools/contentgen/ContentSources.h"
 #include "tools/contentgen/ContentValidator.h"
 #include "tools/contentgen/EventContent.h"
@@ -14,6 +13,7 @@
 #include "tools/contentgen/LeaderboardContent.h"
 #include "tools/contentgen/MapSceneGen.h"
 #include "tools/contentgen/MonetizrContent.h"
+#include "tools/contentgen/NewsletterArt.h"
 #include "tools/contentgen/OfferContent.h"
 #include "tools/contentgen/Painter.h"
 #include "tools/contentgen/PromotionContent.h"
@@ -1427,7 +1427,7 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
     report.problems = ContentValidator::Validate(sources, gen.art);
     story.Validate(sources, gen.art, report.problems);
     timings.Validate(sources, report.problems);
-    shop.Validate(sources, report.problems);
+    shop.Validate(sources, report.problems, &report.warnings);
     monetizr.Validate(sources, report.problems);
     ChallengeContent::Validate(sources, gen.art, report.problems);
     if (!report.problems.empty() || options.validateOnly) {
