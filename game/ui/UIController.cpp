@@ -206,6 +206,19 @@ void UIController::ShowConfirmationWindow(std::function<void()> confirmCallback,
     Push(WindowType::ConfirmationWindow);
 }
 
+void UIController::ShowPurchasePendingWindow() {
+    WindowsCreator* creator = windowsCreator.Get();
+    ::game::ConfirmationWindow* window = creator ? creator->ConfirmationWindow() : nullptr;
+    if (window == nullptr) {
+        engine::Log::Warn("ui: the map scene has no ConfirmationWindow to show");
+        return;
+    }
+    window->CreateNotice("purchase_pending_title", "purchase_pending_text", "ok");
+    if (!IsStacked(window)) {
+        Push(WindowType::ConfirmationWindow);
+    }
+}
+
 void UIController::ShowTopPanelInfoWindow(Config::Resources resource) {
     if (IsStacked(Window(WindowType::LevelUpWindow))) {
         return;

@@ -146,6 +146,8 @@ public:
                                 const std::string& descriptionLockit,
                                 const std::string& confirmLockit, const std::string& cancelLockit);
     void ShowTopPanelInfoWindow(Config::Resources resource);
+    // Says that a purchase waits for the store's approval.
+    void ShowPurchasePendingWindow();
     void CloseCurrentWindow();
 
     // The sector windows of the map.
