@@ -33,6 +33,9 @@ public:
         engine::Image* internalShopNotification = nullptr;
         engine::Image* internalShopParticle = nullptr;
         engine::Image* monetizrShopNotification = nullptr;
+        // The library button's sparkle and red dot.
+        engine::Image* libraryParticle = nullptr;
+        engine::Image* libraryNotification = nullptr;
         // The collections button's badge and its count.
         engine::Image* collectionsNotification = nullptr;
         engine::Text* collectionsCount = nullptr;

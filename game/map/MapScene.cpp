@@ -231,6 +231,9 @@ void MapScene::Build() {
         engine::Ref<engine::GameObject>(hud.internalShopParticle->gameObject());
     ui->monetizrShopRedNotification =
         engine::Ref<engine::GameObject>(hud.monetizrShopNotification->gameObject());
+    ui->libraryParticleSystem = engine::Ref<engine::GameObject>(hud.libraryParticle->gameObject());
+    ui->libraryRedNotification =
+        engine::Ref<engine::GameObject>(hud.libraryNotification->gameObject());
     ui->collectionsNotification =
         engine::Ref<engine::GameObject>(hud.collectionsNotification->gameObject());
     ui->countText = engine::Ref<engine::Text>(hud.collectionsCount);

@@ -1,4 +1,5 @@
 #include "game/ui/UIController.h"
+#include "game/progression/library/LibraryManager.h"
 
 #include "game/progression/challenges/ui/ChallengeEntranceWindow.h"
 #include "game/progression/challenges/ui/ChallengeWindow.h"
@@ -687,6 +688,24 @@ void UIController::SetSafeIconVisibility(bool visible) {
 
 void UIController::SetReturnToGameGiftIconVisibility(bool visible) {
     SetActive(_returnToGameGiftPanel, visible);
+}
+
+void UIController::OpenLibrary() {
+    const LibraryManager* library = GameManager::LibraryManager.Get();
+    if (library == nullptr) {
+        GameManager::LogEmptySlot("LibraryManager", "Inited");
+        return;
+    }
+    if (!library->Inited()) {
+        return;
+    }
+    const PlayerManager* player = GameManager::PlayerManager.Get();
+    const std::string sectorId = library->GetUnlockRequirements().SectorId;
+    if (player != nullptr && player->IsSectorUnlocked(GameManager::MapId, sectorId)) {
+        ShowLibraryWindow();
+    } else {
+        ShowLibraryLockedWindow();
+    }
 }
 
 void UIController::SetLibraryIconParticleVisibility(bool visible) {
