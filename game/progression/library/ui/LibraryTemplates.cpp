@@ -103,16 +103,16 @@ LibraryPersonCircle* Circle(engine::Transform* parent, int index, float x, float
 // The reward button: its amount and the prestige icon.
 engine::Button* RewardButton(const std::string& name, engine::Transform* parent, Vec2 position,
                              engine::Text** value, engine::Image** icon) {
-    engine::Image* face = P::Picture(name, parent, position, {300.0f, 100.0f}, Type::UI_ELEMENTS,
+    engine::Image* face = P::Picture(name, parent, position, {340.0f, 100.0f}, Type::UI_ELEMENTS,
                                      "pink_button", {0.85f, 0.40f, 0.62f, 1.0f}, true);
     face->raycastTarget = true;
     auto* button = face->gameObject()->AddComponent<engine::Button>();
-    engine::Text* caption = P::Label("Label", face->transform(), {-50.0f, 0.0f}, {170.0f, 80.0f},
+    engine::Text* caption = P::Label("Label", face->transform(), {-60.0f, 0.0f}, {200.0f, 80.0f},
                                      34, P::WHITE, "library_reward");
     caption->SetBold(true);
-    *value = P::Label("Value", face->transform(), {64.0f, 0.0f}, {60.0f, 80.0f}, 38, P::WHITE);
+    *value = P::Label("Value", face->transform(), {70.0f, 0.0f}, {60.0f, 80.0f}, 38, P::WHITE);
     (*value)->SetBold(true);
-    *icon = P::Picture("Icon", face->transform(), {114.0f, 0.0f}, {50.0f, 50.0f}, Type::RESOURCE,
+    *icon = P::Picture("Icon", face->transform(), {130.0f, 0.0f}, {50.0f, 50.0f}, Type::RESOURCE,
                        "icon_prestige");
     return button;
 }
@@ -225,14 +225,14 @@ engine::GameObject* LibraryBookWindow::BuildTemplate(engine::Transform* parent) 
     window->_storyPartText = RefOf(text);
 
     engine::Button* readingMode =
-        P::CaptionButton("ReadingModeButton", panel, {60.0f, -340.0f}, {320.0f, 100.0f},
+        P::CaptionButton("ReadingModeButton", panel, {60.0f, -310.0f}, {320.0f, 100.0f},
                          "blue_button", "library_reading_mode");
     Bind(readingMode, window, &LibraryBookWindow::ShowReadingMode);
     window->_readingModeButton = RefOf(readingMode);
     engine::Text* value = nullptr;
     engine::Image* icon = nullptr;
     engine::Button* reward =
-        RewardButton("RewardForReading", panel, {480.0f, -340.0f}, &value, &icon);
+        RewardButton("RewardForReading", panel, {480.0f, -310.0f}, &value, &icon);
     Bind(reward, window, &LibraryBookWindow::CollectRewardForReading);
     window->_rewardForReadingButton = RefOf(reward);
     window->_rewardForReadingValueText = RefOf(value);
@@ -245,14 +245,14 @@ engine::GameObject* LibraryBookWindow::BuildTemplate(engine::Transform* parent) 
     mode->SetColor(kPageColor);
     mode->raycastTarget = true;
     engine::Text* modeText =
-        P::Label("ReadingModeText", mode->transform(), {0.0f, 50.0f}, {1640.0f, 800.0f}, 34,
+        P::Label("ReadingModeText", mode->transform(), {0.0f, 50.0f}, {1200.0f, 800.0f}, 34,
                  P::TEXT_COLOR, nullptr, engine::TextAnchor::UpperLeft);
     window->_readingModeStoryPartText = RefOf(modeText);
     engine::Button* modeClose =
         WindowLook::CloseButton(mode->transform(), "ReadingModeClose", {820.0f, 430.0f});
     Bind(modeClose, window, &LibraryBookWindow::HideReadingMode);
     engine::Button* modeReward =
-        RewardButton("ReadingModeReward", mode->transform(), {0.0f, -420.0f}, &value, &icon);
+        RewardButton("ReadingModeReward", mode->transform(), {0.0f, -440.0f}, &value, &icon);
     Bind(modeReward, window, &LibraryBookWindow::CollectRewardForReading);
     window->_readingModeRewardForReadingButton = RefOf(modeReward);
     window->_readingModeRewardForReadingValueText = RefOf(value);
