@@ -167,9 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
               [](Json& c) { FindById(c, "collection_sea")["items"].erase(0); },
               "collection \"collection_sea\": has 4 items, needs 5"},
         Fault{"collection_item_twice", "orvo/collections.json",
-              [](Json& c) {
-                  FindById(c, "collection_sea")["items"][0]["id"] = "pocket_watch";
-              },
+              [](Json& c) { FindById(c, "collection_sea")["items"][0]["id"] = "pocket_watch"; },
               "collection item \"pocket_watch\" is in more than one place"},
         Fault{"no_promotion_rows", "orvo/additionalFeature.json",
               [](Json& a) { a["promotionForCollectionData"] = Json::array(); },
@@ -214,7 +212,26 @@ INSTANTIATE_TEST_SUITE_P(
               "needs a main and an event challenge running"},
         Fault{"challenge_timer_id", "remote/Challenge.json",
               [](Json& c) { c["Data"][0]["Id"] = "InfinityChallenge"; },
-              "its id cannot name a timer"}),
+              "its id cannot name a timer"},
+        Fault{"library_opener", "remote/Library.json",
+              [](Json& c) { c["UnlockRequirements"]["SectorId"] = "sector_404"; },
+              "names no sector of the map"},
+        Fault{"library_person_id", "remote/Library.json",
+              [](Json& c) { c["Persons"][1]["Id"] = "../henry"; }, "is not a usable name"},
+        Fault{"library_missing_text", "remote/Library.json",
+              [](Json& c) { c["Persons"][0]["Chapters"][1]["Parts"][0]["Id"] = "p9"; },
+              "has no German text"},
+        Fault{"library_nothing_to_buy", "remote/Library.json",
+              [](Json& c) {
+                  for (Json& person : c["Persons"]) {
+                      for (Json& chapter : person["Chapters"]) {
+                          for (Json& part : chapter["Parts"]) {
+                              part["UnlockValue"] = 1;
+                          }
+                      }
+                  }
+              },
+              "no part a new player can buy"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // One full run shared by the checks of the generated tree.

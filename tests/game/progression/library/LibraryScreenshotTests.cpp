@@ -59,13 +59,14 @@ protected:
             bar = top->gameObject();
         }
         const std::vector<std::string> findings = engine::CheckLayout(engine::ScreenView(), bar);
-        EXPECT_TRUE(findings.empty()) << name << ":\n" << [&] {
-            std::string all;
-            for (const std::string& f : findings) {
-                all += f + "\n";
-            }
-            return all;
-        }();
+        EXPECT_TRUE(findings.empty()) << name << ":\n"
+                                      << [&] {
+                                             std::string all;
+                                             for (const std::string& f : findings) {
+                                                 all += f + "\n";
+                                             }
+                                             return all;
+                                         }();
     }
 
     testsupport::TempDir data;

@@ -39,8 +39,8 @@ TEST(LibraryScriptTest, APlayerBuysReadsAndIsRewardedForLucysFirstStory) {
     testsupport::TempDir dir;
     std::filesystem::create_directories(testsupport::ScriptDataDir(dir.path()));
     maptest::PlaceSave(testsupport::ScriptDataDir(dir.path()), "library_open.json");
-    const testsupport::ScriptRun run =
-        testsupport::PlayScript(dir.path(), "library.txt", {"library_window.png", "library_book.png"});
+    const testsupport::ScriptRun run = testsupport::PlayScript(
+        dir.path(), "library.txt", {"library_window.png", "library_book.png"});
     ASSERT_EQ(run.exitCode, 0);
     for (const std::filesystem::path& shot : run.shots) {
         testsupport::ExpectScreenshot(shot);
@@ -54,8 +54,8 @@ TEST(LibraryScriptTest, APlayerBuysReadsAndIsRewardedForLucysFirstStory) {
     EXPECT_EQ(library[0]["Data"][0]["PartId"], "p1");
     EXPECT_EQ(library[0]["Data"][0]["IsBought"], true);
     EXPECT_EQ(library[0]["Data"][0]["IsRead"], true);
-    const auto prefs = nlohmann::json::parse(
-        startup_test::ReadAll(run.dataDir / "prefs.json"), nullptr, false);
+    const auto prefs =
+        nlohmann::json::parse(startup_test::ReadAll(run.dataDir / "prefs.json"), nullptr, false);
     EXPECT_NE(prefs.dump().find("c1_p1_collect"), std::string::npos) << prefs.dump();
     EXPECT_EQ(Reported(run.dataDir, "buy_library_story_part"), 1);
     EXPECT_EQ(Reported(run.dataDir, "read_library_story_part"), 1);

@@ -116,8 +116,8 @@ protected:
 };
 
 TEST_F(LibraryTest, TheCatalogueLoadsWithOrWithoutItsMarkAndNotWhenBrokenOrMissing) {
-    const std::string good = Catalogue(
-        Json::array({Person("lucy", Json::array({Chapter("c1", 1, Json::array({Part("p1", 1, 0, 10)}))}))}));
+    const std::string good = Catalogue(Json::array(
+        {Person("lucy", Json::array({Chapter("c1", 1, Json::array({Part("p1", 1, 0, 10)}))}))}));
     struct Case {
         const char* name;
         std::string body;
@@ -151,8 +151,9 @@ TEST_F(LibraryTest, IdsThatCannotBeKeysOrBundleNamesAreLeftOut) {
     Boot(Catalogue(Json::array(
         {Person("../lucy", Json::array()),
          Person("henry", Json::array({Chapter("c/1", 1, Json::array({Part("p1", 1, 0, 10)})),
-                                      Chapter("c2", 2, Json::array({Part("p 1", 1, 0, 10),
-                                                                    Part("p2", 2, 0, 10)}))}))})));
+                                      Chapter("c2", 2,
+                                              Json::array({Part("p 1", 1, 0, 10),
+                                                           Part("p2", 2, 0, 10)}))}))})));
     ASSERT_TRUE(Library().Inited());
     EXPECT_EQ(Library().GetPersons(), std::vector<std::string>{"henry"});
     const std::vector<LibraryChapter> chapters = Library().GetChapters("henry");
@@ -259,8 +260,8 @@ TEST_F(LibraryTest, TheReadingRewardPaysFivePrestigeOnceAndShowsDisabledAfter) {
     ASSERT_TRUE(WaitRows());
     Read("lucy", "c1", "p1");
     Settle();
-    for (engine::Button* b :
-         {Book()->_rewardForReadingButton.Get(), Book()->_readingModeRewardForReadingButton.Get()}) {
+    for (engine::Button* b : {Book()->_rewardForReadingButton.Get(),
+                              Book()->_readingModeRewardForReadingButton.Get()}) {
         EXPECT_FALSE(b->interactable());
         EXPECT_EQ(b->gameObject()->GetComponent<engine::Image>()->sprite()->name, "grey_button");
     }
@@ -346,13 +347,13 @@ TEST_F(LibraryTest, AShortTextShowsWholeAtOnceAndALongOneItsStartThenTheRest) {
         longText += "\xC3\xA4";  // two bytes, one character
     }
     Boot(Catalogue(Json::array({Person(
-        "reader", Json::array({Chapter("c1", 1, Json::array({Part("p1", 1, 0, 10),
-                                                             Part("p2", 2, 0, 10)}))}))})));
+        "reader", Json::array({Chapter(
+                      "c1", 1, Json::array({Part("p1", 1, 0, 10), Part("p2", 2, 0, 10)}))}))})));
     server->AddPersonBundle("reader", {{"c1_p1_English", shortText}, {"c1_p2_English", longText}});
     // The version list changed under the running game: boot again to read it.
     Boot(Catalogue(Json::array({Person(
-        "reader", Json::array({Chapter("c1", 1, Json::array({Part("p1", 1, 0, 10),
-                                                             Part("p2", 2, 0, 10)}))}))})));
+        "reader", Json::array({Chapter(
+                      "c1", 1, Json::array({Part("p1", 1, 0, 10), Part("p2", 2, 0, 10)}))}))})));
     Library().BuyStoryPart("reader", "c1", "p1");
     Library().BuyStoryPart("reader", "c1", "p2");
     Open();
@@ -407,7 +408,8 @@ TEST_F(LibraryTest, BackDoesNothingInReadingModeAndTheTopBarShowsNoButtons) {
 
 TEST_F(LibraryTest, AFailedPersonBundleHidesTheLoadingPanelAndKeepsTheRows) {
     Json persons = Json::parse(SampleCatalogue().substr(3))["Persons"];
-    persons.push_back(Person("ghost", Json::array({Chapter("c1", 1, Json::array({Part("p1", 1, 0, 10)}))})));
+    persons.push_back(
+        Person("ghost", Json::array({Chapter("c1", 1, Json::array({Part("p1", 1, 0, 10)}))})));
     Boot(Catalogue(persons));
     Open();
     ASSERT_EQ(List()->Count(), 6);
@@ -415,8 +417,8 @@ TEST_F(LibraryTest, AFailedPersonBundleHidesTheLoadingPanelAndKeepsTheRows) {
     game->StepFrames(1);
     EXPECT_TRUE(Shown(Window()->_loadingPanel));
     EXPECT_TRUE(GameManager::DisableBackButton);
-    ASSERT_TRUE(startup_test::Until(*game, [] { return !Shown(Window()->_loadingPanel); }, 4000,
-                                    "the failed download"));
+    ASSERT_TRUE(startup_test::Until(
+        *game, [] { return !Shown(Window()->_loadingPanel); }, 4000, "the failed download"));
     EXPECT_FALSE(GameManager::DisableBackButton);
     EXPECT_EQ(List()->Count(), 6);
     EXPECT_EQ(List()->_data[0].PersonId, "lucy");

@@ -22,8 +22,8 @@ namespace game::librarytest {
 
 using Json = nlohmann::ordered_json;
 
-inline Json Part(const std::string& id, int order, int unlockStars, int price,
-                 int rewardValue = -1, int rewardResource = 19) {
+inline Json Part(const std::string& id, int order, int unlockStars, int price, int rewardValue = -1,
+                 int rewardResource = 19) {
     return {{"Id", id},
             {"Order", order},
             {"UnlockValue", unlockStars},
