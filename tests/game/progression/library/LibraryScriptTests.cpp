@@ -73,7 +73,8 @@ TEST(LibraryScriptTest, UnlockingMarketStreetOpensTheLibrary) {
     ASSERT_EQ(run.exitCode, 0);
     testsupport::ExpectScreenshot(run.shots.at(0));
     bool unlocked = false;
-    for (const auto& map : Dump(run.dataDir)["mapData"]["mapDataList"]) {
+    const nlohmann::json dumped = Dump(run.dataDir);
+    for (const auto& map : dumped["mapData"]["mapDataList"]) {
         for (const auto& sector : map["sectorData"]) {
             unlocked |= sector["sectorId"] == "sector_9";
         }

@@ -384,11 +384,12 @@ TEST_F(LibraryTest, BackDoesNothingInReadingModeAndTheTopBarShowsNoButtons) {
     Open();
     Read("lucy", "c1", "p1");
     Settle();
+    // Found while shown: the search skips hidden objects.
+    engine::GameObject* close = engine::GameObject::Find("TopPanelCloseButton");
+    ASSERT_NE(close, nullptr);
     Book()->_readingModeButton->Press();
     game->StepFrames(2);
     ASSERT_TRUE(Book()->IsReadingMode());
-    engine::GameObject* close = engine::GameObject::Find("TopPanelCloseButton");
-    ASSERT_NE(close, nullptr);
     EXPECT_FALSE(close->activeInHierarchy());
     game->PressBack();
     game->StepFrames(2);
@@ -431,14 +432,17 @@ TEST_F(LibraryTest, AFailedPersonBundleHidesTheLoadingPanelAndKeepsTheRows) {
 TEST_F(LibraryTest, TheLockedWindowShowsOncePerPlayerAndLeadsToTheSector) {
     Boot(SampleCatalogue(), "library_locked.json");
     game->StepSeconds(1.5);
-    ASSERT_TRUE(IsLast(Locked()));
+    // The map start's offers may open above it.
+    ASSERT_TRUE(GameManager::WindowManager->HasWindowType<LibraryLockedWindow>());
     EXPECT_TRUE(GameManager::PlayerManager->GetPlayerGamePrefs()->Data().ShowLibraryLockedWindow);
-    Locked()->Close();
+    GameManager::WindowManager->Clear();
     game->StepFrames(2);
 
     Boot(SampleCatalogue(), "library_locked.json");
     game->StepSeconds(1.5);
-    EXPECT_FALSE(Shown(Locked()));
+    EXPECT_FALSE(GameManager::WindowManager->HasWindowType<LibraryLockedWindow>());
+    GameManager::WindowManager->Clear();
+    game->StepFrames(2);
     // The button shows it while the sector is locked; its button flies there.
     GameManager::UIController->OpenLibrary();
     ASSERT_TRUE(IsLast(Locked()));
