@@ -11,6 +11,7 @@
 #include "game/hidden_object/HOScene.h"
 #include "game/loader/IntroScene.h"
 #include "game/map/MapScene.h"
+#include "game/minigames/puzzles/PuzzleScene.h"
 #include "game/save/PCSettings.h"
 #include "game/services/SimpleGameServerManager.h"
 #include "game/story/CutsceneScene.h"
@@ -50,6 +51,7 @@ void Boot(engine::Engine& engine, const GameSettings& settings) {
     RegisterMapScene(scenes);
     RegisterHOScene(scenes);
     RegisterCutsceneScene(scenes);
+    RegisterPuzzleScene(scenes);
     // The intro comes first when it is built; else the loader scene.
     for (int first : {0, 1}) {
         if (scenes.HasScene(first)) {

@@ -21,6 +21,7 @@ namespace engine {
 namespace {
 
 AtomicFile::Step g_injected = AtomicFile::Step::None;
+int g_injectedError = 0;
 AtomicFile::SyncCounts g_syncs;
 
 bool Injected(AtomicFile::Step step) {
@@ -52,7 +53,8 @@ private:
 
 IoResult WriteAll(int fd, ByteView bytes) {
     if (Injected(AtomicFile::Step::Write)) {
-        return IoResult::Fail("write failed: injected failure");
+        return IoResult::Fail(g_injectedError != 0 ? "write failed: " + ErrnoText(g_injectedError)
+                                                   : std::string("write failed: injected failure"));
     }
     size_t done = 0;
     while (done < bytes.size()) {
@@ -99,8 +101,9 @@ std::filesystem::path FolderOf(const std::filesystem::path& path) {
 
 }  // namespace
 
-void AtomicFile::InjectFailure(Step step) {
+void AtomicFile::InjectFailure(Step step, int error) {
     g_injected = step;
+    g_injectedError = error;
 }
 
 AtomicFile::SyncCounts AtomicFile::Syncs() {
@@ -211,6 +214,83 @@ std::filesystem::path AtomicFile::MoveAside(const std::filesystem::path& path,
         return {};
     }
     return target;
+}
+
+AtomicStream::AtomicStream(std::filesystem::path path) : path_(std::move(path)) {}
+
+AtomicStream::~AtomicStream() {
+    Abandon();
+}
+
+IoResult AtomicStream::Open() {
+    Abandon();
+    std::filesystem::path folder = FolderOf(path_);
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        return IoResult::Fail(
+            fmt::format("cannot create folder {}: {}", folder.string(), ec.message()));
+    }
+    std::string tempName = path_.string() + std::string(AtomicFile::kTempMarker) + "XXXXXX";
+    std::vector<char> temp(tempName.begin(), tempName.end());
+    temp.push_back('\0');
+    int fd = Injected(AtomicFile::Step::Create) ? -1 : ::mkstemp(temp.data());
+    if (fd < 0) {
+        int err = Injected(AtomicFile::Step::Create) ? EIO : errno;
+        return IoResult::Fail(fmt::format("cannot create a temporary file for {}: {}",
+                                          path_.string(), ErrnoText(err)));
+    }
+    ::fchmod(fd, 0644);
+    fd_ = fd;
+    tempPath_ = temp.data();
+    size_ = 0;
+    return IoResult::Ok();
+}
+
+IoResult AtomicStream::Append(ByteView bytes) {
+    if (fd_ < 0) {
+        return IoResult::Fail(fmt::format("writing {}: the file is not open", path_.string()));
+    }
+    if (IoResult r = WriteAll(fd_, bytes); !r) {
+        return IoResult::Fail(fmt::format("writing {}: {}", path_.string(), r.error));
+    }
+    size_ += bytes.size();
+    return IoResult::Ok();
+}
+
+IoResult AtomicStream::Commit() {
+    if (fd_ < 0) {
+        return IoResult::Fail(fmt::format("writing {}: the file is not open", path_.string()));
+    }
+    auto fail = [&](std::string message) {
+        Abandon();
+        return IoResult::Fail(fmt::format("writing {}: {}", path_.string(), message));
+    };
+    if (Injected(AtomicFile::Step::Sync) || Sync(fd_, g_syncs.files) != 0) {
+        return fail("fsync failed: " + ErrnoText(Injected(AtomicFile::Step::Sync) ? EIO : errno));
+    }
+    int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) {
+        return fail("close failed: " + ErrnoText(errno));
+    }
+    if (Injected(AtomicFile::Step::Rename) || ::rename(tempPath_.c_str(), path_.c_str()) != 0) {
+        return fail("rename failed: " +
+                    ErrnoText(Injected(AtomicFile::Step::Rename) ? EIO : errno));
+    }
+    tempPath_.clear();
+    return SyncFolder(FolderOf(path_), path_);
+}
+
+void AtomicStream::Abandon() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!tempPath_.empty()) {
+        ::unlink(tempPath_.c_str());
+        tempPath_.clear();
+    }
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -46,8 +47,9 @@ public:
                                            std::string_view label = "corrupt");
 
     // Test hook: the next writes and replaces fail at `step` as if the system call had failed.
-    // Step::None turns it off. Main thread only.
-    static void InjectFailure(Step step);
+    // Step::None turns it off. `error` is the system error a write reports (0: a
+    // plain I/O error). Main thread only.
+    static void InjectFailure(Step step, int error = 0);
 
     // Syncs that reached the system since the process started, so a test can see
     // that a write is durable and not only renamed.
@@ -59,6 +61,36 @@ public:
 
     // Suffix of the temporary files, so folders can sweep leftovers of a crash.
     static constexpr std::string_view kTempMarker = ".tmp-";
+};
+
+// A file written in pieces as they arrive (a download), so it never has to fit
+// in memory: the pieces go to a temporary file beside `path` (named as
+// AtomicFile's, so a crash leaves nothing a folder sweep misses), and Commit
+// syncs it and renames it over `path`. Dropped uncommitted, the temporary file
+// is removed and `path` is as it was.
+class AtomicStream {
+public:
+    explicit AtomicStream(std::filesystem::path path);
+    ~AtomicStream();
+    AtomicStream(const AtomicStream&) = delete;
+    AtomicStream& operator=(const AtomicStream&) = delete;
+
+    // Creates missing parent folders and the temporary file.
+    IoResult Open();
+    IoResult Append(ByteView bytes);
+    IoResult Commit();
+    // Removes the temporary file; `path` is untouched.
+    void Abandon();
+
+    const std::filesystem::path& Path() const { return path_; }
+    const std::string& TempPath() const { return tempPath_; }
+    std::uint64_t Size() const { return size_; }
+
+private:
+    std::filesystem::path path_;
+    std::string tempPath_;
+    int fd_ = -1;
+    std::uint64_t size_ = 0;
 };
 
 }  // namespace engine

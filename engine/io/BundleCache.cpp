@@ -9,6 +9,9 @@
 
 #include <fmt/format.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <algorithm>
 #include <cctype>
 #include <system_error>
@@ -212,6 +215,11 @@ void BundleCache::Step() {
 
 void BundleCache::StartDownload(const std::shared_ptr<BundleRequest>& request) {
     HttpOptions options = options_;
+    if (options.maxBodyBytes == 0) {
+        // The version list gives no sizes, so a bundle (held in memory to be
+        // checked before it is kept) gets a fixed ceiling.
+        options.maxBodyBytes = kMaxBundleBytes;
+    }
     request->resumedFrom_ = 0;
     Partial* partial = FindPartial(KeyOf(request->Name(), request->Version()));
     if (partial != nullptr && partial->url == request->Url() && !partial->bytes.empty()) {
@@ -271,11 +279,29 @@ void BundleCache::KeepPartial(const BundleRequest& request, const HttpRequest& d
     partials_.push_back({key, request.Url(), validator, download.Body()});
 }
 
+namespace {
+
+// A write that failed for want of room: the system said so, or the folder has
+// less free space than the file needed.
+bool IsNoRoom(const IoResult& written, const std::filesystem::path& folder, std::size_t needed) {
+    for (int err : {ENOSPC, EDQUOT}) {
+        if (written.error.find(std::strerror(err)) != std::string::npos) {
+            return true;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::space_info space = std::filesystem::space(folder, ec);
+    return !ec && space.available < needed;
+}
+
+}  // namespace
+
 void BundleCache::OnDownloaded(const std::shared_ptr<BundleRequest>& request,
                                const HttpRequest& download) {
     request->status_ = download.StatusCode();
     if (!download.Ok()) {
         KeepPartial(*request, download);
+        request->damaged_ = download.Error() == HttpError::TooLarge;
         request->Fail(download.Error(),
                       fmt::format("download of {} failed: {} ({})", request->Url(),
                                   HttpErrorName(download.Error()), download.ErrorMessage()));
@@ -304,18 +330,21 @@ void BundleCache::OnDownloaded(const std::shared_ptr<BundleRequest>& request,
     if (!AssetBundle::IsValidArchive(*body, &error)) {
         Log::Warn("bundle cache: {} version {} from {} is damaged: {}", request->Name(),
                   request->Version(), request->Url(), error);
+        request->damaged_ = true;
         request->Fail(HttpError::None, "downloaded bundle is damaged: " + error);
         return;
     }
     auto file = FileOf(request->Name(), request->Version());
     IoResult written = AtomicFile::Write(*file, *body);
     if (!written) {
+        request->noRoom_ = IsNoRoom(written, folder_, body->size());
         request->Fail(HttpError::WriteFailed, written.error);
         return;
     }
     auto bundle = AssetBundle::Open(*file, &error, request->Name());
     if (!bundle) {
         FileUtil::Remove(*file);
+        request->damaged_ = true;
         request->Fail(HttpError::None, error);
         return;
     }

@@ -26,6 +26,9 @@ class BundleCache {
 public:
     static constexpr std::string_view kFolderName = "bundles";
     static constexpr std::string_view kExtension = ".bundle";
+    // Largest bundle download taken when the options set no limit: no sound
+    // bundle is larger than what AssetBundle opens.
+    static constexpr std::uint64_t kMaxBundleBytes = 256ull << 20;
 
     BundleCache(const std::filesystem::path& dataFolder, Http& http);
 

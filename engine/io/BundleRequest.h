@@ -29,6 +29,11 @@ public:
     HttpError DownloadError() const { return downloadError_; }
     int StatusCode() const { return status_; }
     const std::string& ErrorMessage() const { return error_; }
+    // The bundle arrived but is not a sound one (or larger than any sound one):
+    // the server's file is at fault, not the link.
+    bool IsDamaged() const { return damaged_; }
+    // It could not be kept because the device has no room left.
+    bool IsNoRoom() const { return noRoom_; }
 
     void Cancel();
 
@@ -46,6 +51,8 @@ private:
     HttpError downloadError_ = HttpError::None;
     int status_ = 0;
     std::string error_;
+    bool damaged_ = false;
+    bool noRoom_ = false;
     std::shared_ptr<HttpRequest> download_;
     // Bytes kept from an earlier, cut-off download that this one continues.
     std::uint64_t resumedFrom_ = 0;

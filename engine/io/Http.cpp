@@ -22,14 +22,6 @@ void EnsureCurlGlobal() {
     }
 }
 
-size_t OnBody(char* data, size_t size, size_t count, void* user) {
-    auto* body = static_cast<Bytes*>(user);
-    size_t n = size * count;
-    body->insert(body->end(), reinterpret_cast<std::uint8_t*>(data),
-                 reinterpret_cast<std::uint8_t*>(data) + n);
-    return n;
-}
-
 // Keeps the header lines of the last answer: a new status line (a redirect, a
 // 100 Continue) starts the block again.
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
@@ -79,6 +71,26 @@ long ToMs(double seconds) {
 }
 
 }  // namespace
+
+size_t Http::ReceiveBody(char* data, size_t size, size_t count, void* user) {
+    auto& r = *static_cast<HttpRequest*>(user);
+    const size_t n = size * count;
+    if (r.received_ + n > r.BodyLimit()) {
+        r.overLimit_ = true;
+        return 0;
+    }
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
+    if (r.sink_) {
+        if (IoResult written = r.sink_->Append(ByteView(bytes, n)); !written) {
+            r.sinkError_ = written.error;
+            return 0;
+        }
+    } else {
+        r.body_.insert(r.body_.end(), bytes, bytes + n);
+    }
+    r.received_ += n;
+    return n;
+}
 
 struct Http::Impl {
     Reachability* reachability = nullptr;
@@ -159,12 +171,20 @@ std::shared_ptr<HttpRequest> Http::Start(std::shared_ptr<HttpRequest> request) {
         return refuse(HttpError::Network, "curl_easy_init failed");
     }
     HttpRequest& r = *request;
+    if (!r.target_.empty()) {
+        r.sink_ = std::make_unique<AtomicStream>(r.target_);
+        if (IoResult opened = r.sink_->Open(); !opened) {
+            curl_easy_cleanup(easy);
+            r.sink_.reset();
+            return refuse(HttpError::WriteFailed, opened.error);
+        }
+    }
     curl_easy_setopt(easy, CURLOPT_URL, r.url_.c_str());
     curl_easy_setopt(easy, CURLOPT_PRIVATE, request.get());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, r.curlError_.data());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &r.body_);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Http::ReceiveBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &r);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
     // Redirects may not lead from the network to local files.
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
@@ -204,6 +224,8 @@ std::shared_ptr<HttpRequest> Http::Start(std::shared_ptr<HttpRequest> request) {
     r.owner_ = this;
     r.lastActivity_ = std::chrono::steady_clock::now();
     r.seenBytes_ = 0;
+    r.windowStart_ = r.lastActivity_;
+    r.windowBytes_ = 0;
     impl_->running.push_back(request);
     return request;
 }
@@ -272,14 +294,21 @@ void Http::Step() {
             curl_off_t length = -1;
             curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
             request->expected_ = length;
-            request->received_ = request->body_.size();
             std::string curlMessage = request->curlError_[0] != '\0'
                                           ? std::string(request->curlError_.data())
                                           : std::string(curl_easy_strerror(code));
             bool isFile = IsFileUrl(request->url_);
             Release(*request);
 
-            if (isFile && code == CURLE_FILE_COULDNT_READ_FILE) {
+            if (request->overLimit_) {
+                request->status_ = static_cast<int>(status);
+                outcomes.push_back({request, HttpError::TooLarge,
+                                    fmt::format("the answer is larger than its limit of {} bytes",
+                                                request->BodyLimit())});
+            } else if (!request->sinkError_.empty()) {
+                request->status_ = static_cast<int>(status);
+                outcomes.push_back({request, HttpError::WriteFailed, request->sinkError_});
+            } else if (isFile && code == CURLE_FILE_COULDNT_READ_FILE) {
                 request->status_ = 404;
                 outcomes.push_back({request, HttpError::Status, "file not found"});
             } else if (code != CURLE_OK) {
@@ -304,7 +333,17 @@ void Http::Step() {
         curl_off_t length = -1;
         curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
         request->expected_ = length;
-        request->received_ = request->body_.size();
+        if (length > 0 && static_cast<std::uint64_t>(length) > request->BodyLimit()) {
+            // Announced larger than allowed: refused before its body is read.
+            long status = 0;
+            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+            request->status_ = static_cast<int>(status);
+            Release(*request);
+            outcomes.push_back({request, HttpError::TooLarge,
+                                fmt::format("the answer announces {} bytes, past its limit of {}",
+                                            length, request->BodyLimit())});
+            continue;
+        }
         if (length > 0) {
             float p = static_cast<float>(static_cast<double>(request->received_) /
                                          static_cast<double>(length));
@@ -325,6 +364,30 @@ void Http::Step() {
             Release(*request);
             outcomes.push_back(
                 {request, HttpError::Timeout, fmt::format("nothing received for {} s", stall)});
+            continue;
+        }
+        // The speed floor, over whole windows: one slow second is no failure.
+        const double floor = request->options_.minBytesPerSecond;
+        const double window = request->options_.slowWindowSeconds;
+        if (floor > 0.0 && window > 0.0) {
+            double elapsed = std::chrono::duration<double>(now - request->windowStart_).count();
+            if (elapsed >= window) {
+                double rate =
+                    static_cast<double>(request->received_ - request->windowBytes_) / elapsed;
+                if (rate < floor) {
+                    long status = 0;
+                    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+                    request->status_ = static_cast<int>(status);
+                    Release(*request);
+                    outcomes.push_back(
+                        {request, HttpError::TooSlow,
+                         fmt::format("{:.0f} bytes/s over {} s, below the floor of {:.0f}", rate,
+                                     window, floor)});
+                    continue;
+                }
+                request->windowStart_ = now;
+                request->windowBytes_ = request->received_;
+            }
         }
     }
 
@@ -334,14 +397,18 @@ void Http::Step() {
             continue;  // cancelled by an earlier listener
         }
         if (o.error != HttpError::None) {
-            Log::Debug("http: {} failed: {} ({})", r.url_, HttpErrorName(o.error), o.message);
+            if (o.error == HttpError::TooLarge || o.error == HttpError::TooSlow) {
+                // Never a plain network hiccup: worth a line in the log.
+                Log::Warn("http: {} failed: {} ({})", r.url_, HttpErrorName(o.error), o.message);
+            } else {
+                Log::Debug("http: {} failed: {} ({})", r.url_, HttpErrorName(o.error), o.message);
+            }
             r.Fail(o.error, std::move(o.message));
             continue;
         }
-        if (!r.target_.empty()) {
-            IoResult written = AtomicFile::Write(r.target_, r.body_);
-            r.body_.clear();
-            r.body_.shrink_to_fit();
+        if (r.sink_) {
+            IoResult written = r.sink_->Commit();
+            r.sink_.reset();
             if (!written) {
                 r.Fail(HttpError::WriteFailed, written.error);
                 continue;

@@ -25,8 +25,9 @@ public:
     Http& operator=(const Http&) = delete;
 
     std::shared_ptr<HttpRequest> Get(std::string url, HttpOptions options = {});
-    // The body goes to `target` through the atomic writer once complete and 2xx;
-    // a failed download leaves any old file untouched.
+    // The body streams to a temporary file beside `target`, which replaces
+    // `target` once complete and 2xx; a failed download leaves any old file
+    // untouched and no temporary file behind.
     std::shared_ptr<HttpRequest> GetToFile(std::string url, std::filesystem::path target,
                                            HttpOptions options = {});
     std::shared_ptr<HttpRequest> PostForm(std::string url, const FormFields& fields,
@@ -54,6 +55,8 @@ private:
     std::shared_ptr<HttpRequest> Start(std::shared_ptr<HttpRequest> request);
     // Takes a running request off curl; it stays unfinished.
     void Release(HttpRequest& request);
+    // curl's body callback: keeps or writes the bytes; 0 stops the transfer.
+    static size_t ReceiveBody(char* data, size_t size, size_t count, void* user);
 
     std::unique_ptr<Impl> impl_;
 };

@@ -1,5 +1,6 @@
 #include "engine/io/HttpRequest.h"
 
+#include "engine/io/AtomicFile.h"
 #include "engine/io/Http.h"
 
 #include <cctype>
@@ -20,6 +21,8 @@ const char* HttpErrorName(HttpError error) {
             return "connection dropped";
         case HttpError::Truncated:
             return "truncated";
+        case HttpError::TooSlow:
+            return "too slow";
         case HttpError::Network:
             return "network error";
         case HttpError::Status:
@@ -30,6 +33,8 @@ const char* HttpErrorName(HttpError error) {
             return "bad url";
         case HttpError::WriteFailed:
             return "write failed";
+        case HttpError::TooLarge:
+            return "too large";
     }
     return "unknown";
 }
@@ -64,6 +69,13 @@ std::string HttpRequest::ResponseHeader(std::string_view name) const {
     return {};
 }
 
+std::uint64_t HttpRequest::BodyLimit() const {
+    if (options_.maxBodyBytes > 0) {
+        return options_.maxBodyBytes;
+    }
+    return target_.empty() ? kMaxMemoryBody : kMaxFileBody;
+}
+
 bool HttpRequest::IsNetworkError() const {
     switch (error_) {
         case HttpError::Offline:
@@ -71,6 +83,7 @@ bool HttpRequest::IsNetworkError() const {
         case HttpError::Timeout:
         case HttpError::Dropped:
         case HttpError::Truncated:
+        case HttpError::TooSlow:
         case HttpError::Network:
             return true;
         default:
@@ -94,6 +107,7 @@ void HttpRequest::Fail(HttpError error, std::string message) {
     }
     error_ = error;
     errorMessage_ = std::move(message);
+    sink_.reset();  // an unfinished download leaves no file behind
     Finish();
 }
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,7 @@ enum class HttpError {
     Timeout,        // connect, stall or total timeout hit
     Dropped,        // connection closed or reset before an answer
     Truncated,      // the body ended before its announced length
+    TooSlow,        // moving, but slower than the options' floor over their window
     Network,        // any other transfer failure
     // The server answered, with a status >= 400 (a missing file:// file is 404).
     Status,
@@ -30,6 +32,8 @@ enum class HttpError {
     Cancelled,
     BadUrl,
     WriteFailed,
+    // The answer is larger than the request's limit: refused, never kept.
+    TooLarge,
 };
 
 const char* HttpErrorName(HttpError error);
@@ -39,10 +43,26 @@ struct HttpOptions {
     // A transfer that receives nothing for this long fails with Timeout. A slow
     // but moving one goes on: a large bundle over a poor link may need minutes.
     double stallTimeoutSeconds = 30.0;
-    // 0: no limit on the whole transfer (the stall timeout guards it).
+    // 0: no limit on the whole transfer (the stall timeout and the floor guard it).
     double totalTimeoutSeconds = 0.0;
+    // A transfer that brings fewer than `minBytesPerSecond` on average over
+    // `slowWindowSeconds` fails with TooSlow, so a server trickling a byte at a
+    // time cannot hold a request for ever. 0 in either turns the floor off.
+    double minBytesPerSecond = 1024.0;
+    double slowWindowSeconds = 30.0;
+    // Largest body taken; a larger one fails with TooLarge. 0: the default for
+    // the kind (kMaxMemoryBody for an answer kept in memory, kMaxFileBody for a
+    // download to a file).
+    std::uint64_t maxBodyBytes = 0;
     std::vector<std::string> headers;  // "Name: value"
 };
+
+// The content's JSON files are a few kB; no answer kept in memory needs more.
+inline constexpr std::uint64_t kMaxMemoryBody = 8ull << 20;
+// Downloads to a file (videos) stream to disk; this only stops an endless one.
+inline constexpr std::uint64_t kMaxFileBody = 1ull << 30;
+
+class AtomicStream;
 
 // One request made through Http. Finishes on a later Http::Step().
 class HttpRequest final : public AsyncOperation {
@@ -67,10 +87,13 @@ public:
     // HTTP status of the answer; 0 when none arrived. file:// answers 200 or 404.
     int StatusCode() const { return status_; }
 
-    // The answer's body, also for error statuses. Empty for downloads to a file.
+    // The answer's body, also for error statuses. Empty for downloads to a file,
+    // whose bytes go straight to disk.
     const Bytes& Body() const { return body_; }
     std::string BodyText() const { return AsText(body_); }
     std::uint64_t BytesReceived() const { return received_; }
+    // The body limit in force (the option, or the default for the kind).
+    std::uint64_t BodyLimit() const;
     // Announced size of the body, -1 while unknown.
     std::int64_t ExpectedBytes() const { return expected_; }
     const std::filesystem::path& TargetFile() const { return target_; }
@@ -105,6 +128,13 @@ private:
     // Transfer state owned by Http while the request runs.
     std::chrono::steady_clock::time_point lastActivity_{};
     std::uint64_t seenBytes_ = 0;
+    std::chrono::steady_clock::time_point windowStart_{};
+    std::uint64_t windowBytes_ = 0;
+    // Set by the body callback when it stopped the transfer.
+    bool overLimit_ = false;
+    std::string sinkError_;
+    // A download's file while it is written.
+    std::unique_ptr<AtomicStream> sink_;
     Http* owner_ = nullptr;
     void* easy_ = nullptr;
     void* headerList_ = nullptr;

@@ -66,6 +66,10 @@ bool Spotlight::Covers(Vec2 local) const {
 }
 
 bool Spotlight::RaycastLocal(Vec2 local) const {
+    if (blocksWhenClear && cutout_.x >= 1.0f && cutout_.y >= 1.0f) {
+        RectTransform* rt = rectTransform();
+        return rt != nullptr && EllipseDistance(local, rt->rect().center(), HalfSize(rt)) <= 1.0f;
+    }
     return Covers(local);
 }
 

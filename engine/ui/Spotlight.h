@@ -23,6 +23,10 @@ public:
     // targets; what lies beyond this never shows, and drawing it would hand
     // the backends coordinates they cannot hold.
     float drawReach = 3200.0f;
+    // A full cut-out draws nothing; with this set it still takes the taps
+    // inside the shape, so a screen that waits for its hole to open stays
+    // closed to what lies below.
+    bool blocksWhenClear = false;
 
     Vec2 cutout() const { return cutout_; }
     void SetCutout(Vec2 c) { cutout_ = {Clamp01(c.x), Clamp01(c.y)}; }

@@ -262,12 +262,22 @@ int32_t AssetBundleManager::GetAssetBundleVersion(const std::string& name) const
     return record ? record->assetBundleVersion : 0;
 }
 
-void AssetBundleManager::RaiseError(const std::string& id) {
+void AssetBundleManager::RaiseError(const std::string& id, FailureCause cause, std::string file) {
     engine::Log::Warn("bundles: download of \"{}\" failed", id);
+    lastCause_ = cause;
+    lastFailureFile_ = std::move(file);
     NoteFailure();
     if (EventManager* events = GameManager::EventManager.Get()) {
         events->DispatchAssetBundleDownloadError(id);
     }
+}
+
+void AssetBundleManager::RaiseBundleError(const std::string& id,
+                                          const engine::BundleRequest& request) {
+    FailureCause cause = request.IsNoRoom()    ? FailureCause::NoRoom
+                         : request.IsDamaged() ? FailureCause::Damaged
+                                               : FailureCause::Unreachable;
+    RaiseError(id, cause, request.Name() + std::string(engine::BundleCache::kExtension));
 }
 
 void AssetBundleManager::RaiseProgress(const std::string& id, float progress) {
@@ -382,7 +392,10 @@ engine::Routine AssetBundleManager::GetAssetBundleContent(std::string mapId) {
         if (!request->Ok()) {
             engine::Log::Warn("bundles: \"{}\" {}", ContentDataFileName,
                               RequestErrorText(*request));
-            RaiseError(std::string(ContentDataFileName));
+            RaiseError(std::string(ContentDataFileName),
+                       request->Error() == engine::HttpError::TooLarge ? FailureCause::Damaged
+                                                                       : FailureCause::Unreachable,
+                       std::string(ContentDataFileName));
             co_return;
         }
         std::string text(engine::JsonUtil::StripBom(request->BodyText()));
@@ -390,7 +403,8 @@ engine::Routine AssetBundleManager::GetAssetBundleContent(std::string mapId) {
         std::string error;
         if (!ReadContentData(text, fetched, &error)) {
             engine::Log::Warn("bundles: \"{}\" does not parse: {}", ContentDataFileName, error);
-            RaiseError(std::string(ContentDataFileName));
+            RaiseError(std::string(ContentDataFileName), FailureCause::Damaged,
+                       std::string(ContentDataFileName));
             co_return;
         }
         contentData = fetched;
@@ -411,7 +425,7 @@ engine::Routine AssetBundleManager::GetAssetBundleContent(std::string mapId) {
     }
     if (contentData->version > static_cast<uint32_t>(std::numeric_limits<int32_t>::max())) {
         engine::Log::Warn("bundles: content version {} out of range", contentData->version);
-        RaiseError(mapId);
+        RaiseError(mapId, FailureCause::Damaged, std::string(ContentDataFileName));
         co_return;
     }
     if (!cache_->IsCached(contentName, static_cast<int32_t>(contentData->version))) {
@@ -424,7 +438,7 @@ engine::Routine AssetBundleManager::GetAssetBundleContent(std::string mapId) {
     co_await request;
     if (!request->Ok()) {
         engine::Log::Warn("bundles: \"{}\" {}", contentName, request->ErrorMessage());
-        RaiseError(mapId);
+        RaiseBundleError(mapId, *request);
         co_return;
     }
     std::optional<std::string> text = LoadTextAsset(*request->Bundle(), mapId);
@@ -432,7 +446,8 @@ engine::Routine AssetBundleManager::GetAssetBundleContent(std::string mapId) {
     std::string error;
     if (!text || !ReadRecord(*text, *content, &error)) {
         engine::Log::Warn("bundles: content asset \"{}\" missing or unreadable {}", mapId, error);
-        RaiseError(mapId);
+        RaiseError(mapId, FailureCause::Damaged,
+                   contentName + std::string(engine::BundleCache::kExtension));
         co_return;
     }
     if (!request->FromCache()) {
@@ -479,6 +494,7 @@ engine::Routine AssetBundleManager::GetAssetBundle(std::string sceneId, int32_t 
                 std::string error;
                 if (ReadVersionList(text, fetched, &error)) {
                     assetBundleVersion = std::move(fetched);
+                    versionListDamaged_ = false;
                     NoteSuccess();
                     if (auto written =
                             engine::DataFolder(DataFolder()).Write(VersionFileName, text);
@@ -488,13 +504,17 @@ engine::Routine AssetBundleManager::GetAssetBundle(std::string sceneId, int32_t 
                     }
                 } else {
                     engine::Log::Warn("bundles: version list does not parse: {}", error);
+                    versionListDamaged_ = true;
                 }
             } else {
                 engine::Log::Warn("bundles: version list {}", RequestErrorText(*request));
+                versionListDamaged_ = request->Error() == engine::HttpError::TooLarge;
             }
         }
         if (!assetBundleVersion) {
-            RaiseError(sceneId);
+            RaiseError(sceneId,
+                       versionListDamaged_ ? FailureCause::Damaged : FailureCause::Unreachable,
+                       std::string(Config::ASSET_BUNDLE_ANDROID_VERSION_FILE_NAME));
             co_return;
         }
     }
@@ -511,7 +531,7 @@ engine::Routine AssetBundleManager::GetAssetBundle(std::string sceneId, int32_t 
     }
     if (!request->Ok()) {
         engine::Log::Warn("bundles: \"{}\" {}", sceneId, request->ErrorMessage());
-        RaiseError(sceneId);
+        RaiseBundleError(sceneId, *request);
         co_return;
     }
     if (!request->FromCache()) {
@@ -533,7 +553,8 @@ engine::Routine AssetBundleManager::GetAssetBundle(std::string sceneId, int32_t 
             // A broken layout would build a broken scene: report the bundle as failed.
             engine::Log::Warn("bundles: layout \"{}\" does not parse: {}", key, error);
             bundle->Unload();
-            RaiseError(sceneId);
+            RaiseError(sceneId, FailureCause::Damaged,
+                       sceneId + std::string(engine::BundleCache::kExtension));
             co_return;
         }
         if (content != nullptr) {
@@ -542,13 +563,23 @@ engine::Routine AssetBundleManager::GetAssetBundle(std::string sceneId, int32_t 
             engine::Log::Debug("bundles: no content manager for layout \"{}\"", key);
         }
     }
+    // A puzzle location's pieces come as a template beside its layout.
+    const std::string templateName = sceneId + std::string(PUZZLE_TEMPLATE_SUFFIX);
+    if (std::optional<std::string> text = LoadTextAsset(*bundle, templateName)) {
+        if (content != nullptr) {
+            content->AddBundleText(sceneId, templateName, std::move(*text));
+        } else {
+            engine::Log::Debug("bundles: no content manager for \"{}\"", templateName);
+        }
+    }
     if (bundle->Contains(sceneId + ".atlas.json")) {
         std::string error;
         auto atlas = LoadAtlas(*bundle, sceneId, &error);
         if (atlas == nullptr) {
             engine::Log::Warn("bundles: atlas of \"{}\" unreadable: {}", sceneId, error);
             bundle->Unload();
-            RaiseError(sceneId);
+            RaiseError(sceneId, FailureCause::Damaged,
+                       sceneId + std::string(engine::BundleCache::kExtension));
             co_return;
         }
         if (assets != nullptr) {
@@ -627,7 +658,7 @@ engine::Routine AssetBundleManager::GetFlyingObjectsBundle(bool checkCache,
     if (!request->Ok()) {
         engine::Log::Warn("bundles: \"{}\" {}", name, request->ErrorMessage());
         if (dispatchStandardEvents) {
-            RaiseError(name);
+            RaiseBundleError(name, *request);
         } else {
             NoteFailure();
             if (events != nullptr) {

@@ -15,6 +15,7 @@
 namespace engine {
 class AssetBundle;
 class BundleCache;
+class BundleRequest;
 class Http;
 class HttpRequest;
 class SpriteAtlas;
@@ -39,6 +40,8 @@ public:
     static constexpr std::string_view CONTENT_MAP_ID = "Map_0";
     static constexpr std::string_view BUILT_IN_CONTENT = "Map_0_Orvo";
     static constexpr std::string_view LIBRARY_BUNDLE_PREFIX = "library_";
+    // "<location id>_template": the pieces of a puzzle location's bundle.
+    static constexpr std::string_view PUZZLE_TEMPLATE_SUFFIX = "_template";
     // A version list naming more map bundles than this is refused as damaged.
     static constexpr int32_t MAX_MAP_BUNDLES = 1000;
     // After a failed request the next one waits, doubling per failure in a row
@@ -98,6 +101,16 @@ public:
     static bool ReadContentData(std::string_view text, ContentData& out,
                                 std::string* error = nullptr);
 
+    // Why a request failed, so the loader can say what is wrong.
+    enum class FailureCause {
+        Unreachable,  // no answer, or an error status: the link or the server
+        Damaged,      // the server's file is not sound (named by LastFailureFile)
+        NoRoom,       // the device has no room left to keep it
+    };
+    FailureCause LastFailureCause() const { return lastCause_; }
+    // The server file at fault when the cause is Damaged.
+    const std::string& LastFailureFile() const { return lastFailureFile_; }
+
     // Failed requests in a row, and how long the next request to the server waits.
     int32_t ConsecutiveFailures() const { return failureStreak_; }
     double RetryDelay() const;
@@ -134,7 +147,10 @@ private:
     void ReadLocalCopies();
     void LoadContentFromDisc();
     void ClearIfChanged(const std::string& bundleName);
-    void RaiseError(const std::string& id);
+    void RaiseError(const std::string& id, FailureCause cause = FailureCause::Unreachable,
+                    std::string file = {});
+    // The cause of a failed bundle request, and the file named for it.
+    void RaiseBundleError(const std::string& id, const engine::BundleRequest& request);
     void RaiseProgress(const std::string& id, float progress);
     void RaiseCompleted(const std::string& id, int32_t sceneIndex);
     void RaiseContent(const std::shared_ptr<MapDatabase>& content);
@@ -154,6 +170,10 @@ private:
     std::set<std::string> clearedThisRun_;
     int32_t failureStreak_ = 0;
     double lastFailureAt_ = 0.0;
+    FailureCause lastCause_ = FailureCause::Unreachable;
+    // The last answer for the version list was there but unsound.
+    bool versionListDamaged_ = false;
+    std::string lastFailureFile_;
 };
 
 }  // namespace game

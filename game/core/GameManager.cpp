@@ -15,6 +15,7 @@
 #include "game/progression/library/LibraryManager.h"
 #include "game/promotions/SpecialPromotionWindow.h"
 #include "game/promotions/SpecialPromotionsManager.h"
+#include "game/rewards/events/GameEventWindowContentPart.h"
 #include "game/save/PCSettings.h"
 #include "game/save/PlayerManager.h"
 #include "game/services/GameNotificationManager.h"
@@ -198,6 +199,7 @@ void GameManager::ResetRunState() {
     CheckReturnToGameGiftStatus = true;
     ReturnToGameGiftStatus = false;
     SpecialPromotionWindow::_showSpecialPromotion = true;
+    GameEventWindowContentPart::AddShareRewardOnlyOnceInSession = true;
 }
 
 bool GameManager::IsLiveInstance() const {

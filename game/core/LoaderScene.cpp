@@ -28,6 +28,7 @@
 #include "game/progression/library/LibraryManager.h"
 #include "game/promotions/SpecialPromotionsManager.h"
 #include "game/rewards/events/EffectsManager.h"
+#include "game/rewards/events/GameEventManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/GameNotificationManager.h"
 #include "game/services/OrvoManager.h"
@@ -73,6 +74,8 @@ engine::GameObject* LoaderScene::CreateServicesObject() {
     go->AddComponent<LootBoxManager>();
     // Before the save load, which hands it the running and completed effects.
     go->AddComponent<EffectsManager>();
+    // Before the save load, which hands it the introduced events.
+    go->AddComponent<GameEventManager>();
     // Before the save load, which hands it the collected items.
     go->AddComponent<CollectionManager>();
     go->AddComponent<HintManager>();

@@ -10,6 +10,7 @@
 #include "game/flying/FlyingObjectManager.h"
 #include "game/flying/FlyingObjectTooltips.h"
 #include "game/map/tooltips/TooltipController.h"
+#include "game/rewards/events/GameEventManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -88,12 +89,16 @@ void MapFlyingObject::Run(const FlyingObjectParams& params, const std::vector<en
         GameManager::LogEmptySlot("FlyingObjectManager", "GetFlyingObject");
     }
     TooltipController* tooltips = Tooltips("AddFlyingObjectTooltip");
+    const GameEventManager* events = GameManager::GameEventManager.Get();
     if (content != nullptr && !content->gameEventId.empty()) {
-        // GameEventManager.IsGameEventActive(gameEventId) once game events are built; until
-        // then no event runs, so its objects are over.
-        GameManager::LogEmptySlot("GameEventManager", "IsGameEventActive");
-        isUseless = true;
-        hasReward = false;
+        if (events == nullptr) {
+            GameManager::LogEmptySlot("GameEventManager", "IsGameEventActive");
+        }
+        // An object of an event that does not run is over.
+        if (events == nullptr || !events->IsGameEventActive(content->gameEventId)) {
+            isUseless = true;
+            hasReward = false;
+        }
     }
     if (tooltips != nullptr) {
         tooltips->RemoveFlyingObjectTooltips(Id());
@@ -113,7 +118,14 @@ void MapFlyingObject::Run(const FlyingObjectParams& params, const std::vector<en
     } else {
         GameManager::LogEmptySlot("TimeManager", "OnTimeEnd");
     }
-    // GameEventManager.OnFinishGameEvent runs OnFinishGameEvent once game events are built.
+    if (GameEventManager* running = GameManager::GameEventManager.Get()) {
+        engine::Ref<MapFlyingObject> self(this);
+        finishGameEvent_ = running->OnFinishGameEvent.Subscribe([self](const std::string& id) {
+            if (MapFlyingObject* o = self.Get()) {
+                o->OnFinishGameEvent(id);
+            }
+        });
+    }
 
     SetScale(0.01f);
     gameObject()->SetActive(true);
@@ -253,6 +265,7 @@ void MapFlyingObject::StopListening() {
     }
     engine::Tweens::Kill(this);
     timeEnd_.Reset();
+    finishGameEvent_.Reset();
     if (TooltipController* tooltips = GameManager::TooltipController.Get()) {
         tooltips->RemoveFlyingObjectTooltips(Id());
     }

@@ -72,6 +72,7 @@ private:
     float bodyScaleX_ = 1.0f;
     std::vector<int32_t> reached_;
     engine::Subscription timeEnd_;
+    engine::Subscription finishGameEvent_;
 };
 
 }  // namespace game

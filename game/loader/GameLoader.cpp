@@ -38,6 +38,18 @@ namespace {
 
 constexpr std::string_view kOfflineLockit = "offline";
 constexpr std::string_view kUnreachableLockit = "content_server_unreachable";
+constexpr std::string_view kDamagedLockit = "content_damaged";
+constexpr std::string_view kNoRoomLockit = "device_no_room";
+
+using FailureCause = AssetBundleManager::FailureCause;
+
+// "{0}" of a lockit text replaced by `value`.
+std::string WithValue(std::string text, const std::string& value) {
+    if (size_t at = text.find("{0}"); at != std::string::npos) {
+        text.replace(at, 3, value);
+    }
+    return text;
+}
 
 std::string Lockit(std::string_view id) {
     LanguageManager* language = GameManager::LanguageManager.Get();
@@ -192,10 +204,28 @@ void GameLoader::UpdateUnreachableText() {
     if (unreachable == nullptr) {
         return;
     }
-    bool show = failedAttempts_ >= UnreachableAfterFailures && phase_ != Phase::Offline &&
-                GameManager::IsInternetConnection();
+    // A full device is said at once, online or not; a damaged file at once while
+    // online; an unreachable server only after a few failures in a row.
+    const auto cause = static_cast<FailureCause>(failureCause_);
+    const bool online = phase_ != Phase::Offline && GameManager::IsInternetConnection();
+    bool show = false;
+    std::string text;
+    switch (cause) {
+        case FailureCause::NoRoom:
+            show = failedAttempts_ > 0 && phase_ != Phase::Offline;
+            text = Lockit(kNoRoomLockit);
+            break;
+        case FailureCause::Damaged:
+            show = failedAttempts_ > 0 && online;
+            text = WithValue(Lockit(kDamagedLockit), failureFile_);
+            break;
+        case FailureCause::Unreachable:
+            show = failedAttempts_ >= UnreachableAfterFailures && online;
+            text = Lockit(kUnreachableLockit);
+            break;
+    }
     if (show) {
-        unreachable->SetText(Lockit(kUnreachableLockit));
+        unreachable->SetText(text);
     }
     unreachable->gameObject()->SetActive(show);
 }
@@ -362,6 +392,7 @@ void GameLoader::OnContentDownloaded(const std::string&, const std::shared_ptr<M
     AssetBundleManager* bundles = GameManager::AssetBundleManager.Get();
     if (bundles != nullptr && bundles->ConsecutiveFailures() == 0) {
         failedAttempts_ = 0;
+        failureCause_ = static_cast<int32_t>(FailureCause::Unreachable);
         UpdateUnreachableText();
     }
     RequestMapBundle();
@@ -402,6 +433,7 @@ void GameLoader::OnAssetBundleDownloadCompleted(const std::string& id, int32_t) 
     requestInFlight_ = false;
     requestedBundle_.clear();
     failedAttempts_ = 0;
+    failureCause_ = static_cast<int32_t>(FailureCause::Unreachable);
     UpdateUnreachableText();
     ++currentMapUpgrade;
     AssetBundleManager* bundles = GameManager::AssetBundleManager.Get();
@@ -429,12 +461,26 @@ void GameLoader::OnAssetBundleDownloadError(const std::string& id) {
     if (failedAttempts_ < std::numeric_limits<int32_t>::max()) {
         ++failedAttempts_;
     }
+    AssetBundleManager* bundles = GameManager::AssetBundleManager.Get();
+    FailureCause cause =
+        bundles != nullptr ? bundles->LastFailureCause() : FailureCause::Unreachable;
+    failureCause_ = static_cast<int32_t>(cause);
+    failureFile_ = bundles != nullptr ? bundles->LastFailureFile() : std::string();
     phase_ = Phase::Idle;
+    if (cause == FailureCause::NoRoom) {
+        // Asking again would only fill the disk again: the player frees room and
+        // starts the game again (or a connection change tries once more).
+        engine::Log::Warn("loader: \"{}\" cannot be kept, the device has no room left", id);
+        stoppedForGood_ = true;
+        UpdateUnreachableText();
+        return;
+    }
     Restart();
     UpdateUnreachableText();
 }
 
 void GameLoader::OnInternetConnectionChanged() {
+    stoppedForGood_ = false;
     Restart();
 }
 

@@ -82,6 +82,8 @@ public:
     // Name of the map bundle asked for and not yet answered; empty when none.
     const std::string& requestedBundle() const { return requestedBundle_; }
     int32_t failedAttempts() const { return failedAttempts_; }
+    // True while the chain has stopped because a retry cannot help (no room left).
+    bool stoppedForGood() const { return stoppedForGood_; }
 
     // Steps of the chain, in order.
     void PlayPostIntro();
@@ -130,6 +132,10 @@ private:
     bool requestInFlight_ = false;
     std::string requestedBundle_;
     int32_t failedAttempts_ = 0;
+    // What the last failure was, for the words the player sees.
+    int32_t failureCause_ = 0;
+    std::string failureFile_;
+    bool stoppedForGood_ = false;
     engine::Subscription acceptSubscription_;
     engine::Subscription quenfoldAcceptSubscription_;
     engine::Subscription preparedSubscription_;

@@ -34,6 +34,7 @@
 #include "game/monetizr/MonetizrManager.h"
 #include "game/progression/collections/CollectionManager.h"
 #include "game/rewards/events/EffectsManager.h"
+#include "game/rewards/events/GameEventManager.h"
 #include "game/safe/SafeController.h"
 #include "game/save/PlayerManager.h"
 #include "game/services/SimpleGameServerManager.h"
@@ -42,6 +43,7 @@
 #include "game/shop/ShopItem.h"
 #include "game/shop/ShopManager.h"
 #include "game/tutorial/NewTutorialManager.h"
+#include "game/tutorial/steps/TutorialStep5Controller.h"
 #include "game/ui/UIController.h"
 #include "game/ui/WindowManager.h"
 #include "game/upgrade/UpgradeManager.h"
@@ -250,8 +252,11 @@ void MapController::StartUp() {
 
     FillBuildingSectors();
     SetBuildingUpgradeIcon();
-    // GameEventManager.Init() once game events are built.
-    GameManager::LogEmptySlot("GameEventManager", "Init");
+    if (GameEventManager* events = GameManager::GameEventManager.Get()) {
+        events->Init();
+    } else {
+        GameManager::LogEmptySlot("GameEventManager", "Init");
+    }
     if (FlyingObjectManager* flying = GameManager::FlyingObjectManager.Get()) {
         flying->ResetPaths();
         if (flying->IsAnyFlyingObjectOnMap()) {
@@ -603,13 +608,17 @@ void MapController::StartTutorial() {
         }
     }
     auto due = [&](const char* done, const char* next) {
-        if (tutorial->IsTutorialCompleted(done) && !tutorial->IsTutorialCompleted(next)) {
-            // The step controller's StartStep() runs here once the step is built.
-            engine::Log::Debug("map: tutorial {} is due but has no controller yet", next);
-        }
+        return tutorial->IsTutorialCompleted(done) && !tutorial->IsTutorialCompleted(next);
     };
-    due("step4", "step5");
-    due("step9", "step10");
+    if (due("step4", "step5")) {
+        if (TutorialStep5Controller* step = tutorial->Step5.Get()) {
+            step->StartStep();
+        }
+    }
+    if (due("step9", "step10")) {
+        // The step controller's StartStep() runs here once the step is built.
+        engine::Log::Debug("map: tutorial step10 is due but has no controller yet");
+    }
 }
 
 void MapController::GameEvents() {
@@ -617,9 +626,7 @@ void MapController::GameEvents() {
     if (tutorial == nullptr || !tutorial->IsAllCompleted()) {
         return;
     }
-    // GameEventManager.GetUninitialized(), their window after 1.5 s and the icon of
-    // the first active event.
-    GameManager::LogEmptySlot("GameEventManager", "IsAnyGameEventActive");
+    GameEventManager::IntroduceGameEvents(GameEventWindowDelay);
 }
 
 void MapController::CheckReturnToGameGiftAndSafeIconStatus() {

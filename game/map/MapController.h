@@ -59,6 +59,8 @@ public:
     static constexpr double ChangingWindowDelay = 0.8;
     static constexpr double ChallengeWindowDelay = 1.0;
     static constexpr double PromotionDelay = 0.2;
+    // The window of events not introduced yet, after the map has settled.
+    static constexpr float GameEventWindowDelay = 1.5f;
     static constexpr double BlurSnapshotTime = 2.0;
     static constexpr double AnnouncementWait = 2.0;
     static constexpr float NeighbourCloudsAlpha = 0.6f;

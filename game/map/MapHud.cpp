@@ -16,6 +16,7 @@
 #include "game/promotions/GameSpecialPromotionIcon.h"
 #include "game/promotions/SpecialCurrencyWheelOfFortuneIcon.h"
 #include "game/rewards/events/GameEffectIcon.h"
+#include "game/rewards/events/GameEventIcon.h"
 #include "game/safe/SafePanel.h"
 #include "game/shop/ShopItem.h"
 #include "game/shop/ui/InternalShopPanel.h"
@@ -136,6 +137,7 @@ MapHud::Parts MapHud::Build(engine::Transform* canvas) {
     parts.wheelOfFortuneIcon = SpecialCurrencyWheelOfFortuneIcon::Build(parts.leftPanel);
     // The second left column: timed icons, each with its countdown under it.
     parts.gameEffectIcon = GameEffectIcon::Build(parts.leftPanel);
+    parts.gameEventIcon = GameEventIcon::Build(parts.leftPanel);
 
     // The shop's buttons; it slides with the others.
     parts.rightPanel = Panel(canvas, "RightPanel", {1.0f, 0.0f}, {-28.0f, 28.0f}, {170.0f, 170.0f});

@@ -11,6 +11,7 @@ class Transform;
 namespace game {
 
 class GameEffectIcon;
+class GameEventIcon;
 class SafePanel;
 class GameSpecialPromotionIcon;
 class SectorActionsPanel;
@@ -44,6 +45,7 @@ public:
         GameSpecialPromotionIcon* specialPromotionIcon = nullptr;
         SpecialCurrencyWheelOfFortuneIcon* wheelOfFortuneIcon = nullptr;
         GameEffectIcon* gameEffectIcon = nullptr;
+        GameEventIcon* gameEventIcon = nullptr;
     };
 
     static Parts Build(engine::Transform* canvas);

@@ -22,6 +22,7 @@
 #include "game/promotions/GameSpecialPromotionIcon.h"
 #include "game/promotions/SpecialCurrencyWheelOfFortuneIcon.h"
 #include "game/rewards/events/GameEffectIcon.h"
+#include "game/rewards/events/GameEventIcon.h"
 #include "game/safe/SafePanel.h"
 #include "game/shop/ui/ShopWindowsCreator.h"
 #include "game/tools/CutsceneDubug.h"
@@ -130,12 +131,13 @@ void StepHolder(engine::Transform* canvas, const char* name) {
     go->SetActive(false);
 }
 
-// The map scene's step controllers, inactive; step 1 stands over the play button.
+// The map scene's step controllers, inactive; step 1 stands over the play button,
+// steps 5 and 7 over the first sector.
 void BuildTutorialSteps(engine::Transform* canvas, const MapHud::Parts& hud) {
     TutorialStep1Controller::BuildTemplate(
         canvas, hud.bottomPanel->gameObject()->FindChild("SuperPlayButton"));
-    StepHolder<TutorialStep5Controller>(canvas, "TutorialStep5");
-    StepHolder<TutorialStep7Controller>(canvas, "TutorialStep7");
+    TutorialStep5Controller::BuildTemplate(canvas);
+    TutorialStep7Controller::BuildTemplate(canvas);
     StepHolder<TutorialStep10Controller>(canvas, "TutorialStep10");
     StepHolder<TutorialStep17Controller>(canvas, "TutorialStep17");
     StepHolder<TutorialStep19Controller>(canvas, "TutorialStep19");
@@ -251,6 +253,7 @@ void MapScene::Build() {
     ui->specialCurrencyWheelOfFortuneIcon =
         engine::Ref<SpecialCurrencyWheelOfFortuneIcon>(hud.wheelOfFortuneIcon);
     ui->gameEffectIcon = engine::Ref<GameEffectIcon>(hud.gameEffectIcon);
+    ui->gameEventIcon = engine::Ref<GameEventIcon>(hud.gameEventIcon);
     ui->uiCanvas =
         engine::Ref<engine::Canvas>(uiCanvas->gameObject()->GetComponent<engine::Canvas>());
     ui->topCanvas =

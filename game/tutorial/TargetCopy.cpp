@@ -94,7 +94,9 @@ void CloneChildren(const engine::GameObject* real, engine::Transform* into) {
         if (const auto* image = go->GetComponent<engine::Image>()) {
             auto* copy = clone->gameObject()->AddComponent<engine::Image>();
             CopyImage(image, copy);
-            copy->raycastTarget = false;
+            // Every picture of the copy is the copy's face: a tap on a badge
+            // reaches the copy, and the real badge beneath counts as hidden.
+            copy->raycastTarget = true;
         } else if (const auto* text = go->GetComponent<engine::Text>()) {
             CopyText(text, clone->gameObject()->AddComponent<engine::Text>());
         }
@@ -188,12 +190,17 @@ void TargetCopy::Mirror(engine::GameObject* copy, const engine::GameObject* real
         go->SetActive(false);
         engine::Destroy(go);
     }
+    auto* own = copy->GetComponent<engine::Image>();
     if (const auto* image = real->GetComponent<engine::Image>()) {
-        auto* own = copy->GetComponent<engine::Image>();
         if (own == nullptr) {
             own = copy->AddComponent<engine::Image>();
         }
         CopyImage(image, own);
+    } else if (own != nullptr) {
+        // A control drawn only by its children: the copy's own face would show
+        // around them, so it stays clear and only takes the tap.
+        own->SetSprite(nullptr);
+        own->SetColor({1.0f, 1.0f, 1.0f, 0.0f});
     }
     CloneChildren(real, copy->transform());
 }

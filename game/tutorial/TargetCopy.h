@@ -33,7 +33,9 @@ public:
                           engine::Vec2 hole);
     // Gives `copy` the look of `real`: its image, and copies of the images
     // and labels under it as they are now (the copy's own children are
-    // replaced). Nothing under the copy takes taps: the copy does.
+    // replaced). A tap on any picture under the copy reaches the copy; its
+    // labels take none. A control drawn only by its children leaves the
+    // copy's own face clear.
     static void Mirror(engine::GameObject* copy, const engine::GameObject* real);
 };
 

@@ -97,6 +97,9 @@ engine::Spotlight* TutorialTemplates::Overlay(engine::Transform* parent, const s
     spot->fillColor = OVERLAY_COLOR;
     spot->outlineColor = OVERLAY_COLOR;
     spot->SetCutout({1.0f, 1.0f});
+    // Until its hole opens the overlay is clear but closed: a tap meant for
+    // the town or the window below it is a miss.
+    spot->blocksWhenClear = true;
     auto* button = rt->gameObject()->AddComponent<engine::Button>();
     // The overlay's look is its own alphas: no pressed tint.
     button->colors.pressed = engine::Color::White();

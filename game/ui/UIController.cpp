@@ -1,6 +1,7 @@
 #include "game/ui/UIController.h"
 #include "game/progression/library/LibraryManager.h"
 
+#include "game/minigames/puzzles/LoadPuzzleContent.h"
 #include "game/progression/challenges/ui/ChallengeEntranceWindow.h"
 #include "game/progression/challenges/ui/ChallengeWindow.h"
 
@@ -32,7 +33,9 @@
 #include "game/promotions/GameSpecialPromotionIcon.h"
 #include "game/promotions/SpecialCurrencyWheelOfFortuneIcon.h"
 #include "game/rewards/events/GameEffectIcon.h"
+#include "game/rewards/events/GameEventIcon.h"
 #include "game/rewards/events/GameEventPromoCodeWindow.h"
+#include "game/rewards/events/GameEventWindow.h"
 #include "game/safe/SafeController.h"
 #include "game/save/PlayerManager.h"
 #include "game/services/AnalyticsReporter.h"
@@ -79,6 +82,10 @@ void UIController::Awake() {
     GameManager::Register(GameManager::UIController, this);
     if (!cutsceneLoader) {
         cutsceneLoader = gameObject()->AddComponent<Cutscene::CutsceneLoader>();
+    }
+    // The puzzle downloads' loader sits beside the story's on the interface root.
+    if (gameObject()->GetComponent<LoadPuzzleContent>() == nullptr) {
+        gameObject()->AddComponent<LoadPuzzleContent>();
     }
     if (!MapIntro) {
         MapIntro = ::game::MapIntro::BuildTemplate();
@@ -134,6 +141,11 @@ BaseWindow* UIController::DialogWindow() const {
 
 BaseWindow* UIController::GameEventWindow() const {
     return Window(WindowType::GameEventWindow);
+}
+
+::game::InternalShopWindow* UIController::InternalShopWindow() const {
+    ShopWindowsCreator* creator = shopWindowsCreator.Get();
+    return creator != nullptr ? creator->InternalShopWindow() : nullptr;
 }
 
 bool UIController::IsStacked(const BaseWindow* window) const {
@@ -436,6 +448,37 @@ void UIController::ShowGameEffectIcon(const Effect& effect) {
         return;
     }
     icon->Create(effect);
+    icon->Show();
+}
+
+void UIController::ShowGameEventWindow(std::vector<GameEvent> gameEvents, float delay) {
+    auto show = [this, events = std::move(gameEvents)] {
+        auto* window = dynamic_cast<::game::GameEventWindow*>(GameEventWindow());
+        WindowManager* windows = GameManager::WindowManager.Get();
+        if (window == nullptr || windows == nullptr) {
+            engine::Log::Warn("ui: the map scene has no GameEventWindow to show");
+            return;
+        }
+        window->Create(events);
+        // Shown already: rebuilt in place, since a push would cover and uncover it.
+        if (!windows->IsLastWindow(window)) {
+            windows->AddWindow(window);
+        }
+    };
+    if (delay > 0.0f) {
+        Invoke(delay, std::move(show));
+    } else {
+        show();
+    }
+}
+
+void UIController::ShowGameEventIcon(const GameEvent& gameEvent) {
+    GameEventIcon* icon = gameEventIcon.Get();
+    if (icon == nullptr) {
+        engine::Log::Debug("ui: the map scene has no GameEventIcon to show");
+        return;
+    }
+    icon->Create(gameEvent);
     icon->Show();
 }
 

@@ -24,6 +24,9 @@ namespace game {
 class BaseWindow;
 class Effect;
 class GameEffectIcon;
+class GameEventIcon;
+struct GameEvent;
+class InternalShopWindow;
 class GameSpecialPromotionIcon;
 class MapIntro;
 class MapSector;
@@ -81,6 +84,8 @@ public:
     engine::Ref<SpecialCurrencyWheelOfFortuneIcon> specialCurrencyWheelOfFortuneIcon;
     // The running effects' countdown in the second left column.
     engine::Ref<GameEffectIcon> gameEffectIcon;
+    // The first running game event's button in the second left column.
+    engine::Ref<GameEventIcon> gameEventIcon;
     // Downloads a story location's videos and bundle; made with the facade
     // when the scene builder gives none.
     engine::Ref<Cutscene::CutsceneLoader> cutsceneLoader;
@@ -93,6 +98,7 @@ public:
     engine::Canvas* TopCanvas() const { return topCanvas.Get(); }
     BaseWindow* DialogWindow() const;
     BaseWindow* GameEventWindow() const;
+    ::game::InternalShopWindow* InternalShopWindow() const;
 
     // Windows that are pushed as they are.
     void ShowChangingWindow() { Push(WindowType::ChangingWindow); }
@@ -179,6 +185,9 @@ public:
     void ShowSellFlyingObjectWindow(const std::string& flyingObjectId);
     // The effect icon made for the effect, shown while an effect has time left.
     void ShowGameEffectIcon(const Effect& effect);
+    // After `delay` seconds when above 0: the window built for these events, pushed.
+    void ShowGameEventWindow(std::vector<GameEvent> gameEvents, float delay);
+    void ShowGameEventIcon(const GameEvent& gameEvent);
     // The code of a game-event screen and the effect it starts.
     void ShowGameEventPromoCodeWindow(const std::string& promoCode, const std::string& effectId);
     // The branded-goods shop, at row 0 or scrolled to a row; both mark the

@@ -121,6 +121,22 @@ TestHttpServer::TestHttpServer(std::filesystem::path root)
                 });
             return;
         }
+        if (failure == Failure::Endless) {
+            res.status = 200;
+            auto chunk = std::make_shared<std::string>(65536, '{');
+            res.set_chunked_content_provider(
+                "application/json", [this, chunk, path](size_t offset, httplib::DataSink& sink) {
+                    if (stopping_ || offset >= (size_t{1} << 30)) {
+                        return false;
+                    }
+                    if (!sink.write(chunk->data(), chunk->size())) {
+                        return false;
+                    }
+                    AddSent(path, chunk->size());
+                    return true;
+                });
+            return;
+        }
         if (failure == Failure::IgnoreRange) {
             // Chunked and 200: the library applies no range to it.
             res.status = 200;

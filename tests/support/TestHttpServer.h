@@ -29,6 +29,9 @@ public:
         Stall,
         // Answers every request whole (200), whatever Range asks for.
         IgnoreRange,
+        // A body with no announced length that never ends (until the client
+        // stops reading, or 1 GiB).
+        Endless,
     };
 
     explicit TestHttpServer(std::filesystem::path root);

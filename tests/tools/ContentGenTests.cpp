@@ -163,6 +163,25 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"short_map_rotation", "sounds.json",
               [](Json& s) { s["mapMusic"].erase(s["mapMusic"].begin()); },
               "map music: 2 track(s), at least 3 needed"},
+        Fault{"rotation_pieces", "art/art.json",
+              [](Json& a) { a["puzzles"]["clock_rotate"]["pieces"] = 7; },
+              "puzzle \"clock_rotate\": 7 pieces do not divide 360"},
+        Fault{"puzzle_without_time", "orvo/sectors.json",
+              [](Json& s) {
+                  Json& m = FindById(FindById(s, "sector_7")["locations"],
+                                     "clock_rotate")["miniGameLocation"];
+                  m["maxTime"] = 0;
+                  m["thresholds"] = 0;
+              },
+              "puzzle \"clock_rotate\": thresholds must be 1 or more"},
+        Fault{"puzzle_without_reward", "orvo/sectors.json",
+              [](Json& s) {
+                  for (Json& r : FindById(FindById(s, "sector_7")["locations"],
+                                          "clock_rotate")["miniGameLocation"]["rewards"]) {
+                      r["resource"] = 19;
+                  }
+              },
+              "puzzle \"clock_rotate\": has no reward row"},
         Fault{"collection_of_four", "orvo/collections.json",
               [](Json& c) { FindById(c, "collection_sea")["items"].erase(0); },
               "collection \"collection_sea\": has 4 items, needs 5"},
@@ -231,7 +250,30 @@ INSTANTIATE_TEST_SUITE_P(
                       }
                   }
               },
-              "no part a new player can buy"}),
+              "no part a new player can buy"},
+        // The tour's first upgrade, which a new player builds and watches count down.
+        Fault{"tour_upgrade_building", "orvo/sectors.json",
+              [](Json& s) { FindById(s, "sector_46")["isBuildingUpgrade"] = true; },
+              "\"sector_46\" must be a plain upgrade sector"},
+        Fault{"tour_upgrade_too_long", "orvo/sectors.json",
+              [](Json& s) { FindById(s, "sector_46")["upgrades"][1]["time"] = 31; },
+              "level 1 of \"sector_46\" lasts 31 s, not 0 to 30"},
+        Fault{"tour_upgrade_unpaid", "orvo/sectors.json",
+              [](Json& s) { FindById(s, "sector_46")["upgrades"][1]["resources"][0]["value"] = 3; },
+              "costs 3 of resource 7; a new game holds 2"},
+        Fault{"tour_upgrade_locked", "orvo/sectors.json",
+              [](Json& s) {
+                  FindById(FindById(s, "sector_46")["locations"],
+                           "greenhouse")["hoLocation"]["unlockRequirements"][0]["value"] = 11;
+              },
+              "the tour's first upgrade pays 10 prestige; \"greenhouse\" needs 11"},
+        Fault{"tour_upgrade_opens_two", "orvo/sectors.json",
+              [](Json& s) {
+                  FindById(
+                      FindById(s, "sector_46")["locations"],
+                      "railway_tower_1")["cutsceneLocation"]["unlockRequirements"][0]["value"] = 10;
+              },
+              "which also opens \"railway_tower_1\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // One full run shared by the checks of the generated tree.

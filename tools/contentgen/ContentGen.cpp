@@ -18,6 +18,7 @@
 #include "tools/contentgen/OfferContent.h"
 #include "tools/contentgen/Painter.h"
 #include "tools/contentgen/PromotionContent.h"
+#include "tools/contentgen/PuzzleArt.h"
 #include "tools/contentgen/SafeContent.h"
 #include "tools/contentgen/SectorProgressionArt.h"
 #include "tools/contentgen/ShopContent.h"
@@ -602,6 +603,8 @@ public:
 
     GeneratedArt art;
     std::vector<BundleData> bundles;
+    // The free jigsaws' layouts, which the game ships among its own assets.
+    std::vector<std::pair<std::string, std::string>> freeJigsawLayouts;
     // Off for a check that writes nothing: the bundles get no page pictures.
     bool drawPages = true;
 
@@ -733,6 +736,7 @@ public:
         out.push_back(OfferContent::WheelOfFortuneAtlas());
         out.push_back(PromotionContent::SpecialPromotionsAtlas());
         out.push_back(ChallengeContent::Atlas());
+        out.push_back(EventContent::GameEventsAtlas(*src_.map));
         AtlasBuilder daily("DAILY_REWARD");
         ChallengeContent::AddDailyRewardSprites(daily);
         out.push_back(std::move(daily));
@@ -1143,36 +1147,25 @@ private:
             StoryArt::AddSprites(atlas, recipe, problems_);
         }
         Json layers = Json::array();
-        layers.push_back(Layer(0, "picture", Json::array({Image(1, id + "_picture", 0, 0)})));
-        if (kind == "puzzle") {
-            int pieces = recipe.value("pieces", 9);
-            int cols = static_cast<int>(std::ceil(std::sqrt(pieces)));
-            int rows = (pieces + cols - 1) / cols;
-            double pw = kSceneWidth / cols, ph = kSceneHeight / rows;
-            for (int i = 0; i < pieces; ++i) {
-                // Masks are rounded tiles; the puzzle cuts the picture with them.
-                Canvas mask(static_cast<int>(pw / 4), static_cast<int>(ph / 4));
-                Painter::DrawPanel(mask, {1, 1, 1}, 12);
-                std::string name = "mask_" + std::to_string(i);
-                atlas.Add(name, std::move(mask), {0.5, 0.5}, {0, 0, 0, 0}, 0.25);
-                double x = -kSceneWidth / 2 + pw * (i % cols + 0.5);
-                double y = kSceneHeight / 2 - ph * (i / cols + 0.5);
-                layers.push_back(
-                    Layer(1, "piece_" + std::to_string(i), Json::array({Image(1, name, x, y)})));
+        const bool free = kind == "puzzle" && Str(recipe, "kind") == "free";
+        // A free jigsaw finds its layout by the name of the first layer.
+        layers.push_back(Layer(0, free ? id + ".background" : "picture",
+                               Json::array({Image(1, id + "_picture", 0, 0)})));
+        if (free) {
+            Json layout = PuzzleArt::AddFreeJigsaw(atlas, id, recipe, problems_);
+            if (!layout.is_null()) {
+                freeJigsawLayouts.emplace_back(id, layout.dump(1));
             }
-            if (Str(recipe, "kind") == "jigsaw") {
-                Canvas tray(512, 96);
-                Painter::DrawPanel(tray, Rgb::Hex("#7a5a3a"), 20);
-                atlas.Add("tray", std::move(tray), {0.5, 0.5}, {24, 24, 24, 24});
-                layers.push_back(
-                    Layer(0, "tray", Json::array({Image(1, "tray", 0, -kSceneHeight / 2 + 60)})));
+        } else if (kind == "puzzle") {
+            // The pieces are cut from their own picture by the template's masks.
+            Json pieces = PuzzleArt::AddPuzzle(atlas, id, recipe, problems_);
+            if (!pieces.is_null()) {
+                PuzzleArt::ValidateTemplate(id, Str(recipe, "kind"), pieces, atlas.Names(),
+                                            problems_);
+                bundle.Add(id + "_template.json", pieces.dump(1));
             }
-            Json desc;
-            desc["kind"] = Str(recipe, "kind");
-            desc["pieces"] = pieces;
-            desc["columns"] = cols;
-            desc["rows"] = rows;
-            bundle.Add(id + "_puzzle.json", desc.dump(1));
+            layers.push_back(
+                Layer(1, "puzzle", Json::array({Image(1, PuzzleArt::PictureName(id), 0, 0)})));
         }
         Json layout;
         layout["layers"] = std::move(layers);
@@ -1523,7 +1516,7 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
     const fs::path assets = options.assets;
     for (const char* folder :
          {"Maps", "ResourceMaterials", "Language", "Credits", "Video", "Sounds", "Sprites",
-          "MapScene", "Cutscene", "Store", "Leaderboard", "Monetizr"}) {
+          "MapScene", "Cutscene", "Store", "Leaderboard", "Monetizr", "Puzzles"}) {
         RemoveGenerated(assets / folder);
     }
     Json materials;
@@ -1540,6 +1533,12 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
         WriteAtlasFiles(assets / "Sprites", a, report.problems);
     }
     WriteBuiltInSounds(sources, assets / "Sounds", report.problems);
+    for (auto& [path, bytes] : PuzzleArt::BuiltInSet(report.problems)) {
+        Write(assets / "Puzzles" / path, bytes, report.problems);
+    }
+    for (const auto& [id, layout] : gen.freeJigsawLayouts) {
+        Write(assets / "Puzzles" / "layouts" / (id + ".json"), layout, report.problems);
+    }
     story.WriteAssets(assets, report.problems);
     leaderboard.WriteAssets(assets, report.problems);
     monetizr.WriteAssets(assets, report.problems);

@@ -4,6 +4,7 @@
 #include "game/content/records/AdditionalFeature.h"
 #include "game/content/records/CollectionRecords.h"
 #include "game/core/Config.h"
+#include "game/save/StartResources.h"
 #include "tools/contentgen/EventContent.h"
 
 #include <nlohmann/json.hpp>
@@ -213,6 +214,37 @@ struct Checker {
         Music(Text(*rec, "minigameMusicId"), "location \"" + id + "\"");
         if (kind == "hidden-object") {
             HoLocation(id, *rec);
+        }
+        if (kind == "puzzle") {
+            PuzzleLocation(id, *rec);
+        }
+    }
+
+    // The countdown divides maxTime into thresholds steps paying up to
+    // maxEnergy, and the summary pays the first reward row.
+    void PuzzleLocation(const std::string& id, const Json& puzzle) {
+        for (const char* text : {"claim", "play_again", "puzzle_solved", "pause", "quit", "resume",
+                                 "sound", "music"}) {
+            lockitIds.insert(text);
+        }
+        if (Int(puzzle, "maxTime", -1) <= 0) {
+            Fail("puzzle \"{}\": maxTime must be above 0", id);
+        }
+        if (Int(puzzle, "thresholds", 0) < 1) {
+            Fail("puzzle \"{}\": thresholds must be 1 or more", id);
+        }
+        if (Int(puzzle, "maxEnergy", -1) < 0) {
+            Fail("puzzle \"{}\": maxEnergy is not set", id);
+        }
+        bool reward = false;
+        for (const auto& r : List(puzzle, "rewards")) {
+            if (Int(r, "resource", kNone) != kNone) {
+                reward = true;
+                break;
+            }
+        }
+        if (!reward) {
+            Fail("puzzle \"{}\": has no reward row", id);
         }
     }
 
@@ -945,6 +977,84 @@ struct Checker {
         }
     }
 
+    // The tour's first upgrade: "sector_46" is a plain upgrade sector whose
+    // level 1 a new game can pay, short enough for the tour to count it down
+    // in real time, and paying the prestige that unlocks "greenhouse".
+    void TourUpgrade(const Json& sector) {
+        if (sector.value("isBuildingUpgrade", false)) {
+            Fail("the tour's first upgrade: \"sector_46\" must be a plain upgrade sector");
+        }
+        const Json* level1 = nullptr;
+        for (const auto& u : List(sector, "upgrades")) {
+            if (Int(u, "level", -1) == 1) {
+                level1 = &u;
+            }
+        }
+        if (level1 == nullptr) {
+            Fail("the tour's first upgrade: \"sector_46\" has no level 1");
+            return;
+        }
+        const int time = Int(*level1, "time", -1);
+        if (time < 0 || time > 30) {
+            Fail("the tour's first upgrade: level 1 of \"sector_46\" lasts {} s, not 0 to 30",
+                 time);
+        }
+        for (const auto& r : List(*level1, "resources")) {
+            const int type = Int(r, "type", kNone);
+            const int value = Int(r, "value", -1);
+            if (type == kNone || value <= 0) {
+                continue;
+            }
+            int held = 0;
+            for (const game::StartAmount& a : game::START_RESOURCES) {
+                held += static_cast<int>(a.resource) == type ? a.value : 0;
+            }
+            if (held < value) {
+                Fail(
+                    "the tour's first upgrade: level 1 of \"sector_46\" costs {} of resource {}; "
+                    "a new game holds {}",
+                    value, type, held);
+            }
+        }
+        int prestige = 0;
+        for (const auto& r : List(*level1, "rewards")) {
+            if (Int(r, "type", kNone) == kPrestige) {
+                prestige += Int(r, "value", 0);
+            }
+        }
+        // The map announces one new location: the tour's window must show
+        // "greenhouse", so nothing else of the sector may open with it.
+        for (const auto& loc : List(sector, "locations")) {
+            std::string kind;
+            const Json* record = KindRecord(loc, &kind);
+            if (record == nullptr || Text(loc, "id") == "greenhouse") {
+                continue;
+            }
+            for (const auto& r : List(*record, "unlockRequirements")) {
+                const int value = Int(r, "value", 0);
+                if (Int(r, "resource", kNone) == kPrestige && value > 0 && value <= prestige) {
+                    Fail(
+                        "the tour's first upgrade pays {} prestige, which also opens \"{}\"; "
+                        "only \"greenhouse\" may open with it",
+                        prestige, Text(loc, "id"));
+                }
+            }
+        }
+        for (const auto& loc : List(sector, "locations")) {
+            if (Text(loc, "id") != "greenhouse") {
+                continue;
+            }
+            for (const auto& r : List(Field(loc, "hoLocation"), "unlockRequirements")) {
+                if (Int(r, "resource", kNone) == kPrestige && Int(r, "value", 0) > prestige) {
+                    Fail("the tour's first upgrade pays {} prestige; \"greenhouse\" needs {}",
+                         prestige, Int(r, "value", 0));
+                }
+            }
+            return;
+        }
+        Fail("the tour's second scene \"greenhouse\" is not in \"sector_46\"");
+    }
+
     // Effects the game can run, and their map icon.
     void TimedEvents(const Json& map) {
         EventContent::CheckEffects(map, problems);
@@ -955,6 +1065,13 @@ struct Checker {
             Fail("the effect icon's sprite \"{}\" is not in UI_ELEMENTS",
                  EventContent::GAME_EFFECT_ICON);
         }
+        const EventContent::GameEventNeeds events = EventContent::CheckGameEvents(map, problems);
+        lockitIds.insert(events.lockits.begin(), events.lockits.end());
+        for (const std::string& sprite : events.sprites) {
+            if (art != nullptr && !HasSprite("GAME_EVENTS", sprite)) {
+                Fail("game event sprite \"{}\" is not in GAME_EVENTS", sprite);
+            }
+        }
     }
 
     // The guided tour: its texts, its pictures, and the first scene it plays
@@ -962,7 +1079,9 @@ struct Checker {
     void GuidedTour(const Json& map) {
         for (const char* id :
              {"tutorial_skip", "tutorial_step_1", "tutorial_step_3a", "tutorial_step_3b",
-              "tutorial_step_3c", "tutorial_step_3d", "tutorial_step_4a", "tutorial_step_4b"}) {
+              "tutorial_step_3c", "tutorial_step_3d", "tutorial_step_4a", "tutorial_step_4b",
+              "tutorial_step_5a", "tutorial_step_5b", "tutorial_step_5c", "tutorial_step_5d",
+              "tutorial_step_6", "tutorial_step_7a", "tutorial_step_7b"}) {
             lockitIds.insert(id);
         }
         bool firstScene = false;
@@ -974,6 +1093,7 @@ struct Checker {
                 firstScene =
                     firstScene || (Text(loc, "id") == "lucys_trunk" && loc.value("isHO", false));
             }
+            TourUpgrade(sector);
         }
         if (!firstScene) {
             Fail(

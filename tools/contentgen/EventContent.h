@@ -17,10 +17,27 @@ struct EventContent {
     static constexpr const char* PROMO_CODE_LOCKITS[] = {
         "promo_code_title", "promo_code_desc", "promo_code_placeholder", "promo_code_confirm"};
 
+    // The game-event window's button captions.
+    static constexpr const char* GAME_EVENT_LOCKITS[] = {
+        "event_button_next",  "event_button_ok",        "event_button_hangar",
+        "event_button_share", "event_button_challenge", "event_button_promo_code"};
+
+    // What the game events need besides their own records.
+    struct GameEventNeeds {
+        std::vector<std::string> sprites;  // in GAME_EVENTS
+        std::vector<std::string> lockits;
+    };
+
     // "game_effect_icon": a glowing badge with a bolt and a rising arrow.
     static void AddIconSprites(AtlasBuilder& ui);
     // Unique ids, decimal start and end values, and intervals above 0.
     static void CheckEffects(const nlohmann::ordered_json& map, std::vector<std::string>& problems);
+    // Ids that keep their countdown across scenes, at least one screen each,
+    // known destinations, and share and promo-code screens that can work.
+    static GameEventNeeds CheckGameEvents(const nlohmann::ordered_json& map,
+                                          std::vector<std::string>& problems);
+    // The event badges, screen backdrops and pictures the events name.
+    static AtlasBuilder GameEventsAtlas(const nlohmann::ordered_json& map);
 };
 
 }  // namespace contentgen

@@ -33,10 +33,17 @@ bool OwnsPernamentEnergy() {
 }
 
 float CanvasWidth() {
-    if (ChangingWindow::CanvasSizeX > 0.0f) {
-        return ChangingWindow::CanvasSizeX;
+    const float width = ChangingWindow::MeasuredCanvasWidth();
+    return width > 0.0f ? width : ChangingWindow::BgSpriteWidth;
+}
+
+}  // namespace
+
+float ChangingWindow::MeasuredCanvasWidth() {
+    if (CanvasSizeX > 0.0f) {
+        return CanvasSizeX;
     }
-    // Opened before the facade measured the canvas: measure it now.
+    // Asked before the facade measured the canvas: measure it now.
     if (UIController* ui = GameManager::UIController.Get()) {
         if (engine::Canvas* canvas = ui->UiCanvas()) {
             if (auto* rt = canvas->gameObject()->GetComponent<engine::RectTransform>()) {
@@ -44,10 +51,8 @@ float CanvasWidth() {
             }
         }
     }
-    return ChangingWindow::BgSpriteWidth;
+    return 0.0f;
 }
-
-}  // namespace
 
 engine::GameObject* ChangingWindow::BuildTemplate(engine::Transform* parent) {
     return ChangingWindowTemplate::BuildWindow(parent);

@@ -30,6 +30,9 @@ class ChangingWindow final : public BaseWindow {
 public:
     // Width of the window canvas; set once by the UI facade after the map starts.
     static inline float CanvasSizeX = 0.0f;
+    // CanvasSizeX, or the canvas's own width while the facade has not measured
+    // it yet; 0 without an interface canvas.
+    static float MeasuredCanvasWidth();
     static constexpr float BgSpriteWidth = 1920.0f;
     static constexpr float BgSpriteHeight = 1440.0f;
     static constexpr int32_t ScrollWaitFrames = 2;

@@ -57,15 +57,15 @@ engine::GameObject* NewLocationInfoWindow::BuildTemplate(engine::Transform* pare
     auto step = [&](const char* holder) {
         return SectorWindowParts::StepHolder(holder, parts.root->transform());
     };
-    engine::GameObject* s8 = step("TutorialStep8");
-    window->step8 = engine::Ref<TutorialStep8Controller>(s8->AddComponent<TutorialStep8Controller>());
+    window->step8 = engine::Ref<TutorialStep8Controller>(
+        TutorialStep8Controller::BuildTemplate(parts.root->transform()));
     engine::GameObject* s15 = step("TutorialStep15");
     window->step15 =
         engine::Ref<TutorialStep15Controller>(s15->AddComponent<TutorialStep15Controller>());
     engine::GameObject* s22 = step("TutorialStep22");
     window->step22 =
         engine::Ref<TutorialStep22Controller>(s22->AddComponent<TutorialStep22Controller>());
-    for (engine::GameObject* g : {s8, s15, s22}) {
+    for (engine::GameObject* g : {s15, s22}) {
         g->SetActive(false);
     }
     return parts.root;

@@ -133,6 +133,10 @@ void SectorUpgradeWindow::Show() {
     if (Due(*tutorial, "step19", "step20") && tutorial->Step20) {
         tutorial->Step20->StartPreStep();
     }
+    // Without an open animation the window is in place at once.
+    if (animatedPanel.Get() == nullptr || animatedGroup.Get() == nullptr) {
+        ShowTutorialStep();
+    }
 }
 
 void SectorUpgradeWindow::Hide() {
@@ -161,8 +165,15 @@ void SectorUpgradeWindow::PlayOpen() {
         return;
     }
     panel->SetLocalScale({kClosedScale, kClosedScale, 1.0f});
+    engine::Ref<SectorUpgradeWindow> self(this);
+    // The tutorial's step points at the buttons where they end up.
     scale_ = engine::Tweens::Scale(panel, {1.0f, 1.0f, 1.0f}, OpenTime)
                  .SetEase(engine::EaseType::OutBack)
+                 .OnComplete([self] {
+                     if (SectorUpgradeWindow* w = self.Get()) {
+                         w->ShowTutorialStep();
+                     }
+                 })
                  .Handle();
     group->alpha = 0.0f;
     engine::Ref<engine::CanvasGroup> g(group);

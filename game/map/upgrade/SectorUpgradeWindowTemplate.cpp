@@ -165,11 +165,9 @@ engine::GameObject* SectorUpgradeWindow::BuildTemplate(engine::Transform* parent
     auto step = [&](const char* name) {
         return SectorWindowParts::StepHolder(name, parts.root->transform());
     };
-    engine::GameObject* s6 = step("TutorialStep6");
-    window->step6 = RefOf(s6->AddComponent<TutorialStep6Controller>());
+    window->step6 = RefOf(TutorialStep6Controller::BuildTemplate(parts.root->transform()));
     engine::GameObject* s20 = step("TutorialStep20");
     window->step20 = RefOf(s20->AddComponent<TutorialStep20Controller>());
-    s6->SetActive(false);
     s20->SetActive(false);
     return parts.root;
 }

@@ -1,4 +1,5 @@
 #include "game/save/PlayerManager.h"
+#include "game/save/StartResources.h"
 #include "game/save/parts/SaveParts.h"
 
 #include <algorithm>
@@ -32,19 +33,8 @@ PartValue<std::vector<ResourceData>> ResourcesPart::Write(const PlayerManager& p
 }
 
 void ResourcesPart::Default(PlayerManager& p, SaveData&) {
-    using R = Config::Resources;
-    const std::pair<R, int32_t> start[] = {
-        {R::ENERGY, Config::START_ENERGY},
-        {R::MAIN_CURRENCY, Config::START_MAIN_CURRENCY},
-        {R::SPECIAL_CURRENCY, Config::START_SPECIAL_CURRENCY},
-        {R::WOOD, 2},
-        {R::BRICK, 4},
-        {R::NAILS, 2},
-        {R::HAMMER, 4},
-        {R::SECTOR_CURRENCY, 3},
-    };
-    for (const auto& [r, v] : start) {
-        p.AddResource(r, v, std::string(), true, false, false);
+    for (const StartAmount& a : START_RESOURCES) {
+        p.AddResource(a.resource, a.value, std::string(), true, false, false);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "game/flying/FlyingObjectController.h"
 #include "game/flying/FlyingObjectManager.h"
 #include "game/map/MapController.h"
+#include "game/rewards/events/GameEventManager.h"
 #include "game/save/PlayerManager.h"
 #include "game/shop/ui/InternalShopCategoryTab.h"
 #include "game/shop/ui/InternalShopScrollView.h"
@@ -244,10 +245,13 @@ std::vector<MultiShopModel> InternalShopWindow::CreateFlyingObjectItems() {
             objects.push_back(o);
         }
     }
-    // The ids of GameEventManager's active game events once events are built; none run
-    // until then, so no event object is listed.
-    GameManager::LogEmptySlot("GameEventManager", "GetActiveGameEvents");
-    for (const FlyingObject& o : flying->GetFlyingObjectsWithGameEvents({})) {
+    std::vector<std::string> running;
+    if (const GameEventManager* events = GameManager::GameEventManager.Get()) {
+        running = events->ActiveGameEventIds();
+    } else {
+        GameManager::LogEmptySlot("GameEventManager", "ActiveGameEvents");
+    }
+    for (const FlyingObject& o : flying->GetFlyingObjectsWithGameEvents(running)) {
         objects.push_back(o);
     }
     std::shared_ptr<MultiShopModel::Events> events = NewEvents();

@@ -16,6 +16,22 @@ namespace game {
 
 using M = NewTutorialManager;
 
+engine::GameObject* TutorialStep2Controller::ShownHint() const {
+    engine::GameObject* place = realHintButton.Get();
+    if (place == nullptr || place->GetComponent<engine::Button>() != nullptr) {
+        return place;
+    }
+    // The copy is the control itself, badge and all, so that nothing of the
+    // real one shows beside it.
+    for (engine::Transform* child : place->transform()->children()) {
+        engine::GameObject* go = child->gameObject();
+        if (go->activeSelf() && go->GetComponent<engine::Button>() != nullptr) {
+            return go;
+        }
+    }
+    return place;
+}
+
 void TutorialStep2Controller::StartStep() {
     SetTutorialMode(true);
     currentStep = 1;
@@ -23,7 +39,7 @@ void TutorialStep2Controller::StartStep() {
     if (engine::Button* copy = mainHintButton.Get()) {
         engine::Spotlight* overlay = circleBlend.Get();
         engine::GameObject* a = arrow.Get();
-        TargetCopy::Stand(copy->gameObject(), realHintButton.Get(),
+        TargetCopy::Stand(copy->gameObject(), ShownHint(),
                           overlay != nullptr ? overlay->rectTransform() : nullptr,
                           a != nullptr ? engine::RectTransform::Of(a->transform()) : nullptr, Hole);
         copy->gameObject()->SetActive(true);

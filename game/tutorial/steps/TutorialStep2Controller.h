@@ -28,7 +28,8 @@ public:
     engine::Ref<engine::Spotlight> circleBlend;
     engine::Ref<engine::Button> mainHintButton;
     engine::Ref<engine::GameObject> arrow;
-    // The scene's own hint button, which the copy stands over.
+    // The scene's own hint place, whose shown control the copy stands over:
+    // the hint button, or the refill that takes its place.
     engine::Ref<engine::GameObject> realHintButton;
     bool darkerBlend = false;
     int currentStep = 0;
@@ -51,6 +52,7 @@ public:
                                                   engine::GameObject* realHint);
 
 private:
+    engine::GameObject* ShownHint() const;
     void HideAll();
     void RunStep3Callback();
 };

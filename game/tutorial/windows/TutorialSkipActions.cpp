@@ -6,6 +6,7 @@
 #include "engine/core/SceneManager.h"
 #include "game/core/Config.h"
 #include "game/core/GameManager.h"
+#include "game/rewards/events/GameEventManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/OrvoManager.h"
 #include "game/tutorial/NewTutorialManager.h"
@@ -39,10 +40,7 @@ void TutorialSkipActions::ShowDailyReward() {
 }
 
 void TutorialSkipActions::IntroduceGameEvents() {
-    // When GameEventManager.IsAnyGameEventActive: GameEventManager.GetUninitialized,
-    // AddGameEventToInited for each, PlayerManager.SaveData, UIController.ShowGameEventWindow
-    // with delay 0, then UIController.ShowGameEventIcon.
-    GameManager::LogEmptySlot("GameEventManager", "IsAnyGameEventActive");
+    GameEventManager::IntroduceGameEvents(0.0f);
 }
 
 void TutorialSkipActions::ShowSpecialPromotionIcon() {

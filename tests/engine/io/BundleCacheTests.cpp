@@ -267,6 +267,42 @@ TEST_F(BundleCacheTest, StalledDownloadsGoOnFromTheirPieceEachTime) {
     EXPECT_EQ(server.BytesSent(Path("map_0")), size) << "no byte was fetched twice";
 }
 
+TEST_F(BundleCacheTest, ADownloadBelowTheSpeedFloorGoesOnFromItsPiece) {
+    PublishLarge(serverRoot / "Android/map_0.bundle", 120000);
+    engine::HttpOptions options;
+    options.minBytesPerSecond = 20000;
+    options.slowWindowSeconds = 1.0;
+    cache.SetDownloadOptions(options);
+    // About 5 kB/s, below the floor: given up on after a window.
+    server.SetTrickle(500, 0.1);
+    server.SetFailure(Path("map_0"), Failure::Trickle);
+    auto slow = cache.Request("map_0", 1, Url("map_0"));
+    ASSERT_TRUE(Run(slow, 10.0));
+    ASSERT_FALSE(slow->Ok());
+    EXPECT_EQ(slow->DownloadError(), engine::HttpError::TooSlow) << slow->ErrorMessage();
+    const std::uint64_t kept = cache.PartialBytes("map_0", 1);
+    EXPECT_GT(kept, 0u);
+
+    server.ClearFailures();
+    auto r = cache.Request("map_0", 1, Url("map_0"));
+    ASSERT_TRUE(Run(r));
+    ASSERT_TRUE(r->Ok()) << r->ErrorMessage();
+    EXPECT_EQ(server.LastRange(Path("map_0")), "bytes=" + std::to_string(kept) + "-");
+}
+
+TEST_F(BundleCacheTest, AnEndlessAnswerStopsAtTheLimitAndIsNotKept) {
+    engine::HttpOptions options;
+    options.maxBodyBytes = 500000;
+    cache.SetDownloadOptions(options);
+    server.SetFailure(Path("map_0"), Failure::Endless);
+    auto r = cache.Request("map_0", 1, Url("map_0"));
+    ASSERT_TRUE(Run(r, 20.0));
+    ASSERT_FALSE(r->Ok());
+    EXPECT_EQ(r->DownloadError(), engine::HttpError::TooLarge) << r->ErrorMessage();
+    EXPECT_EQ(cache.PartialBytes("map_0", 1), 0u) << "nothing to resume from";
+    EXPECT_FALSE(cache.IsCached("map_0", 1));
+}
+
 TEST_F(BundleCacheTest, DamagedCachedFileIsDroppedAndFetchedAgain) {
     iotest::WriteRaw(data / "bundles/map_0_1.bundle", "not a zip");
     auto r = cache.Request("map_0", 1, Url("map_0"));

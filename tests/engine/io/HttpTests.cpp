@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -217,6 +219,144 @@ TEST_F(HttpTest, GetToFileReplacesTargetOnlyWhenComplete) {
     ASSERT_TRUE(Run(good));
     EXPECT_TRUE(good->Ok()) << good->ErrorMessage();
     EXPECT_EQ(ReadRaw(target), ReadRaw(root / "big.bin"));
+}
+
+namespace {
+
+// Files beside `target` that a download left while writing it.
+std::vector<std::string> TemporariesBeside(const std::filesystem::path& target) {
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(target.parent_path(), ec)) {
+        if (e.path().filename().string().find(engine::AtomicFile::kTempMarker) !=
+            std::string::npos) {
+            found.push_back(e.path().filename().string());
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+TEST_F(HttpTest, AnswersPastTheirLimitFailAndAreNeverKept) {
+    WriteRaw(root / "endless.json", "{}");
+    server.SetFailure("/endless.json", Failure::Endless);
+
+    // An endless answer for a small JSON file stops at the default limit.
+    auto endless = http.Get(server.Url("/endless.json"));
+    ASSERT_TRUE(Run(endless, 20.0));
+    EXPECT_EQ(endless->Error(), HttpError::TooLarge) << endless->ErrorMessage();
+    EXPECT_FALSE(endless->IsNetworkError()) << "a retry cannot help";
+    EXPECT_LE(endless->Body().size(), engine::kMaxMemoryBody);
+    EXPECT_LE(endless->BytesReceived(), engine::kMaxMemoryBody);
+
+    struct Case {
+        const char* name;
+        bool toFile;
+        std::uint64_t limit;
+        bool ok;
+    };
+    const Case cases[] = {
+        // big.bin announces its 200000 bytes: refused before its body is read.
+        {"announced past a small limit, kept in memory", false, 1000, false},
+        {"announced past a small limit, to a file", true, 1000, false},
+        {"exactly at the limit", false, 200000, true},
+        {"exactly at the limit, to a file", true, 200000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::HttpOptions options;
+        options.maxBodyBytes = c.limit;
+        auto target = out / "limits/big.bin";
+        WriteRaw(target, "previous");
+        auto r = c.toFile ? http.GetToFile(server.Url("/big.bin"), target, options)
+                          : http.Get(server.Url("/big.bin"), options);
+        ASSERT_TRUE(Run(r));
+        EXPECT_EQ(r->Ok(), c.ok) << r->ErrorMessage();
+        if (!c.ok) {
+            EXPECT_EQ(r->Error(), HttpError::TooLarge);
+            EXPECT_TRUE(r->Body().empty());
+        }
+        EXPECT_EQ(ReadRaw(target), c.toFile && c.ok ? ReadRaw(root / "big.bin") : "previous");
+        EXPECT_TRUE(TemporariesBeside(target).empty());
+    }
+
+    // A file download past its limit with no announced length: cut off, nothing kept.
+    engine::HttpOptions small;
+    small.maxBodyBytes = 300000;
+    auto target = out / "limits/endless.json";
+    auto toFile = http.GetToFile(server.Url("/endless.json"), target, small);
+    ASSERT_TRUE(Run(toFile, 20.0));
+    EXPECT_EQ(toFile->Error(), HttpError::TooLarge) << toFile->ErrorMessage();
+    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_TRUE(TemporariesBeside(target).empty());
+}
+
+TEST_F(HttpTest, DownloadsToAFileStreamToDiskNotMemory) {
+    // 200 kB at about 40 kB/s, so the transfer can be watched half way.
+    server.SetTrickle(4000, 0.1);
+    server.SetFailure("/big.bin", Failure::Trickle);
+    auto target = out / "stream/big.bin";
+    auto r = http.GetToFile(server.Url("/big.bin"), target);
+    ASSERT_TRUE(iotest::StepUntil(
+        [&] {
+            http.Step();
+            http.WaitForActivity(5);
+        },
+        [&] { return r->IsDone() || r->BytesReceived() >= 60000; }, 20.0));
+    ASSERT_FALSE(r->IsDone());
+    EXPECT_TRUE(r->Body().empty()) << "the bytes are on disk, not in memory";
+    std::vector<std::string> temporaries = TemporariesBeside(target);
+    ASSERT_EQ(temporaries.size(), 1u);
+    EXPECT_EQ(std::filesystem::file_size(target.parent_path() / temporaries[0]),
+              r->BytesReceived());
+    EXPECT_FALSE(std::filesystem::exists(target)) << "in place only once complete";
+
+    ASSERT_TRUE(Run(r, 30.0));
+    EXPECT_TRUE(r->Ok()) << r->ErrorMessage();
+    EXPECT_EQ(ReadRaw(target), ReadRaw(root / "big.bin"));
+    EXPECT_TRUE(TemporariesBeside(target).empty());
+
+    // Cancelled half way: the partial file goes too.
+    auto cancelled = http.GetToFile(server.Url("/big.bin"), out / "stream/again.bin");
+    ASSERT_TRUE(iotest::StepUntil(
+        [&] {
+            http.Step();
+            http.WaitForActivity(5);
+        },
+        [&] { return cancelled->BytesReceived() > 0; }, 10.0));
+    cancelled->Cancel();
+    EXPECT_TRUE(TemporariesBeside(target).empty());
+    EXPECT_FALSE(std::filesystem::exists(out / "stream/again.bin"));
+}
+
+TEST_F(HttpTest, ATransferBelowTheSpeedFloorFailsAsTooSlow) {
+    engine::HttpOptions options;
+    options.minBytesPerSecond = 20000;
+    options.slowWindowSeconds = 1.0;
+    ASSERT_EQ(engine::HttpOptions{}.minBytesPerSecond, 1024.0) << "about 1 KiB/s by default";
+    ASSERT_EQ(engine::HttpOptions{}.slowWindowSeconds, 30.0);
+
+    // About 5 kB/s: bytes keep coming, so the stall timer alone never ends it.
+    server.SetTrickle(500, 0.1);
+    server.SetFailure("/big.bin", Failure::Trickle);
+    auto slow = http.Get(server.Url("/big.bin"), options);
+    auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Run(slow, 15.0));
+    double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_EQ(slow->Error(), HttpError::TooSlow) << slow->ErrorMessage();
+    EXPECT_TRUE(slow->IsNetworkError()) << "goes to the retry path";
+    EXPECT_GT(slow->BytesReceived(), 0u) << "what arrived is kept for a resume";
+    EXPECT_EQ(slow->StatusCode(), 200);
+    EXPECT_LT(took, 5.0);
+
+    // Above the floor it goes on past many windows.
+    server.SetTrickle(4000, 0.1);
+    options.minBytesPerSecond = 10000;
+    options.slowWindowSeconds = 0.5;
+    auto moving = http.Get(server.Url("/big.bin"), options);
+    ASSERT_TRUE(Run(moving, 30.0));
+    EXPECT_TRUE(moving->Ok()) << moving->ErrorMessage();
 }
 
 TEST_F(HttpTest, PostFormAndJsonReachTheServer) {

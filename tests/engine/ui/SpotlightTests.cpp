@@ -89,6 +89,15 @@ TEST_F(SpotlightTest, AFullCutoutDrawsNothingAndTakesNoTapANoneCutoutCoversAll) 
     EXPECT_FALSE(SpotlightVertices().empty());
     game.Tap({960, 540});
     EXPECT_EQ(overlayClicks, 1);
+    // One that must stay closed while its hole waits takes the tap instead.
+    spot->blocksWhenClear = true;
+    spot->SetCutout({1.0f, 1.0f});
+    game.Tap({100, 100});
+    EXPECT_EQ(belowClicks, 1);
+    EXPECT_EQ(overlayClicks, 2);
+    spot->SetCutout({0.05f, 0.05f});
+    game.Tap({960, 540});
+    EXPECT_EQ(belowClicks, 2);
     // Out of range values are held to the shape.
     spot->SetCutout({2.0f, -1.0f});
     EXPECT_EQ(spot->cutout(), (Vec2{1.0f, 0.0f}));

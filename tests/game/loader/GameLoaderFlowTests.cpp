@@ -1,5 +1,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/io/AtomicFile.h"
 #include "engine/io/IoSystem.h"
 #include "engine/io/Prefs.h"
 #include "engine/platform/LocalAttribution.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
 #include <set>
 #include <vector>
@@ -334,6 +336,56 @@ TEST_F(StartupFlowTest, ContentServerThatKeepsFailingIsNamedWhileTheLoaderKeepsT
     EXPECT_FALSE(UnreachableShown());
     EXPECT_EQ(Loader()->failedAttempts(), 0);
     RunToMap();
+}
+
+TEST_F(StartupFlowTest, TheLoaderSaysWhatIsWrongAndStopsWhereTryingAgainCannotHelp) {
+    auto tree = server.path() / "tree";
+    CopyServer(tree, 3);
+    testsupport::TestHttpServer http(tree);
+    ASSERT_TRUE(http.IsRunning());
+
+    // A damaged bundle on the server: named at the first failure, and tried again.
+    const std::filesystem::path map0 = tree / "lanternhall/Platforms/Android/map_0.bundle";
+    const std::string sound = ReadAll(map0);
+    WriteAll(map0, "not a bundle at all");
+    Start(http.Url(""));
+    AcceptConsent();
+    ASSERT_TRUE(Until(*game, UnreachableShown, 6000, "the damaged-file text"));
+    EXPECT_EQ(Loader()->failedAttempts(), 1) << "said at once, not after three failures";
+    const std::string damaged = Loader()->unreachableText->text();
+    EXPECT_NE(damaged.find("map_0.bundle"), std::string::npos) << damaged;
+    EXPECT_NE(damaged, GameManager::LanguageManager->GetLockit("content_server_unreachable"));
+    EXPECT_TRUE(GameManager::LanguageManager->HasLockit("content_damaged"));
+    EXPECT_FALSE(Loader()->stoppedForGood());
+    const int hits = http.HitCount(BundlePath("map_0"));
+    game->StepSeconds(30.0);
+    EXPECT_GT(http.HitCount(BundlePath("map_0")), hits) << "the server's file may be mended";
+
+    // Mended on the server: the next try loads the map and the words go.
+    WriteAll(map0, sound);
+    ASSERT_TRUE(Until(
+        *game, [] { return Loader()->phase() == GameLoader::Phase::MapLoad; }, 8000,
+        "the map load"));
+    EXPECT_FALSE(UnreachableShown());
+
+    // A full device: said at once, and no download is asked for again.
+    game.reset();
+    ResetStatics();
+    std::filesystem::remove_all(data.path());
+    std::filesystem::create_directories(data.path());
+    Start(http.Url(""));
+    AcceptConsent();
+    engine::AtomicFile::InjectFailure(engine::AtomicFile::Step::Write, ENOSPC);
+    const bool said = Until(*game, UnreachableShown, 6000, "the no-room text");
+    engine::AtomicFile::InjectFailure(engine::AtomicFile::Step::None);
+    ASSERT_TRUE(said);
+    EXPECT_EQ(Loader()->unreachableText->text(),
+              GameManager::LanguageManager->GetLockit("device_no_room"));
+    EXPECT_TRUE(Loader()->stoppedForGood());
+    const int asked = http.HitCount(BundlePath("content"));
+    game->StepSeconds(30.0);
+    EXPECT_EQ(http.HitCount(BundlePath("content")), asked) << "trying again cannot help";
+    EXPECT_TRUE(UnreachableShown());
 }
 
 TEST_F(StartupFlowTest, UnreadableSaveStopsTheStartWithAMessageAndQuits) {

@@ -1,4 +1,3 @@
-#include "game/shop/ui/AdEnergyWindow.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RecyclingList.h"
@@ -7,6 +6,7 @@
 #include "game/core/TimeManager.h"
 #include "game/map/ResourceAmountViewer.h"
 #include "game/map/changing/ChangingDataSlot.h"
+#include "game/shop/ui/AdEnergyWindow.h"
 #include "game/tutorial/NewTutorialManager.h"
 #include "tests/game/map/LaunchHarness.h"
 
@@ -121,6 +121,12 @@ TEST_F(ChangingWindowTest, RowStatesFollowTheLocationAndThePlayersRecord) {
     Location wood = ContentLocation("sector_46", "henrys_house");
     wood.hoLocation.unlockRequirements = {{Config::Resources::WOOD, 50, "", ""}};
     Location story = ContentLocation("sector_46", "railway_tower_2");
+    // Prestige the player holds: only the special object locks it.
+    for (auto& r : story.cutsceneLocation.unlockRequirements) {
+        if (r.resource == Config::Resources::PRESTIGE) {
+            r.value = 10;
+        }
+    }
     Location fair = ContentLocation("sector_31", "summer_fair");
     struct Case {
         const char* what;

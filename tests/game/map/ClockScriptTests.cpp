@@ -35,6 +35,9 @@ void PlaceRunningUpgrade(const std::filesystem::path& dataDir, const char* at = 
             sector["endUpgradeTime"] = Helper::ToDateTimeText(start + 12, local);
         }
     }
+    // The New Year's Eve run falls inside the summer event: the player has
+    // seen its window before, so it does not cover the sector.
+    save["gameEventsData"] = {{"initedGameEventsIds", {"summer_game_event"}}};
     std::filesystem::create_directories(dataDir);
     SaveData data;
     std::string error;

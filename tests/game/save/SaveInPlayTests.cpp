@@ -94,7 +94,7 @@ TEST_F(SaveInPlayTest, TheUnlockTestReadsThePlayersOwnStateInPlay) {
     ASSERT_TRUE(RunToMap(*game));
     ContentManager* content = GameManager::ContentManager.Get();
     PlayerManager* p = GameManager::PlayerManager.Get();
-    // The tower wants PRESTIGE 10 and the letter found in Lucy's trunk: both are there.
+    // The tower wants PRESTIGE 25 and the letter found in Lucy's trunk: both are there.
     EXPECT_TRUE(content->IsLocationUnlocked("orvo", "sector_46", "railway_tower_2"));
     // The fair wants PRESTIGE 10 and the watched tower.
     EXPECT_TRUE(content->IsLocationUnlocked("orvo", "sector_31", "summer_fair"));

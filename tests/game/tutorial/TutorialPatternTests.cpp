@@ -1,4 +1,5 @@
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -7,10 +8,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Spotlight.h"
+#include "engine/ui/Text.h"
+#include "game/core/Helper.h"
 #include "game/tutorial/NewTutorialManager.h"
 #include "game/tutorial/ObjectActivatorAfterTutorial.h"
 #include "game/tutorial/TutorialPopup.h"
 #include "game/tutorial/steps/TutorialStep1Controller.h"
+#include "game/tutorial/steps/TutorialStep7Controller.h"
 #include "tests/game/save/SaveTestWorld.h"
 
 #include <gtest/gtest.h>
@@ -160,6 +164,71 @@ TEST_F(TutorialPattern, AnActivatorShowsItsObjectWhenTheTutorialEndsAndLeavesNoL
         engine::Destroy(go);
         run.game->Step();
     }
+}
+
+// Step 7's drawn tooltip counting an upgrade down, alone in a 1920x1080 interface.
+class TutorialCountdown : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto* root = engine::RectTransform::Create("Canvas");
+        root->gameObject()->AddComponent<engine::CanvasScaler>();
+        root->gameObject()->AddComponent<engine::Canvas>();
+        step = TutorialStep7Controller::BuildTemplate(root);
+        run.game->Step();
+    }
+    std::string Time() const { return step->upgradeInProgressTimeText->text(); }
+    float Fill() const { return step->progressFillImage->fillAmount(); }
+    bool Finished() const { return step->fakeUpgradeFinished->activeInHierarchy(); }
+    bool PopupShown() const { return step->popup->gameObject()->activeSelf(); }
+
+    savetest::GameRun run;
+    TutorialStep7Controller* step = nullptr;
+};
+
+TEST_F(TutorialCountdown, FiveSecondsCountDownASecondApartThenTheFinishedLookThenThePopup) {
+    step->StartTooltipSequence(5);
+    run.game->Step();
+    EXPECT_TRUE(step->fakeUpgradeInProgress->activeInHierarchy());
+    for (int rest = 5; rest >= 0; --rest) {
+        SCOPED_TRACE(rest);
+        EXPECT_EQ(Time(), Helper::FormatTime(rest));
+        EXPECT_NEAR(Fill(), 1.0f - static_cast<float>(rest) / 5.0f, 1e-5f);
+        EXPECT_FALSE(Finished());
+        if (rest > 0) {
+            run.game->StepSeconds(0.95);
+            EXPECT_EQ(Time(), Helper::FormatTime(rest));
+            run.game->StepSeconds(0.05);
+        }
+    }
+    run.game->StepSeconds(0.45);
+    EXPECT_FALSE(Finished());
+    run.game->StepSeconds(0.1);
+    EXPECT_TRUE(Finished());
+    EXPECT_FALSE(step->fakeUpgradeInProgress->activeInHierarchy());
+    EXPECT_FALSE(PopupShown());
+    run.game->StepSeconds(0.25);
+    EXPECT_TRUE(PopupShown());
+    EXPECT_TRUE(step->upgradeTooltipButtonObject->gameObject()->activeSelf());
+    EXPECT_TRUE(step->arrow->activeSelf());
+}
+
+TEST_F(TutorialCountdown, NoTimeShowsZeroUnfilledAndFinishesHalfASecondLater) {
+    step->StartTooltipSequence(0);
+    run.game->Step();
+    EXPECT_EQ(Time(), Helper::FormatTime(0));
+    EXPECT_FLOAT_EQ(Fill(), 0.0f);
+    run.game->StepSeconds(0.45);
+    EXPECT_FALSE(Finished());
+    run.game->StepSeconds(0.1);
+    EXPECT_TRUE(Finished());
+}
+
+TEST_F(TutorialCountdown, TheTimeRunsInRealTimeWhateverTheGamesPace) {
+    engine::Time::SetTimeScale(0.0);
+    step->StartTooltipSequence(2);
+    run.game->StepSeconds(1.05);
+    EXPECT_EQ(Time(), Helper::FormatTime(1));
+    engine::Time::SetTimeScale(1.0);
 }
 
 }  // namespace

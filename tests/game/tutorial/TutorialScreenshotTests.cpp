@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "game/tutorial/NewTutorialManager.h"
 #include "game/tutorial/steps/TutorialStep2Controller.h"
+#include "game/tutorial/steps/TutorialStep7Controller.h"
 #include "tests/game/hidden_object/HoPlayHarness.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,8 @@
 
 // The tour's first two steps drawn for real at the smallest and the largest
 // screen: the map's spotlight over the play button, and the scene's popup
-// over the hint button. Copies go to $LANTERNHALL_SHOT_DIR when it is set.
+// over the hint button, and the countdown of the first upgrade. Copies go to $LANTERNHALL_SHOT_DIR
+// when it is set.
 namespace game {
 namespace {
 
@@ -89,6 +91,20 @@ TEST_P(TutorialScreenshotTest, TheScenesPopupOverTheHintButton) {
     game->StepSeconds(1.0);
     ASSERT_EQ(engine::ScriptRunner::FindTappable("mainHintButton").size(), 1u);
     Save("tutorial_step2");
+}
+
+TEST_P(TutorialScreenshotTest, TheCountdownOfTheFirstUpgrade) {
+    NewTutorialManager* tutorial = GameManager::NewTutorialManager.Get();
+    for (int i = 1; i <= 6; ++i) {
+        tutorial->AddCompletedStep("step" + std::to_string(i));
+    }
+    game->LoadScene(Config::MAP_SCENE_ID);
+    ASSERT_TRUE(RunToMap(*game));
+    tutorial = GameManager::NewTutorialManager.Get();
+    ASSERT_TRUE(tutorial->Step7);
+    tutorial->Step7->StartStep();
+    game->StepSeconds(3.2);
+    Save("tutorial_step7");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TutorialScreenshotTest,

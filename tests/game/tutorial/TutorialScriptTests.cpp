@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -63,6 +64,41 @@ TEST(TutorialScriptTest, TheFirstFourStepsPlayFromAFreshStartBackToTheMap) {
         SaveFile::Read(run.dataDir / std::string(PlayerManager::SaveFileName));
     ASSERT_TRUE(save.Ok()) << save.message;
     EXPECT_FALSE(save.data.playerInfo->isTutorialCompleted);
+    ResetStatics();
+}
+
+// A sector of the save's map "orvo", or null.
+const SectorData* SavedSector(const SaveData& save, const std::string& sectorId) {
+    if (!save.mapData) {
+        return nullptr;
+    }
+    for (const MapData& map : save.mapData->mapDataList) {
+        for (const SectorData& sector : map.sectorData) {
+            if (map.mapId == "orvo" && sector.sectorId == sectorId) {
+                return &sector;
+            }
+        }
+    }
+    return nullptr;
+}
+
+TEST(TutorialScriptTest, TheFirstEightStepsUpgradeTheFirstSectorAndOpenTheSecondScene) {
+    ResetStatics();
+    testsupport::TempDir data;
+    const testsupport::ScriptRun run =
+        testsupport::PlayScript(data.path(), "tutorial_steps_1_8.txt");
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(CompletedIds(run.dataDir),
+              (std::vector<std::string>{"step1", "step2", "step3", "step4", "step5", "step6",
+                                        "step7", "step8"}));
+    SaveFile::ReadResult save =
+        SaveFile::Read(run.dataDir / std::string(PlayerManager::SaveFileName));
+    ASSERT_TRUE(save.Ok()) << save.message;
+    const SectorData* sector = SavedSector(save.data, "sector_46");
+    ASSERT_NE(sector, nullptr);
+    EXPECT_EQ(sector->upgradeLevel, 1);
+    EXPECT_TRUE(std::any_of(sector->locationData.begin(), sector->locationData.end(),
+                            [](const LocationData& l) { return l.locationId == "greenhouse"; }));
     ResetStatics();
 }
 
