@@ -43,6 +43,7 @@
 #include "game/shop/ShopItem.h"
 #include "game/shop/ShopManager.h"
 #include "game/tutorial/NewTutorialManager.h"
+#include "game/tutorial/steps/TutorialStep10Controller.h"
 #include "game/tutorial/steps/TutorialStep5Controller.h"
 #include "game/ui/UIController.h"
 #include "game/ui/WindowManager.h"
@@ -239,7 +240,13 @@ void MapController::StartUp() {
     CheckMonetizrShopIconStatusAndShowPopupWindow();
     Promotions(stars);
 
-    if (const GameParameters* params = Params(); params != nullptr && player != nullptr && ui) {
+    // The news of the shop's video rows waits for the end of the guided tour:
+    // the tour's second scene earns their stars, and the news would open
+    // under the tour's next step.
+    const NewTutorialManager* tour = GameManager::NewTutorialManager.Get();
+    const bool touring = tour != nullptr && !tour->IsAllCompleted();
+    if (const GameParameters* params = Params();
+        params != nullptr && player != nullptr && ui && !touring) {
         if (!player->CheckIfCanShowSpecialBook() &&
             stars >= params->specialBookAdShopSlotStarsReq) {
             ui->ShowUnlockSpecialBookWindow();
@@ -616,8 +623,9 @@ void MapController::StartTutorial() {
         }
     }
     if (due("step9", "step10")) {
-        // The step controller's StartStep() runs here once the step is built.
-        engine::Log::Debug("map: tutorial step10 is due but has no controller yet");
+        if (TutorialStep10Controller* step = tutorial->Step10.Get()) {
+            step->StartStep();
+        }
     }
 }
 

@@ -132,13 +132,14 @@ void StepHolder(engine::Transform* canvas, const char* name) {
 }
 
 // The map scene's step controllers, inactive; step 1 stands over the play button,
-// steps 5 and 7 over the first sector.
+// steps 5 and 7 over the first sector, step 10 over the port button.
 void BuildTutorialSteps(engine::Transform* canvas, const MapHud::Parts& hud) {
     TutorialStep1Controller::BuildTemplate(
         canvas, hud.bottomPanel->gameObject()->FindChild("SuperPlayButton"));
     TutorialStep5Controller::BuildTemplate(canvas);
     TutorialStep7Controller::BuildTemplate(canvas);
-    StepHolder<TutorialStep10Controller>(canvas, "TutorialStep10");
+    TutorialStep10Controller::BuildTemplate(
+        canvas, hud.leftPanel->gameObject()->FindChild("GoToPortButton"));
     StepHolder<TutorialStep17Controller>(canvas, "TutorialStep17");
     StepHolder<TutorialStep19Controller>(canvas, "TutorialStep19");
     StepHolder<TutorialStep21Controller>(canvas, "TutorialStep21");

@@ -273,7 +273,20 @@ INSTANTIATE_TEST_SUITE_P(
                       FindById(s, "sector_46")["locations"],
                       "railway_tower_1")["cutsceneLocation"]["unlockRequirements"][0]["value"] = 10;
               },
-              "which also opens \"railway_tower_1\""}),
+              "which also opens \"railway_tower_1\""},
+        // The tour's port, which the port button flies to and the tour's plays pay.
+        Fault{"tour_port_plain", "orvo/sectors.json",
+              [](Json& s) { FindById(s, "sector_3")["isBuildingUpgrade"] = false; },
+              "the tour's port: \"sector_3\" must be a building sector"},
+        Fault{"tour_port_stars", "orvo/sectors.json",
+              [](Json& s) {
+                  FindById(FindById(s, "sector_46")["locations"],
+                           "greenhouse")["hoLocation"]["stars"][1] = 7000;
+              },
+              "\"sector_3\" needs 2 stars; \"greenhouse\" can earn at most 1"},
+        Fault{"tour_port_unpaid", "orvo/sectors.json",
+              [](Json& s) { FindById(s, "sector_3")["requirements"][1]["value"] = 4; },
+              "\"sector_3\" needs 4 of resource 1; a new game holds 3"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // One full run shared by the checks of the generated tree.

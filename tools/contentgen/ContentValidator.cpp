@@ -14,7 +14,9 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace contentgen {
 namespace {
@@ -1055,6 +1057,79 @@ struct Checker {
         Fail("the tour's second scene \"greenhouse\" is not in \"sector_46\"");
     }
 
+    // The tour's port: after its two scenes the port button flies to
+    // "sector_3" (the first building sector of the map that needs a visit,
+    // or the default one), the scenes' stars and a new game's holdings pay
+    // its unlock, and the first play's stars are capped below its first star,
+    // so "greenhouse" alone must be able to earn the stars.
+    void TourPort(const Json& map) {
+        const Json* port = nullptr;
+        const Json* greenhouse = nullptr;
+        std::vector<std::string> buildingsBefore;
+        for (const auto& sector : List(map, "sectors")) {
+            const std::string id = Text(sector, "id");
+            if (id == "sector_3") {
+                port = &sector;
+            } else if (port == nullptr && sector.value("isBuildingUpgrade", false)) {
+                buildingsBefore.push_back(id);
+            }
+            for (const auto& loc : List(sector, "locations")) {
+                greenhouse = Text(loc, "id") == "greenhouse" ? &loc : greenhouse;
+            }
+        }
+        if (port == nullptr || !port->value("isBuildingUpgrade", false)) {
+            Fail("the tour's port: \"sector_3\" must be a building sector");
+            return;
+        }
+        for (const std::string& id : buildingsBefore) {
+            Fail(
+                "the tour's port: the building sector \"{}\" comes before \"sector_3\", so the "
+                "port button may fly there",
+                id);
+        }
+        int stars = 0;
+        if (greenhouse != nullptr) {
+            const Json& ho = Field(*greenhouse, "hoLocation");
+            // The best play: every item with the full combo, all the time
+            // left, no hint and no miss.
+            const int items = Int(ho, "itemCountMax", 0);
+            long best = 0;
+            for (int k = 1; k <= items; ++k) {
+                best += static_cast<long>(Int(ho, "itemScore", 0)) * std::min(k, 9);
+            }
+            best += static_cast<long>(Int(ho, "sceneTime", 0)) * Int(ho, "timeScore", 0) +
+                    Int(ho, "precisionScore", 0) + Int(ho, "hintScore", 0);
+            // Stars come in order: one out of reach holds back the rest.
+            for (const auto& threshold : List(ho, "stars")) {
+                if (!threshold.is_number_integer() || threshold.get<long>() > best) {
+                    break;
+                }
+                ++stars;
+            }
+        }
+        for (const auto& r : List(*port, "requirements")) {
+            const int type = Int(r, "resource", kNone);
+            const int value = Int(r, "value", 0);
+            if (type == kStars) {
+                if (value > stars) {
+                    Fail(
+                        "the tour's port: \"sector_3\" needs {} stars; \"greenhouse\" can earn "
+                        "at most {}",
+                        value, stars);
+                }
+                continue;
+            }
+            int held = 0;
+            for (const game::StartAmount& a : game::START_RESOURCES) {
+                held += static_cast<int>(a.resource) == type ? a.value : 0;
+            }
+            if (type != kNone && value > held) {
+                Fail("the tour's port: \"sector_3\" needs {} of resource {}; a new game holds {}",
+                     value, type, held);
+            }
+        }
+    }
+
     // Effects the game can run, and their map icon.
     void TimedEvents(const Json& map) {
         EventContent::CheckEffects(map, problems);
@@ -1078,10 +1153,12 @@ struct Checker {
     // ("lucys_trunk" of "sector_46", a hidden-object location).
     void GuidedTour(const Json& map) {
         for (const char* id :
-             {"tutorial_skip", "tutorial_step_1", "tutorial_step_3a", "tutorial_step_3b",
-              "tutorial_step_3c", "tutorial_step_3d", "tutorial_step_4a", "tutorial_step_4b",
-              "tutorial_step_5a", "tutorial_step_5b", "tutorial_step_5c", "tutorial_step_5d",
-              "tutorial_step_6", "tutorial_step_7a", "tutorial_step_7b"}) {
+             {"tutorial_skip",     "tutorial_step_1",  "tutorial_step_3a",  "tutorial_step_3b",
+              "tutorial_step_3c",  "tutorial_step_3d", "tutorial_step_4a",  "tutorial_step_4b",
+              "tutorial_step_5a",  "tutorial_step_5b", "tutorial_step_5c",  "tutorial_step_5d",
+              "tutorial_step_6",   "tutorial_step_7a", "tutorial_step_7b",  "tutorial_step_8",
+              "tutorial_step_9",   "tutorial_step_10", "tutorial_step_11",  "tutorial_step_12a",
+              "tutorial_step_12b", "tutorial_step_13", "tutorial_step_13a", "renovate"}) {
             lockitIds.insert(id);
         }
         bool firstScene = false;
@@ -1095,6 +1172,7 @@ struct Checker {
             }
             TourUpgrade(sector);
         }
+        TourPort(map);
         if (!firstScene) {
             Fail(
                 "the tour's first scene: \"sector_46\" holds no hidden-object location "

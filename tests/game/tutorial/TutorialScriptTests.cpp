@@ -102,5 +102,35 @@ TEST(TutorialScriptTest, TheFirstEightStepsUpgradeTheFirstSectorAndOpenTheSecond
     ResetStatics();
 }
 
+TEST(TutorialScriptTest, TheFirstFourteenStepsUnlockThePortAndRenovateItsFirstStepForFree) {
+    ResetStatics();
+    testsupport::TempDir data;
+    const testsupport::ScriptRun run =
+        testsupport::PlayScript(data.path(), "tutorial_steps_1_14.txt", {"tutorial_step13.png"});
+    ASSERT_EQ(run.exitCode, 0);
+    for (const std::filesystem::path& shot : run.shots) {
+        testsupport::ExpectScreenshot(shot);
+    }
+    std::vector<std::string> ids;
+    for (int i = 1; i <= 14; ++i) {
+        ids.push_back("step" + std::to_string(i));
+    }
+    EXPECT_EQ(CompletedIds(run.dataDir), ids);
+    SaveFile::ReadResult save =
+        SaveFile::Read(run.dataDir / std::string(PlayerManager::SaveFileName));
+    ASSERT_TRUE(save.Ok()) << save.message;
+    // Unlocked: the save holds its record.
+    const SectorData* port = SavedSector(save.data, "sector_3");
+    ASSERT_NE(port, nullptr);
+    ASSERT_TRUE(port->buildingUpgrade.has_value());
+    EXPECT_EQ(port->buildingUpgrade->buildingUpgradeLevel, 1);
+    // The tour's ad is granted without one: nothing is reported as watched.
+    std::ifstream in(run.dataDir / "analytics.jsonl");
+    for (std::string line; std::getline(in, line);) {
+        EXPECT_EQ(line.find("watch_ad"), std::string::npos) << line;
+    }
+    ResetStatics();
+}
+
 }  // namespace
 }  // namespace game
