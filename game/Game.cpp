@@ -12,6 +12,7 @@
 #include "game/loader/IntroScene.h"
 #include "game/map/MapScene.h"
 #include "game/minigames/puzzles/PuzzleScene.h"
+#include "game/minigames/wheel/WheelScene.h"
 #include "game/save/PCSettings.h"
 #include "game/services/SimpleGameServerManager.h"
 #include "game/story/CutsceneScene.h"
@@ -52,6 +53,7 @@ void Boot(engine::Engine& engine, const GameSettings& settings) {
     RegisterHOScene(scenes);
     RegisterCutsceneScene(scenes);
     RegisterPuzzleScene(scenes);
+    WOF::RegisterWheelOfFortuneScene(scenes);
     // The intro comes first when it is built; else the loader scene.
     for (int first : {0, 1}) {
         if (scenes.HasScene(first)) {

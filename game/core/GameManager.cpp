@@ -9,6 +9,7 @@
 #include "game/content/ContentManager.h"
 #include "game/core/EventManager.h"
 #include "game/localization/LanguageManager.h"
+#include "game/minigames/wheel/GameLoader.h"
 #include "game/monetizr/MonetizrManager.h"
 #include "game/offers/SpecialOffersManager.h"
 #include "game/progression/challenges/ChallengeManager.h"
@@ -180,6 +181,7 @@ void GameManager::ResetRunState() {
     FlyingObjectController.Reset();
     AchievementsManager.Reset();
     FacebookController.Reset();
+    WheelOfFortuneGameLoader.Reset();
     MapId.clear();
     SectorId.clear();
     LocationId.clear();

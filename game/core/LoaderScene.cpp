@@ -20,6 +20,7 @@
 #include "game/loader/LoaderSceneUi.h"
 #include "game/localization/LanguageManager.h"
 #include "game/loot/LootBoxManager.h"
+#include "game/minigames/wheel/GameLoader.h"
 #include "game/monetizr/MonetizrManager.h"
 #include "game/offers/SpecialOffersManager.h"
 #include "game/progression/challenges/ChallengeManager.h"
@@ -96,6 +97,8 @@ engine::GameObject* LoaderScene::CreateServicesObject() {
     go->AddComponent<SpecialPromotionsManager>();
     // The story library's catalogue and the player's bought and read parts.
     go->AddComponent<LibraryManager>();
+    // Loads the wheel of fortune's scene on top for the shop and the summary.
+    go->AddComponent<WOF::GameLoader>();
     // The timed challenges of the content server, with their summary's looks.
     go->AddComponent<ChallengeManager>()->challengeGraphics = ChallengeLooks::Shipped();
     go->AddComponent<PurchasingManager>();

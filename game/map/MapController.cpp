@@ -33,6 +33,7 @@
 #include "game/monetizr/MonetizrDatabase.h"
 #include "game/monetizr/MonetizrManager.h"
 #include "game/progression/collections/CollectionManager.h"
+#include "game/rewards/daily/ReturnToGameGiftController.h"
 #include "game/rewards/events/EffectsManager.h"
 #include "game/rewards/events/GameEventManager.h"
 #include "game/safe/SafeController.h"
@@ -342,8 +343,12 @@ void MapController::StartUp() {
             }));
     }
     ComputeLoopedHoModes();
-    // PlayerManager.ReturnToGameGiftController.Init() once return gifts are built.
-    GameManager::LogEmptySlot("PlayerManager.ReturnToGameGiftController", "Init");
+    if (PlayerManager* player = GameManager::PlayerManager.Get();
+        player != nullptr && player->ReturnToGameGiftController() != nullptr) {
+        player->ReturnToGameGiftController()->Init();
+    } else {
+        GameManager::LogEmptySlot("PlayerManager.ReturnToGameGiftController", "Init");
+    }
     CheckReturnToGameGiftAndSafeIconStatus();
 }
 
@@ -638,8 +643,31 @@ void MapController::GameEvents() {
 }
 
 void MapController::CheckReturnToGameGiftAndSafeIconStatus() {
-    // The gift's due check (once per run, GameManager.CheckReturnToGameGiftStatus)
-    // needs the map's return gifts, which come with ReturnToGameGiftController.
+    PlayerManager* player = GameManager::PlayerManager.Get();
+    const ReturnToGameGiftController* gifts =
+        player != nullptr ? player->ReturnToGameGiftController() : nullptr;
+    // Once a run, at the first map opening: the absence is the time since the
+    // last run's first map opening.
+    if (GameManager::CheckReturnToGameGiftStatus && gifts != nullptr &&
+        gifts->GetGiftsCount() > 0) {
+        const int64_t now = Common::UTCNowTimestamp();
+        const std::string& id = gifts->CurrentGiftId;
+        if (ShopManager::OwnsPernamentEnergy() &&
+            gifts->GetResource(id) == Config::Resources::ENERGY) {
+            // Infinite energy means nothing to an owner of permanent energy;
+            // that gift stays in turn.
+            GameManager::ReturnToGameGiftStatus = false;
+        } else {
+            GameManager::ReturnToGameGiftStatus =
+                now - player->LastStartGameTimestamp() >= gifts->GetTimeToCollectGift(id);
+        }
+        if (GameManager::ReturnToGameGiftStatus) {
+            engine::Log::Info("return gift: \"{}\" is due after {} s away", id,
+                              now - player->LastStartGameTimestamp());
+        }
+        player->SetLastStartGameTimestamp(now);
+        GameManager::CheckReturnToGameGiftStatus = false;
+    }
     UIController* ui = GameManager::UIController.Get();
     if (ui == nullptr) {
         return;
@@ -647,7 +675,7 @@ void MapController::CheckReturnToGameGiftAndSafeIconStatus() {
     ui->SetReturnToGameGiftIconVisibility(GameManager::ReturnToGameGiftStatus);
     // The safe shares the gift's place: shown while safes exist and the gift is not.
     int32_t safes = 0;
-    if (PlayerManager* player = GameManager::PlayerManager.Get()) {
+    if (player != nullptr) {
         if (const SafeController* safe = player->SafeController()) {
             safes = safe->GetSafesCount();
         } else {

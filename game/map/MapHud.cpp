@@ -132,6 +132,12 @@ MapHud::Parts MapHud::Build(engine::Transform* canvas) {
     if (auto* safeRt = dynamic_cast<RectTransform*>(parts.safePanel->transform())) {
         safeRt->Place({0.5f, 1.0f}, {0.0f, 400.0f}, {170.0f, 190.0f});
     }
+    // The return gift takes the safe's place while it is due.
+    engine::Button* gift = RoundButton(parts.leftPanel, "ReturnToGameGiftButton", "hud_round_green",
+                                       "icon_return_gift", {0.5f, 1.0f}, {0.0f, 400.0f}, 150.0f);
+    OnUi(gift, &UIController::ShowReturnToGameWindow);
+    parts.returnToGameGiftPanel = gift->gameObject();
+    parts.returnToGameGiftPanel->SetActive(false);
     // One place above the safe: the promotion, or the wheel while none runs.
     parts.specialPromotionIcon = GameSpecialPromotionIcon::Build(parts.leftPanel);
     parts.wheelOfFortuneIcon = SpecialCurrencyWheelOfFortuneIcon::Build(parts.leftPanel);

@@ -42,6 +42,8 @@ public:
         engine::Text* collectionsCount = nullptr;
         SectorActionsPanel* sectorActionsPanel = nullptr;
         SafePanel* safePanel = nullptr;
+        // The return gift's button, at the safe's place; hidden until a gift is due.
+        engine::GameObject* returnToGameGiftPanel = nullptr;
         GameSpecialPromotionIcon* specialPromotionIcon = nullptr;
         SpecialCurrencyWheelOfFortuneIcon* wheelOfFortuneIcon = nullptr;
         GameEffectIcon* gameEffectIcon = nullptr;

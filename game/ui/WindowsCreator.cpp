@@ -20,6 +20,7 @@
 #include "game/progression/collections/CollectionsWindow.h"
 #include "game/progression/library/ui/LibraryWindow.h"
 #include "game/rating/RatingWindow.h"
+#include "game/rewards/daily/ReturnToGameWindow.h"
 #include "game/rewards/events/GameEventPromoCodeWindow.h"
 #include "game/rewards/events/GameEventWindow.h"
 #include "game/safe/SafeWindow.h"
@@ -225,6 +226,7 @@ std::vector<WindowTemplate> WindowsCreator::DefaultTemplates() {
     t[static_cast<size_t>(WindowType::MonetizrPopupWindow)] = &MonetizrPopupWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::AdEnergyWindow)] = &AdEnergyWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::GameEventWindow)] = &GameEventWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::ReturnToGameWindow)] = &ReturnToGameWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::GameEventPromoCodeWindow)] =
         &GameEventPromoCodeWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::CollectionWindow)] = &CollectionsWindow::BuildTemplate;

@@ -150,7 +150,42 @@ INSTANTIATE_TEST_SUITE_P(
               "lockit \"greenhouse\" is missing in German"},
         Fault{"wheel_angles", "orvo/wheelsOfFortune.json",
               [](Json& w) { w[0]["Rewards"][0]["Angle"] = 10; },
-              "sector angles add up to 280, not 360"},
+              "sector angles add up to 290, not 360"},
+        Fault{"wheel_wide_sector", "orvo/wheelsOfFortune.json",
+              [](Json& w) {
+                  w[0]["Rewards"][0]["Angle"] = 100;
+                  w[0]["Rewards"][1]["Angle"] = 20;
+              },
+              "wheel \"wof_lucys_trunk_v0\": sector \"MAIN_CURRENCY\" is 100 degrees; it needs a "
+              "multiple of 20 up to 90"},
+        Fault{"wheel_odd_sector", "orvo/wheelsOfFortune.json",
+              [](Json& w) {
+                  w[0]["Rewards"][0]["Angle"] = 70;
+                  w[0]["Rewards"][1]["Angle"] = 50;
+              },
+              "sector \"MAIN_CURRENCY\" is 70 degrees; it needs a multiple of 20 up to 90"},
+        Fault{"wheel_unknown_resource", "orvo/wheelsOfFortune.json",
+              [](Json& w) { w[0]["Rewards"][0]["Id"] = "GOLD"; },
+              "wheel \"wof_lucys_trunk_v0\": resource \"GOLD\" does not exist"},
+        Fault{"wheel_unknown_item", "orvo/wheelsOfFortune.json",
+              [](Json& w) { w[0]["Rewards"][2]["Id"] = "spyglass"; },
+              "wheel \"wof_lucys_trunk_v0\": collection item \"spyglass\" does not exist"},
+        Fault{"wheel_unknown_book", "orvo/wheelsOfFortune.json",
+              [](Json& w) { w[0]["Rewards"][1]["Id"] = "normal_box"; },
+              "wheel \"wof_lucys_trunk_v0\": book \"normal_box\" is no book kind"},
+        Fault{"wheel_missing_icon", "orvo/wheelsOfFortune.json",
+              [](Json& w) { w[0]["Rewards"][0]["Image"] = "icon_nothing"; },
+              "wheel \"wof_lucys_trunk_v0\": icon \"icon_nothing\" is not in WHEEL_OF_FORTUNE"},
+        Fault{"wheel_unpriced_next_spin", "orvo/additionalFeature.json",
+              [](Json& a) {
+                  for (Json& row : a["monetization"]["data"]) {
+                      if (row["Platform"] == 0 && row["ParamType"] == 5) {
+                          row["SpecialCurrencyCost"] = -1;
+                      }
+                  }
+              },
+              "monetization WOF_NEXT_GAME: the premium wheel's next spin needs a price of 1 or "
+              "more"},
         Fault{
             "missing_portrait", "orvo/dialogs.json", [](Json& d) { d[0]["persons"][0] = "nobody"; },
             "dialog \"dialog_lucy_intro\": portrait \"nobody_normal\" is not in atlas \"DIALOG\""},
@@ -274,6 +309,21 @@ INSTANTIATE_TEST_SUITE_P(
                       "railway_tower_1")["cutsceneLocation"]["unlockRequirements"][0]["value"] = 10;
               },
               "which also opens \"railway_tower_1\""},
+        // The tour's railway tower, which the port's first building step opens.
+        Fault{"tour_tower_late", "orvo/sectors.json",
+              [](Json& s) {
+                  FindById(
+                      FindById(s, "sector_46")["locations"],
+                      "railway_tower_2")["cutsceneLocation"]["unlockRequirements"][0]["value"] = 35;
+              },
+              "\"railway_tower_2\" needs 35 prestige; the tour holds 10 before the port's first "
+              "building step and 25 after it"},
+        Fault{"tour_tower_opens_two", "orvo/sectors.json",
+              [](Json& s) {
+                  FindById(FindById(s, "sector_46")["locations"],
+                           "henrys_house")["hoLocation"]["unlockRequirements"][0]["value"] = 25;
+              },
+              "\"henrys_house\" needs 25 prestige and opens with \"railway_tower_2\""},
         // The tour's port, which the port button flies to and the tour's plays pay.
         Fault{"tour_port_plain", "orvo/sectors.json",
               [](Json& s) { FindById(s, "sector_3")["isBuildingUpgrade"] = false; },

@@ -357,17 +357,20 @@ TEST_F(GameServerTest, RefusesADeeplyNestedSave) {
 // Eight workers, so the limits, not spare threads, keep the server answering.
 TEST_F(GameServerTest, SlowClientsAreDroppedAndCannotStopOtherRequests) {
     using namespace std::chrono_literals;
-    devserver::GameServer::Options o;
-    o.database = dir_ / "slow.sqlite";
-    o.readTimeout = 400ms;
-    o.requestTimeLimit = 1200ms;
-    o.workerThreads = 8;
-    devserver::GameServer guarded(o);
+    auto options = [&](const char* name, std::chrono::milliseconds limit) {
+        devserver::GameServer::Options o;
+        o.database = dir_ / name;
+        o.readTimeout = 400ms;
+        o.requestTimeLimit = limit;
+        o.workerThreads = 8;
+        return o;
+    };
     std::string error;
-    ASSERT_TRUE(guarded.Start(0, &error)) << error;
 
     // A byte every 100 ms stays under the read timeout: the time limit drops it.
     {
+        devserver::GameServer guarded(options("limit.sqlite", 1200ms));
+        ASSERT_TRUE(guarded.Start(0, &error)) << error;
         devserver::TrickleClients one(guarded.Port(), 1, 100ms);
         ASSERT_EQ(one.Connected(), 1);
         EXPECT_TRUE(one.WaitAllClosed(8s));
@@ -376,7 +379,11 @@ TEST_F(GameServerTest, SlowClientsAreDroppedAndCannotStopOtherRequests) {
     }
 
     // Sixty-four clients with a byte every two seconds, eight per worker: each is
-    // dropped at its read timeout and a normal request behind them is answered.
+    // dropped at its read timeout and a normal request queued behind them is
+    // answered. (The time limit counts from the accept, so here it is set above
+    // the wait in the queue.)
+    devserver::GameServer guarded(options("slow.sqlite", 30s));
+    ASSERT_TRUE(guarded.Start(0, &error)) << error;
     devserver::TrickleClients many(guarded.Port(), 64, 2000ms);
     ASSERT_EQ(many.Connected(), 64);
     httplib::Client client("127.0.0.1", guarded.Port());
@@ -386,9 +393,10 @@ TEST_F(GameServerTest, SlowClientsAreDroppedAndCannotStopOtherRequests) {
     auto waited = std::chrono::steady_clock::now() - start;
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200);
-    EXPECT_LT(waited, 15s);
-    EXPECT_TRUE(many.WaitAllClosed(15s)) << many.StillOpen() << " still open";
+    EXPECT_LT(waited, 20s);
+    EXPECT_TRUE(many.WaitAllClosed(20s)) << many.StillOpen() << " still open";
     EXPECT_EQ(guarded.PlayerCount(), 1);
+    EXPECT_EQ(guarded.DroppedForTime(), 0);
 }
 
 // The shown player id alone reads and writes nothing; the install's secret does.

@@ -14,11 +14,13 @@
 #include "tools/contentgen/LeaderboardContent.h"
 #include "tools/contentgen/LibraryContent.h"
 #include "tools/contentgen/MapSceneGen.h"
+#include "tools/contentgen/MemoryCardArt.h"
 #include "tools/contentgen/MonetizrContent.h"
 #include "tools/contentgen/OfferContent.h"
 #include "tools/contentgen/Painter.h"
 #include "tools/contentgen/PromotionContent.h"
 #include "tools/contentgen/PuzzleArt.h"
+#include "tools/contentgen/ReturnGiftContent.h"
 #include "tools/contentgen/SafeContent.h"
 #include "tools/contentgen/SectorProgressionArt.h"
 #include "tools/contentgen/ShopContent.h"
@@ -28,6 +30,7 @@
 #include "tools/contentgen/StoryContent.h"
 #include "tools/contentgen/TutorialArt.h"
 #include "tools/contentgen/VideoEncoder.h"
+#include "tools/contentgen/WheelContent.h"
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
@@ -723,6 +726,7 @@ public:
         SafeContent::AddPanelSprites(ui);
         PromotionContent::AddIconSprites(ui);
         EventContent::AddIconSprites(ui);
+        ReturnGiftContent::AddUiSprites(ui);
         AddMainShopSprites(ui);
         TutorialArt::AddUiSprites(ui);
         out.push_back(std::move(ui));
@@ -732,8 +736,11 @@ public:
         OfferContent::AddBookSprites(other);
         AddPortPictures(other);
         TutorialArt::AddOtherSprites(other);
+        MemoryCardArt::AddOtherSprites(other);
         out.push_back(std::move(other));
-        out.push_back(OfferContent::WheelOfFortuneAtlas());
+        AtlasBuilder wheel = OfferContent::WheelOfFortuneAtlas();
+        WheelContent::AddSprites(wheel, src_);
+        out.push_back(std::move(wheel));
         out.push_back(PromotionContent::SpecialPromotionsAtlas());
         out.push_back(ChallengeContent::Atlas());
         out.push_back(EventContent::GameEventsAtlas(*src_.map));
@@ -1429,6 +1436,7 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
     MonetizrContent::AddHudSprites(builtIn.back());
     CollectionContent::AddHudSprites(builtIn.back());
     LibraryContent::AddHudSprites(builtIn.back());
+    ReturnGiftContent::AddHudSprites(builtIn.back());
     const Json mapScene = MapSceneGen::Record(sources, report.problems);
     for (const auto& a : builtIn) {
         gen.art.atlasSprites[a.Name()] = a.Names();

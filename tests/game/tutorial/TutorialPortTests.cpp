@@ -12,11 +12,14 @@
 #include "game/localization/LanguageManager.h"
 #include "game/map/building/BuildingUpgradeWindow.h"
 #include "game/map/building/UnlockBuildingUpgradeSectorWindow.h"
+#include "game/map/changing/ChangingWindow.h"
+#include "game/map/prestige/NewLocationInfoWindow.h"
 #include "game/map/tooltips/TooltipController.h"
 #include "game/map/unlock/SectorUnlockWindow.h"
 #include "game/save/PlayerManager.h"
 #include "game/save/records/MapRecords.h"
 #include "game/story/dialog/DialogWindow.h"
+#include "game/story/scripted/Cutscene01Part2Controller.h"
 #include "game/tutorial/NewTutorialManager.h"
 #include "game/tutorial/TutorialPopup.h"
 #include "game/tutorial/steps/TutorialStep10Controller.h"
@@ -24,6 +27,7 @@
 #include "game/tutorial/steps/TutorialStep12Controller.h"
 #include "game/tutorial/steps/TutorialStep13Controller.h"
 #include "game/tutorial/steps/TutorialStep14Controller.h"
+#include "game/tutorial/steps/TutorialStep15Controller.h"
 #include "game/tutorial/steps/TutorialStep9Controller.h"
 #include "game/ui/UIController.h"
 #include "game/ui/WindowManager.h"
@@ -326,6 +330,74 @@ TEST_F(TutorialPort, AfterASkipThePortsWindowsShowOnlyTheirOwnContent) {
     EXPECT_FALSE(tutorial->Step14 && tutorial->Step14->gameObject()->activeSelf());
     EXPECT_EQ(Window<BuildingUpgradeWindow>()->State(), BuildingUpgradeState::RENOVATE);
     EXPECT_FALSE(tutorial->InTutorialMode);
+}
+
+TEST_F(TutorialPort, TheRenovationsRewardOpensTheRailwayTowerWhoseStepGoesStraightIntoItsStory) {
+    DoneUpTo(13);
+    // What the tour's first scene and upgrade left: the letter, 10 prestige, the greenhouse.
+    Player()->Inventory().AddToInventory("orvo", "sector_46", "lucys_trunk", "old_letter");
+    Player()->AddResource(Config::Resources::PRESTIGE, 10);
+    Player()->UnlockLocation("orvo", "sector_46", "greenhouse");
+    Player()->UnlockSector("orvo", "sector_3");
+    GameManager::SectorId = "sector_3";
+    GameManager::UIController->ShowSectorBuildingUpgradeWindow();
+    game->StepSeconds(0.5);
+    ReadTheDialog();
+    game->StepSeconds(0.5);
+    TapNamed("renovateButton");
+    game->StepSeconds(0.3);
+    EXPECT_FALSE(Player()->IsLocationUnlocked("orvo", "sector_46", "railway_tower_2"));
+    TapNamed("watchAdButton");
+    game->Step();
+    ASSERT_TRUE(tutorial->IsTutorialCompleted("step14"));
+
+    // The reward's prestige opens the tower, announced with step 15 over it.
+    NewLocationInfoWindow* window = nullptr;
+    ASSERT_TRUE(Until(
+        *game,
+        [&] {
+            window = Window<NewLocationInfoWindow>();
+            return window != nullptr && window->gameObject()->activeInHierarchy() &&
+                   tutorial->Step15 && tutorial->Step15->gameObject()->activeSelf();
+        },
+        1200, "the railway tower's announcement"))
+        << engine::ScriptRunner::DescribeScreen();
+    EXPECT_EQ(window->locationId, "railway_tower_2");
+    EXPECT_TRUE(Player()->IsLocationUnlocked("orvo", "sector_46", "railway_tower_2"));
+    TutorialStep15Controller* step15 = tutorial->Step15.Get();
+    EXPECT_TRUE(tutorial->InTutorialMode);
+    game->StepSeconds(0.3);
+    EXPECT_TRUE(PopupShows(step15->popup.Get(), "tutorial_step_14"));
+    EXPECT_EQ(step15->circleBlend->cutout(), TutorialStep15Controller::Hole);
+    game->StepSeconds(0.8);
+    EXPECT_GT(step15->popup->backgroundImage->color().a, 0.0f) << "the re-show fades the dim in";
+    ExpectOneDarkening(step15->circleBlend.Get(), step15->darkerBlend);
+
+    // Whatever sector the map had selected; nothing is paid on this road.
+    GameManager::SectorId = "sector_3";
+    const int energy = Player()->GetResource(Config::Resources::ENERGY);
+    const int coins = Player()->GetResource(Config::Resources::MAIN_CURRENCY);
+    TapNamed("gotoRailwayTowerButton");
+    game->Step();
+    EXPECT_TRUE(tutorial->IsTutorialCompleted("step15"));
+    EXPECT_FALSE(tutorial->InTutorialMode);
+    EXPECT_EQ(GameManager::SectorId, "sector_46");
+    EXPECT_EQ(GameManager::LocationId, "railway_tower_2");
+    EXPECT_EQ(Player()->GetResource(Config::Resources::ENERGY), energy);
+    EXPECT_EQ(Player()->GetResource(Config::Resources::MAIN_CURRENCY), coins);
+    ASSERT_TRUE(Until(
+        *game,
+        [] {
+            return engine::Engine::Get().scenes().activeSceneIndex() == Config::CUTSCENE_SCENE_ID &&
+                   engine::GameObject::FindObjectOfType<Cutscene::Cutscene01Part2Controller>() !=
+                       nullptr;
+        },
+        4000, "the railway tower's story"));
+    EXPECT_FALSE(engine::GameObject::FindObjectOfType<ChangingWindow>(true) != nullptr &&
+                 engine::GameObject::FindObjectOfType<ChangingWindow>(true)
+                     ->gameObject()
+                     ->activeInHierarchy())
+        << "no location list on the way";
 }
 
 }  // namespace
