@@ -12,6 +12,8 @@
 #include "game/loader/IntroScene.h"
 #include "game/map/MapScene.h"
 #include "game/rewards/news/NewsletterService.h"
+#include "game/minigames/puzzles/PuzzleScene.h"
+#include "game/minigames/wheel/WheelScene.h"
 #include "game/save/PCSettings.h"
 #include "game/services/SimpleGameServerManager.h"
 #include "game/story/CutsceneScene.h"
@@ -52,6 +54,8 @@ void Boot(engine::Engine& engine, const GameSettings& settings) {
     RegisterMapScene(scenes);
     RegisterHOScene(scenes);
     RegisterCutsceneScene(scenes);
+    RegisterPuzzleScene(scenes);
+    WOF::RegisterWheelOfFortuneScene(scenes);
     // The intro comes first when it is built; else the loader scene.
     for (int first : {0, 1}) {
         if (scenes.HasScene(first)) {

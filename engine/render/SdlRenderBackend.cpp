@@ -77,6 +77,9 @@ struct SdlRenderBackend::Impl {
     std::shared_ptr<int> life = std::make_shared<int>(0);
     std::map<std::string, BlurPicture> blurs;
     std::vector<SDL_Vertex> vertices;
+    // The finer grid of the triangles too large to draw whole.
+    std::vector<SDL_Vertex> split;
+    std::vector<int> splitIndices;
 
     ~Impl() { Release(); }
 
@@ -204,8 +207,79 @@ struct SdlRenderBackend::Impl {
         if (tex != nullptr && DrawAsRectCopies(tex, cmd.indices)) {
             return;
         }
-        SDL_RenderGeometry(renderer, tex, vertices.data(), static_cast<int>(vertices.size()),
-                           cmd.indices.data(), count);
+        Geometry(tex, vertices.data(), static_cast<int>(vertices.size()), cmd.indices.data(),
+                 count);
+    }
+
+    // The software rasterizer works in fixed point and overflows on textured
+    // triangles much over 500 pixels a side (a turned sprite across a large
+    // screen), drawing holes and stray wedges of the texture. Such triangles
+    // go in as a grid of smaller ones, the same mapping cut finer.
+    static constexpr float kMaxTriangleEdge = 256.0f;
+
+    void Geometry(SDL_Texture* tex, const SDL_Vertex* v, int count, const int* idx,
+                  int indexCount) {
+        float longest = 0.0f;
+        for (int i = 0; i + 2 < indexCount; i += 3) {
+            for (int e = 0; e < 3; ++e) {
+                const SDL_FPoint& a = v[idx[i + e]].position;
+                const SDL_FPoint& b = v[idx[i + (e + 1) % 3]].position;
+                longest = std::max(longest, std::hypot(b.x - a.x, b.y - a.y));
+            }
+        }
+        if (tex == nullptr || longest <= kMaxTriangleEdge) {
+            SDL_RenderGeometry(renderer, tex, v, count, idx, indexCount);
+            return;
+        }
+        const int k = static_cast<int>(std::ceil(longest / kMaxTriangleEdge));
+        split.clear();
+        splitIndices.clear();
+        auto mix = [](const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float s,
+                      float t) {
+            const float r = 1.0f - s - t;
+            SDL_Vertex out;
+            out.position = {a.position.x * r + b.position.x * s + c.position.x * t,
+                            a.position.y * r + b.position.y * s + c.position.y * t};
+            // SDL refuses a whole call for one coordinate a rounding below 0.
+            auto uv = [](float x) { return std::clamp(x, 0.0f, 1.0f); };
+            out.tex_coord = {uv(a.tex_coord.x * r + b.tex_coord.x * s + c.tex_coord.x * t),
+                             uv(a.tex_coord.y * r + b.tex_coord.y * s + c.tex_coord.y * t)};
+            auto ch = [&](Uint8 x, Uint8 y, Uint8 z) {
+                return static_cast<Uint8>(std::lround(x * r + y * s + z * t));
+            };
+            out.color = {ch(a.color.r, b.color.r, c.color.r), ch(a.color.g, b.color.g, c.color.g),
+                         ch(a.color.b, b.color.b, c.color.b), ch(a.color.a, b.color.a, c.color.a)};
+            return out;
+        };
+        for (int i = 0; i + 2 < indexCount; i += 3) {
+            const SDL_Vertex& a = v[idx[i]];
+            const SDL_Vertex& b = v[idx[i + 1]];
+            const SDL_Vertex& c = v[idx[i + 2]];
+            // Points a + (b - a) s + (c - a) t on a k-step grid, row by row.
+            const int base = static_cast<int>(split.size());
+            std::vector<int> rowStart(static_cast<size_t>(k) + 2);
+            for (int row = 0, at = base; row <= k; ++row) {
+                rowStart[static_cast<size_t>(row)] = at;
+                for (int col = 0; col + row <= k; ++col, ++at) {
+                    split.push_back(mix(a, b, c, static_cast<float>(col) / static_cast<float>(k),
+                                        static_cast<float>(row) / static_cast<float>(k)));
+                }
+            }
+            for (int row = 0; row < k; ++row) {
+                const int here = rowStart[static_cast<size_t>(row)];
+                const int next = rowStart[static_cast<size_t>(row) + 1];
+                for (int col = 0; col + row < k; ++col) {
+                    splitIndices.insert(splitIndices.end(),
+                                        {here + col, here + col + 1, next + col});
+                    if (col + row + 1 < k) {
+                        splitIndices.insert(splitIndices.end(),
+                                            {here + col + 1, next + col + 1, next + col});
+                    }
+                }
+            }
+        }
+        SDL_RenderGeometry(renderer, tex, split.data(), static_cast<int>(split.size()),
+                           splitIndices.data(), static_cast<int>(splitIndices.size()));
     }
 
     // One quad drawn as a rectangle copy.
@@ -320,7 +394,7 @@ struct SdlRenderBackend::Impl {
                 for (size_t k = 0; k < 6; ++k) {
                     local[k] = indices[q * 6 + k] - static_cast<int>(q * 4);
                 }
-                SDL_RenderGeometry(renderer, tex, &vertices[q * 4], 4, local, 6);
+                Geometry(tex, &vertices[q * 4], 4, local, 6);
                 continue;
             }
             if (c->dst.w <= 0.0f || c->dst.h <= 0.0f) {

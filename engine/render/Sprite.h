@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -18,6 +19,9 @@ struct Sprite {
     float pixelsPerUnit = 100.0f;
     // 9-slice borders in pixels: left, bottom, right, top.
     float borderLeft = 0, borderBottom = 0, borderRight = 0, borderTop = 0;
+    // The shape's outline for colliders: closed paths in pixels of rect,
+    // origin at its bottom left. Empty: colliders test the alpha instead.
+    std::vector<std::vector<Vec2>> outline;
 
     Vec2 size() const { return {rect.width, rect.height}; }
     // Size in world units.

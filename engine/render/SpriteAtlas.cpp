@@ -164,6 +164,25 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::FromTextures(std::string name,
             s.borderRight = b[2];
             s.borderTop = b[3];
         }
+        if (auto it = f.find("outline"); it != f.end()) {
+            if (!it->is_array()) {
+                return bad("outline must be a list of paths");
+            }
+            for (const json& path : *it) {
+                if (!path.is_array() || path.size() < 3) {
+                    return bad("an outline path needs three points or more");
+                }
+                std::vector<Vec2> points;
+                for (const json& p : path) {
+                    if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) {
+                        return bad("outline points must be [x, y]");
+                    }
+                    // Down from the frame's top in the table, up from its bottom in the sprite.
+                    points.push_back({p[0].get<float>(), h - p[1].get<float>()});
+                }
+                s.outline.push_back(std::move(points));
+            }
+        }
         atlas->AddSprite(std::move(s));
         ++index;
     }

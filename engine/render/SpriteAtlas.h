@@ -23,12 +23,14 @@ namespace engine {
 //       {"name": "key", "page": 0, "x": 0, "y": 0, "w": 64, "h": 32,
 //        "pivot": [0.5, 0.5],              // optional, fraction of the frame
 //        "border": [4, 4, 4, 4],           // optional: left, bottom, right, top px
-//        "pixelsPerUnit": 100}             // optional, overrides the atlas value
+//        "pixelsPerUnit": 100,             // optional, overrides the atlas value
+//        "outline": [[[x, y], ...], ...]}  // optional: closed paths of the shape
 //     ]
 //   }
 //
 // x, y are the frame's top-left corner in page pixels with y down, as image
-// tools give them. Page i of the table is the i-th PNG handed to Load.
+// tools give them; outline points are frame pixels the same way round. Page i of the table is the
+// i-th PNG handed to Load.
 class SpriteAtlas {
 public:
     SpriteAtlas(std::string name, std::vector<TexturePtr> pages);

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/MaterialCompositor.h"
 
 #include <algorithm>
 
@@ -77,6 +78,31 @@ Rect SpriteRenderer::worldBounds() const {
     return {minX, minY, maxX - minX, maxY - minY};
 }
 
+Material& SpriteRenderer::material() {
+    if (material_ == nullptr) {
+        material_ = std::make_unique<Material>();
+    }
+    return *material_;
+}
+
+const TexturePtr& SpriteRenderer::composedTexture() {
+    static const TexturePtr kNone;
+    if (material_ == nullptr || !sprite_ || !sprite_->texture ||
+        !MaterialCompositor::Composes(*material_)) {
+        composed_.reset();
+        return kNone;
+    }
+    if (!composed_ || composedRevision_ != material_->revision() || composedSprite_ != sprite_ ||
+        composedTextureRevision_ != sprite_->texture->revision()) {
+        composed_ = MaterialCompositor::Compose(*sprite_, *material_);
+        composedRevision_ = material_->revision();
+        composedSprite_ = sprite_;
+        composedTextureRevision_ = sprite_->texture->revision();
+        ++compositions_;
+    }
+    return composed_;
+}
+
 bool SpriteRenderer::IsRenderVisible() const {
     return sprite_ && sprite_->texture && color_.a > 0;
 }
@@ -95,6 +121,12 @@ void SpriteRenderer::DrawWorld(const RenderView& view, DrawList& out) {
     }
     const Texture* tex = sprite_->texture.get();
     Rect uv = sprite_->uv();
+    if (drawMode_ != SpriteDrawMode::Sliced) {
+        if (const TexturePtr& baked = composedTexture()) {
+            tex = baked.get();
+            uv = {0, 0, 1, 1};
+        }
+    }
     auto emit = [&](const Vec2(&corners)[4], Rect quadUv) {
         if (grey_) {
             out.AddSeparateQuad(tex, corners, quadUv, color_, blend_).grey = true;

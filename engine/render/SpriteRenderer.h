@@ -2,8 +2,11 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/Material.h"
 #include "engine/render/RendererComponent.h"
 #include "engine/render/Sprite.h"
+
+#include <memory>
 
 namespace engine {
 
@@ -47,6 +50,16 @@ public:
     // World bounding box of the drawn quad (empty without a sprite).
     Rect worldBounds() const;
 
+    // This renderer's own material, made on first use; its parameters are
+    // baked into the drawn texture (MaterialCompositor) when they ask for it.
+    Material& material();
+    bool hasMaterial() const { return material_ != nullptr; }
+    // The texture drawn in place of the sprite's rectangle, baked again when
+    // the material or the sprite has changed since; null when nothing is baked.
+    const TexturePtr& composedTexture();
+    // How many times this renderer has baked its material.
+    int compositions() const { return compositions_; }
+
     bool IsRenderVisible() const override;
     void DrawWorld(const RenderView& view, DrawList& out) override;
 
@@ -59,6 +72,12 @@ private:
     BlendMode blend_ = BlendMode::Alpha;
     SpriteDrawMode drawMode_ = SpriteDrawMode::Simple;
     Vec2 size_{0, 0};
+    std::unique_ptr<Material> material_;
+    TexturePtr composed_;
+    uint64_t composedRevision_ = 0;
+    SpritePtr composedSprite_;
+    uint64_t composedTextureRevision_ = 0;
+    int compositions_ = 0;
 };
 
 }  // namespace engine

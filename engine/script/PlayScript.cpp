@@ -79,14 +79,14 @@ bool Names(std::string_view s, std::vector<std::string>& out) {
 struct Shape {
     std::string_view verb;
     int numbers;  // -1: takes text instead; -2: takes names; -3: two names and a number;
-                  // -4: a name and five numbers
+                  // -4: a name and five numbers; -5: a name and three numbers
 };
 
 constexpr Shape kShapes[] = {
     {"wait", 1},  {"frames", 1},     {"tap", 2},           {"tap-name", -1},    {"tap-any", -2},
     {"drag", 5},  {"back", 0},       {"screenshot", -1},   {"expect-scene", 1}, {"expect-text", -1},
     {"quit", 0},  {"drag-name", -3}, {"scroll-to", -4},    {"key", -1},         {"wheel", 3},
-    {"pinch", 4}, {"type", -1},      {"expect-layout", 0}, {"layout-off", 0},
+    {"pinch", 4}, {"type", -1},      {"expect-layout", 0}, {"layout-off", 0},   {"drag-from", -5},
 };
 
 // Numbers that may be below zero: tap and drag positions, wheel steps.
@@ -137,13 +137,16 @@ bool PlayScript::Parse(std::string_view text, std::string name, PlayScript& out,
         step.line = lineNo;
         step.verb = std::string(verb);
         step.source = std::string(line);
-        if (shape->numbers == -4) {
+        if (shape->numbers == -4 || shape->numbers == -5) {
+            // A name, then points and a duration last.
+            const bool scroll = shape->numbers == -4;
             std::vector<std::string> words;
             if (!Names(rest, words)) {
                 return fail(step.verb + " has a name with no closing quote");
             }
-            if (words.size() != 6) {
-                return fail(step.verb + " takes a name, X1 Y1 X2 Y2 and a duration");
+            if (words.size() != (scroll ? 6u : 4u)) {
+                return fail(step.verb + (scroll ? " takes a name, X1 Y1 X2 Y2 and a duration"
+                                                : " takes a name, X Y and a duration"));
             }
             for (size_t i = 1; i < words.size(); ++i) {
                 double v = 0;
@@ -152,7 +155,7 @@ bool PlayScript::Parse(std::string_view text, std::string name, PlayScript& out,
                 }
                 step.numbers.push_back(v);
             }
-            if (step.numbers[4] < 0) {
+            if (step.numbers.back() < 0) {
                 return fail(step.verb + " needs a duration of 0 or more");
             }
             step.names = {words[0]};

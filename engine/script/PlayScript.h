@@ -12,18 +12,22 @@ struct ScriptStep {
     std::string verb;
     std::vector<double> numbers;     // numeric arguments
     std::string text;                // the text argument of tap-name, expect-text, screenshot
-    std::vector<std::string> names;  // tap-any's, in order; drag-name's FROM and TO; scroll-to's
+    std::vector<std::string> names;  // tap-any's, in order; drag-name's FROM and TO; drag-from's
+                                     // and scroll-to's NAME
     std::string source;              // the line as written
 };
 
 // A play script: one command a line, '#' starts a comment. Commands:
 // wait S, frames N, tap X Y, tap-name TEXT, tap-any NAME..., drag X1 Y1 X2 Y2
-// S, drag-name FROM TO S, scroll-to NAME X1 Y1 X2 Y2 S, back, screenshot FILE,
+// S, drag-name FROM TO S, drag-from NAME X Y S, scroll-to NAME X1 Y1 X2 Y2 S,
+// back, screenshot FILE,
 // expect-scene N, expect-text TEXT, expect-layout, layout-off, key NAME,
 // wheel X Y STEPS, pinch X Y SCALE S, type TEXT, quit. TEXT may be quoted to
 // keep blanks at its ends; a NAME with blanks is quoted. drag-name puts a
 // finger down on FROM, moves it to TO and lifts it there after S seconds,
-// finding both as tap-name does. scroll-to repeats the drag, a second apart,
+// finding both as tap-name does. drag-from does the same from NAME to the
+// point X Y (a place, not an object: a jigsaw piece's spot in its picture).
+// scroll-to repeats the drag, a second apart,
 // until tap-name could tap NAME, so a list can grow without its scripts
 // counting swipes.
 //

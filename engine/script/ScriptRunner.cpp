@@ -546,13 +546,19 @@ bool ScriptRunner::Run() {
         Next();
         return false;
     }
-    if (v == "drag-name") {
+    if (v == "drag-name" || v == "drag-from") {
         // Both ends are found before the finger goes down: the dragged object
         // may cover the other end later.
-        int moves = std::max(1, FramesFor(step.numbers[0]));
+        const bool toPoint = v == "drag-from";
+        int moves = std::max(1, FramesFor(step.numbers[toPoint ? 2 : 0]));
         if (phase_ == 0) {
             std::string why;
-            if (!Locate(step.names[0], tapPoint_, why) || !Locate(step.names[1], dragTo_, why)) {
+            if (toPoint) {
+                dragTo_ = ReferenceToScreen(
+                    {static_cast<float>(step.numbers[0]), static_cast<float>(step.numbers[1])});
+            }
+            if (!Locate(step.names[0], tapPoint_, why) ||
+                (!toPoint && !Locate(step.names[1], dragTo_, why))) {
                 Fail(why);
                 return false;
             }

@@ -7,6 +7,7 @@
 #include "engine/input/BoxCollider2D.h"
 #include "engine/input/CircleCollider2D.h"
 #include "engine/input/DragFollow.h"
+#include "engine/input/FingerEvents.h"
 #include "engine/input/PolygonCollider2D.h"
 #include "engine/input/Selectable.h"
 #include "engine/input/Selector.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -169,6 +171,17 @@ void RegisterInput(ComponentRegistry& r) {
         s.selectAgain = f.GetBool("selectAgain", s.selectAgain);
     });
     r.Register<DragFollow>("DragFollow");
+    r.Register<FingerEvents>("FingerEvents", [](FingerEvents& e, const TemplateFields& f) {
+        e.kind = Named<FingerEvents::Kind, 4>(f, "kind",
+                                              {{{"down", FingerEvents::Kind::Down},
+                                                {"update", FingerEvents::Kind::Update},
+                                                {"up", FingerEvents::Kind::Up},
+                                                {"tap", FingerEvents::Kind::Tap}}},
+                                              e.kind);
+        e.ignoreStartedOverUi = f.GetBool("ignoreStartedOverUi", e.ignoreStartedOverUi);
+        e.ignoreIsOverUi = f.GetBool("ignoreIsOverUi", e.ignoreIsOverUi);
+        e.requireStartedOverUi = f.GetBool("requireStartedOverUi", e.requireStartedOverUi);
+    });
 }
 
 void RegisterUi(ComponentRegistry& r) {
@@ -221,6 +234,18 @@ void RegisterUi(ComponentRegistry& r) {
                                                       {"radial360", Image::FillMethod::Radial360}}},
                                                     i.fillMethod()));
         i.preserveAspect = f.GetBool("preserveAspect", i.preserveAspect);
+    });
+    r.Register<GridLayoutGroup>("GridLayoutGroup", [](GridLayoutGroup& g, const TemplateFields& f) {
+        g.cellSize = f.GetVec2("cellSize", g.cellSize);
+        g.spacing = f.GetVec2("spacing", g.spacing);
+        g.constraint = Named<GridLayoutGroup::Constraint, 3>(
+            f, "constraint",
+            {{{"flexible", GridLayoutGroup::Constraint::Flexible},
+              {"fixedColumnCount", GridLayoutGroup::Constraint::FixedColumnCount},
+              {"fixedRowCount", GridLayoutGroup::Constraint::FixedRowCount}}},
+            g.constraint);
+        g.constraintCount = f.GetInt("constraintCount", g.constraintCount);
+        g.childAlignment = Named<TextAnchor, 9>(f, "childAlignment", kAnchors, g.childAlignment);
     });
     r.Register<HorizontalLayoutGroup>("HorizontalLayoutGroup", [](HorizontalLayoutGroup& g,
                                                                   const TemplateFields& f) {

@@ -563,6 +563,15 @@ engine::Routine AssetBundleManager::GetAssetBundle(std::string sceneId, int32_t 
             engine::Log::Debug("bundles: no content manager for layout \"{}\"", key);
         }
     }
+    // A puzzle location's pieces come as a template beside its layout.
+    const std::string templateName = sceneId + std::string(PUZZLE_TEMPLATE_SUFFIX);
+    if (std::optional<std::string> text = LoadTextAsset(*bundle, templateName)) {
+        if (content != nullptr) {
+            content->AddBundleText(sceneId, templateName, std::move(*text));
+        } else {
+            engine::Log::Debug("bundles: no content manager for \"{}\"", templateName);
+        }
+    }
     if (bundle->Contains(sceneId + ".atlas.json")) {
         std::string error;
         auto atlas = LoadAtlas(*bundle, sceneId, &error);

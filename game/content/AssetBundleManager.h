@@ -40,6 +40,8 @@ public:
     static constexpr std::string_view CONTENT_MAP_ID = "Map_0";
     static constexpr std::string_view BUILT_IN_CONTENT = "Map_0_Orvo";
     static constexpr std::string_view LIBRARY_BUNDLE_PREFIX = "library_";
+    // "<location id>_template": the pieces of a puzzle location's bundle.
+    static constexpr std::string_view PUZZLE_TEMPLATE_SUFFIX = "_template";
     // A version list naming more map bundles than this is refused as damaged.
     static constexpr int32_t MAX_MAP_BUNDLES = 1000;
     // After a failed request the next one waits, doubling per failure in a row

@@ -229,8 +229,8 @@ bool ContentManager::IsLocationUnlocked(const std::string& mapId, const std::str
         if (player != nullptr) {
             switch (row.resource) {
                 case Config::Resources::SPECIAL_ITEM:
-                    have = player->Inventory().IsItemInInventory(
-                               mapId, sectorId, location->id, row.specialObjectId, true)
+                    have = player->Inventory().IsItemInInventory(mapId, sectorId, location->id,
+                                                                 row.specialObjectId, true)
                                ? 1
                                : 0;
                     break;
@@ -383,7 +383,18 @@ void ContentManager::AddLayers(const std::string& sceneKey, std::vector<Layer> c
     layers.emplace(sceneKey, std::move(content));
 }
 
+void ContentManager::AddBundleText(const std::string& sceneId, const std::string& name,
+                                   std::string text) {
+    bundleTexts_[name] = {sceneId, std::make_shared<const std::string>(std::move(text))};
+}
+
+std::shared_ptr<const std::string> ContentManager::GetBundleText(const std::string& name) const {
+    auto it = bundleTexts_.find(name);
+    return it == bundleTexts_.end() ? nullptr : it->second.text;
+}
+
 void ContentManager::RemoveLayers(const std::string& sceneId) {
+    std::erase_if(bundleTexts_, [&](const auto& entry) { return entry.second.sceneId == sceneId; });
     // Only keys made of the id, "_v" and digits: "light_tower" keeps "light_tower_activated_v0".
     const std::string prefix = sceneId + "_v";
     for (auto it = layers.lower_bound(prefix); it != layers.end();) {

@@ -83,10 +83,20 @@ public:
     const SlotImage* GetImage(const std::string& sceneId, const std::string& itemId,
                               int32_t version, SlotImage::ImageType type) const;
 
+    // Text assets a location's bundle brings besides its layouts (a puzzle's
+    // "<id>_template"), by asset name; RemoveLayers of the location drops them.
+    void AddBundleText(const std::string& sceneId, const std::string& name, std::string text);
+    std::shared_ptr<const std::string> GetBundleText(const std::string& name) const;
+
 protected:
     void Awake() override;
 
 private:
+    struct BundleText {
+        std::string sceneId;
+        std::shared_ptr<const std::string> text;
+    };
+    std::map<std::string, BundleText> bundleTexts_;
     engine::Subscription contentSubscription_;
 };
 

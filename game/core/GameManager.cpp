@@ -9,9 +9,11 @@
 #include "game/content/ContentManager.h"
 #include "game/core/EventManager.h"
 #include "game/localization/LanguageManager.h"
+#include "game/minigames/wheel/GameLoader.h"
 #include "game/monetizr/MonetizrManager.h"
 #include "game/offers/SpecialOffersManager.h"
 #include "game/progression/challenges/ChallengeManager.h"
+#include "game/progression/library/LibraryManager.h"
 #include "game/promotions/SpecialPromotionWindow.h"
 #include "game/promotions/SpecialPromotionsManager.h"
 #include "game/rewards/events/GameEventWindowContentPart.h"
@@ -80,8 +82,11 @@ void GameManager::Init() {
     // service takes once it is.
     // DailyNewsManager.Init(): starts fetching the news feed.
     LogEmptySlot("DailyNewsManager", "Init");
-    // LibraryManager.Init(): starts fetching "Library.json".
-    LogEmptySlot("LibraryManager", "Init");
+    if (auto* library = LibraryManager.Get()) {
+        library->Init();
+    } else {
+        LogEmptySlot("LibraryManager", "Init");
+    }
     if (auto* energy = EnergyManager.Get()) {
         energy->ComputeEnergy();
         energy->CheckInfinityEnergyStatus();
@@ -176,6 +181,7 @@ void GameManager::ResetRunState() {
     FlyingObjectController.Reset();
     AchievementsManager.Reset();
     FacebookController.Reset();
+    WheelOfFortuneGameLoader.Reset();
     MapId.clear();
     SectorId.clear();
     LocationId.clear();

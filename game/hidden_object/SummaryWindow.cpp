@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
 #include "game/content/ContentManager.h"
+#include "game/content/records/WheelOfFortuneRecords.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/TimeManager.h"
@@ -21,13 +22,13 @@
 #include "game/hidden_object/HOSceneLogic.h"
 #include "game/hidden_object/HOUIController.h"
 #include "game/hidden_object/HoCamera.h"
+#include "game/hidden_object/InventoryManager.h"
 #include "game/hidden_object/NewRecordPopup.h"
 #include "game/hidden_object/SpecialItemPopup.h"
 #include "game/hidden_object/StarSlot.h"
 #include "game/hidden_object/SummaryRewardSlot.h"
-#include "game/hidden_object/InventoryManager.h"
 #include "game/localization/LanguageManager.h"
-#include "game/content/records/WheelOfFortuneRecords.h"
+#include "game/minigames/wheel/GameLoader.h"
 #include "game/save/PlayerManager.h"
 #include "game/shop/EnergyManager.h"
 #include "game/tutorial/NewTutorialManager.h"
@@ -84,7 +85,8 @@ const std::vector<int32_t>& SummaryWindow::Thresholds() const {
 
 void SummaryWindow::Awake() {
     if (TimeManager* timers = GameManager::TimeManager.Get()) {
-        timeStart_ = timers->OnTimeStart.Subscribe([this](const std::string& id) { OnTimeEnd(id); });
+        timeStart_ =
+            timers->OnTimeStart.Subscribe([this](const std::string& id) { OnTimeEnd(id); });
         timeEnd_ = timers->OnTimeEnd.Subscribe([this](const std::string& id) { OnTimeEnd(id); });
     } else {
         GameManager::LogEmptySlot("TimeManager", "OnTimeEnd");
@@ -98,8 +100,8 @@ void SummaryWindow::Awake() {
         GameManager::LogEmptySlot("EventManager", "OnWheelOfFortuneReward");
     }
     if (EnergyManager* energy = GameManager::EnergyManager.Get()) {
-        energyStatus_ = energy->OnInfinityEnergyStatusChanged.Subscribe(
-            [this] { SetPlayButtonBackground(); });
+        energyStatus_ =
+            energy->OnInfinityEnergyStatusChanged.Subscribe([this] { SetPlayButtonBackground(); });
     } else {
         GameManager::LogEmptySlot("EnergyManager", "OnInfinityEnergyStatusChanged");
     }
@@ -152,8 +154,8 @@ void SummaryWindow::Create(const ScoreData& scoreData, const RewardObject& rewar
     mySpecialItemId = specialItemId;
     addSpecialItemAnimation = isSpecialItem;
     addScoreRecordAnimation = isScoreRecord;
-    maxRewards = static_cast<int32_t>(rewardsData.rewards.size()) +
-                 (rewardsData.collection ? 1 : 0);
+    maxRewards =
+        static_cast<int32_t>(rewardsData.rewards.size()) + (rewardsData.collection ? 1 : 0);
     currentScoreComponentIndex = 0;
     totalScorePart = 0;
     currentRewardIndex = 0;
@@ -188,14 +190,15 @@ void SummaryWindow::Create(const ScoreData& scoreData, const RewardObject& rewar
     }
 
     const ContentManager* content = GameManager::ContentManager.Get();
-    currentLoc = content != nullptr ? content->GetLocation(GameManager::MapId, GameManager::SectorId,
-                                                           GameManager::LocationId)
-                                    : nullptr;
+    currentLoc = content != nullptr
+                     ? content->GetLocation(GameManager::MapId, GameManager::SectorId,
+                                            GameManager::LocationId)
+                     : nullptr;
     PlayerManager* player = GameManager::PlayerManager.Get();
-    currentTotalScore = player != nullptr ? player->GetTotalScore(GameManager::MapId,
-                                                                  GameManager::SectorId,
-                                                                  GameManager::LocationId)
-                                          : 0;
+    currentTotalScore = player != nullptr
+                            ? player->GetTotalScore(GameManager::MapId, GameManager::SectorId,
+                                                    GameManager::LocationId)
+                            : 0;
     prevStarData = StarAnimationData::From(scoreData.OldTotalScore, Thresholds());
     nextStarData = StarAnimationData::From(currentTotalScore, Thresholds());
     if (starSlots.size() < Thresholds().size()) {
@@ -303,8 +306,8 @@ void SummaryWindow::SubscribeTapToSkip() {
     if (disableSkipTap && sequenceEnded_) {
         return;
     }
-    fingerTap_ =
-        engine::Gestures::Get().fingerTap.Subscribe([this](const engine::Finger& f) { OnFingerTap(f); });
+    fingerTap_ = engine::Gestures::Get().fingerTap.Subscribe(
+        [this](const engine::Finger& f) { OnFingerTap(f); });
     tapSubscribed_ = true;
 }
 
@@ -508,12 +511,40 @@ void SummaryWindow::OpenBookAndWheel(bool afterSkip) {
 }
 
 void SummaryWindow::OpenWheelOfFortune(bool afterSkip) {
-    // ContentManager.GetWheelOfFortune(map, WheelOfFortuneId) loaded on top by
-    // WOF.GameLoader.Load(wheel, WheelOfFortuneAds, "ho_wheel_of_fortune_ad"),
-    // with the scene's cameras off while it shows, once the wheel is built.
-    // Its prizes arrive through OnWheelOfFortuneReward; its unload closes it.
-    engine::Log::Debug("summary: wheel \"{}\" skipped: no wheel scene", myScoreData.WheelOfFortuneId);
-    OnWheelClosed(afterSkip);
+    if (myScoreData.WheelOfFortuneId.empty()) {
+        engine::Log::Debug("summary: this play has no wheel of fortune");
+        OnWheelClosed(afterSkip);
+        return;
+    }
+    WOF::GameLoader* loader = GameManager::WheelOfFortuneGameLoader.Get();
+    if (loader == nullptr) {
+        GameManager::LogEmptySlot("WheelOfFortuneGameLoader", "Load");
+        OnWheelClosed(afterSkip);
+        return;
+    }
+    const ContentManager* content = GameManager::ContentManager.Get();
+    const WheelOfFortune* wheel =
+        content != nullptr
+            ? content->GetWheelOfFortune(GameManager::MapId, myScoreData.WheelOfFortuneId)
+            : nullptr;
+    // The wheel's prizes arrive through OnWheelOfFortuneReward; its unload
+    // goes on with the summary. Each handler takes itself off the loader.
+    engine::Ref<SummaryWindow> self(this);
+    wheelReady_ = loader->OnGameReady.Subscribe([self] {
+        if (SummaryWindow* w = self.Get()) {
+            w->wheelReady_.Reset();
+            EnableSceneCameras(false);
+        }
+    });
+    wheelUnloaded_ = loader->OnGameUnloaded.Subscribe([self, afterSkip] {
+        if (SummaryWindow* w = self.Get()) {
+            w->wheelReady_.Reset();
+            w->wheelUnloaded_.Reset();
+            EnableSceneCameras(true);
+            w->OnWheelClosed(afterSkip);
+        }
+    });
+    loader->Load(wheel, myScoreData.WheelOfFortuneAds, HO_WHEEL_OF_FORTUNE_AD);
 }
 
 void SummaryWindow::OnWheelClosed(bool afterSkip) {
@@ -638,8 +669,8 @@ void SummaryWindow::AddExtraPoints(const std::vector<engine::Ref<StarSlot>>& sta
     const int32_t next = thresholds[n];
     // Wheel points never complete the next star.
     if (total + extraScore >= next) {
-        extraScore = static_cast<int32_t>(
-            std::nearbyint(static_cast<double>(next - total) * static_cast<double>(EXTRA_POINTS_SHARE)));
+        extraScore = static_cast<int32_t>(std::nearbyint(static_cast<double>(next - total) *
+                                                         static_cast<double>(EXTRA_POINTS_SHARE)));
     }
     if (extraScore <= 0) {
         return;
@@ -653,8 +684,8 @@ void SummaryWindow::AddExtraPoints(const std::vector<engine::Ref<StarSlot>>& sta
     CountScore(myScoreData.Score, myScoreData.Score + extraScore);
     const float low = n == 0 ? 0.0f : static_cast<float>(thresholds[n - 1]);
     const float span = static_cast<float>(next) - low;
-    const float to = nextStarData.FillAmount +
-                     (span > 0.0f ? static_cast<float>(extraScore) / span : 0.0f);
+    const float to =
+        nextStarData.FillAmount + (span > 0.0f ? static_cast<float>(extraScore) / span : 0.0f);
     if (n < stars.size()) {
         if (StarSlot* s = stars[n].Get()) {
             s->AnimateFillAmount(nextStarData.FillAmount, to, kStep);

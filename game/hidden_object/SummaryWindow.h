@@ -50,6 +50,7 @@ public:
     static constexpr const char* ClaimBookPopupAnimationCompleted =
         "ClaimBookPopupAnimationCompletedEvent";
     static constexpr const char* REWARD_VIDEO_TIME = "rewardVideoTime";
+    static constexpr const char* HO_WHEEL_OF_FORTUNE_AD = "ho_wheel_of_fortune_ad";
     static constexpr const char* FINAL_STATE = "SummaryWindowFinal";
     static constexpr int32_t MAX_COMBO_BADGE = 5;
     static constexpr float EXTRA_POINTS_SHARE = 0.99f;
@@ -198,6 +199,8 @@ private:
     engine::Subscription timeStart_;
     engine::Subscription timeEnd_;
     engine::Subscription wheelReward_;
+    engine::Subscription wheelReady_;
+    engine::Subscription wheelUnloaded_;
     engine::Subscription energyStatus_;
     bool sequenceEnded_ = false;
     bool skipped_ = false;

@@ -386,11 +386,7 @@ engine::GameObject* SummaryWindow::BuildTemplate(engine::Transform* parent) {
     // The tutorial's steps hosted here wait inactive, over the whole window.
     engine::GameObject* stars = panel->gameObject()->FindChild("StarSlots");
     TutorialStep4Controller::BuildTemplate(parts.root->transform(), stars);
-    engine::RectTransform::Create("TutorialStep9", parts.root->transform())
-        ->gameObject()
-        ->AddComponent<TutorialStep9Controller>()
-        ->gameObject()
-        ->SetActive(false);
+    TutorialStep9Controller::BuildTemplate(parts.root->transform());
 
     auto* animator = parts.root->AddComponent<engine::Animator>();
     animator->AddState("SummaryWindowIdle", EventClip("SummaryWindowIdle", 0.1f, nullptr));

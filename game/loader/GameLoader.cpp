@@ -44,6 +44,8 @@ constexpr std::string_view kOfflineLockit = "offline";
 constexpr std::string_view kUnreachableLockit = "content_server_unreachable";
 constexpr std::string_view kDamagedLockit = "content_damaged";
 constexpr std::string_view kNoRoomLockit = "device_no_room";
+constexpr std::string_view kSaveDamagedLockit = "save_damaged";
+constexpr std::string_view kSaveDamagedInPlaceLockit = "save_damaged_in_place";
 
 using FailureCause = AssetBundleManager::FailureCause;
 
@@ -150,11 +152,53 @@ void GameLoader::Start() {
         ShowSaveProblem();
         return;
     }
+    // A damaged save was kept aside and a new game begun: the player hears of it
+    // before anything else, not only the log.
+    if (PlayerManager* player = GameManager::PlayerManager.Get();
+        player != nullptr && player->IsSaveDamaged()) {
+        ShowDamagedSave();
+        return;
+    }
+    GoOnAfterSaveCheck();
+}
+
+void GameLoader::GoOnAfterSaveCheck() {
     if (enablePostIntro) {
         PlayPostIntro();
     } else {
         AfterPostIntro();
     }
+}
+
+void GameLoader::ShowDamagedSave() {
+    engine::GameObject* popup = damagedSavePopup.Get();
+    if (popup == nullptr) {
+        engine::Log::Warn("loader: no damaged-save popup in this scene; the start goes on");
+        GoOnAfterSaveCheck();
+        return;
+    }
+    phase_ = Phase::SaveDamaged;
+    PlayerManager* player = GameManager::PlayerManager.Get();
+    const std::string copy = player != nullptr ? player->DamagedSaveCopy() : std::string();
+    if (engine::Text* text = damagedSaveText.Get()) {
+        text->SetText(copy.empty() ? Lockit(kSaveDamagedInPlaceLockit)
+                                   : WithValue(Lockit(kSaveDamagedLockit), copy));
+    }
+    if (engine::GameObject* panel = loaderPanel.Get()) {
+        panel->SetActive(true);
+    }
+    popup->SetActive(true);
+}
+
+void GameLoader::OnDamagedSaveRead() {
+    if (phase_ != Phase::SaveDamaged) {
+        return;
+    }
+    if (engine::GameObject* popup = damagedSavePopup.Get()) {
+        popup->SetActive(false);
+    }
+    phase_ = Phase::Idle;
+    GoOnAfterSaveCheck();
 }
 
 void GameLoader::Update() {

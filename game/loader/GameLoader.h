@@ -55,6 +55,9 @@ public:
         Offline,
         // The save is there but cannot be read: the player is told and the game quits.
         SaveProblem,
+        // The save was damaged and a new game begins: the player is told, with the
+        // name of the kept copy, before the start goes on.
+        SaveDamaged,
     };
 
     engine::Ref<engine::Image> progressImage;
@@ -67,6 +70,8 @@ public:
     engine::Ref<AppUpdateRequiredPopup> appUpdateRequiredPopup;
     engine::Ref<engine::Text> unreachableText;
     engine::Ref<engine::GameObject> saveProblemPopup;
+    engine::Ref<engine::GameObject> damagedSavePopup;
+    engine::Ref<engine::Text> damagedSaveText;
     int32_t currentMapUpgrade = 0;
     engine::Ref<engine::VideoPlayer> _introVideoPlayer;
     bool enablePostIntro = true;
@@ -99,6 +104,8 @@ public:
     void OnInternetConnectionChanged();
     // The save problem popup's button.
     void QuitGame();
+    // The damaged-save popup's button: the start goes on with the new game.
+    void OnDamagedSaveRead();
 
     // The other edition's consent path: present, connected to nothing.
     void CheckQuenfoldGDPR();
@@ -125,6 +132,8 @@ private:
     void SetOnlineView();
     void AfterPostIntro();
     void ShowSaveProblem();
+    void ShowDamagedSave();
+    void GoOnAfterSaveCheck();
     void UpdateUnreachableText();
 
     Phase phase_ = Phase::Idle;

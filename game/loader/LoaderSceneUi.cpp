@@ -141,6 +141,27 @@ engine::GameObject* SaveProblemPopup(engine::Transform* parent, GameLoader* load
     return root;
 }
 
+// Shown before the start goes on when a damaged save was kept aside; the
+// message, with the copy's name, is set when it is shown.
+engine::GameObject* DamagedSavePopup(engine::Transform* parent, GameLoader* loader) {
+    engine::RectTransform* panel = PopupPanel(parent, "DamagedSavePopup");
+    loader->damagedSaveText =
+        engine::Ref<engine::Text>(PopupText(panel, "Message", {0.0f, 110.0f}, ""));
+    engine::Button* next = LoaderWidgets::TextButton(panel, "ContinueButton", "OK",
+                                                     {0.0f, -200.0f}, {400.0f, 110.0f},
+                                                     kAcceptColor);
+    Localize(next, "ok");
+    engine::Ref<GameLoader> target(loader);
+    next->onClick.Add([target] {
+        if (GameLoader* loader = target.Get()) {
+            loader->OnDamagedSaveRead();
+        }
+    });
+    engine::GameObject* root = panel->parent()->gameObject();
+    root->SetActive(false);
+    return root;
+}
+
 }  // namespace
 
 GameLoader* LoaderSceneUi::Build() {
@@ -207,6 +228,7 @@ GameLoader* LoaderSceneUi::Build() {
     loader->_introVideoPlayer = engine::Ref<engine::VideoPlayer>(player);
     loader->unreachableText = engine::Ref<engine::Text>(unreachable);
     loader->saveProblemPopup = engine::Ref<engine::GameObject>(SaveProblemPopup(canvas, loader));
+    loader->damagedSavePopup = engine::Ref<engine::GameObject>(DamagedSavePopup(canvas, loader));
     return loader;
 }
 

@@ -1,4 +1,5 @@
 #include "game/map/MapController.h"
+#include "game/progression/library/LibraryManager.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -32,6 +33,7 @@
 #include "game/monetizr/MonetizrDatabase.h"
 #include "game/monetizr/MonetizrManager.h"
 #include "game/progression/collections/CollectionManager.h"
+#include "game/rewards/daily/ReturnToGameGiftController.h"
 #include "game/rewards/events/EffectsManager.h"
 #include "game/rewards/events/GameEventManager.h"
 #include "game/safe/SafeController.h"
@@ -42,6 +44,7 @@
 #include "game/shop/ShopItem.h"
 #include "game/shop/ShopManager.h"
 #include "game/tutorial/NewTutorialManager.h"
+#include "game/tutorial/steps/TutorialStep10Controller.h"
 #include "game/tutorial/steps/TutorialStep5Controller.h"
 #include "game/ui/UIController.h"
 #include "game/ui/WindowManager.h"
@@ -238,7 +241,13 @@ void MapController::StartUp() {
     CheckMonetizrShopIconStatusAndShowPopupWindow();
     Promotions(stars);
 
-    if (const GameParameters* params = Params(); params != nullptr && player != nullptr && ui) {
+    // The news of the shop's video rows waits for the end of the guided tour:
+    // the tour's second scene earns their stars, and the news would open
+    // under the tour's next step.
+    const NewTutorialManager* tour = GameManager::NewTutorialManager.Get();
+    const bool touring = tour != nullptr && !tour->IsAllCompleted();
+    if (const GameParameters* params = Params();
+        params != nullptr && player != nullptr && ui && !touring) {
         if (!player->CheckIfCanShowSpecialBook() &&
             stars >= params->specialBookAdShopSlotStarsReq) {
             ui->ShowUnlockSpecialBookWindow();
@@ -277,8 +286,14 @@ void MapController::StartUp() {
         }
         ui->SetCampaignIconParticleVisibility(!campaign);
     }
-    // LibraryManager.OnBuyAnyStory and the library icon check once the library is built.
-    GameManager::LogEmptySlot("LibraryManager", "OnBuyAnyStory");
+    // The library button's red dot, now and after every purchase of a story part.
+    if (LibraryManager* library = GameManager::LibraryManager.Get()) {
+        RefreshLibraryIcon();
+        subscriptions_.push_back(
+            library->OnBuyAnyStory.Subscribe([this] { RefreshLibraryIcon(); }));
+    } else {
+        GameManager::LogEmptySlot("LibraryManager", "OnBuyAnyStory");
+    }
 
     // The blurred backdrop takes one snapshot of the map; only its updates are
     // armed here, since this engine's camera blur draws on screen when on.
@@ -328,8 +343,12 @@ void MapController::StartUp() {
             }));
     }
     ComputeLoopedHoModes();
-    // PlayerManager.ReturnToGameGiftController.Init() once return gifts are built.
-    GameManager::LogEmptySlot("PlayerManager.ReturnToGameGiftController", "Init");
+    if (PlayerManager* player = GameManager::PlayerManager.Get();
+        player != nullptr && player->ReturnToGameGiftController() != nullptr) {
+        player->ReturnToGameGiftController()->Init();
+    } else {
+        GameManager::LogEmptySlot("PlayerManager.ReturnToGameGiftController", "Init");
+    }
     CheckReturnToGameGiftAndSafeIconStatus();
 }
 
@@ -346,11 +365,32 @@ void MapController::StartGameServer() {
     server->RegisterOrLogin();
 }
 
-bool MapController::LibraryLockedWindowDue(int32_t) const {
-    // Due when LibraryManager.Inited, the settings' ShowLibraryLockedWindow is off,
-    // the library's sector is locked and the stars reach libraryLockedStarsRequirement.
-    GameManager::LogEmptySlot("LibraryManager", "Inited");
-    return false;
+void MapController::RefreshLibraryIcon() {
+    const LibraryManager* library = GameManager::LibraryManager.Get();
+    UIController* ui = GameManager::UIController.Get();
+    if (library == nullptr || ui == nullptr) {
+        return;
+    }
+    ui->SetLibraryIconParticleVisibility(library->Inited() &&
+                                         library->CheckIfLibraryHasAnyStoryToBuy());
+}
+
+bool MapController::LibraryLockedWindowDue(int32_t stars) const {
+    const LibraryManager* library = GameManager::LibraryManager.Get();
+    if (library == nullptr) {
+        GameManager::LogEmptySlot("LibraryManager", "Inited");
+        return false;
+    }
+    PlayerManager* player = GameManager::PlayerManager.Get();
+    const GameParameters* params = Params();
+    if (!library->Inited() || player == nullptr || params == nullptr ||
+        player->GetPlayerGamePrefs() == nullptr ||
+        player->GetPlayerGamePrefs()->Data().ShowLibraryLockedWindow) {
+        return false;
+    }
+    const std::string sectorId = library->GetUnlockRequirements().SectorId;
+    return !player->IsSectorUnlocked(GameManager::MapId, sectorId) &&
+           stars >= params->libraryLockedStarsRequirement;
 }
 
 void MapController::ShowLibraryLockedWindow() {
@@ -588,8 +628,9 @@ void MapController::StartTutorial() {
         }
     }
     if (due("step9", "step10")) {
-        // The step controller's StartStep() runs here once the step is built.
-        engine::Log::Debug("map: tutorial step10 is due but has no controller yet");
+        if (TutorialStep10Controller* step = tutorial->Step10.Get()) {
+            step->StartStep();
+        }
     }
 }
 
@@ -602,8 +643,31 @@ void MapController::GameEvents() {
 }
 
 void MapController::CheckReturnToGameGiftAndSafeIconStatus() {
-    // The gift's due check (once per run, GameManager.CheckReturnToGameGiftStatus)
-    // needs the map's return gifts, which come with ReturnToGameGiftController.
+    PlayerManager* player = GameManager::PlayerManager.Get();
+    const ReturnToGameGiftController* gifts =
+        player != nullptr ? player->ReturnToGameGiftController() : nullptr;
+    // Once a run, at the first map opening: the absence is the time since the
+    // last run's first map opening.
+    if (GameManager::CheckReturnToGameGiftStatus && gifts != nullptr &&
+        gifts->GetGiftsCount() > 0) {
+        const int64_t now = Common::UTCNowTimestamp();
+        const std::string& id = gifts->CurrentGiftId;
+        if (ShopManager::OwnsPernamentEnergy() &&
+            gifts->GetResource(id) == Config::Resources::ENERGY) {
+            // Infinite energy means nothing to an owner of permanent energy;
+            // that gift stays in turn.
+            GameManager::ReturnToGameGiftStatus = false;
+        } else {
+            GameManager::ReturnToGameGiftStatus =
+                now - player->LastStartGameTimestamp() >= gifts->GetTimeToCollectGift(id);
+        }
+        if (GameManager::ReturnToGameGiftStatus) {
+            engine::Log::Info("return gift: \"{}\" is due after {} s away", id,
+                              now - player->LastStartGameTimestamp());
+        }
+        player->SetLastStartGameTimestamp(now);
+        GameManager::CheckReturnToGameGiftStatus = false;
+    }
     UIController* ui = GameManager::UIController.Get();
     if (ui == nullptr) {
         return;
@@ -611,7 +675,7 @@ void MapController::CheckReturnToGameGiftAndSafeIconStatus() {
     ui->SetReturnToGameGiftIconVisibility(GameManager::ReturnToGameGiftStatus);
     // The safe shares the gift's place: shown while safes exist and the gift is not.
     int32_t safes = 0;
-    if (PlayerManager* player = GameManager::PlayerManager.Get()) {
+    if (player != nullptr) {
         if (const SafeController* safe = player->SafeController()) {
             safes = safe->GetSafesCount();
         } else {

@@ -121,6 +121,9 @@ public:
                                      int32_t count, bool dispatchEvent);
     // The rating prompt when the save's next star milestone is reached.
     void CheckGameRating();
+    // Once a run the return gift's due test; every time the gift's icon by its
+    // status and the safe's where no gift is due.
+    void CheckReturnToGameGiftAndSafeIconStatus();
     // The branded-goods button's red dot for items the stars newly reach, and
     // the popup of the first of them not yet announced (one per map start).
     void CheckMonetizrShopIconStatusAndShowPopupWindow();
@@ -236,6 +239,7 @@ private:
     void PendingRequests(bool libraryLockedDue);
     bool LibraryLockedWindowDue(int32_t stars) const;
     void ShowLibraryLockedWindow();
+    void RefreshLibraryIcon();
     void Promotions(int32_t stars);
     void ShowPromotions();
     engine::Routine ShowPromotionsRoutine(std::vector<const ShopItem*> items);
@@ -243,7 +247,6 @@ private:
     void ToBeContinuedCheck();
     void StartTutorial();
     void GameEvents();
-    void CheckReturnToGameGiftAndSafeIconStatus();
     void FirstFrame();
     void FillBuildingSectors();
     bool NeedsAttention(const std::string& sectorId) const;

@@ -20,6 +20,7 @@
 #include "game/core/TimeManager.h"
 #include "game/flying/FlyingObjectController.h"
 #include "game/loader/SceneLoader.h"
+#include "game/minigames/puzzles/LoadPuzzleContent.h"
 #include "game/progression/challenges/ChallengeManager.h"
 #include "game/save/PlayerManager.h"
 #include "game/story/CutsceneLoader.h"
@@ -173,9 +174,12 @@ void MapController::DownloadLocation() {
     CancelInvoke(retry_);
     switch (locationTypeToDownload) {
         case SceneType::Puzzle:
-            // LoadPuzzleContent.DownloadResource(locationToDownload), reached through the
-            // map's UI, once puzzles are built.
-            GameManager::LogEmptySlot("UIController", "LoadPuzzleContent.DownloadResource");
+            // The puzzle's loader waits for its own bundle and loads scene 5 itself.
+            if (LoadPuzzleContent* loader = LoadPuzzleContent::OfMap()) {
+                loader->DownloadResource(locationToDownload);
+            } else {
+                GameManager::LogEmptySlot("UIController", "LoadPuzzleContent.DownloadResource");
+            }
             return;
         case SceneType::Cutscene:
             // The story's loader fetches its videos, then its bundle; a new call starts its
@@ -302,9 +306,15 @@ void MapController::OnAssetBundleDownloadCompleted(const std::string& sceneId, i
     if (locationToDownload.empty()) {
         return;
     }
-    if (loadMinigameInProgress) {
-        // The puzzle content loader loads its scene itself.
-        loadMinigameInProgress = false;
+    if (locationTypeToDownload == SceneType::Puzzle) {
+        // The puzzle content loader loads its scene itself; the map only stops
+        // retrying once the puzzle's own bundle is in.
+        if (sceneId == locationToDownload) {
+            loadMinigameInProgress = false;
+            completionHandled_ = true;
+            CancelInvoke(retry_);
+            ShowBackToMap(false);
+        }
         return;
     }
     if (completionHandled_) {

@@ -158,6 +158,12 @@ MapHud::Parts MapHud::Build(engine::Transform* canvas) {
     if (auto* safeRt = dynamic_cast<RectTransform*>(parts.safePanel->transform())) {
         safeRt->Place({0.5f, 1.0f}, {0.0f, 400.0f}, {170.0f, 190.0f});
     }
+    // The return gift takes the safe's place while it is due.
+    engine::Button* gift = RoundButton(parts.leftPanel, "ReturnToGameGiftButton", "hud_round_green",
+                                       "icon_return_gift", {0.5f, 1.0f}, {0.0f, 400.0f}, 150.0f);
+    OnUi(gift, &UIController::ShowReturnToGameWindow);
+    parts.returnToGameGiftPanel = gift->gameObject();
+    parts.returnToGameGiftPanel->SetActive(false);
     // One place above the safe: the promotion, or the wheel while none runs.
     parts.specialPromotionIcon = GameSpecialPromotionIcon::Build(parts.leftPanel);
     parts.wheelOfFortuneIcon = SpecialCurrencyWheelOfFortuneIcon::Build(parts.leftPanel);
@@ -230,6 +236,20 @@ MapHud::Parts MapHud::Build(engine::Transform* canvas) {
                                              {1.0f, 1.0f}, {-6.0f, -6.0f}, {46.0f, 46.0f});
     parts.internalShopNotification->raycastTarget = false;
     parts.internalShopNotification->gameObject()->SetActive(false);
+
+    // The story library at the foot of the second column; its dot marks parts to buy.
+    engine::Button* library = RoundButton(parts.rightPanel, "LibraryButton", "hud_round_blue",
+                                          "icon_library", {0.5f, 0.5f}, {-175.0f, 0.0f}, 120.0f);
+    OnUi(library, &UIController::OpenLibrary);
+    parts.libraryParticle = Picture(library->transform(), "LibrarySparkle", "icon_prestige",
+                                    {0.5f, 0.5f}, {}, {150.0f, 150.0f});
+    parts.libraryParticle->SetColor({1.0f, 0.9f, 0.45f, 0.55f});
+    parts.libraryParticle->raycastTarget = false;
+    parts.libraryParticle->gameObject()->SetActive(false);
+    parts.libraryNotification = Picture(library->transform(), "Notification", "hud_red_dot",
+                                        {1.0f, 1.0f}, {-4.0f, -4.0f}, {42.0f, 42.0f});
+    parts.libraryNotification->raycastTarget = false;
+    parts.libraryNotification->gameObject()->SetActive(false);
 
     // The second right column, 175 left of the shop's: the main challenge at 280.
     ChallengeIconViewer::Build(parts.rightPanel, -175.0f, 280.0f);

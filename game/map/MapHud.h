@@ -35,11 +35,16 @@ public:
         engine::Image* internalShopNotification = nullptr;
         engine::Image* internalShopParticle = nullptr;
         engine::Image* monetizrShopNotification = nullptr;
+        // The library button's sparkle and red dot.
+        engine::Image* libraryParticle = nullptr;
+        engine::Image* libraryNotification = nullptr;
         // The collections button's badge and its count.
         engine::Image* collectionsNotification = nullptr;
         engine::Text* collectionsCount = nullptr;
         SectorActionsPanel* sectorActionsPanel = nullptr;
         SafePanel* safePanel = nullptr;
+        // The return gift's button, at the safe's place; hidden until a gift is due.
+        engine::GameObject* returnToGameGiftPanel = nullptr;
         GameSpecialPromotionIcon* specialPromotionIcon = nullptr;
         SpecialCurrencyWheelOfFortuneIcon* wheelOfFortuneIcon = nullptr;
         GameEffectIcon* gameEffectIcon = nullptr;

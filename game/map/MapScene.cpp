@@ -29,6 +29,7 @@
 #include "game/tools/DebugController.h"
 #include "game/tools/DebugLoad.h"
 #include "game/tools/DebugLogger.h"
+#include "game/tools/DebugMemoryLoad.h"
 #include "game/tutorial/steps/TutorialStep10Controller.h"
 #include "game/tutorial/steps/TutorialStep17Controller.h"
 #include "game/tutorial/steps/TutorialStep19Controller.h"
@@ -53,6 +54,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/Config.h"
 #include "game/core/GameManager.h"
+#include "game/minigames/legacy/ClassicMemory.h"
 #include "game/ui/MobileBlurBlend.h"
 #include "game/ui/TopPanelController.h"
 #include "game/ui/TopPanelTemplate.h"
@@ -96,6 +98,8 @@ void BuildDebugTools(engine::Transform* topCanvas) {
     load->levelId = engine::Ref<engine::Text>(id);
     // Below it: a story location started by id, and the video download test.
     CutsceneDubug::BuildTemplate(panel->transform(), topCanvas);
+    // Left of the resources: each hidden-object location as the pairs game.
+    DebugMemoryLoad::BuildTemplate(panel->transform());
 
     engine::RectTransform* logRt = engine::RectTransform::Create("DebugLogger", topCanvas);
     logRt->SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
@@ -132,13 +136,14 @@ void StepHolder(engine::Transform* canvas, const char* name) {
 }
 
 // The map scene's step controllers, inactive; step 1 stands over the play button,
-// steps 5 and 7 over the first sector.
+// steps 5 and 7 over the first sector, step 10 over the port button.
 void BuildTutorialSteps(engine::Transform* canvas, const MapHud::Parts& hud) {
     TutorialStep1Controller::BuildTemplate(
         canvas, hud.bottomPanel->gameObject()->FindChild("SuperPlayButton"));
     TutorialStep5Controller::BuildTemplate(canvas);
     TutorialStep7Controller::BuildTemplate(canvas);
-    StepHolder<TutorialStep10Controller>(canvas, "TutorialStep10");
+    TutorialStep10Controller::BuildTemplate(
+        canvas, hud.leftPanel->gameObject()->FindChild("GoToPortButton"));
     StepHolder<TutorialStep17Controller>(canvas, "TutorialStep17");
     StepHolder<TutorialStep19Controller>(canvas, "TutorialStep19");
     StepHolder<TutorialStep21Controller>(canvas, "TutorialStep21");
@@ -147,6 +152,9 @@ void BuildTutorialSteps(engine::Transform* canvas, const MapHud::Parts& hud) {
 }  // namespace
 
 void MapScene::Build() {
+    // A pairs game asked for whose launch never got to scene 3 is not kept
+    // for a later start of that location.
+    ClassicMemory::CancelRequest();
     SectorSprites();
     const MapSceneRecord record = MapSceneRecord::LoadBuiltIn();
     MapWorld::Parts world = MapWorld::Build(record);
@@ -233,6 +241,9 @@ void MapScene::Build() {
         engine::Ref<engine::GameObject>(hud.internalShopParticle->gameObject());
     ui->monetizrShopRedNotification =
         engine::Ref<engine::GameObject>(hud.monetizrShopNotification->gameObject());
+    ui->libraryParticleSystem = engine::Ref<engine::GameObject>(hud.libraryParticle->gameObject());
+    ui->libraryRedNotification =
+        engine::Ref<engine::GameObject>(hud.libraryNotification->gameObject());
     ui->collectionsNotification =
         engine::Ref<engine::GameObject>(hud.collectionsNotification->gameObject());
     ui->countText = engine::Ref<engine::Text>(hud.collectionsCount);
@@ -246,6 +257,7 @@ void MapScene::Build() {
     ui->bottomPanel = engine::Ref<engine::GameObject>(hud.bottomPanel->gameObject());
     ui->sectorActionsPanel = hud.sectorActionsPanel;
     ui->safePanel = engine::Ref<engine::GameObject>(hud.safePanel->gameObject());
+    ui->_returnToGameGiftPanel = engine::Ref<engine::GameObject>(hud.returnToGameGiftPanel);
     ui->specialPromotionIcon = engine::Ref<GameSpecialPromotionIcon>(hud.specialPromotionIcon);
     ui->specialCurrencyWheelOfFortuneIcon =
         engine::Ref<SpecialCurrencyWheelOfFortuneIcon>(hud.wheelOfFortuneIcon);

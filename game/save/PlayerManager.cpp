@@ -12,6 +12,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/Helper.h"
 #include "game/map/tooltips/TooltipController.h"
+#include "game/rewards/daily/ReturnToGameGiftController.h"
 #include "game/safe/SafeController.h"
 #include "game/save/PlayerContent.h"
 #include "game/save/SaveCbor.h"
@@ -94,6 +95,7 @@ void PlayerManager::OnApplicationPause(bool paused) {
 
 void PlayerManager::Init(const std::filesystem::path& dataFolder) {
     safeController_ = std::make_unique<::game::SafeController>();
+    returnToGameGiftController_ = std::make_unique<::game::ReturnToGameGiftController>();
     inventoryManager = std::make_unique<InventoryManager>(this);
     std::filesystem::path folder = dataFolder;
     if (folder.empty()) {
@@ -1106,6 +1108,8 @@ void PlayerManager::LoadSaveData() {
     // A damaged file that could not be moved aside still lies under the save's
     // name: it is neither deleted nor written over in this run.
     bool damagedInPlace = false;
+    saveDamaged_ = false;
+    damagedSaveCopy_.clear();
     SaveFile::ReadResult read = SaveFile::Read(saveDataFilePath);
     if (read.status == SaveFile::Status::Unreadable) {
         // Not damage: the bytes may be fine (another user's file, a failing card).
@@ -1125,6 +1129,8 @@ void PlayerManager::LoadSaveData() {
     if (read.status == SaveFile::Status::Corrupt) {
         std::filesystem::path aside = SaveFile::MoveAside(saveDataFilePath, Common::Clock());
         damagedInPlace = aside.empty();
+        saveDamaged_ = true;
+        damagedSaveCopy_ = aside.filename().string();
         if (damagedInPlace) {
             engine::Log::Error(
                 "save file {} is damaged ({}) and could not be moved aside; it is kept as it "

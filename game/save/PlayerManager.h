@@ -21,6 +21,7 @@
 namespace game {
 
 class SafeController;
+class ReturnToGameGiftController;
 
 namespace saveparts {
 struct PlayerInfoPart;
@@ -150,6 +151,12 @@ public:
     // go on over it. The reason, for the log and the player.
     bool IsSaveUnreadable() const { return saveUnreadable_; }
     const std::string& SaveProblem() const { return saveProblem_; }
+    // The save was damaged at start and this run began a new game: the file name
+    // its copy was kept under, empty when it could not be moved (then it still
+    // lies under the save's name and this run saves nothing). Told to the player
+    // by the loader.
+    bool IsSaveDamaged() const { return saveDamaged_; }
+    const std::string& DamagedSaveCopy() const { return damagedSaveCopy_; }
     void ShowSaveErrorMessage();
     // The record the next save would write.
     game::SaveData BuildSaveData();
@@ -161,6 +168,10 @@ public:
 
     // The piggy-bank offer; made by Init, none before.
     ::game::SafeController* SafeController() const { return safeController_.get(); }
+    // The return gifts' list and the one in turn; made by Init, none before.
+    ::game::ReturnToGameGiftController* ReturnToGameGiftController() const {
+        return returnToGameGiftController_.get();
+    }
 
     // Plain values.
     InventoryManager& Inventory() { return *inventoryManager; }
@@ -244,6 +255,7 @@ private:
     std::vector<std::pair<std::string, std::vector<SectorData>>> mapData;
     std::unique_ptr<InventoryManager> inventoryManager;
     std::unique_ptr<::game::SafeController> safeController_;
+    std::unique_ptr<::game::ReturnToGameGiftController> returnToGameGiftController_;
     std::string lastSceneId;
     std::filesystem::path saveDataFilePath;
     std::filesystem::path tempSaveDataFilePath;
@@ -252,6 +264,8 @@ private:
     bool disableSave = false;
     bool saveUnreadable_ = false;
     std::string saveProblem_;
+    bool saveDamaged_ = false;
+    std::string damagedSaveCopy_;
     struct SuperPlayLocationData {
         int32_t prestige = 0;
         Location location;

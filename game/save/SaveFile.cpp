@@ -41,13 +41,12 @@ bool SaveFile::FromJsonText(std::string_view text, SaveData& out, std::string& e
     return true;
 }
 
-bool SaveFile::FromRestoredJsonText(std::string_view text, SaveData& out, std::string& error) {
-    std::string why;
-    SaveJson::Json j = SaveJson::FromText(engine::JsonUtil::StripBom(text), &why);
-    if (j.is_discarded()) {
-        error = "not JSON: " + why;
-        return false;
-    }
+namespace {
+
+// A complete save record: a player record with its id and migration number, the
+// map progress and the resources. Every version writes all of them, so a record
+// without one is damage, whether it comes from the disk or from a restore.
+bool IsCompleteRecord(const SaveJson::Json& j, std::string& error) {
     if (!j.is_object()) {
         error = "not a save record";
         return false;
@@ -76,6 +75,21 @@ bool SaveFile::FromRestoredJsonText(std::string_view text, SaveData& out, std::s
     auto resources = j.find("resourceData");
     if (resources == j.end() || !resources->is_array()) {
         error = "no resources";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool SaveFile::FromRestoredJsonText(std::string_view text, SaveData& out, std::string& error) {
+    std::string why;
+    SaveJson::Json j = SaveJson::FromText(engine::JsonUtil::StripBom(text), &why);
+    if (j.is_discarded()) {
+        error = "not JSON: " + why;
+        return false;
+    }
+    if (!IsCompleteRecord(j, error)) {
         return false;
     }
     SaveData data;
@@ -129,6 +143,13 @@ SaveFile::ReadResult SaveFile::Decode(engine::ByteView file) {
     if (j.is_discarded() || !j.is_object()) {
         r.status = Status::Corrupt;
         r.message = why.empty() ? "payload is not a save record" : "payload refused: " + why;
+        return r;
+    }
+    // A part missing or of the wrong kind would be reset silently and the next
+    // save would write over the rest: the file is damaged and kept aside instead.
+    if (!IsCompleteRecord(j, why)) {
+        r.status = Status::Corrupt;
+        r.message = "incomplete save record: " + why;
         return r;
     }
     SaveJson::FromJson(j, r.data);

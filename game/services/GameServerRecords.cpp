@@ -45,7 +45,7 @@ std::optional<ResponseData> ResponseData::FromJson(std::string_view text) {
     if (!j) {
         return std::nullopt;
     }
-    return ResponseData{TextOf(*j, "playerId"), TextOf(*j, "error")};
+    return ResponseData{TextOf(*j, "playerId"), TextOf(*j, "error"), TextOf(*j, "secret")};
 }
 
 std::optional<LastSaveDateData> LastSaveDateData::FromJson(std::string_view text) {

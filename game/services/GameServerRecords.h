@@ -24,6 +24,9 @@ struct SavePlayerStatePostBodyData {
 struct ResponseData {
     std::string playerId;
     std::string error;
+    // The install's secret: handed out by a registration, or by the login of a
+    // player registered before secrets existed.
+    std::string secret;
 
     // Nothing for text that is not a JSON object; missing keys read as empty.
     static std::optional<ResponseData> FromJson(std::string_view text);

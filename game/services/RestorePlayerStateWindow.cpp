@@ -116,12 +116,13 @@ engine::Routine RestorePlayerStateWindow::GetPlayerStateFromServerAndSaveOnDisk(
         Fail(FAILED_BAD_SAVE);
         co_return;
     }
-    engine::IoSystem* io = engine::IoSystem::Current();
-    if (io == nullptr) {
+    // Asked again: the client may have gone while the first answer was on its way.
+    client = GameManager::SimpleGameServerManager.Get();
+    auto saveRequest = client != nullptr ? client->RequestSaveAt(answer->url) : nullptr;
+    if (!saveRequest) {
         Fail(FAILED_UNREACHABLE);
         co_return;
     }
-    auto saveRequest = io->http().Get(answer->url);
     co_await saveRequest;
     if (!saveRequest->Ok()) {
         engine::Log::Info("restore: the save download failed ({}); the current save stays",

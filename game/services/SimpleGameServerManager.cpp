@@ -86,17 +86,8 @@ engine::Http* HttpClient() {
     return io != nullptr ? &io->http() : nullptr;
 }
 
-engine::HttpOptions RequestOptions(bool json) {
-    engine::HttpOptions options;
-    options.connectTimeoutSeconds = SimpleGameServerManager::CONNECT_TIMEOUT_SECONDS;
-    options.totalTimeoutSeconds = SimpleGameServerManager::TOTAL_TIMEOUT_SECONDS;
-    if (json) {
-        options.headers.push_back("Content-Type: application/json");
-    }
-    return options;
-}
-
-// Ids the server hands out are used as path segments and shown to the player.
+// Ids the server hands out are used as path segments and shown to the player;
+// secrets go into a header, so they hold nothing that could end or add one.
 bool IsPlausibleId(const std::string& id) {
     return !id.empty() && id.size() <= 64 && std::all_of(id.begin(), id.end(), [](char c) {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
@@ -163,8 +154,24 @@ void SimpleGameServerManager::Init() {
         if (prefs.HasKey(GameServerPlayerIdKey)) {
             playerId = prefs.GetString(GameServerPlayerIdKey);
         }
+        if (prefs.HasKey(GameServerSecretKey)) {
+            secret = prefs.GetString(GameServerSecretKey);
+        }
     }
     inited = true;
+}
+
+engine::HttpOptions SimpleGameServerManager::RequestOptions(bool json) const {
+    engine::HttpOptions options;
+    options.connectTimeoutSeconds = CONNECT_TIMEOUT_SECONDS;
+    options.totalTimeoutSeconds = TOTAL_TIMEOUT_SECONDS;
+    if (json) {
+        options.headers.push_back("Content-Type: application/json");
+    }
+    if (!secret.empty()) {
+        options.headers.push_back(fmt::format("{}: {}", SecretHeader, secret));
+    }
+    return options;
 }
 
 bool SimpleGameServerManager::CanSend(std::string_view what) const {
@@ -244,6 +251,18 @@ std::shared_ptr<engine::HttpRequest> SimpleGameServerManager::RequestLastSaveDat
                              RequestOptions(false));
 }
 
+std::shared_ptr<engine::HttpRequest> SimpleGameServerManager::RequestSaveAt(
+    const std::string& url) const {
+    if (!CanSend("save download")) {
+        return nullptr;
+    }
+    if (!IsOnServerHost(url)) {
+        engine::Log::Warn("game server: a save address off the server's host is not fetched");
+        return nullptr;
+    }
+    return HttpClient()->Get(url, RequestOptions(false));
+}
+
 engine::Routine SimpleGameServerManager::RegisterRequest() {
     RegisterPostBodyData body{std::string(AndroidPlatform)};
     std::string json = body.ToJson();
@@ -275,7 +294,23 @@ void SimpleGameServerManager::HandleRegisterAnswer(const engine::HttpRequest& re
         io->prefs().SetString(GameServerPlayerIdKey, playerId);
         io->prefs().Save();
     }
+    KeepSecret(answer->secret);
     engine::Log::Info("game server: registered as {}", MaskedId(playerId));
+}
+
+void SimpleGameServerManager::KeepSecret(const std::string& given) {
+    if (given.empty()) {
+        return;
+    }
+    if (!IsPlausibleId(given)) {
+        engine::Log::Warn("game server: the answer's secret is unusable; not kept");
+        return;
+    }
+    secret = given;
+    if (engine::IoSystem* io = engine::IoSystem::Current()) {
+        io->prefs().SetString(GameServerSecretKey, secret);
+        io->prefs().Save();
+    }
 }
 
 engine::Routine SimpleGameServerManager::LoginRequest() {
@@ -284,6 +319,10 @@ engine::Routine SimpleGameServerManager::LoginRequest() {
     co_await request;
     --pending_;
     if (AnswerArrived(*request, "login")) {
+        // A player registered before secrets gets its secret with this answer.
+        if (auto answer = ResponseData::FromJson(request->BodyText()); answer && secret.empty()) {
+            KeepSecret(answer->secret);
+        }
         engine::Log::Debug("game server: logged in as {}", MaskedId(playerId));
     }
 }

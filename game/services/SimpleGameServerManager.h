@@ -10,6 +10,7 @@
 
 namespace engine {
 class HttpRequest;
+struct HttpOptions;
 }
 
 namespace game {
@@ -20,6 +21,10 @@ namespace game {
 class SimpleGameServerManager final : public engine::Component {
 public:
     static constexpr std::string_view GameServerPlayerIdKey = "game_server_player_id";
+    // The install's secret, kept in the settings beside the id; never shown or logged.
+    static constexpr std::string_view GameServerSecretKey = "game_server_secret";
+    // Every request for the player carries the secret in this header.
+    static constexpr std::string_view SecretHeader = "X-Player-Secret";
     static constexpr std::string_view AndroidPlatform = "Android";
     static constexpr std::string_view AmazonPlatform = "Amazon";
     static constexpr std::string_view iOSPlatform = "iOS";
@@ -56,9 +61,13 @@ public:
     void AddPurchaseCompleted(const std::string& productId);
     // GET of the last save's date and address; null while the client is off.
     std::shared_ptr<engine::HttpRequest> RequestLastSaveDate() const;
+    // GET of a save the server named (a restore); null while off or for an
+    // address off the server's host, where the secret must not go.
+    std::shared_ptr<engine::HttpRequest> RequestSaveAt(const std::string& url) const;
 
     bool Inited() const { return inited; }
     const std::string& PlayerId() const { return playerId; }
+    bool HasSecret() const { return !secret.empty(); }
     // Requests started and not yet finished.
     int PendingRequests() const { return pending_; }
 
@@ -74,13 +83,16 @@ private:
     // False (logged at debug level) on a network error or an error status.
     static bool AnswerArrived(const engine::HttpRequest& request, std::string_view what);
     std::shared_ptr<engine::HttpRequest> Post(const std::string& url, const std::string* json);
+    engine::HttpOptions RequestOptions(bool json) const;
 
     bool CanSend(std::string_view what) const;
     std::string PathSegment() const;
     void HandleRegisterAnswer(const engine::HttpRequest& request);
+    void KeepSecret(const std::string& given);
 
     bool inited = false;
     std::string playerId;
+    std::string secret;
     int pending_ = 0;
 };
 

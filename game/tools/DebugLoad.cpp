@@ -3,7 +3,10 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/content/ContentManager.h"
+#include "game/content/records/LocationRecords.h"
 #include "game/core/GameManager.h"
+#include "game/map/MapController.h"
 #include "game/tools/DebugController.h"
 
 namespace game {
@@ -23,15 +26,25 @@ void DebugLoad::OnClickLoad() {
     if (!DebugController::IsEnabled()) {
         return;
     }
-    GameManager::SectorId = "sector_46";
-    GameManager::LocationId = "puzzle_01";
     const std::string id = levelId ? levelId->text() : std::string();
-    if (!GameManager::MapController) {
+    MapController* map = GameManager::MapController.Get();
+    if (map == nullptr) {
         GameManager::LogEmptySlot("MapController", "LoadPuzzle");
         return;
     }
-    // Puzzle launches come with the puzzle scenes: MapController.LoadPuzzle(id).
-    engine::Log::Debug("debug: puzzle \"{}\" not loaded, the map has no puzzle launch yet", id);
+    // The session looks its record up by the current sector and location.
+    const ContentManager* content = GameManager::ContentManager.Get();
+    const Sector* sector =
+        content != nullptr ? content->GetSectorForLocation(GameManager::MapId, id) : nullptr;
+    const Location* location =
+        sector != nullptr ? content->GetLocation(GameManager::MapId, sector->id, id) : nullptr;
+    if (location == nullptr || !location->isMiniGame) {
+        engine::Log::Warn("debug: \"{}\" is no puzzle location of the map", id);
+        return;
+    }
+    GameManager::SectorId = sector->id;
+    GameManager::LocationId = id;
+    map->LoadPuzzle(id);
 }
 
 }  // namespace game

@@ -44,7 +44,14 @@ std::string_view BuiltInSprites::TypeName(ResourceLoader::LoaderType type) {
 std::shared_ptr<engine::SpriteAtlas> BuiltInSprites::LoadAtlas(const engine::Resources& resources,
                                                                ResourceLoader::LoaderType type,
                                                                std::string* error) {
-    const std::string path = AtlasPath(type);
+    return LoadAtlasAt(resources, "Sprites", std::string(TypeName(type)), error);
+}
+
+std::shared_ptr<engine::SpriteAtlas> BuiltInSprites::LoadAtlasAt(const engine::Resources& resources,
+                                                                 const std::string& folder,
+                                                                 const std::string& name,
+                                                                 std::string* error) {
+    const std::string path = folder + "/" + name + ".atlas.json";
     engine::ReadResult table = resources.LoadText(path);
     if (!table) {
         if (error != nullptr) {
@@ -61,17 +68,17 @@ std::shared_ptr<engine::SpriteAtlas> BuiltInSprites::LoadAtlas(const engine::Res
     for (const std::string& page : *pages) {
         // Page names come from our own table; the resource root refuses any
         // name that would leave it.
-        engine::ReadResult png = resources.LoadBytes("Sprites/" + page);
+        engine::ReadResult png = resources.LoadBytes(folder + "/" + page);
         if (!png) {
             if (error != nullptr) {
-                *error = "Sprites/" + page + ": " + png.error;
+                *error = folder + "/" + page + ": " + png.error;
             }
             return nullptr;
         }
         pageBytes.push_back(std::move(png.bytes));
     }
     std::vector<std::span<const uint8_t>> views(pageBytes.begin(), pageBytes.end());
-    return engine::SpriteAtlas::Load(std::string(TypeName(type)), json, views, error);
+    return engine::SpriteAtlas::Load(name, json, views, error);
 }
 
 engine::GameObject* BuiltInSprites::Create() {

@@ -27,6 +27,12 @@ public:
     static std::shared_ptr<engine::SpriteAtlas> LoadAtlas(const engine::Resources& resources,
                                                           ResourceLoader::LoaderType type,
                                                           std::string* error = nullptr);
+    // Any atlas of the built-in assets: "<folder>/<name>.atlas.json" with its
+    // pages beside it; null with the reason when it is missing or does not read.
+    static std::shared_ptr<engine::SpriteAtlas> LoadAtlasAt(const engine::Resources& resources,
+                                                            const std::string& folder,
+                                                            const std::string& name,
+                                                            std::string* error = nullptr);
     // One list component per shipped atlas, on the lasting object; a second
     // call gives the object made by the first.
     static engine::GameObject* Create();

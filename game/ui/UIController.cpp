@@ -1,5 +1,7 @@
 #include "game/ui/UIController.h"
+#include "game/progression/library/LibraryManager.h"
 
+#include "game/minigames/puzzles/LoadPuzzleContent.h"
 #include "game/progression/challenges/ui/ChallengeEntranceWindow.h"
 #include "game/progression/challenges/ui/ChallengeWindow.h"
 
@@ -81,6 +83,10 @@ void UIController::Awake() {
     GameManager::Register(GameManager::UIController, this);
     if (!cutsceneLoader) {
         cutsceneLoader = gameObject()->AddComponent<Cutscene::CutsceneLoader>();
+    }
+    // The puzzle downloads' loader sits beside the story's on the interface root.
+    if (gameObject()->GetComponent<LoadPuzzleContent>() == nullptr) {
+        gameObject()->AddComponent<LoadPuzzleContent>();
     }
     if (!MapIntro) {
         MapIntro = ::game::MapIntro::BuildTemplate();
@@ -750,6 +756,24 @@ void UIController::SetSafeIconVisibility(bool visible) {
 
 void UIController::SetReturnToGameGiftIconVisibility(bool visible) {
     SetActive(_returnToGameGiftPanel, visible);
+}
+
+void UIController::OpenLibrary() {
+    const LibraryManager* library = GameManager::LibraryManager.Get();
+    if (library == nullptr) {
+        GameManager::LogEmptySlot("LibraryManager", "Inited");
+        return;
+    }
+    if (!library->Inited()) {
+        return;
+    }
+    const PlayerManager* player = GameManager::PlayerManager.Get();
+    const std::string sectorId = library->GetUnlockRequirements().SectorId;
+    if (player != nullptr && player->IsSectorUnlocked(GameManager::MapId, sectorId)) {
+        ShowLibraryWindow();
+    } else {
+        ShowLibraryLockedWindow();
+    }
 }
 
 void UIController::SetLibraryIconParticleVisibility(bool visible) {

@@ -121,6 +121,9 @@ public:
         Push(WindowType::UnlockMainAndSpecialCurrencyWindow);
     }
     void ShowSpecialOfferWindow() { Push(WindowType::SpecialOfferWindow); }
+    // Nothing before the catalogue is in; the library when the player has its
+    // sector, else the window that points there.
+    void OpenLibrary();
     void ShowLibraryWindow() { Push(WindowType::LibraryWindow); }
     void ShowLibraryLockedWindow() { Push(WindowType::LibraryLockedWindow); }
     void ShowLibraryBookWindow() { Push(WindowType::LibraryBookWindow); }

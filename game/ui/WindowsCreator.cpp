@@ -18,7 +18,9 @@
 #include "game/progression/challenges/ui/ChallengeEntranceWindow.h"
 #include "game/progression/challenges/ui/ChallengeWindow.h"
 #include "game/progression/collections/CollectionsWindow.h"
+#include "game/progression/library/ui/LibraryWindow.h"
 #include "game/rating/RatingWindow.h"
+#include "game/rewards/daily/ReturnToGameWindow.h"
 #include "game/rewards/events/GameEventPromoCodeWindow.h"
 #include "game/rewards/events/GameEventWindow.h"
 #include "game/rewards/news/NewsletterWindow.h"
@@ -161,6 +163,12 @@ BaseWindow* TakeWindow(WindowType type, engine::GameObject* go) {
             return go->GetComponent<NewsletterWindow>();
         case WindowType::ChallengeWindow:
             return go->GetComponent<ChallengeWindow>();
+        case WindowType::LibraryWindow:
+            return go->GetComponent<LibraryWindow>();
+        case WindowType::LibraryBookWindow:
+            return go->GetComponent<LibraryBookWindow>();
+        case WindowType::LibraryLockedWindow:
+            return go->GetComponent<LibraryLockedWindow>();
         case WindowType::ChallengeEntranceWindow:
             return go->GetComponent<ChallengeEntranceWindow>();
         default:
@@ -221,6 +229,7 @@ std::vector<WindowTemplate> WindowsCreator::DefaultTemplates() {
     t[static_cast<size_t>(WindowType::MonetizrPopupWindow)] = &MonetizrPopupWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::AdEnergyWindow)] = &AdEnergyWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::GameEventWindow)] = &GameEventWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::ReturnToGameWindow)] = &ReturnToGameWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::GameEventPromoCodeWindow)] =
         &GameEventPromoCodeWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::CollectionWindow)] = &CollectionsWindow::BuildTemplate;
@@ -228,6 +237,9 @@ std::vector<WindowTemplate> WindowsCreator::DefaultTemplates() {
     t[static_cast<size_t>(WindowType::UnlockMainAndSpecialCurrencyWindow)] =
         &UnlockMainAndSpecialCurrencyWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::ChallengeWindow)] = &ChallengeWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::LibraryWindow)] = &LibraryWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::LibraryBookWindow)] = &LibraryBookWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::LibraryLockedWindow)] = &LibraryLockedWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::ChallengeEntranceWindow)] =
         &ChallengeEntranceWindow::BuildTemplate;
     return t;

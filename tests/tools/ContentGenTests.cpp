@@ -150,7 +150,42 @@ INSTANTIATE_TEST_SUITE_P(
               "lockit \"greenhouse\" is missing in German"},
         Fault{"wheel_angles", "orvo/wheelsOfFortune.json",
               [](Json& w) { w[0]["Rewards"][0]["Angle"] = 10; },
-              "sector angles add up to 280, not 360"},
+              "sector angles add up to 290, not 360"},
+        Fault{"wheel_wide_sector", "orvo/wheelsOfFortune.json",
+              [](Json& w) {
+                  w[0]["Rewards"][0]["Angle"] = 100;
+                  w[0]["Rewards"][1]["Angle"] = 20;
+              },
+              "wheel \"wof_lucys_trunk_v0\": sector \"MAIN_CURRENCY\" is 100 degrees; it needs a "
+              "multiple of 20 up to 90"},
+        Fault{"wheel_odd_sector", "orvo/wheelsOfFortune.json",
+              [](Json& w) {
+                  w[0]["Rewards"][0]["Angle"] = 70;
+                  w[0]["Rewards"][1]["Angle"] = 50;
+              },
+              "sector \"MAIN_CURRENCY\" is 70 degrees; it needs a multiple of 20 up to 90"},
+        Fault{"wheel_unknown_resource", "orvo/wheelsOfFortune.json",
+              [](Json& w) { w[0]["Rewards"][0]["Id"] = "GOLD"; },
+              "wheel \"wof_lucys_trunk_v0\": resource \"GOLD\" does not exist"},
+        Fault{"wheel_unknown_item", "orvo/wheelsOfFortune.json",
+              [](Json& w) { w[0]["Rewards"][2]["Id"] = "spyglass"; },
+              "wheel \"wof_lucys_trunk_v0\": collection item \"spyglass\" does not exist"},
+        Fault{"wheel_unknown_book", "orvo/wheelsOfFortune.json",
+              [](Json& w) { w[0]["Rewards"][1]["Id"] = "normal_box"; },
+              "wheel \"wof_lucys_trunk_v0\": book \"normal_box\" is no book kind"},
+        Fault{"wheel_missing_icon", "orvo/wheelsOfFortune.json",
+              [](Json& w) { w[0]["Rewards"][0]["Image"] = "icon_nothing"; },
+              "wheel \"wof_lucys_trunk_v0\": icon \"icon_nothing\" is not in WHEEL_OF_FORTUNE"},
+        Fault{"wheel_unpriced_next_spin", "orvo/additionalFeature.json",
+              [](Json& a) {
+                  for (Json& row : a["monetization"]["data"]) {
+                      if (row["Platform"] == 0 && row["ParamType"] == 5) {
+                          row["SpecialCurrencyCost"] = -1;
+                      }
+                  }
+              },
+              "monetization WOF_NEXT_GAME: the premium wheel's next spin needs a price of 1 or "
+              "more"},
         Fault{
             "missing_portrait", "orvo/dialogs.json", [](Json& d) { d[0]["persons"][0] = "nobody"; },
             "dialog \"dialog_lucy_intro\": portrait \"nobody_normal\" is not in atlas \"DIALOG\""},
@@ -163,13 +198,30 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"short_map_rotation", "sounds.json",
               [](Json& s) { s["mapMusic"].erase(s["mapMusic"].begin()); },
               "map music: 2 track(s), at least 3 needed"},
+        Fault{"rotation_pieces", "art/art.json",
+              [](Json& a) { a["puzzles"]["clock_rotate"]["pieces"] = 7; },
+              "puzzle \"clock_rotate\": 7 pieces do not divide 360"},
+        Fault{"puzzle_without_time", "orvo/sectors.json",
+              [](Json& s) {
+                  Json& m = FindById(FindById(s, "sector_7")["locations"],
+                                     "clock_rotate")["miniGameLocation"];
+                  m["maxTime"] = 0;
+                  m["thresholds"] = 0;
+              },
+              "puzzle \"clock_rotate\": thresholds must be 1 or more"},
+        Fault{"puzzle_without_reward", "orvo/sectors.json",
+              [](Json& s) {
+                  for (Json& r : FindById(FindById(s, "sector_7")["locations"],
+                                          "clock_rotate")["miniGameLocation"]["rewards"]) {
+                      r["resource"] = 19;
+                  }
+              },
+              "puzzle \"clock_rotate\": has no reward row"},
         Fault{"collection_of_four", "orvo/collections.json",
               [](Json& c) { FindById(c, "collection_sea")["items"].erase(0); },
               "collection \"collection_sea\": has 4 items, needs 5"},
         Fault{"collection_item_twice", "orvo/collections.json",
-              [](Json& c) {
-                  FindById(c, "collection_sea")["items"][0]["id"] = "pocket_watch";
-              },
+              [](Json& c) { FindById(c, "collection_sea")["items"][0]["id"] = "pocket_watch"; },
               "collection item \"pocket_watch\" is in more than one place"},
         Fault{"no_promotion_rows", "orvo/additionalFeature.json",
               [](Json& a) { a["promotionForCollectionData"] = Json::array(); },
@@ -215,6 +267,25 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"challenge_timer_id", "remote/Challenge.json",
               [](Json& c) { c["Data"][0]["Id"] = "InfinityChallenge"; },
               "its id cannot name a timer"},
+        Fault{"library_opener", "remote/Library.json",
+              [](Json& c) { c["UnlockRequirements"]["SectorId"] = "sector_404"; },
+              "names no sector of the map"},
+        Fault{"library_person_id", "remote/Library.json",
+              [](Json& c) { c["Persons"][1]["Id"] = "../henry"; }, "is not a usable name"},
+        Fault{"library_missing_text", "remote/Library.json",
+              [](Json& c) { c["Persons"][0]["Chapters"][1]["Parts"][0]["Id"] = "p9"; },
+              "has no German text"},
+        Fault{"library_nothing_to_buy", "remote/Library.json",
+              [](Json& c) {
+                  for (Json& person : c["Persons"]) {
+                      for (Json& chapter : person["Chapters"]) {
+                          for (Json& part : chapter["Parts"]) {
+                              part["UnlockValue"] = 1;
+                          }
+                      }
+                  }
+              },
+              "no part a new player can buy"},
         // The tour's first upgrade, which a new player builds and watches count down.
         Fault{"tour_upgrade_building", "orvo/sectors.json",
               [](Json& s) { FindById(s, "sector_46")["isBuildingUpgrade"] = true; },
@@ -237,7 +308,35 @@ INSTANTIATE_TEST_SUITE_P(
                       FindById(s, "sector_46")["locations"],
                       "railway_tower_1")["cutsceneLocation"]["unlockRequirements"][0]["value"] = 10;
               },
-              "which also opens \"railway_tower_1\""}),
+              "which also opens \"railway_tower_1\""},
+        // The tour's railway tower, which the port's first building step opens.
+        Fault{"tour_tower_late", "orvo/sectors.json",
+              [](Json& s) {
+                  FindById(
+                      FindById(s, "sector_46")["locations"],
+                      "railway_tower_2")["cutsceneLocation"]["unlockRequirements"][0]["value"] = 35;
+              },
+              "\"railway_tower_2\" needs 35 prestige; the tour holds 10 before the port's first "
+              "building step and 25 after it"},
+        Fault{"tour_tower_opens_two", "orvo/sectors.json",
+              [](Json& s) {
+                  FindById(FindById(s, "sector_46")["locations"],
+                           "henrys_house")["hoLocation"]["unlockRequirements"][0]["value"] = 25;
+              },
+              "\"henrys_house\" needs 25 prestige and opens with \"railway_tower_2\""},
+        // The tour's port, which the port button flies to and the tour's plays pay.
+        Fault{"tour_port_plain", "orvo/sectors.json",
+              [](Json& s) { FindById(s, "sector_3")["isBuildingUpgrade"] = false; },
+              "the tour's port: \"sector_3\" must be a building sector"},
+        Fault{"tour_port_stars", "orvo/sectors.json",
+              [](Json& s) {
+                  FindById(FindById(s, "sector_46")["locations"],
+                           "greenhouse")["hoLocation"]["stars"][1] = 7000;
+              },
+              "\"sector_3\" needs 2 stars; \"greenhouse\" can earn at most 1"},
+        Fault{"tour_port_unpaid", "orvo/sectors.json",
+              [](Json& s) { FindById(s, "sector_3")["requirements"][1]["value"] = 4; },
+              "\"sector_3\" needs 4 of resource 1; a new game holds 3"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // One full run shared by the checks of the generated tree.

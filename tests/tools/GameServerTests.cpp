@@ -1,11 +1,17 @@
 #include "engine/io/Base64.h"
 #include "tools/devserver/GameServer.h"
+#include "tools/devserver/TrickleClients.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
 #include <array>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <chrono>
 #include <filesystem>
 #include <random>
 #include <set>
@@ -34,13 +40,26 @@ protected:
         std::string error;
         ASSERT_TRUE(server_->Start(0, &error)) << error;
         client_ = std::make_unique<httplib::Client>("127.0.0.1", server_->Port());
+        if (!current_.empty()) {
+            ActAs(current_);
+        }
     }
+    // A new player; the client then sends that install's secret.
     std::string Register() {
         auto res =
             client_->Post("/server/register", R"({"platform":"Android"})", "application/json");
         EXPECT_TRUE(res);
         EXPECT_EQ(res->status, 200);
-        return json::parse(res->body)["playerId"];
+        json answer = json::parse(res->body);
+        std::string id = answer["playerId"];
+        secrets_[id] = answer.value("secret", "");
+        EXPECT_TRUE(devserver::GameServer::IsValidPlayerId(secrets_[id]));
+        ActAs(id);
+        return id;
+    }
+    void ActAs(const std::string& id) {
+        current_ = id;
+        client_->set_default_headers({{devserver::GameServer::SecretHeader, secrets_[id]}});
     }
     static std::string Upload(const std::string& state) {
         return json({{"playerState", engine::Base64::Encode(std::string_view(state))}}).dump();
@@ -56,6 +75,8 @@ protected:
     fs::path dir_;
     std::unique_ptr<devserver::GameServer> server_;
     std::unique_ptr<httplib::Client> client_;
+    std::map<std::string, std::string> secrets_;
+    std::string current_;
 };
 
 TEST_F(GameServerTest, KeepsTheLastSaveOnDiskAndServesItAsPlainJson) {
@@ -85,6 +106,7 @@ TEST_F(GameServerTest, KeepsTheLastSaveOnDiskAndServesItAsPlainJson) {
 
     // A player without a save gets an empty address.
     std::string other = Register();
+    ASSERT_NE(other, id);
     auto none = client_->Get(("/server/getLastSaveDate/" + other).c_str());
     EXPECT_EQ(json::parse(none->body)["url"], "");
 }
@@ -272,6 +294,8 @@ TEST_F(GameServerTest, UploadLimitHoldsForChunkedBodies) {
     auto reg = client.Post("/server/register", R"({"platform":"Android"})", "application/json");
     ASSERT_TRUE(reg);
     std::string id = json::parse(reg->body)["playerId"];
+    client.set_default_headers(
+        {{devserver::GameServer::SecretHeader, json::parse(reg->body)["secret"]}});
 
     // A body sent in chunks, with no length up front, ten times the limit.
     const std::string body = Upload(CompleteSave() + std::string(640 * 1024, ' '));
@@ -328,6 +352,169 @@ TEST_F(GameServerTest, RefusesADeeplyNestedSave) {
     EXPECT_EQ(res->status, 400);
     EXPECT_NE(res->body.find("nested"), std::string::npos) << res->body;
     EXPECT_FALSE(server_->LastSave(id));
+}
+
+// Eight workers, so the limits, not spare threads, keep the server answering.
+TEST_F(GameServerTest, SlowClientsAreDroppedAndCannotStopOtherRequests) {
+    using namespace std::chrono_literals;
+    auto options = [&](const char* name, std::chrono::milliseconds limit) {
+        devserver::GameServer::Options o;
+        o.database = dir_ / name;
+        o.readTimeout = 400ms;
+        o.requestTimeLimit = limit;
+        o.workerThreads = 8;
+        return o;
+    };
+    std::string error;
+
+    // A byte every 100 ms stays under the read timeout: the time limit drops it.
+    {
+        devserver::GameServer guarded(options("limit.sqlite", 1200ms));
+        ASSERT_TRUE(guarded.Start(0, &error)) << error;
+        devserver::TrickleClients one(guarded.Port(), 1, 100ms);
+        ASSERT_EQ(one.Connected(), 1);
+        EXPECT_TRUE(one.WaitAllClosed(8s));
+        EXPECT_GE(one.LongestOpen(), 1000ms);
+        EXPECT_EQ(guarded.DroppedForTime(), 1);
+    }
+
+    // Sixty-four clients with a byte every two seconds, eight per worker: each is
+    // dropped at its read timeout and a normal request queued behind them is
+    // answered. (The time limit counts from the accept, so here it is set above
+    // the wait in the queue.)
+    devserver::GameServer guarded(options("slow.sqlite", 30s));
+    ASSERT_TRUE(guarded.Start(0, &error)) << error;
+    devserver::TrickleClients many(guarded.Port(), 64, 2000ms);
+    ASSERT_EQ(many.Connected(), 64);
+    httplib::Client client("127.0.0.1", guarded.Port());
+    client.set_read_timeout(30s);
+    auto start = std::chrono::steady_clock::now();
+    auto res = client.Post("/server/register", R"({"platform":"Android"})", "application/json");
+    auto waited = std::chrono::steady_clock::now() - start;
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    EXPECT_LT(waited, 20s);
+    EXPECT_TRUE(many.WaitAllClosed(20s)) << many.StillOpen() << " still open";
+    EXPECT_EQ(guarded.PlayerCount(), 1);
+    EXPECT_EQ(guarded.DroppedForTime(), 0);
+}
+
+// The shown player id alone reads and writes nothing; the install's secret does.
+TEST_F(GameServerTest, OnlyTheInstallsSecretReadsOrWritesItsSave) {
+    std::string other = Register();
+    std::string id = Register();
+    auto up = client_->Post(("/server/savePlayerState/" + id).c_str(), Upload(CompleteSave()),
+                            "application/json");
+    ASSERT_TRUE(up);
+    ASSERT_EQ(up->status, 200);
+
+    struct Request {
+        bool post;
+        std::string path;
+        std::string body;
+    };
+    const std::vector<Request> requests = {
+        {true, "/server/savePlayerState/" + id, Upload(CompleteSave("thief"))},
+        {true, "/server/trackEvent/" + id + "/1", ""},
+        {true, "/server/addPurchaseCompleted/" + id + "/com.x.coins_1", ""},
+        {true, "/server/login/" + id, ""},
+        {false, "/server/getLastSaveDate/" + id, ""},
+        {false, "/server/playerState/" + id, ""},
+    };
+    // No secret, another install's secret, and a secret one digit off.
+    std::string offByOne = secrets_[id];
+    offByOne.back() = offByOne.back() == '0' ? '1' : '0';
+    const std::vector<httplib::Headers> wrong = {
+        {},
+        {{devserver::GameServer::SecretHeader, secrets_[other]}},
+        {{devserver::GameServer::SecretHeader, offByOne}},
+    };
+    httplib::Client stranger("127.0.0.1", server_->Port());
+    for (const httplib::Headers& headers : wrong) {
+        stranger.set_default_headers(headers);
+        for (const Request& r : requests) {
+            auto res = r.post ? stranger.Post(r.path.c_str(), r.body, "application/json")
+                              : stranger.Get(r.path.c_str());
+            ASSERT_TRUE(res) << r.path;
+            EXPECT_EQ(res->status, 403) << r.path;
+            EXPECT_EQ(res->body.find("playerInfo"), std::string::npos) << r.path;
+            EXPECT_EQ(res->body.find("url"), std::string::npos) << r.path;
+        }
+    }
+    EXPECT_EQ(server_->LastSave(id), CompleteSave());
+    EXPECT_EQ(server_->SaveUploads(id), 1);
+    EXPECT_EQ(server_->EventCount(id, 1), 0);
+    EXPECT_EQ(server_->PurchaseCount(id, "com.x.coins_1"), 0);
+    EXPECT_EQ(server_->LoginCount(id), 0);
+
+    // The holder of the secret does all of it.
+    for (const Request& r : requests) {
+        auto res = r.post ? client_->Post(r.path.c_str(), r.body, "application/json")
+                          : client_->Get(r.path.c_str());
+        ASSERT_TRUE(res) << r.path;
+        EXPECT_EQ(res->status, 200) << r.path << " " << res->body;
+    }
+    EXPECT_EQ(server_->LoginCount(id), 1);
+
+    // The database holds no secret in the clear.
+    server_.reset();
+    std::ifstream in(dir_ / "game.sqlite", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(bytes.find(secrets_[id]), std::string::npos);
+    EXPECT_EQ(bytes.find(secrets_[other]), std::string::npos);
+}
+
+// A database from before install secrets: its players keep their saves and get
+// a secret at their next login, after which the id alone is refused again.
+TEST_F(GameServerTest, APlayerFromBeforeSecretsGetsOneAtItsNextLogin) {
+    server_.reset();
+    const std::string id = std::string(31, 'c') + "d";
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir_ / "old.sqlite").string().c_str(), &db), SQLITE_OK);
+        std::string sql =
+            "CREATE TABLE players (id TEXT PRIMARY KEY, platform TEXT NOT NULL, "
+            "created_at TEXT NOT NULL, logins INTEGER NOT NULL DEFAULT 0);"
+            "CREATE TABLE saves (player_id TEXT PRIMARY KEY REFERENCES players(id), "
+            "state TEXT NOT NULL, saved_at TEXT NOT NULL, uploads INTEGER NOT NULL DEFAULT 0);"
+            "INSERT INTO players VALUES ('" + id + "', 'Android', '2026-01-01T00:00:00Z', 3);"
+            "INSERT INTO saves VALUES ('" + id + "', '" + CompleteSave() +
+            "', '2026-01-02T00:00:00Z', 1);";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    devserver::GameServer::Options o;
+    o.database = dir_ / "old.sqlite";
+    devserver::GameServer old(o);
+    std::string error;
+    ASSERT_TRUE(old.Start(0, &error)) << error;
+    httplib::Client client("127.0.0.1", old.Port());
+
+    auto before = client.Get(("/server/playerState/" + id).c_str());
+    ASSERT_TRUE(before);
+    EXPECT_EQ(before->status, 403);
+
+    auto login = client.Post(("/server/login/" + id).c_str(), "", "application/json");
+    ASSERT_TRUE(login);
+    ASSERT_EQ(login->status, 200);
+    std::string secret = json::parse(login->body).value("secret", "");
+    EXPECT_TRUE(devserver::GameServer::IsValidPlayerId(secret)) << login->body;
+
+    auto again = client.Post(("/server/login/" + id).c_str(), "", "application/json");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->status, 403);
+
+    client.set_default_headers({{devserver::GameServer::SecretHeader, secret}});
+    auto save = client.Get(("/server/playerState/" + id).c_str());
+    ASSERT_TRUE(save);
+    EXPECT_EQ(save->status, 200);
+    EXPECT_EQ(save->body, CompleteSave());
+    auto next = client.Post(("/server/login/" + id).c_str(), "", "application/json");
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->status, 200);
+    EXPECT_EQ(json::parse(next->body).value("secret", ""), "");
+    EXPECT_EQ(old.LoginCount(id), 5);
 }
 
 }  // namespace

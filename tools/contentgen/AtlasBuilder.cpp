@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace contentgen {
@@ -27,7 +28,17 @@ void AtlasBuilder::Add(std::string spriteName, Canvas canvas, std::array<double,
     if (!names_.insert(spriteName).second) {
         return;  // the first drawing of a name stays
     }
-    entries_.push_back({std::move(spriteName), std::move(canvas), pivot, border, pixelsPerUnit});
+    entries_.push_back(
+        {std::move(spriteName), std::move(canvas), pivot, border, pixelsPerUnit, {}});
+}
+
+void AtlasBuilder::SetOutline(const std::string& spriteName, Outline outline) {
+    for (Entry& e : entries_) {
+        if (e.name == spriteName) {
+            e.outline = std::move(outline);
+            return;
+        }
+    }
 }
 
 std::optional<AtlasBuilder::Packed> AtlasBuilder::Pack(std::string* error, bool pages) const {
@@ -116,6 +127,18 @@ std::optional<AtlasBuilder::Packed> AtlasBuilder::Pack(std::string* error, bool 
         f["border"] = {e.border[0], e.border[1], e.border[2], e.border[3]};
         if (e.pixelsPerUnit > 0) {
             f["pixelsPerUnit"] = e.pixelsPerUnit;
+        }
+        if (!e.outline.empty()) {
+            nlohmann::ordered_json paths = nlohmann::ordered_json::array();
+            for (const auto& path : e.outline) {
+                nlohmann::ordered_json points = nlohmann::ordered_json::array();
+                for (const auto& p : path) {
+                    // Whole tenths keep the table short.
+                    points.push_back({std::round(p[0] * 10) / 10, std::round(p[1] * 10) / 10});
+                }
+                paths.push_back(std::move(points));
+            }
+            f["outline"] = std::move(paths);
         }
         table["frames"].push_back(std::move(f));
     }

@@ -29,6 +29,10 @@ public:
     // at a lower resolution and still cover their world size.
     void Add(std::string spriteName, Canvas canvas, std::array<double, 2> pivot = {0.5, 0.5},
              std::array<int, 4> border = {0, 0, 0, 0}, double pixelsPerUnit = 0.0);
+    // Closed paths of a sprite's shape in its canvas pixels (y down), written
+    // as the frame's "outline" for colliders.
+    using Outline = std::vector<std::vector<std::array<double, 2>>>;
+    void SetOutline(const std::string& spriteName, Outline outline);
     bool Has(const std::string& spriteName) const { return names_.count(spriteName) > 0; }
     const std::set<std::string>& Names() const { return names_; }
     const std::string& Name() const { return name_; }
@@ -45,6 +49,7 @@ private:
         std::array<double, 2> pivot;
         std::array<int, 4> border;
         double pixelsPerUnit;
+        Outline outline;
     };
     std::string name_;
     double pixelsPerUnit_;

@@ -98,25 +98,34 @@ void CollectionContent::AddRewardSprites(AtlasBuilder& collection, const Json& m
             if (type == kNone || id.empty() || collection.Has(id)) {
                 continue;
             }
-            // The resource's own icon recipe, so a coin reward shows a coin.
-            Json recipe = Json::object();
-            if (resources != nullptr) {
-                for (const auto& r : List(*resources, "resources")) {
-                    if (r.value("type", -1) == type) {
-                        const Json& art = (*resources)["art"];
-                        const std::string image = Text(r, "image");
-                        if (art.contains(image)) {
-                            recipe = art[image];
-                        }
-                    }
-                }
-            }
-            Canvas icon(128, 128);
-            Painter::DrawIcon(icon, Text(recipe, "glyph", "star"),
-                              Rgb::Hex(Text(recipe, "color", "#e0b040")));
-            collection.Add(id, std::move(icon));
+            AddResourceIcon(collection, id, type, resources);
         }
     }
+    if (!collection.Has("collections_energy")) {
+        AddResourceIcon(collection, "collections_energy",
+                        static_cast<int>(game::Config::Resources::ENERGY), resources);
+    }
+}
+
+void CollectionContent::AddResourceIcon(AtlasBuilder& collection, const std::string& name, int type,
+                                        const Json* resources) {
+    // The resource's own icon recipe, so a coin reward shows a coin.
+    Json recipe = Json::object();
+    if (resources != nullptr) {
+        for (const auto& r : List(*resources, "resources")) {
+            if (r.value("type", -1) == type) {
+                const Json& art = (*resources)["art"];
+                const std::string image = Text(r, "image");
+                if (art.contains(image)) {
+                    recipe = art[image];
+                }
+            }
+        }
+    }
+    Canvas icon(128, 128);
+    Painter::DrawIcon(icon, Text(recipe, "glyph", "star"),
+                      Rgb::Hex(Text(recipe, "color", "#e0b040")));
+    collection.Add(name, std::move(icon));
 }
 
 }  // namespace contentgen

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <string>
+
 namespace contentgen {
 
 class AtlasBuilder;
@@ -14,6 +16,10 @@ struct CollectionContent {
     // A picture named by each reward row's id, drawn as its resource's icon.
     static void AddRewardSprites(AtlasBuilder& collection, const nlohmann::ordered_json& map,
                                  const nlohmann::ordered_json* resources);
+    // A resource's icon under a name of the collection sprites ("collections_energy"
+    // is what the free jigsaw's summary shows for an energy reward).
+    static void AddResourceIcon(AtlasBuilder& collection, const std::string& name, int type,
+                                const nlohmann::ordered_json* resources);
 };
 
 }  // namespace contentgen

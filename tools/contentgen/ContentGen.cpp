@@ -3,6 +3,7 @@
 #include "engine/io/AssetBundleWriter.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/Crc32.h"
+#include "engine/io/JsonUtil.h"
 #include "tools/contentgen/AtlasBuilder.h"
 #include "tools/contentgen/ChallengeContent.h"
 #include "tools/contentgen/CollectionContent.h"
@@ -11,12 +12,16 @@
 #include "tools/contentgen/EventContent.h"
 #include "tools/contentgen/IntroTimings.h"
 #include "tools/contentgen/LeaderboardContent.h"
+#include "tools/contentgen/LibraryContent.h"
 #include "tools/contentgen/MapSceneGen.h"
+#include "tools/contentgen/MemoryCardArt.h"
 #include "tools/contentgen/MonetizrContent.h"
 #include "tools/contentgen/NewsletterArt.h"
 #include "tools/contentgen/OfferContent.h"
 #include "tools/contentgen/Painter.h"
 #include "tools/contentgen/PromotionContent.h"
+#include "tools/contentgen/PuzzleArt.h"
+#include "tools/contentgen/ReturnGiftContent.h"
 #include "tools/contentgen/SafeContent.h"
 #include "tools/contentgen/SectorProgressionArt.h"
 #include "tools/contentgen/ShopContent.h"
@@ -26,6 +31,7 @@
 #include "tools/contentgen/StoryContent.h"
 #include "tools/contentgen/TutorialArt.h"
 #include "tools/contentgen/VideoEncoder.h"
+#include "tools/contentgen/WheelContent.h"
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
@@ -601,6 +607,8 @@ public:
 
     GeneratedArt art;
     std::vector<BundleData> bundles;
+    // The free jigsaws' layouts, which the game ships among its own assets.
+    std::vector<std::pair<std::string, std::string>> freeJigsawLayouts;
     // Off for a check that writes nothing: the bundles get no page pictures.
     bool drawPages = true;
 
@@ -678,6 +686,13 @@ public:
         out.push_back(std::move(dialog));
 
         AtlasBuilder ui("UI_ELEMENTS");
+        LibraryContent::AddUiSprites(ui);
+        // The library's person circles.
+        for (const char* person : {"lucy", "henry"}) {
+            Canvas c(256, 256);
+            PaintPerson(c, person, "_smile");
+            ui.Add(std::string("library_person_") + person, std::move(c));
+        }
         struct PanelDef {
             const char* name;
             const char* color;
@@ -712,6 +727,7 @@ public:
         SafeContent::AddPanelSprites(ui);
         PromotionContent::AddIconSprites(ui);
         EventContent::AddIconSprites(ui);
+        ReturnGiftContent::AddUiSprites(ui);
         AddMainShopSprites(ui);
         TutorialArt::AddUiSprites(ui);
         NewsletterArt::AddUiSprites(ui);
@@ -722,8 +738,11 @@ public:
         OfferContent::AddBookSprites(other);
         AddPortPictures(other);
         TutorialArt::AddOtherSprites(other);
+        MemoryCardArt::AddOtherSprites(other);
         out.push_back(std::move(other));
-        out.push_back(OfferContent::WheelOfFortuneAtlas());
+        AtlasBuilder wheel = OfferContent::WheelOfFortuneAtlas();
+        WheelContent::AddSprites(wheel, src_);
+        out.push_back(std::move(wheel));
         out.push_back(PromotionContent::SpecialPromotionsAtlas());
         out.push_back(ChallengeContent::Atlas());
         out.push_back(EventContent::GameEventsAtlas(*src_.map));
@@ -1137,36 +1156,25 @@ private:
             StoryArt::AddSprites(atlas, recipe, problems_);
         }
         Json layers = Json::array();
-        layers.push_back(Layer(0, "picture", Json::array({Image(1, id + "_picture", 0, 0)})));
-        if (kind == "puzzle") {
-            int pieces = recipe.value("pieces", 9);
-            int cols = static_cast<int>(std::ceil(std::sqrt(pieces)));
-            int rows = (pieces + cols - 1) / cols;
-            double pw = kSceneWidth / cols, ph = kSceneHeight / rows;
-            for (int i = 0; i < pieces; ++i) {
-                // Masks are rounded tiles; the puzzle cuts the picture with them.
-                Canvas mask(static_cast<int>(pw / 4), static_cast<int>(ph / 4));
-                Painter::DrawPanel(mask, {1, 1, 1}, 12);
-                std::string name = "mask_" + std::to_string(i);
-                atlas.Add(name, std::move(mask), {0.5, 0.5}, {0, 0, 0, 0}, 0.25);
-                double x = -kSceneWidth / 2 + pw * (i % cols + 0.5);
-                double y = kSceneHeight / 2 - ph * (i / cols + 0.5);
-                layers.push_back(
-                    Layer(1, "piece_" + std::to_string(i), Json::array({Image(1, name, x, y)})));
+        const bool free = kind == "puzzle" && Str(recipe, "kind") == "free";
+        // A free jigsaw finds its layout by the name of the first layer.
+        layers.push_back(Layer(0, free ? id + ".background" : "picture",
+                               Json::array({Image(1, id + "_picture", 0, 0)})));
+        if (free) {
+            Json layout = PuzzleArt::AddFreeJigsaw(atlas, id, recipe, problems_);
+            if (!layout.is_null()) {
+                freeJigsawLayouts.emplace_back(id, layout.dump(1));
             }
-            if (Str(recipe, "kind") == "jigsaw") {
-                Canvas tray(512, 96);
-                Painter::DrawPanel(tray, Rgb::Hex("#7a5a3a"), 20);
-                atlas.Add("tray", std::move(tray), {0.5, 0.5}, {24, 24, 24, 24});
-                layers.push_back(
-                    Layer(0, "tray", Json::array({Image(1, "tray", 0, -kSceneHeight / 2 + 60)})));
+        } else if (kind == "puzzle") {
+            // The pieces are cut from their own picture by the template's masks.
+            Json pieces = PuzzleArt::AddPuzzle(atlas, id, recipe, problems_);
+            if (!pieces.is_null()) {
+                PuzzleArt::ValidateTemplate(id, Str(recipe, "kind"), pieces, atlas.Names(),
+                                            problems_);
+                bundle.Add(id + "_template.json", pieces.dump(1));
             }
-            Json desc;
-            desc["kind"] = Str(recipe, "kind");
-            desc["pieces"] = pieces;
-            desc["columns"] = cols;
-            desc["rows"] = rows;
-            bundle.Add(id + "_puzzle.json", desc.dump(1));
+            layers.push_back(
+                Layer(1, "puzzle", Json::array({Image(1, PuzzleArt::PictureName(id), 0, 0)})));
         }
         Json layout;
         layout["layers"] = std::move(layers);
@@ -1257,26 +1265,39 @@ private:
         bundles.push_back(std::move(bundle));
     }
 
+    // A bundle per person of the catalogue: the chapter pictures in its "images"
+    // atlas and a text per part and language.
     void LibraryBundles() {
         for (const auto& [path, text] : src_.remoteFiles) {
-            if (path != "Library.json") {
+            if (path != LibraryContent::REMOTE_LIBRARY) {
                 continue;
             }
-            Json lib = Json::parse(text, nullptr, false);
-            for (const auto& person : List(lib, "persons")) {
-                std::string pid = Str(person, "id");
+            Json lib = Json::parse(engine::JsonUtil::StripBom(text), nullptr, false);
+            for (const auto& person : List(lib, "Persons")) {
+                const std::string pid = Str(person, "Id");
                 BundleData bundle{"library_" + pid, {}};
-                for (const auto& story : List(person, "stories")) {
-                    Json s;
-                    s["id"] = story;
-                    s["title"] = "The story of " + pid;
-                    s["text"] = "Long ago, when the lanterns of the town were first lit...";
-                    bundle.Add(story.get<std::string>() + ".json", s.dump(1));
-                }
+                const Json& texts = src_.libraryStories->contains(pid) ? (*src_.libraryStories)[pid]
+                                                                       : Json::object();
                 AtlasBuilder images("images", 100.0);
-                Canvas portrait(256, 384);
-                PaintPerson(portrait, pid, "_smile");
-                images.Add(pid, std::move(portrait));
+                for (const auto& chapter : List(person, "Chapters")) {
+                    const std::string cid = Str(chapter, "Id");
+                    const Json color = chapter.value("RibbonColor", Json::object());
+                    images.Add(Str(chapter, "Image"),
+                               LibraryContent::ChapterPicture(pid + cid, color.value("r", 1.0),
+                                                              color.value("g", 1.0),
+                                                              color.value("b", 1.0)));
+                    for (const auto& part : List(chapter, "Parts")) {
+                        const std::string key = cid + "_" + Str(part, "Id");
+                        if (!texts.contains(key)) {
+                            continue;
+                        }
+                        for (const auto& [language, story] : texts[key].items()) {
+                            if (story.is_string()) {
+                                bundle.Add(key + "_" + language, story.get<std::string>());
+                            }
+                        }
+                    }
+                }
                 GeneratedArt scratch;
                 AddAtlas(bundle, images, problems_, scratch, drawPages);
                 art.bundles.insert(bundle.name);
@@ -1417,6 +1438,8 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
     MonetizrContent::AddHudSprites(builtIn.back());
     CollectionContent::AddHudSprites(builtIn.back());
     NewsletterArt::AddHudSprites(builtIn.back());
+    LibraryContent::AddHudSprites(builtIn.back());
+    ReturnGiftContent::AddHudSprites(builtIn.back());
     const Json mapScene = MapSceneGen::Record(sources, report.problems);
     for (const auto& a : builtIn) {
         gen.art.atlasSprites[a.Name()] = a.Names();
@@ -1430,6 +1453,7 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
     shop.Validate(sources, report.problems, &report.warnings);
     monetizr.Validate(sources, report.problems);
     ChallengeContent::Validate(sources, gen.art, report.problems);
+    LibraryContent::Validate(sources, gen.art, report.problems);
     if (!report.problems.empty() || options.validateOnly) {
         report.ok = report.problems.empty();
         return report;
@@ -1503,7 +1527,7 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
     const fs::path assets = options.assets;
     for (const char* folder :
          {"Maps", "ResourceMaterials", "Language", "Credits", "Video", "Sounds", "Sprites",
-          "MapScene", "Cutscene", "Store", "Leaderboard", "Monetizr"}) {
+          "MapScene", "Cutscene", "Store", "Leaderboard", "Monetizr", "Puzzles"}) {
         RemoveGenerated(assets / folder);
     }
     Json materials;
@@ -1520,6 +1544,12 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
         WriteAtlasFiles(assets / "Sprites", a, report.problems);
     }
     WriteBuiltInSounds(sources, assets / "Sounds", report.problems);
+    for (auto& [path, bytes] : PuzzleArt::BuiltInSet(report.problems)) {
+        Write(assets / "Puzzles" / path, bytes, report.problems);
+    }
+    for (const auto& [id, layout] : gen.freeJigsawLayouts) {
+        Write(assets / "Puzzles" / "layouts" / (id + ".json"), layout, report.problems);
+    }
     story.WriteAssets(assets, report.problems);
     leaderboard.WriteAssets(assets, report.problems);
     monetizr.WriteAssets(assets, report.problems);

@@ -6,6 +6,7 @@
 #include "game/core/Config.h"
 #include "game/save/StartResources.h"
 #include "tools/contentgen/EventContent.h"
+#include "tools/contentgen/ReturnGiftContent.h"
 
 #include <nlohmann/json.hpp>
 
@@ -13,8 +14,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <map>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace contentgen {
 namespace {
@@ -26,6 +30,7 @@ constexpr int kSectorCurrency = static_cast<int>(Res::SECTOR_CURRENCY);
 constexpr int kStars = static_cast<int>(Res::STARS);
 constexpr int kPrestige = static_cast<int>(Res::PRESTIGE);
 constexpr int kNone = static_cast<int>(Res::NONE);
+constexpr int kSpecialItem = static_cast<int>(Res::SPECIAL_ITEM);
 constexpr size_t kMinMapMusic = 3;
 
 const Json& Field(const Json& j, const char* key) {
@@ -215,6 +220,37 @@ struct Checker {
         if (kind == "hidden-object") {
             HoLocation(id, *rec);
         }
+        if (kind == "puzzle") {
+            PuzzleLocation(id, *rec);
+        }
+    }
+
+    // The countdown divides maxTime into thresholds steps paying up to
+    // maxEnergy, and the summary pays the first reward row.
+    void PuzzleLocation(const std::string& id, const Json& puzzle) {
+        for (const char* text : {"claim", "play_again", "puzzle_solved", "pause", "quit", "resume",
+                                 "sound", "music"}) {
+            lockitIds.insert(text);
+        }
+        if (Int(puzzle, "maxTime", -1) <= 0) {
+            Fail("puzzle \"{}\": maxTime must be above 0", id);
+        }
+        if (Int(puzzle, "thresholds", 0) < 1) {
+            Fail("puzzle \"{}\": thresholds must be 1 or more", id);
+        }
+        if (Int(puzzle, "maxEnergy", -1) < 0) {
+            Fail("puzzle \"{}\": maxEnergy is not set", id);
+        }
+        bool reward = false;
+        for (const auto& r : List(puzzle, "rewards")) {
+            if (Int(r, "resource", kNone) != kNone) {
+                reward = true;
+                break;
+            }
+        }
+        if (!reward) {
+            Fail("puzzle \"{}\": has no reward row", id);
+        }
     }
 
     void HoLocation(const std::string& id, const Json& ho) {
@@ -399,19 +435,95 @@ struct Checker {
         }
     }
 
-    void Features(const Json& map) {
-        Dialogs(map);
+    // Every wheel: a full circle of sectors no wider than the drawn quarter,
+    // each a whole number of stud steps, paying something that exists, with
+    // its icon in the wheel's sprites; and the scene's own art and texts.
+    void Wheels(const Json& map) {
+        std::set<std::string> items;
+        for (const auto& c : List(map, "collections")) {
+            for (const auto& item : List(c, "items")) {
+                items.insert(Text(item, "id"));
+            }
+        }
+        std::set<std::string> resources;
+        for (const auto& r : List(*src.resources, "resources")) {
+            std::string name = Text(r, "id");
+            for (char& ch : name) {
+                ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            }
+            resources.insert(name);
+        }
         for (const auto& w : List(map, "wheelsOfFortune")) {
             std::string id = Text(w, "Id");
             wheelIds.insert(id);
+            const int spacing = Int(w, "StudsSpacing", 20);
+            if (spacing <= 0) {
+                Fail("wheel \"{}\": stud spacing {} must be above 0", id, spacing);
+            }
             int sum = 0;
             for (const auto& r : List(w, "Rewards")) {
-                sum += Int(r, "Angle", 0);
+                const int angle = Int(r, "Angle", 0);
+                sum += angle;
+                const std::string prize = Text(r, "Id");
+                if (angle <= 0 || angle > 90 || (spacing > 0 && angle % spacing != 0)) {
+                    Fail(
+                        "wheel \"{}\": sector \"{}\" is {} degrees; it needs a multiple of {} "
+                        "up to 90",
+                        id, prize, angle, spacing);
+                }
+                switch (Int(r, "Type", -1)) {
+                    case 0:
+                        if (prize != "NORMAL_BOX" && prize != "SPECIAL_BOX") {
+                            Fail("wheel \"{}\": book \"{}\" is no book kind", id, prize);
+                        }
+                        break;
+                    case 1:
+                        if (items.count(prize) == 0) {
+                            Fail("wheel \"{}\": collection item \"{}\" does not exist", id, prize);
+                        }
+                        break;
+                    case 2:
+                        if (resources.count(prize) == 0) {
+                            Fail("wheel \"{}\": resource \"{}\" does not exist", id, prize);
+                        }
+                        break;
+                    case 3:
+                        break;
+                    default:
+                        Fail("wheel \"{}\": sector \"{}\" has an unknown type", id, prize);
+                }
+                if (Int(r, "Amount", -1) < 0) {
+                    Fail("wheel \"{}\": sector \"{}\" pays a negative amount", id, prize);
+                }
+                const std::string image = Text(r, "Image");
+                if (art != nullptr && !HasSprite("WHEEL_OF_FORTUNE", image)) {
+                    Fail("wheel \"{}\": icon \"{}\" is not in WHEEL_OF_FORTUNE", id, image);
+                }
             }
             if (sum != 360) {
                 Fail("wheel \"{}\": sector angles add up to {}, not 360", id, sum);
             }
         }
+        if (art != nullptr) {
+            for (const char* sprite : {"wof_rim", "wof_sector", "wof_sector_top", "wof_hub",
+                                       "wof_pointer", "wof_stud", "wof_marker", "wof_hand"}) {
+                if (!HasSprite("WHEEL_OF_FORTUNE", sprite)) {
+                    Fail("wheel sprite \"{}\" is missing", sprite);
+                }
+            }
+        }
+        for (const char* id :
+             {"wheel_of_fortune_exit_title", "wheel_of_fortune_exit_desc", "exit_button",
+              "cancel_button", "wheel_of_fortune_hint", "wheel_of_fortune_next_spin",
+              "wheel_of_fortune_next_spin_ad", "wheel_of_fortune_double_reward",
+              "wheel_of_fortune_no_ad_title", "wheel_of_fortune_no_ad_desc", "watch_ad", "ok"}) {
+            lockitIds.insert(id);
+        }
+    }
+
+    void Features(const Json& map) {
+        Dialogs(map);
+        Wheels(map);
         for (const auto& q : List(map, "quests")) {
             lockitIds.insert(Text(q, "LockitId"));
         }
@@ -437,6 +549,41 @@ struct Checker {
             }
         }
         Music(Text(gp, "mapMusicId"), "game parameter mapMusicId");
+        WheelOffers(map, gp);
+    }
+
+    // The wheel's offers charge real prices: an unset one (below 1) would pay
+    // the player. The premium wheel's further spins always take crystals, the
+    // double reward when it does not take videos.
+    void WheelOffers(const Json& map, const Json& gp) {
+        const Json* nextSpin = nullptr;
+        const Json* doubled = nullptr;
+        for (const auto& row :
+             List(Field(Field(map, "additionalFeature"), "monetization"), "data")) {
+            if (!row.is_object() || row.value("Platform", -1) != 0) {
+                continue;
+            }
+            const int type = row.value("ParamType", -1);
+            if (type == 5 && nextSpin == nullptr) {
+                nextSpin = &row;
+            } else if (type == 6 && doubled == nullptr) {
+                doubled = &row;
+            }
+        }
+        if (!Text(gp, "wheelOfFortuneSpecialCurrencyId").empty() &&
+            (nextSpin == nullptr || nextSpin->value("SpecialCurrencyCost", -1) < 1)) {
+            Fail(
+                "monetization WOF_NEXT_GAME: the premium wheel's next spin needs a price of 1 or "
+                "more");
+        }
+        if (doubled != nullptr && !doubled->value("UseAds", false) &&
+            doubled->value("SpecialCurrencyCost", -1) < 1) {
+            Fail("monetization WOF_DOUBLE_REWARD: the double reward needs a price of 1 or more");
+        }
+        if (doubled != nullptr && doubled->value("UseAds", false) &&
+            gp.value("wheelOfFortuneBonusAds", 0) < 1) {
+            Fail("game parameter wheelOfFortuneBonusAds: the double reward needs 1 video or more");
+        }
     }
 
     // The collections: five items each with a need and a price, each item in one
@@ -1024,6 +1171,178 @@ struct Checker {
         Fail("the tour's second scene \"greenhouse\" is not in \"sector_46\"");
     }
 
+    // The tour's port: after its two scenes the port button flies to
+    // "sector_3" (the first building sector of the map that needs a visit,
+    // or the default one), the scenes' stars and a new game's holdings pay
+    // its unlock, and the first play's stars are capped below its first star,
+    // so "greenhouse" alone must be able to earn the stars.
+    void TourPort(const Json& map) {
+        const Json* port = nullptr;
+        const Json* greenhouse = nullptr;
+        std::vector<std::string> buildingsBefore;
+        for (const auto& sector : List(map, "sectors")) {
+            const std::string id = Text(sector, "id");
+            if (id == "sector_3") {
+                port = &sector;
+            } else if (port == nullptr && sector.value("isBuildingUpgrade", false)) {
+                buildingsBefore.push_back(id);
+            }
+            for (const auto& loc : List(sector, "locations")) {
+                greenhouse = Text(loc, "id") == "greenhouse" ? &loc : greenhouse;
+            }
+        }
+        if (port == nullptr || !port->value("isBuildingUpgrade", false)) {
+            Fail("the tour's port: \"sector_3\" must be a building sector");
+            return;
+        }
+        for (const std::string& id : buildingsBefore) {
+            Fail(
+                "the tour's port: the building sector \"{}\" comes before \"sector_3\", so the "
+                "port button may fly there",
+                id);
+        }
+        int stars = 0;
+        if (greenhouse != nullptr) {
+            const Json& ho = Field(*greenhouse, "hoLocation");
+            // The best play: every item with the full combo, all the time
+            // left, no hint and no miss.
+            const int items = Int(ho, "itemCountMax", 0);
+            long best = 0;
+            for (int k = 1; k <= items; ++k) {
+                best += static_cast<long>(Int(ho, "itemScore", 0)) * std::min(k, 9);
+            }
+            best += static_cast<long>(Int(ho, "sceneTime", 0)) * Int(ho, "timeScore", 0) +
+                    Int(ho, "precisionScore", 0) + Int(ho, "hintScore", 0);
+            // Stars come in order: one out of reach holds back the rest.
+            for (const auto& threshold : List(ho, "stars")) {
+                if (!threshold.is_number_integer() || threshold.get<long>() > best) {
+                    break;
+                }
+                ++stars;
+            }
+        }
+        for (const auto& r : List(*port, "requirements")) {
+            const int type = Int(r, "resource", kNone);
+            const int value = Int(r, "value", 0);
+            if (type == kStars) {
+                if (value > stars) {
+                    Fail(
+                        "the tour's port: \"sector_3\" needs {} stars; \"greenhouse\" can earn "
+                        "at most {}",
+                        value, stars);
+                }
+                continue;
+            }
+            int held = 0;
+            for (const game::StartAmount& a : game::START_RESOURCES) {
+                held += static_cast<int>(a.resource) == type ? a.value : 0;
+            }
+            if (type != kNone && value > held) {
+                Fail("the tour's port: \"sector_3\" needs {} of resource {}; a new game holds {}",
+                     value, type, held);
+            }
+        }
+    }
+
+    // The tour's railway tower: the port's first building step (renovated
+    // with the tour's ad) must be what opens "railway_tower_2", so that the
+    // new-location window where the tour goes on shows it and nothing else.
+    void TourRailwayTower(const Json& map) {
+        auto levelPrestige = [](const Json& sector, bool buildingStep) {
+            int paid = 0;
+            for (const auto& level : List(sector, "upgrades")) {
+                if (Int(level, "level", -1) != 1) {
+                    continue;
+                }
+                if (buildingStep) {
+                    const Json& steps = Field(level, "buildingUpgrade");
+                    if (steps.is_array() && !steps.empty() &&
+                        Int(Field(steps[0], "reward"), "type", kNone) == kPrestige) {
+                        paid += Int(Field(steps[0], "reward"), "value", 0);
+                    }
+                    continue;
+                }
+                for (const auto& r : List(level, "rewards")) {
+                    paid += Int(r, "type", kNone) == kPrestige ? Int(r, "value", 0) : 0;
+                }
+            }
+            return paid;
+        };
+        int before = 0;
+        int after = 0;
+        const Json* tower = nullptr;
+        std::vector<std::string> letters;
+        for (const auto& sector : List(map, "sectors")) {
+            const std::string id = Text(sector, "id");
+            if (id == "sector_46") {
+                before += levelPrestige(sector, false);
+                for (const auto& loc : List(sector, "locations")) {
+                    if (Text(loc, "id") == "railway_tower_2") {
+                        tower = &loc;
+                    }
+                    if (Text(loc, "id") == "lucys_trunk" && loc.contains("hoLocation")) {
+                        const Json& specials = Field(Field(loc, "hoLocation"), "specialObjects");
+                        if (specials.is_array() && !specials.empty() && specials[0].is_string()) {
+                            letters.push_back(specials[0].get<std::string>());
+                        }
+                    }
+                }
+            } else if (id == "sector_3") {
+                after += levelPrestige(sector, true);
+            }
+        }
+        after += before;
+        if (tower == nullptr || !tower->value("isCutscene", false)) {
+            Fail("the tour's railway tower: \"railway_tower_2\" is no story of \"sector_46\"");
+            return;
+        }
+        for (const auto& r : List(Field(*tower, "cutsceneLocation"), "unlockRequirements")) {
+            const int type = Int(r, "resource", kNone);
+            const int value = Int(r, "value", 0);
+            if (type == kPrestige && (value <= before || value > after)) {
+                Fail(
+                    "the tour's railway tower: \"railway_tower_2\" needs {} prestige; the "
+                    "tour holds {} before the port's first building step and {} after it",
+                    value, before, after);
+            }
+            const std::string item = Text(r, "specialObjectId");
+            if (type == kSpecialItem &&
+                std::find(letters.begin(), letters.end(), item) == letters.end()) {
+                Fail(
+                    "the tour's railway tower: \"railway_tower_2\" needs \"{}\", which the "
+                    "first play of \"lucys_trunk\" does not find",
+                    item);
+            }
+        }
+        // Nothing else may open with it: the tour's window shows the tower.
+        // Only these two sectors are open at that point of the tour.
+        for (const auto& sector : List(map, "sectors")) {
+            if (Text(sector, "id") != "sector_46" && Text(sector, "id") != "sector_3") {
+                continue;
+            }
+            for (const auto& loc : List(sector, "locations")) {
+                std::string kind;
+                const Json* record = KindRecord(loc, &kind);
+                if (record == nullptr || &loc == tower) {
+                    continue;
+                }
+                int prestige = 0;
+                bool other = false;
+                for (const auto& r : List(*record, "unlockRequirements")) {
+                    const int type = Int(r, "resource", kNone);
+                    prestige = type == kPrestige ? Int(r, "value", 0) : prestige;
+                    other = other || (type != kPrestige && type != kNone);
+                }
+                if (!other && prestige > before && prestige <= after) {
+                    Fail(
+                        "the tour's railway tower: \"{}\" needs {} prestige and opens with "
+                        "\"railway_tower_2\" at the port's first building step",
+                        Text(loc, "id"), prestige);
+                }
+            }
+        }
+    }
+
     // Effects the game can run, and their map icon.
     void TimedEvents(const Json& map) {
         EventContent::CheckEffects(map, problems);
@@ -1043,14 +1362,61 @@ struct Checker {
         }
     }
 
+    // The return gifts: ones the window can pay, its art and its texts.
+    void ReturnGifts(const Json& map) {
+        ReturnGiftContent::CheckGifts(map, problems);
+        for (const char* id : ReturnGiftContent::LOCKITS) {
+            lockitIds.insert(id);
+        }
+        if (art == nullptr) {
+            return;
+        }
+        for (const char* sprite : ReturnGiftContent::UI_SPRITES) {
+            if (!HasSprite("UI_ELEMENTS", sprite)) {
+                Fail("the return gift window's sprite \"{}\" is not in UI_ELEMENTS", sprite);
+            }
+        }
+        if (!HasSprite("MAP_HUD", ReturnGiftContent::GIFT_ICON)) {
+            Fail("the return gift's button sprite \"{}\" is not in MAP_HUD",
+                 ReturnGiftContent::GIFT_ICON);
+        }
+    }
+
     // The guided tour: its texts, its pictures, and the first scene it plays
     // ("lucys_trunk" of "sector_46", a hidden-object location).
     void GuidedTour(const Json& map) {
-        for (const char* id :
-             {"tutorial_skip", "tutorial_step_1", "tutorial_step_3a", "tutorial_step_3b",
-              "tutorial_step_3c", "tutorial_step_3d", "tutorial_step_4a", "tutorial_step_4b",
-              "tutorial_step_5a", "tutorial_step_5b", "tutorial_step_5c", "tutorial_step_5d",
-              "tutorial_step_6", "tutorial_step_7a", "tutorial_step_7b"}) {
+        for (const char* id : {"tutorial_skip",
+                               "tutorial_step_1",
+                               "tutorial_step_3a",
+                               "tutorial_step_3b",
+                               "tutorial_step_3c",
+                               "tutorial_step_3d",
+                               "tutorial_step_4a",
+                               "tutorial_step_4b",
+                               "tutorial_step_5a",
+                               "tutorial_step_5b",
+                               "tutorial_step_5c",
+                               "tutorial_step_5d",
+                               "tutorial_step_6",
+                               "tutorial_step_7a",
+                               "tutorial_step_7b",
+                               "tutorial_step_8",
+                               "tutorial_step_9",
+                               "tutorial_step_10",
+                               "tutorial_step_11",
+                               "tutorial_step_12a",
+                               "tutorial_step_12b",
+                               "tutorial_step_13",
+                               "tutorial_step_13a",
+                               "renovate",
+                               "tutorial_step_14",
+                               "cutscene_tutorial_step_1",
+                               "cutscene_tutorial_step_2",
+                               "cutscene_tutorial_step_3",
+                               "cutscene_tutorial_step_4",
+                               "cutscene_tutorial_step_5",
+                               "cutscene_tutorial_step_6",
+                               "cutscene_tutorial_step_7"}) {
             lockitIds.insert(id);
         }
         bool firstScene = false;
@@ -1064,6 +1430,8 @@ struct Checker {
             }
             TourUpgrade(sector);
         }
+        TourPort(map);
+        TourRailwayTower(map);
         if (!firstScene) {
             Fail(
                 "the tour's first scene: \"sector_46\" holds no hidden-object location "
@@ -1072,7 +1440,8 @@ struct Checker {
         if (art == nullptr) {
             return;
         }
-        for (const char* sprite : {"tutorial_bubble", "tutorial_arrow", "tutorial_next"}) {
+        for (const char* sprite :
+             {"tutorial_bubble", "tutorial_arrow", "tutorial_next", "tutorial_hand"}) {
             if (!HasSprite("UI_ELEMENTS", sprite)) {
                 Fail("tour sprite \"{}\" is missing in UI_ELEMENTS", sprite);
             }
@@ -1130,6 +1499,25 @@ struct Checker {
              {"newsletter_picture", "campaign_picture", "slot", "button_green", "button_blue"}) {
             if (!HasSprite("UI_ELEMENTS", sprite)) {
                 Fail("the newsletter window's sprite \"{}\" is not in UI_ELEMENTS", sprite);
+    // The pairs game (a debug row starts it on any hidden-object location):
+    // its two card sides, and a first scene with a full deal of sixteen pairs.
+    void PairsGame() {
+        if (art == nullptr) {
+            return;
+        }
+        for (const char* sprite : {"memorycard_revers", "memorycard_avers"}) {
+            if (!HasSprite("OTHER", sprite)) {
+                Fail("the pairs game's card \"{}\" is missing in OTHER", sprite);
+            }
+        }
+        auto layouts = art->layoutItems.find("lucys_trunk");
+        if (layouts == art->layoutItems.end()) {
+            return;
+        }
+        for (size_t v = 0; v < layouts->second.size(); ++v) {
+            if (layouts->second[v].size() < 16) {
+                Fail("\"lucys_trunk\" version {} has {} item layers; the pairs game deals 16", v,
+                     layouts->second[v].size());
             }
         }
     }
@@ -1151,11 +1539,13 @@ struct Checker {
         SocialLogin(map);
         RatingPrompt(map);
         TimedEvents(map);
+        ReturnGifts(map);
         BuildingUpgrades(map);
         Resources();
         Sounds();
         GuidedTour(map);
         Newsletter();
+        PairsGame();
         Lockits();
         if (art != nullptr) {
             int maxUpgrades = Int(Field(*src.art, "map"), "maxUpgrades", 0);

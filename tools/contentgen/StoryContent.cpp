@@ -32,6 +32,10 @@ constexpr const char* kAssetFields[] = {"sprite",
                                         "_inventoryUnlockedSprite",
                                         "_useItem",
                                         "_activateAudio",
+                                        "activeFillSprite",
+                                        "inactiveFillSprite",
+                                        "activeHandleSprite",
+                                        "inactiveHandleSprite",
                                         "_deactivateAudio"};
 constexpr std::string_view kSounds = "sounds/";
 
@@ -122,6 +126,9 @@ public:
             if (auto id = fields->find("_lockitId"); id != fields->end() && id->is_string()) {
                 Lockit(id->get<std::string>());
             }
+            if (auto id = fields->find("lockitId"); id != fields->end() && id->is_string()) {
+                Lockit(id->get<std::string>());
+            }
             const std::string type = Str(c, "type");
             if (type == "Cutscene.PlayTipAction") {
                 const std::string tip = Row("tips", fields->value("_tipIndex", 0), "tip");
@@ -150,6 +157,10 @@ private:
         }
         size_t slash = asset.find('/');
         std::string atlas = slash == std::string::npos ? atlas_ : asset.substr(0, slash);
+        // "ui/<name>": the game's interface sprites.
+        if (atlas == "ui") {
+            atlas = "UI_ELEMENTS";
+        }
         std::string sprite = slash == std::string::npos ? asset : asset.substr(slash + 1);
         auto it = art_.atlasSprites.find(atlas);
         if (it == art_.atlasSprites.end() || it->second.count(sprite) == 0) {

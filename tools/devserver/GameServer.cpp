@@ -7,19 +7,30 @@
 #include "game/save/SaveFile.h"
 
 #include <httplib.h>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
 #include <sqlite3.h>
 #include <nlohmann/json.hpp>
 
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netinet/in.h>
 #include <sys/random.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <ctime>
 #include <functional>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -27,12 +38,15 @@ namespace devserver {
 
 namespace {
 
+constexpr const char* kSecretHeader = GameServer::SecretHeader;
+
 constexpr const char* kSchema = R"SQL(
 CREATE TABLE IF NOT EXISTS players (
     id TEXT PRIMARY KEY,
     platform TEXT NOT NULL,
     created_at TEXT NOT NULL,
-    logins INTEGER NOT NULL DEFAULT 0
+    logins INTEGER NOT NULL DEFAULT 0,
+    secret_hash TEXT
 );
 CREATE TABLE IF NOT EXISTS saves (
     player_id TEXT PRIMARY KEY REFERENCES players(id),
@@ -63,12 +77,32 @@ std::string NowText() {
 }
 
 void Answer(httplib::Response& res, int status, const std::string& playerId,
-            const std::string& error) {
+            const std::string& error, const std::string& secret = {}) {
     nlohmann::ordered_json j;
     j["playerId"] = playerId;
     j["error"] = error;
+    if (!secret.empty()) {
+        j["secret"] = secret;
+    }
     res.status = status;
     res.set_content(j.dump(), "application/json; charset=utf-8");
+}
+
+// Only a hash of each install's secret is stored: the database alone lets no
+// one act as a player.
+std::string SecretHash(const std::string& secret) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(secret.data(), secret.size(), digest, &length, EVP_sha256(), nullptr) != 1) {
+        return {};
+    }
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned int i = 0; i < length; ++i) {
+        hex.push_back(kHex[digest[i] >> 4]);
+        hex.push_back(kHex[digest[i] & 15u]);
+    }
+    return hex;
 }
 
 // POST handlers get the body read here, through a limit that holds for every way
@@ -104,10 +138,111 @@ void PostWithBody(httplib::Server& server, size_t limit, const std::string& patt
     });
 }
 
+// httplib has a timeout between reads but none for a whole request, and no
+// hook between its accept and its worker. So a watchdog looks at this process's
+// open sockets: one accepted on the server's port and open past the time limit
+// is shut down, which ends the worker's blocking read at once.
+class ConnectionWatchdog {
+public:
+    ConnectionWatchdog(int port, std::chrono::milliseconds limit)
+        : port_(port), limit_(limit), thread_([this] { Run(); }) {}
+    ~ConnectionWatchdog() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            quit_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    int Dropped() const { return dropped_.load(); }
+
+private:
+    struct Seen {
+        std::chrono::steady_clock::time_point first;
+        bool dropped = false;
+        bool present = false;
+    };
+
+    // The socket's inode when `fd` is a connection accepted on our port.
+    std::optional<ino_t> AcceptedHere(int fd) const {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISSOCK(st.st_mode)) {
+            return std::nullopt;
+        }
+        int listening = 0;
+        socklen_t size = sizeof listening;
+        if (::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 || listening) {
+            return std::nullopt;
+        }
+        sockaddr_storage local{};
+        socklen_t length = sizeof local;
+        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) != 0 ||
+            local.ss_family != AF_INET ||
+            ntohs(reinterpret_cast<sockaddr_in*>(&local)->sin_port) != port_) {
+            return std::nullopt;
+        }
+        return st.st_ino;
+    }
+
+    void Scan() {
+        auto now = std::chrono::steady_clock::now();
+        for (auto& [inode, seen] : seen_) {
+            seen.present = false;
+        }
+        DIR* dir = ::opendir("/proc/self/fd");
+        if (dir == nullptr) {
+            return;
+        }
+        const int own = ::dirfd(dir);
+        while (dirent* entry = ::readdir(dir)) {
+            char* end = nullptr;
+            long fd = std::strtol(entry->d_name, &end, 10);
+            if (end == entry->d_name || *end != '\0' || fd == own) {
+                continue;
+            }
+            auto inode = AcceptedHere(static_cast<int>(fd));
+            if (!inode) {
+                continue;
+            }
+            auto [it, fresh] = seen_.try_emplace(*inode, Seen{now});
+            it->second.present = true;
+            if (!it->second.dropped && now - it->second.first >= limit_ &&
+                AcceptedHere(static_cast<int>(fd)) == inode) {
+                ::shutdown(static_cast<int>(fd), SHUT_RDWR);
+                it->second.dropped = true;
+                ++dropped_;
+                engine::Log::Info("gameserver: dropped a connection past its time limit");
+            }
+        }
+        ::closedir(dir);
+        std::erase_if(seen_, [](const auto& item) { return !item.second.present; });
+    }
+
+    void Run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (!quit_) {
+            wake_.wait_for(lock, std::chrono::milliseconds(50));
+            if (!quit_) {
+                Scan();
+            }
+        }
+    }
+
+    const int port_;
+    const std::chrono::milliseconds limit_;
+    std::map<ino_t, Seen> seen_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool quit_ = false;
+    std::atomic<int> dropped_{0};
+    std::thread thread_;
+};
+
 }  // namespace
 
 struct GameServer::Impl {
     httplib::Server server;
+    std::unique_ptr<ConnectionWatchdog> watchdog;
     std::thread thread;
     std::atomic<int> requests{0};
     std::mutex dbMutex;
@@ -119,10 +254,53 @@ struct GameServer::Impl {
         }
     }
 
-    bool PlayerExists(const std::string& id) {
-        Statement s(db, "SELECT 1 FROM players WHERE id = ?1");
+    enum class Access { Granted, UnknownPlayer, NoSecretYet, Refused };
+
+    // A request acts for a player only with that install's secret in its
+    // header; the player id, which the settings window shows, is not enough.
+    // Called with dbMutex held.
+    Access CheckSecret(const std::string& id, const httplib::Request& req) {
+        Statement s(db, "SELECT secret_hash FROM players WHERE id = ?1");
         s.Bind(1, id);
-        return s.Step() == SQLITE_ROW;
+        if (s.Step() != SQLITE_ROW) {
+            return Access::UnknownPlayer;
+        }
+        if (sqlite3_column_type(s.raw(), 0) == SQLITE_NULL) {
+            return Access::NoSecretYet;
+        }
+        std::string stored = s.Text(0);
+        std::string given = SecretHash(req.get_header_value(kSecretHeader));
+        if (!req.has_header(kSecretHeader) || given.size() != stored.size() ||
+            CRYPTO_memcmp(given.data(), stored.data(), stored.size()) != 0) {
+            return Access::Refused;
+        }
+        return Access::Granted;
+    }
+
+    // Answers the refusal and returns false unless the request may act for `id`.
+    bool Allowed(const std::string& id, const httplib::Request& req, httplib::Response& res) {
+        switch (CheckSecret(id, req)) {
+            case Access::Granted:
+                return true;
+            case Access::UnknownPlayer:
+                Answer(res, 404, "", "unknown player");
+                return false;
+            case Access::NoSecretYet:
+                // A player registered before secrets existed gets one at its next login;
+                // until then nothing is read or written for it.
+                Answer(res, 403, "", "log in first");
+                return false;
+            case Access::Refused:
+                break;
+        }
+        Answer(res, 403, "", "wrong secret");
+        return false;
+    }
+
+    bool StoreSecret(const std::string& id, const std::string& secret) {
+        Statement s(db, "UPDATE players SET secret_hash = ?2 WHERE id = ?1");
+        s.Bind(1, id).Bind(2, SecretHash(secret));
+        return s.Run();
     }
     int Count(const char* sql, const std::vector<std::string>& args) {
         std::lock_guard<std::mutex> lock(dbMutex);
@@ -138,8 +316,13 @@ GameServer::GameServer(Options options)
     : options_(std::move(options)), impl_(std::make_unique<Impl>()) {
     httplib::Server& server = impl_->server;
     server.set_payload_max_length(options_.maxUploadBytes);
-    // Idle keep-alive connections would hold Stop() for the default five seconds.
+    // One request per connection: the time limit then is the request's.
+    server.set_keep_alive_max_count(1);
     server.set_keep_alive_timeout(1);
+    server.set_read_timeout(options_.readTimeout);
+    server.set_write_timeout(options_.readTimeout);
+    const size_t workers = std::max<size_t>(1, options_.workerThreads);
+    server.new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
     Impl* impl = impl_.get();
     const size_t limit = options_.maxUploadBytes;
     server.set_logger([impl](const httplib::Request&, const httplib::Response&) {
@@ -163,21 +346,22 @@ GameServer::GameServer(Options options)
                          return;
                      }
                      std::string id = NewPlayerId();
-                     if (id.empty()) {
+                     std::string secret = NewPlayerId();
+                     if (id.empty() || secret.empty()) {
                          Answer(res, 500, "", "no player id could be made");
                          return;
                      }
                      std::lock_guard<std::mutex> lock(impl->dbMutex);
-                     Statement s(
-                         impl->db,
-                         "INSERT INTO players (id, platform, created_at) VALUES (?1, ?2, ?3)");
-                     s.Bind(1, id).Bind(2, name).Bind(3, NowText());
+                     Statement s(impl->db,
+                                 "INSERT INTO players (id, platform, created_at, secret_hash) "
+                                 "VALUES (?1, ?2, ?3, ?4)");
+                     s.Bind(1, id).Bind(2, name).Bind(3, NowText()).Bind(4, SecretHash(secret));
                      if (!s.Run()) {
                          Answer(res, 500, "", "not stored");
                          return;
                      }
                      engine::Log::Info("gameserver: registered a {} player", name);
-                     Answer(res, 200, id, "");
+                     Answer(res, 200, id, "", secret);
                  });
 
     PostWithBody(server, limit, R"(/server/login/([^/]*))",
@@ -188,13 +372,28 @@ GameServer::GameServer(Options options)
                          return;
                      }
                      std::lock_guard<std::mutex> lock(impl->dbMutex);
-                     if (!impl->PlayerExists(id)) {
-                         Answer(res, 404, "", "unknown player");
-                         return;
+                     std::string secret;
+                     switch (impl->CheckSecret(id, req)) {
+                         case Impl::Access::UnknownPlayer:
+                             Answer(res, 404, "", "unknown player");
+                             return;
+                         case Impl::Access::Refused:
+                             Answer(res, 403, "", "wrong secret");
+                             return;
+                         case Impl::Access::NoSecretYet:
+                             // Registered before secrets: this login's answer hands one out.
+                             secret = NewPlayerId();
+                             if (secret.empty() || !impl->StoreSecret(id, secret)) {
+                                 Answer(res, 500, "", "no secret could be made");
+                                 return;
+                             }
+                             break;
+                         case Impl::Access::Granted:
+                             break;
                      }
                      Statement s(impl->db, "UPDATE players SET logins = logins + 1 WHERE id = ?1");
                      s.Bind(1, id).Run();
-                     Answer(res, 200, id, "");
+                     Answer(res, 200, id, "", secret);
                  });
 
     PostWithBody(
@@ -226,8 +425,7 @@ GameServer::GameServer(Options options)
                 return;
             }
             std::lock_guard<std::mutex> lock(impl->dbMutex);
-            if (!impl->PlayerExists(id)) {
-                Answer(res, 404, "", "unknown player");
+            if (!impl->Allowed(id, req, res)) {
                 return;
             }
             Statement s(
@@ -256,8 +454,7 @@ GameServer::GameServer(Options options)
                          return;
                      }
                      std::lock_guard<std::mutex> lock(impl->dbMutex);
-                     if (!impl->PlayerExists(id)) {
-                         Answer(res, 404, "", "unknown player");
+                     if (!impl->Allowed(id, req, res)) {
                          return;
                      }
                      Statement s(impl->db,
@@ -280,8 +477,7 @@ GameServer::GameServer(Options options)
                          return;
                      }
                      std::lock_guard<std::mutex> lock(impl->dbMutex);
-                     if (!impl->PlayerExists(id)) {
-                         Answer(res, 404, "", "unknown player");
+                     if (!impl->Allowed(id, req, res)) {
                          return;
                      }
                      Statement s(impl->db,
@@ -304,6 +500,9 @@ GameServer::GameServer(Options options)
                    j["url"] = "";
                    {
                        std::lock_guard<std::mutex> lock(impl->dbMutex);
+                       if (!impl->Allowed(id, req, res)) {
+                           return;
+                       }
                        Statement s(impl->db, "SELECT saved_at FROM saves WHERE player_id = ?1");
                        s.Bind(1, id);
                        if (s.Step() == SQLITE_ROW) {
@@ -324,6 +523,9 @@ GameServer::GameServer(Options options)
                        return;
                    }
                    std::lock_guard<std::mutex> lock(impl->dbMutex);
+                   if (!impl->Allowed(id, req, res)) {
+                       return;
+                   }
                    Statement s(impl->db, "SELECT state FROM saves WHERE player_id = ?1");
                    s.Bind(1, id);
                    if (s.Step() != SQLITE_ROW) {
@@ -339,9 +541,9 @@ GameServer::~GameServer() {
     Stop();
 }
 
-// The id is the player's only credential: 128 bits from the system's secure
-// source for every registration, no generator state shared between them. Empty
-// when the source fails; the registration then fails rather than use less.
+// Ids and secrets alike: 128 bits from the system's secure source for each,
+// no generator state shared between them. Empty when the source fails; the
+// registration then fails rather than use less.
 std::string GameServer::NewPlayerId() {
     std::uint8_t bytes[16];
     size_t have = 0;
@@ -394,6 +596,21 @@ bool GameServer::Open(std::string* error) {
         sqlite3_busy_timeout(db, 2000);
         rc = sqlite3_exec(db, kSchema, nullptr, nullptr, &message);
     }
+    if (rc == SQLITE_OK) {
+        // Databases from before install secrets lack the column; their players get
+        // a secret at their next login.
+        bool hasSecret = false;
+        {
+            Statement columns(db, "PRAGMA table_info(players)");
+            while (columns.Step() == SQLITE_ROW) {
+                hasSecret = hasSecret || columns.Text(1) == "secret_hash";
+            }
+        }
+        if (!hasSecret) {
+            rc = sqlite3_exec(db, "ALTER TABLE players ADD COLUMN secret_hash TEXT", nullptr,
+                              nullptr, &message);
+        }
+    }
     if (rc != SQLITE_OK) {
         if (error != nullptr) {
             *error = "cannot open " + options_.database.string() + ": " +
@@ -420,6 +637,8 @@ bool GameServer::Bind(int port, std::string* error) {
         port_ = 0;
         return false;
     }
+    // Stays until the server is destroyed: Stop() may run in a signal handler.
+    impl_->watchdog = std::make_unique<ConnectionWatchdog>(port_, options_.requestTimeLimit);
     return true;
 }
 
@@ -486,6 +705,10 @@ int GameServer::PurchaseCount(const std::string& playerId, const std::string& pr
 
 int GameServer::LoginCount(const std::string& playerId) {
     return impl_->Count("SELECT logins FROM players WHERE id = ?1", {playerId});
+}
+
+int GameServer::DroppedForTime() const {
+    return impl_->watchdog ? impl_->watchdog->Dropped() : 0;
 }
 
 }  // namespace devserver

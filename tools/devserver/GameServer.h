@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -13,15 +14,31 @@ namespace devserver {
 // Every id from a request is checked against a strict pattern, every body is
 // read through the size limit however it is sent, an upload is stored only when
 // it is a complete save record (the game's own rule), and all SQL is
-// parameterized. Player ids are 128 bits from the system's secure source.
+// parameterized. Player ids are 128 bits from the system's secure source, and
+// so is each install's secret, which every request for a player must carry in
+// the SecretHeader: the id is shown to the player and is not a credential. Only
+// a hash of the secret is stored.
+// Each connection carries one request and is dropped at its read timeout or its
+// time limit, so slow clients cannot take every worker.
 class GameServer {
 public:
+    static constexpr const char* SecretHeader = "X-Player-Secret";
+
     struct Options {
         std::filesystem::path database;
         // Where clients reach this server, for the save addresses it hands out;
         // empty: "http://127.0.0.1:<bound port>".
         std::string publicBaseUrl;
         size_t maxUploadBytes = 16u * 1024u * 1024u;
+        // A client that sends nothing for this long is dropped.
+        std::chrono::milliseconds readTimeout{5000};
+        // A request, from its connection to its answer, gets this long in all: a
+        // client that trickles bytes just under the read timeout cannot hold a
+        // worker for good.
+        std::chrono::milliseconds requestTimeLimit{10000};
+        // Workers that answer requests; slow clients take one each until their
+        // limits drop them.
+        size_t workerThreads = 64;
     };
 
     explicit GameServer(Options options);
@@ -58,6 +75,8 @@ public:
     int EventCount(const std::string& playerId, int event);
     int PurchaseCount(const std::string& playerId, const std::string& productId);
     int LoginCount(const std::string& playerId);
+    // Connections shut down at their time limit since the start.
+    int DroppedForTime() const;
 
 private:
     struct Impl;

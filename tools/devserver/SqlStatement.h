@@ -47,6 +47,7 @@ public:
         return true;
     }
     int64_t Int(int column) { return sqlite3_column_int64(stmt_, column); }
+    sqlite3_stmt* raw() const { return stmt_; }
     std::string Text(int column) {
         const auto* p = sqlite3_column_text(stmt_, column);
         int n = sqlite3_column_bytes(stmt_, column);

@@ -1,4 +1,5 @@
 #include "game/content/records/LocationRecords.h"
+#include "game/content/records/MiniGameLocationQueries.h"
 
 #include <algorithm>
 
@@ -73,6 +74,46 @@ std::vector<UnlockLocationRequirement> CutsceneLocation::GetUnlockRequirements()
 
 std::vector<UnlockLocationRequirement> MiniGameLocation::GetUnlockRequirements() const {
     return NonEmpty(unlockRequirements);
+}
+
+std::vector<std::string> GetSpecialObjectFromUnlockRequirements(const MiniGameLocation& puzzle) {
+    std::vector<std::string> out;
+    for (const UnlockLocationRequirement& r : puzzle.unlockRequirements) {
+        if (r.resource == Config::Resources::SPECIAL_ITEM && !r.specialObjectId.empty()) {
+            out.push_back(r.specialObjectId);
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> GetDialogs(const MiniGameLocation& puzzle) {
+    std::vector<std::string> out;
+    for (const std::string& d : puzzle.dialogs) {
+        if (!d.empty()) {
+            out.push_back(d);
+        }
+    }
+    return out;
+}
+
+std::vector<SceneRequiredResource> GetSceneRequiredResource(const MiniGameLocation& puzzle) {
+    std::vector<SceneRequiredResource> out;
+    for (const SceneRequiredResource& r : puzzle.requiredResources) {
+        if (r.resource != Config::Resources::NONE) {
+            out.push_back(r);
+        }
+    }
+    return out;
+}
+
+std::vector<SceneReward> GetSceneReward(const MiniGameLocation& puzzle) {
+    std::vector<SceneReward> out;
+    for (const SceneReward& r : puzzle.rewards) {
+        if (r.resource != Config::Resources::NONE) {
+            out.push_back(r);
+        }
+    }
+    return out;
 }
 
 }  // namespace game

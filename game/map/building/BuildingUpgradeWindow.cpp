@@ -79,7 +79,8 @@ void BuildingUpgradeWindow::StopTimerListeners() {
 void BuildingUpgradeWindow::Show() {
     BaseWindow::Show();
     if (TimeManager* timers = GameManager::TimeManager.Get()) {
-        timeEnd_ = timers->OnTimeEnd.Subscribe([this](const std::string& id) { OnWaitTimeEnd(id); });
+        timeEnd_ =
+            timers->OnTimeEnd.Subscribe([this](const std::string& id) { OnWaitTimeEnd(id); });
         timeTick_ = timers->OnTimeTick.Subscribe(
             [this](const std::string& id, int32_t seconds) { OnTimeTick(id, seconds); });
     } else {
@@ -236,8 +237,8 @@ void BuildingUpgradeWindow::SetWatchButtonVisibility(bool visible) {
 
 void BuildingUpgradeWindow::ShowUpgradeBuilding() {
     const UpgradeManager* upgrades = MapServices::Upgrades("GetRestBuildingWaitTime");
-    restTime = upgrades != nullptr ? upgrades->GetRestBuildingWaitTime(GameManager::MapId, sectorId_)
-                                   : 0;
+    restTime =
+        upgrades != nullptr ? upgrades->GetRestBuildingWaitTime(GameManager::MapId, sectorId_) : 0;
     if (restTime > 0 || state == BuildingUpgradeState::WAIT_WATCH ||
         state == BuildingUpgradeState::WATCH || state == BuildingUpgradeState::RENOVATE) {
         RefreshListView();
@@ -435,9 +436,10 @@ void BuildingUpgradeWindow::OnRewardGranted(bool, int32_t rewardValue) {
 }
 
 void BuildingUpgradeWindow::FinishTutorialStep() const {
-    // TutorialStep14Controller.FinishStep2() once the tutorial's step 14 is built;
-    // until then the step stays open.
-    GameManager::LogEmptySlot("TutorialStep14Controller", "FinishStep2");
+    const NewTutorialManager* tutorial = GameManager::NewTutorialManager.Get();
+    if (tutorial != nullptr && tutorial->Step14) {
+        tutorial->Step14->FinishStep2();
+    }
 }
 
 void BuildingUpgradeWindow::BuildingBigUpgrade() {
@@ -452,7 +454,8 @@ void BuildingUpgradeWindow::BuildingBigUpgrade() {
     currentBuildingUpgrade = 0;
     if (upgrades != nullptr) {
         currentUpgrade = upgrades->GetCurrentUpgradeLevel(GameManager::MapId, sectorId_);
-        const SectorUpgrade* next = upgrades->GetNextUpgradeLevelData(GameManager::MapId, sectorId_);
+        const SectorUpgrade* next =
+            upgrades->GetNextUpgradeLevelData(GameManager::MapId, sectorId_);
         upgrade = next != nullptr ? std::optional<SectorUpgrade>(*next) : std::nullopt;
     }
 }
@@ -466,7 +469,8 @@ void BuildingUpgradeWindow::BuildingSmallUpgrade() {
     }
     upgrades->StartBuildingUpgrade(GameManager::MapId, sectorId_);
     player->SaveData();
-    currentBuildingUpgrade = upgrades->GetCurrentBuildingUpgradeLevel(GameManager::MapId, sectorId_);
+    currentBuildingUpgrade =
+        upgrades->GetCurrentBuildingUpgradeLevel(GameManager::MapId, sectorId_);
     BuildingUpgradeItem* row =
         finished >= 0 && static_cast<size_t>(finished) < buildingUpgradeItems.size()
             ? buildingUpgradeItems[static_cast<size_t>(finished)].Get()
@@ -480,7 +484,8 @@ void BuildingUpgradeWindow::BuildingSmallUpgrade() {
         map->UnlockNewLocations();
     }
     UIController* ui = GameManager::UIController.Get();
-    engine::GameObject* bar = ui != nullptr ? ui->GetTopElement(Config::Resources::PRESTIGE) : nullptr;
+    engine::GameObject* bar =
+        ui != nullptr ? ui->GetTopElement(Config::Resources::PRESTIGE) : nullptr;
     if (map != nullptr && row != nullptr && bar != nullptr) {
         const engine::Vec3 from = row->transform()->position() + engine::Vec3{280.0f, -20.0f, 0.0f};
         const engine::Vec3 to = bar->transform()->position() + engine::Vec3{50.0f, 20.0f, 0.0f};
@@ -530,7 +535,8 @@ void BuildingUpgradeWindow::RefreshListView() {
                 break;
             }
             engine::GameObject* go = buildingUpgradeItemTemplate(content);
-            BuildingUpgradeItem* item = go != nullptr ? go->GetComponent<BuildingUpgradeItem>() : nullptr;
+            BuildingUpgradeItem* item =
+                go != nullptr ? go->GetComponent<BuildingUpgradeItem>() : nullptr;
             if (item == nullptr) {
                 continue;
             }

@@ -161,9 +161,8 @@ engine::GameObject* BuildingUpgradeWindow::BuildTemplate(engine::Transform* pare
     });
     // The top bar's close button closes the window; the frame has none of its own.
 
-    engine::GameObject* s14 = P::StepHolder("TutorialStep14", parts.root->transform());
-    window->step14 = RefOf(s14->AddComponent<TutorialStep14Controller>());
-    s14->SetActive(false);
+    window->step14 = RefOf(TutorialStep14Controller::BuildTemplate(
+        parts.root->transform(), {0.0f, buttonsY + panel->anchoredPosition().y}));
     return parts.root;
 }
 

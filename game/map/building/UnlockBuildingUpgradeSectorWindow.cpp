@@ -58,7 +58,7 @@ void UnlockBuildingUpgradeSectorWindow::Create(const std::string& sectorId) {
             GameManager::LogEmptySlot("AssetManager", "GetSprite");
         }
         image->SetSprite(assets != nullptr ? assets->GetSprite(ResourceLoader::LoaderType::OTHER,
-                                                                sectorId + "_port")
+                                                               sectorId + "_port")
                                            : nullptr);
         image->gameObject()->SetActive(true);
     }
@@ -86,7 +86,13 @@ void UnlockBuildingUpgradeSectorWindow::Show() {
     tutorial->InitStep12(step12.Get());
     if (StepTwelveDue(*tutorial) && tutorial->Step12) {
         tutorial->Step12->StartPreStep();
+        StartRoutine(ShowTutorialStepWhenInPlace());
     }
+}
+
+engine::Routine UnlockBuildingUpgradeSectorWindow::ShowTutorialStepWhenInPlace() {
+    co_await engine::EndOfFrame();
+    ShowTutorialStep();
 }
 
 void UnlockBuildingUpgradeSectorWindow::ShowTutorialStep() {

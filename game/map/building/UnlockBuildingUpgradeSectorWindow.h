@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 #include "game/ui/BaseWindow.h"
 
 #include <string>
@@ -38,6 +39,9 @@ public:
     static engine::GameObject* BuildTemplate(engine::Transform* parent);
 
 private:
+    // The window has no open animation: it is in place once laid out.
+    engine::Routine ShowTutorialStepWhenInPlace();
+
     std::string sectorId_;
 };
 

@@ -34,8 +34,8 @@ engine::GameObject* UnlockBuildingUpgradeSectorWindow::BuildTemplate(engine::Tra
     const float top = kPanel.y * 0.5f;
     P::Picture("PictureFrame", panel, {0.0f, top - 290.0f}, {640.0f, 380.0f}, Type::UI_ELEMENTS,
                "slot", {0.85f, 0.78f, 0.66f, 1.0f}, true);
-    engine::Image* picture = P::Picture("LocationImage", panel, {0.0f, top - 290.0f},
-                                        {610.0f, 350.0f}, Type::OTHER, "");
+    engine::Image* picture =
+        P::Picture("LocationImage", panel, {0.0f, top - 290.0f}, {610.0f, 350.0f}, Type::OTHER, "");
     picture->preserveAspect = true;
     window->locationImage = RefOf(picture);
     engine::Text* name = P::Label("LocationName", panel, {0.0f, top - 530.0f}, {960.0f, 70.0f}, 50);
@@ -58,9 +58,8 @@ engine::GameObject* UnlockBuildingUpgradeSectorWindow::BuildTemplate(engine::Tra
         }
     });
 
-    engine::GameObject* s12 = P::StepHolder("TutorialStep12", parts.root->transform());
-    window->step12 = RefOf(s12->AddComponent<TutorialStep12Controller>());
-    s12->SetActive(false);
+    window->step12 = RefOf(
+        TutorialStep12Controller::BuildTemplate(parts.root->transform(), {0.0f, -top + 90.0f}));
     return parts.root;
 }
 

@@ -59,15 +59,12 @@ engine::GameObject* NewLocationInfoWindow::BuildTemplate(engine::Transform* pare
     };
     window->step8 = engine::Ref<TutorialStep8Controller>(
         TutorialStep8Controller::BuildTemplate(parts.root->transform()));
-    engine::GameObject* s15 = step("TutorialStep15");
-    window->step15 =
-        engine::Ref<TutorialStep15Controller>(s15->AddComponent<TutorialStep15Controller>());
+    window->step15 = engine::Ref<TutorialStep15Controller>(
+        TutorialStep15Controller::BuildTemplate(parts.root->transform()));
     engine::GameObject* s22 = step("TutorialStep22");
     window->step22 =
         engine::Ref<TutorialStep22Controller>(s22->AddComponent<TutorialStep22Controller>());
-    for (engine::GameObject* g : {s15, s22}) {
-        g->SetActive(false);
-    }
+    s22->SetActive(false);
     return parts.root;
 }
 

@@ -127,11 +127,11 @@ engine::GameObject* SectorUnlockWindow::BuildTemplate(engine::Transform* parent)
     auto step = [&](const char* name) {
         return SectorWindowParts::StepHolder(name, parts.root->transform());
     };
-    engine::GameObject* s11 = step("TutorialStep11");
-    window->step11 = RefOf(s11->AddComponent<TutorialStep11Controller>());
+    // Step 11 stands over the unlock button (the panel sits 44 lower).
+    window->step11 = RefOf(TutorialStep11Controller::BuildTemplate(
+        parts.root->transform(), {at.x, at.y + panel->anchoredPosition().y}));
     engine::GameObject* s18 = step("TutorialStep18");
     window->step18 = RefOf(s18->AddComponent<TutorialStep18Controller>());
-    s11->SetActive(false);
     s18->SetActive(false);
     return parts.root;
 }

@@ -1,5 +1,7 @@
 #include "game/shop/ui/SpecialRewardShopSlot.h"
 
+#include "game/minigames/wheel/GameLoader.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
@@ -330,7 +332,8 @@ void SpecialRewardShopSlot::Create(MultiShopModel::Type slotType, bool adMode) {
                                                                : p->specialBookAdShopSlotReward;
         }
         SetText(_rewardValueText, fmt::format("+{0}", amount));
-        SetSprite(_rewardImage, _type == T::ADDITIONAL_MAIN_CURRENCY ? ResourceSprite(R::MAIN_CURRENCY)
+        SetSprite(_rewardImage, _type == T::ADDITIONAL_MAIN_CURRENCY
+                                    ? ResourceSprite(R::MAIN_CURRENCY)
                                 : _type == T::ADDITIONAL_SPECIAL_CURRENCY
                                     ? ResourceSprite(R::SPECIAL_CURRENCY)
                                     : Sprite(Loader::OTHER, "special_book"));
@@ -474,7 +477,8 @@ void SpecialRewardShopSlot::GrantPack() {
         ShowReward(true, R::NONE, -1);
         return;
     }
-    const R resource = _type == T::ADDITIONAL_MAIN_CURRENCY ? R::MAIN_CURRENCY : R::SPECIAL_CURRENCY;
+    const R resource =
+        _type == T::ADDITIONAL_MAIN_CURRENCY ? R::MAIN_CURRENCY : R::SPECIAL_CURRENCY;
     int32_t amount = 0;
     if (p != nullptr) {
         amount = _type == T::ADDITIONAL_MAIN_CURRENCY ? p->mainCurrencyAdShopSlotReward
@@ -513,16 +517,39 @@ void SpecialRewardShopSlot::StartWheel() {
     } else {
         ReportSpend(_type == T::ADDITIONAL_WOF_SPECIAL_CURRENCY ? "wof_premium" : "wof_tools");
     }
-    if (FindWheel() == nullptr) {
+    const WheelOfFortune* wheel = FindWheel();
+    if (wheel == nullptr) {
         return;
     }
-    if (GameManager::WheelOfFortuneGameLoader.Get() == nullptr) {
-        // WOF.GameLoader takes OnWheelOfFortuneLoaded, OnWheelOfFortuneReady and
-        // OnWheelOfFortuneUnloaded on its three events, then
-        // Load(wheel, wheelOfFortuneAdCounter, WheelAdId()) once the wheel is built.
+    WOF::GameLoader* loader = GameManager::WheelOfFortuneGameLoader.Get();
+    if (loader == nullptr) {
         GameManager::LogEmptySlot("WheelOfFortuneGameLoader", "Load");
         return;
     }
+    // Each handler takes itself off the loader when it runs.
+    engine::Ref<SpecialRewardShopSlot> self(this);
+    wheelLoaded_ = loader->OnGameLoaded.Subscribe([self] {
+        if (SpecialRewardShopSlot* s = self.Get()) {
+            s->wheelLoaded_.Reset();
+            s->OnWheelOfFortuneLoaded();
+        }
+    });
+    wheelReady_ = loader->OnGameReady.Subscribe([self] {
+        if (SpecialRewardShopSlot* s = self.Get()) {
+            s->wheelReady_.Reset();
+            s->OnWheelOfFortuneReady();
+        }
+    });
+    wheelUnloaded_ = loader->OnGameUnloaded.Subscribe([self] {
+        if (SpecialRewardShopSlot* s = self.Get()) {
+            s->wheelLoaded_.Reset();
+            s->wheelReady_.Reset();
+            s->wheelUnloaded_.Reset();
+            s->OnWheelOfFortuneUnloaded();
+        }
+    });
+    const GameParameters* p = Params();
+    loader->Load(wheel, p != nullptr ? p->wheelOfFortuneAdCounter : 0, WheelAdId());
 }
 
 void SpecialRewardShopSlot::OnRewardGranted() {

@@ -96,6 +96,10 @@ private:
 
     bool ready_ = false;
     std::vector<engine::Subscription> listeners_;
+    // The loader's three events while this row's wheel is open.
+    engine::Subscription wheelLoaded_;
+    engine::Subscription wheelReady_;
+    engine::Subscription wheelUnloaded_;
 };
 
 }  // namespace game

@@ -59,9 +59,7 @@ engine::GameObject* DialogWindow::BuildTemplate(engine::Transform* parent) {
     }
 
     // The tutorial's spotlight on the advance button, registered when shown.
-    engine::GameObject* step13 = engine::GameObject::Create("TutorialStep13", root);
-    step13->AddComponent<TutorialStep13Controller>();
-    step13->SetActive(false);
+    TutorialStep13Controller::BuildTemplate(root, next->gameObject());
 
     window->dialogText = engine::Ref<engine::Text>(text);
     window->specialObjectImage = engine::Ref<engine::Image>(item);

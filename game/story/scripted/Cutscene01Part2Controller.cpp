@@ -165,7 +165,10 @@ void Cutscene01Part2Controller::OnSecondDialogComplete() {
     if (tutorial->IsTutorialCompleted(std::string(NewTutorialManager::Step15AndHalfId))) {
         return nullptr;
     }
-    return tutorial->Step15AndHalf.Get();
+    // A registered step that never started (its step before not done) leaves
+    // the story its own way.
+    ::game::TutorialStep15AndHalfController* step = tutorial->Step15AndHalf.Get();
+    return step != nullptr && step->gameObject()->activeSelf() ? step : nullptr;
 }
 
 void Cutscene01Part2Controller::ShowTutorialStep() {
@@ -178,8 +181,19 @@ void Cutscene01Part2Controller::ShowTutorialStep() {
         engine::GameObject::FindObjectOfType<::game::TutorialStep15AndHalfController>(true));
     if (!tutorial->IsTutorialCompleted(::game::TutorialStep15AndHalfController::GetIdStatic()) &&
         tutorial->IsTutorialCompleted("step15")) {
-        if (::game::TutorialStep15AndHalfController* step = RunningTutorialStep()) {
+        if (::game::TutorialStep15AndHalfController* step = tutorial->Step15AndHalf.Get()) {
             step->StartStep();
+            // Any finger on the screen, the first press on the bag too, stops
+            // the hand until a missed drop brings it back.
+            handSub_ = engine::Gestures::Get().fingerDown.Subscribe([this](const engine::Finger&) {
+                if (stage_ != Stage::CrowbarArmed) {
+                    return;
+                }
+                if (::game::TutorialStep15AndHalfController* running = RunningTutorialStep()) {
+                    running->DeactivateHandAnimation();
+                    running->DeactivateHand();
+                }
+            });
         }
     }
 }
@@ -202,10 +216,6 @@ void Cutscene01Part2Controller::UseCrowbar() {
 }
 
 void Cutscene01Part2Controller::OnCrowbarFingerDown(const engine::Finger& finger) {
-    if (RunningTutorialStep() != nullptr) {
-        // The step's DeactivateHand and DeactivateHandAnimation come with the
-        // step itself; until then the step has no hand to hide.
-    }
     Regrab(ObjectOf(crowbarTransform), finger);
 }
 
@@ -217,8 +227,9 @@ void Cutscene01Part2Controller::OnCrowbarFingerUp() {
         return;
     }
     ReturnToSlot(ObjectOf(crowbarTransform), [this] {
-        if (RunningTutorialStep() != nullptr) {
-            // ActivateHand and ActivateHandAnimation of the step come with it.
+        if (::game::TutorialStep15AndHalfController* step = RunningTutorialStep()) {
+            step->ActivateHand();
+            step->ActivateHandAnimation();
         }
     });
 }
@@ -226,6 +237,7 @@ void Cutscene01Part2Controller::OnCrowbarFingerUp() {
 void Cutscene01Part2Controller::OpenDoor() {
     PlaySound("combo");
     fingerUpSub_.Reset();
+    handSub_.Reset();
     SetShown(chainOff.Get(), true);
     SetShown(chainOn.Get(), false);
     engine::GameObject* crowbar = ObjectOf(crowbarTransform);
@@ -254,8 +266,9 @@ void Cutscene01Part2Controller::OpenDoor() {
     SetShown(hit.Get(), false);
     fingerDownSub_.Reset();
     stage_ = Stage::WoodAndRake;
-    if (RunningTutorialStep() != nullptr) {
-        // The step's FinishStep2 and StartStep3 come with the step itself.
+    if (::game::TutorialStep15AndHalfController* step = RunningTutorialStep()) {
+        step->FinishStep2();
+        step->StartStep3();
     }
 }
 
@@ -335,8 +348,8 @@ void Cutscene01Part2Controller::OnRakeInSlot() {
         press->OnAction = [this] { UseRake(); };
     }
     stage_ = Stage::RakeInSlot;
-    if (RunningTutorialStep() != nullptr) {
-        // The step's StartStep6 comes with the step itself.
+    if (::game::TutorialStep15AndHalfController* step = RunningTutorialStep()) {
+        step->StartStep6();
     }
 }
 
@@ -386,9 +399,15 @@ void Cutscene01Part2Controller::ClearCobweb() {
         press->OnAction = nullptr;
     }
     stage_ = Stage::Ending;
-    if (RunningTutorialStep() != nullptr) {
-        // The step's StartStep7 will take ShowEndCutscene as its completion;
-        // until the step has it, the ending starts here as without the tutorial.
+    if (::game::TutorialStep15AndHalfController* step = RunningTutorialStep()) {
+        // The ending waits for the step's last tap.
+        engine::Ref<Cutscene01Part2Controller> self(this);
+        step->StartStep7([self] {
+            if (Cutscene01Part2Controller* c = self.Get()) {
+                c->ShowEndCutscene();
+            }
+        });
+        return;
     }
     ShowEndCutscene();
 }
@@ -501,8 +520,9 @@ void Cutscene01Part2Controller::OnHit(engine::Vec3 at) {
         particleTintColor.a = 0.5f;
         WriteTint();
     });
-    if (RunningTutorialStep() != nullptr) {
-        // On sub-step 3 the step's StartStep4 follows; it comes with the step.
+    ::game::TutorialStep15AndHalfController* step = RunningTutorialStep();
+    if (step != nullptr && step->CurrentStep() == 3) {
+        step->StartStep4();
     }
 }
 
@@ -664,6 +684,7 @@ void Cutscene01Part2Controller::OnDestroy() {
     videoErrorSub_.Reset();
     fingerUpSub_.Reset();
     fingerDownSub_.Reset();
+    handSub_.Reset();
     selectSub_.Reset();
     if (::game::ButtonPress* press = buttonPress.Get()) {
         press->OnAction = nullptr;

@@ -176,6 +176,8 @@ private:
     engine::Subscription fingerUpSub_;
     engine::Subscription fingerDownSub_;
     engine::Subscription selectSub_;
+    // The tutorial hand's stop at any finger while the crowbar waits.
+    engine::Subscription handSub_;
     bool listenWood_ = false;
     bool listenRake_ = false;
     int endingsStarted_ = 0;

@@ -24,6 +24,7 @@
 #include "game/story/scripted/Cutscene04Controller.h"
 #include "game/story/scripted/CutsceneCheckItemsCollision.h"
 #include "game/story/scripted/MiniDialog.h"
+#include "game/tutorial/steps/TutorialStep15AndHalfController.h"
 #include "game/tutorial/windows/CompleteTutorialWindow.h"
 #include "game/ui/components/ButtonPress.h"
 
@@ -198,7 +199,11 @@ void Cutscene01Part2Fields(Cutscene01Part2Controller& c, const TemplateFields& f
     for (engine::GameObject* go : f.GetObjectList("puzzleObjects")) {
         c.puzzleObjects.emplace_back(go);
     }
-    // The template's own skip confirmation is built in code inside the holder.
+    // The tutorial's step and the template's own skip confirmation are built
+    // in code inside their holders, the confirmation over the step.
+    if (engine::GameObject* holder = NeedObject(f, "tutorialStepHolder")) {
+        TutorialStep15AndHalfController::BuildTemplate(holder->transform());
+    }
     if (engine::GameObject* holder = NeedObject(f, "completeTutorialWindow")) {
         engine::GameObject* window = CompleteTutorialWindow::BuildTemplate(holder->transform());
         c.completeTutorialWindow =

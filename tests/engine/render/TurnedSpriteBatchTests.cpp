@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -101,6 +103,95 @@ TEST(TurnedSpriteBatchTest, ATurnedSpriteLeavesTheRestOfItsBatchIntact) {
     }
     // The turned figure is drawn from its own region.
     EXPECT_EQ(at(690, 230), (std::vector<int>{0, 0, 255}));
+}
+
+}  // namespace
+
+namespace {
+
+// The wheel's rim at 2560x1440: a turned quad over a thousand pixels wide,
+// its region at the far side of a large atlas page. Drawn whole and nowhere
+// else; large triangles once overflowed the software rasterizer and left
+// stray wedges of the texture around the screen.
+TEST(TurnedSpriteBatchTest, ALargeTurnedSpriteIsDrawnWholeAndNowhereElse) {
+    constexpr int w = 2560;
+    constexpr int h = 1440;
+    constexpr int page = 4096;
+    testsupport::TestGame::Options o;
+    o.width = w;
+    o.height = h;
+    testsupport::TestGame game(o);
+    std::string error;
+    auto backend = RenderBackend::Create("software", w, h, "test", &error);
+    ASSERT_TRUE(backend) << error;
+
+    // Green in the region, blue elsewhere.
+    // At the page's corner: its sampled coordinates run to 1.
+    const Rect region{0.70f, 0.70f, 0.30f, 0.30f};
+    std::vector<uint8_t> px(static_cast<size_t>(page) * page * 4);
+    for (int row = 0; row < page; ++row) {
+        for (int x = 0; x < page; ++x) {
+            const float u = (x + 0.5f) / page;
+            const float v = 1.0f - (row + 0.5f) / page;
+            const bool inside =
+                u > region.x && u < region.xMax() && v > region.y && v < region.yMax();
+            uint8_t* p = &px[(static_cast<size_t>(row) * page + x) * 4];
+            p[0] = 0;
+            p[1] = inside ? 255 : 0;
+            p[2] = inside ? 0 : 255;
+            p[3] = 255;
+        }
+    }
+    auto texture = std::make_shared<Texture>("page", page, page, std::move(px));
+
+    // A square of 1150 pixels about the screen's centre, turned by 30 degrees.
+    const Vec2 c{w / 2.0f, h / 2.0f};
+    const float half = 575.0f;
+    const float a = 30.0f * 3.14159265f / 180.0f;
+    auto corner = [&](float x, float y) {
+        return Vec2{c.x + x * std::cos(a) - y * std::sin(a),
+                    c.y + x * std::sin(a) + y * std::cos(a)};
+    };
+    RenderFrame frame;
+    frame.width = w;
+    frame.height = h;
+    RenderPass pass;
+    pass.viewport = {0, 0, static_cast<float>(w), static_cast<float>(h)};
+    pass.clear = true;
+    DrawCommand cmd;
+    cmd.texture = texture.get();
+    Add(cmd,
+        {{{corner(-half, -half), corner(half, -half), corner(half, half), corner(-half, half)}},
+         {region.x + 0.01f, region.y + 0.01f, region.width - 0.01f, region.height - 0.01f}});
+    pass.list.mutableCommands().push_back(std::move(cmd));
+    frame.passes.push_back(std::move(pass));
+    backend->Submit(frame);
+
+    int sw = 0, sh = 0;
+    std::vector<uint8_t> shot;
+    ASSERT_TRUE(backend->ReadPixels(sw, sh, shot, &error)) << error;
+    ASSERT_EQ(sw, w);
+    // Every pixel: green well inside the square, nothing well outside it.
+    int strays = 0;
+    int holes = 0;
+    for (int y = 0; y < h; y += 3) {
+        for (int x = 0; x < w; x += 3) {
+            const float dx = x + 0.5f - c.x;
+            const float dy = y + 0.5f - c.y;
+            // In the square's own frame.
+            const float lx = dx * std::cos(a) + dy * std::sin(a);
+            const float ly = -dx * std::sin(a) + dy * std::cos(a);
+            const float edge = std::max(std::fabs(lx), std::fabs(ly));
+            const uint8_t* p = &shot[(static_cast<size_t>(h - 1 - y) * w + x) * 4];
+            if (edge < half - 3.0f) {
+                holes += p[1] < 200 ? 1 : 0;
+            } else if (edge > half + 3.0f) {
+                strays += (p[0] | p[1] | p[2]) != 0 ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_EQ(holes, 0);
+    EXPECT_EQ(strays, 0);
 }
 
 }  // namespace

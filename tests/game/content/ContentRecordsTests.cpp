@@ -2,6 +2,7 @@
 #include "game/content/MapDatabase.h"
 #include "game/content/records/BundleVersionRecords.h"
 #include "game/content/records/LayoutRecords.h"
+#include "game/content/records/MiniGameLocationQueries.h"
 #include "game/content/records/ResourceRecords.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,30 @@ TEST(HOLocationTest, NewRecordHasFiveRowsAndUnsetScoring) {
     EXPECT_TRUE(ho.GetSceneRequiredResource().empty());
     EXPECT_TRUE(ho.GetUnlockRequirements().empty());
     EXPECT_EQ(ho.GetVersionCount(), 0);
+}
+
+TEST(MiniGameLocationTest, QueriesKeepTheRowsThatAreSetInRowOrder) {
+    using R = Config::Resources;
+    MiniGameLocation m;
+    EXPECT_TRUE(GetDialogs(m).empty());
+    EXPECT_TRUE(GetSceneReward(m).empty());
+    m.dialogs = {"", "intro", "", "outro", ""};
+    m.unlockRequirements[0] = {R::SPECIAL_ITEM, 1, "lantern", ""};
+    m.unlockRequirements[2] = {R::SPECIAL_ITEM, 1, "", ""};   // no object named
+    m.unlockRequirements[3] = {R::PRESTIGE, 10, "rope", ""};  // not a special-item row
+    m.unlockRequirements[4] = {R::SPECIAL_ITEM, 1, "key", ""};
+    m.requiredResources[1] = {R::ENERGY, 8};
+    m.rewards[2] = {R::ENERGY, 10, true, 5};
+    m.rewards[4] = {R::MAIN_CURRENCY, 80, false, -1};
+    EXPECT_EQ(GetDialogs(m), (std::vector<std::string>{"intro", "outro"}));
+    EXPECT_EQ(GetSpecialObjectFromUnlockRequirements(m),
+              (std::vector<std::string>{"lantern", "key"}));
+    ASSERT_EQ(GetSceneRequiredResource(m).size(), 1u);
+    EXPECT_EQ(GetSceneRequiredResource(m)[0].value, 8);
+    auto rewards = GetSceneReward(m);
+    ASSERT_EQ(rewards.size(), 2u);
+    EXPECT_EQ(rewards[0].resource, R::ENERGY);
+    EXPECT_EQ(rewards[1].resource, R::MAIN_CURRENCY);
 }
 
 TEST(HOLocationTest, VersionCountCountsFilledEntriesNotPositions) {

@@ -1,5 +1,9 @@
+#include "engine/io/AtomicFile.h"
+#include "engine/io/FileUtil.h"
 #include "engine/script/PlayScript.h"
 #include "engine/script/ScriptRunner.h"
+#include "tests/game/save/SaveTestWorld.h"
+#include "tests/support/PlayScript.h"
 #include "tests/support/StartupHarness.h"
 #include "tests/support/TestHttpServer.h"
 
@@ -106,6 +110,35 @@ TEST(FirstStartScriptTest, OverHttpTheSameScenesComeAtTheSameFramesAsFromFiles) 
     EXPECT_TRUE(slow.passed) << slow.failure;
     EXPECT_EQ(slow.sceneStarts, files.sceneStarts);
     EXPECT_EQ(slow.endFrame, files.endFrame);
+}
+
+// The built game with a save that lost its resources: the loader's notice,
+// then consent and the new game's map.
+TEST(FirstStartScriptTest, ADamagedSaveIsNamedAndANewGameStarts) {
+    ResetStatics();
+    testsupport::TempDir data;
+    const std::filesystem::path dataDir = testsupport::ScriptDataDir(data.path());
+    std::filesystem::create_directories(dataDir);
+    nlohmann::ordered_json record = savetest::CompleteRecordJson();
+    record.erase("resourceData");
+    const engine::Bytes file = savetest::SealedRecord(record);
+    ASSERT_TRUE(engine::AtomicFile::Write(dataDir / std::string(PlayerManager::SaveFileName),
+                                          engine::ByteView(file)));
+    const testsupport::ScriptRun run =
+        testsupport::PlayScript(data.path(), "damaged_save.txt", {"damaged_save.png"});
+    EXPECT_EQ(run.exitCode, 0);
+    for (const auto& shot : run.shots) {
+        testsupport::ExpectScreenshot(shot);
+    }
+    int copies = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dataDir)) {
+        if (e.path().filename().string().find(".corrupt-") != std::string::npos) {
+            ++copies;
+            EXPECT_EQ(engine::FileUtil::ReadBytes(e.path()).bytes, file);
+        }
+    }
+    EXPECT_EQ(copies, 1);
+    ResetStatics();
 }
 
 }  // namespace

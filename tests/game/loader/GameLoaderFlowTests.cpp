@@ -17,6 +17,7 @@
 #include "game/localization/LanguageManager.h"
 #include "game/map/MapController.h"
 #include "game/save/PlayerManager.h"
+#include "tests/game/save/SaveTestWorld.h"
 #include "tests/support/StartupHarness.h"
 #include "tests/support/TestHttpServer.h"
 
@@ -434,6 +435,56 @@ TEST_F(StartupFlowTest, UnreadableSaveStopsTheStartWithAMessageAndQuits) {
     for (const auto& e : std::filesystem::directory_iterator(data.path())) {
         EXPECT_EQ(e.path().filename().string().find(".corrupt-"), std::string::npos);
     }
+}
+
+engine::GameObject* Child(engine::GameObject* root, const std::string& name) {
+    for (auto* t : root->GetComponentsInChildren<engine::Transform>(true)) {
+        if (t->gameObject()->name() == name) {
+            return t->gameObject();
+        }
+    }
+    return nullptr;
+}
+
+// A save that lost a part: the player is told, with the name of the kept copy,
+// before the start goes on; then the new game starts as a first start does.
+TEST_F(StartupFlowTest, ADamagedSaveIsNamedBeforeTheStartGoesOnWithANewGame) {
+    auto tree = server.path() / "tree";
+    CopyServer(tree, 3);
+    nlohmann::ordered_json record = savetest::CompleteRecordJson();
+    record.erase("resourceData");
+    const engine::Bytes file = savetest::SealedRecord(record);
+    const auto save = data.path() / std::string(PlayerManager::SaveFileName);
+    ASSERT_TRUE(engine::AtomicFile::Write(save, engine::ByteView(file)));
+    Start("file://" + tree.string());
+    ASSERT_TRUE(Until(
+        *game,
+        [] { return Loader() != nullptr && Loader()->phase() == GameLoader::Phase::SaveDamaged; },
+        2000, "the damaged-save notice"));
+    const std::string copy = GameManager::PlayerManager->DamagedSaveCopy();
+    ASSERT_EQ(copy.rfind(std::string(PlayerManager::SaveFileName) + ".corrupt-", 0), 0u) << copy;
+    EXPECT_EQ(engine::FileUtil::ReadBytes(data.path() / copy).bytes, file);
+    engine::GameObject* popup = Loader()->damagedSavePopup.Get();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->activeInHierarchy());
+    std::string expected = GameManager::LanguageManager->GetLockit("save_damaged");
+    expected.replace(expected.find("{0}"), 3, copy);
+    EXPECT_EQ(Loader()->damagedSaveText->text(), expected);
+
+    // Nothing goes on behind it until the player has read it.
+    game->StepSeconds(3.0);
+    EXPECT_FALSE(PopupShown());
+    EXPECT_TRUE(popup->activeInHierarchy());
+    engine::GameObject* ok = Child(popup, "ContinueButton");
+    ASSERT_NE(ok, nullptr);
+    ok->GetComponent<engine::Button>()->onClick.Dispatch();
+    EXPECT_FALSE(popup->activeInHierarchy());
+    AcceptConsent();
+    ASSERT_TRUE(Until(
+        *game, [&] { return game->engine().scenes().activeSceneIndex() == 2; }, 6000, "the map"));
+    EXPECT_EQ(GameManager::PlayerManager->GetResource(Config::Resources::MAIN_CURRENCY),
+              Config::START_MAIN_CURRENCY);
+    EXPECT_EQ(engine::FileUtil::ReadBytes(data.path() / copy).bytes, file) << "the copy stays";
 }
 
 TEST_F(StartupFlowTest, TimeAwayOnTheMapMovesEveryTimerButTheEnergyRefill) {

@@ -143,7 +143,7 @@ TEST_F(ChangingWindowTest, RowStatesFollowTheLocationAndThePlayersRecord) {
         {"new hidden-object location", ContentLocation("sector_46", "lucys_trunk"),
          Record("lucys_trunk", -1, 0), true, false, false, 5, 5, nullptr, false, 3},
         {"locked by prestige", ContentLocation("sector_46", "henrys_house"), std::nullopt, false,
-         true, false, 5, 0, "Collect<sprite=0>13 Prestige", false, 0},
+         true, false, 5, 0, "Collect<sprite=0>23 Prestige", false, 0},
         {"locked by a material", wood, std::nullopt, false, true, false, 5, 0, nullptr, false, 0},
         {"story locked by a special object", story, std::nullopt, false, true, false, 0, 0, nullptr,
          false, 1},

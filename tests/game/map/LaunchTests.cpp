@@ -318,29 +318,11 @@ TEST_F(LaunchTest, InfiniteEnergyStartsAHiddenObjectRowButNotANewStory) {
     EXPECT_EQ(Energy(), 3);
 }
 
-TEST_F(LaunchTest, APuzzleWithoutItsSceneAndAFreeLocationNeverLeaveTheInputOff) {
+// Puzzles have their scene now (the puzzle tests play them from the list).
+TEST_F(LaunchTest, AFreeLocationStartsAtOnceWithoutLeavingTheInputOff) {
     Start();
-    PlayerManager* player = GameManager::PlayerManager.Get();
-    player->UnlockLocation("orvo", "sector_46", "railway_tower_2");
     OpenList(*game, "sector_46");
     const int32_t before = Energy();
-    // No puzzle scene in this build: a puzzle row is refused before anything is paid.
-    ListWindow()->changingWindowScrollView->List()->JumpTo(3);
-    game->StepFrames(1);
-    ChangingSlot* story = Row(ListWindow(), 3);
-    ASSERT_NE(story, nullptr);
-    Location puzzle = story->myLocation;
-    puzzle.isCutscene = false;
-    puzzle.isHO = false;
-    puzzle.isMiniGame = true;
-    puzzle.miniGameLocation.requiredResources = puzzle.cutsceneLocation.requiredResources;
-    const std::optional<LocationData> storyRecord = story->myLocationData;
-    story->Create(puzzle, storyRecord);
-    TapUi(*game, story->playButton.Get());
-    EXPECT_EQ(Energy(), before);
-    EXPECT_FALSE(GameManager::DisableBackButton);
-    EXPECT_TRUE(InputEnabled());
-
     // A location that costs nothing has no drop to wait for: it starts at once.
     ListWindow()->changingWindowScrollView->List()->JumpTo(0);
     game->StepFrames(1);

@@ -67,8 +67,8 @@ TEST(LocationUnlockTest, AnUnlockIsAnnouncedWhenThePrestigeDropLandsAndOnlyThen)
         return GameManager::UIController->windowsCreator->NewLocationInfoWindow()->locationId;
     };
 
-    // 25 prestige free "henrys_house" and, in the market, "market_square".
-    player->AddResource(R::PRESTIGE, 13);
+    // 35 prestige free "henrys_house" and, in the market, "market_square" (25).
+    player->AddResource(R::PRESTIGE, 23);
     Map()->UnlockNewLocations();
     ASSERT_TRUE(player->IsLocationUnlocked("orvo", "sector_46", "henrys_house"));
     ASSERT_TRUE(player->IsLocationUnlocked("orvo", "sector_9", "market_square"));
@@ -82,7 +82,7 @@ TEST(LocationUnlockTest, AnUnlockIsAnnouncedWhenThePrestigeDropLandsAndOnlyThen)
     EXPECT_FALSE(announced());
 
     player->UnlockSector("orvo", "sector_31");
-    player->AddResource(R::PRESTIGE, 25);  // "fair_swap" asks 50
+    player->AddResource(R::PRESTIGE, 15);  // "fair_swap" asks 50
     Map()->UnlockNewLocations();
     ASSERT_TRUE(player->IsLocationUnlocked("orvo", "sector_31", "fair_swap"));
     EXPECT_FALSE(announced());

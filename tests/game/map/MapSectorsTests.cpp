@@ -243,8 +243,9 @@ TEST(MapSectorsTest, CollectingALevelPaysItsFirstRewardAndDropsItFromTheSector) 
     EXPECT_EQ(player->GetResource(Config::Resources::MAIN_CURRENCY), coins);
     EXPECT_GT(Map()->dropController->FlyingCount(), 0u);
     EXPECT_NE(std::filesystem::last_write_time(data.path() / "Lanternhall4_Save.dat"), saved);
-    // 27 prestige free "henrys_house" (25).
-    EXPECT_TRUE(player->IsLocationUnlocked("orvo", "sector_46", "henrys_house"));
+    // 27 prestige free the market's "market_square" (25), not yet "henrys_house" (35).
+    EXPECT_TRUE(player->IsLocationUnlocked("orvo", "sector_9", "market_square"));
+    EXPECT_FALSE(player->IsLocationUnlocked("orvo", "sector_46", "henrys_house"));
     // The building rises anew, untouchable until it lands, and ends deselected.
     EXPECT_FALSE(lane->Collider()->enabled());
     game->StepSeconds(3.0);

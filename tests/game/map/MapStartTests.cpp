@@ -108,11 +108,11 @@ TEST(MapStartTest, LoopedModesPutTheModesOfReachedLocationsFirst) {
     auto game = BootToMap(data.path(), "map_progress.json");
     PlayerManager* player = GameManager::PlayerManager.Get();
     // The start modes WORDS, IMAGES, SHAPES, ANAGRAM; 12 prestige reach neither
-    // "henrys_house" (25) nor "summer_fair" (10 and the railway story).
+    // "henrys_house" (35) nor "summer_fair" (10 and the railway story).
     EXPECT_EQ(GameManager::LoopedHoModes, (std::vector<int32_t>{0, 1, 2, 3}));
 
     GameManager::CurrentLoopedHoModeIndex = 5;
-    player->AddResource(Config::Resources::PRESTIGE, 18);  // 30
+    player->AddResource(Config::Resources::PRESTIGE, 23);  // 35
     EXPECT_EQ(GameManager::LoopedHoModes, (std::vector<int32_t>{8, 0, 1, 2, 3}));
     EXPECT_EQ(GameManager::CurrentLoopedHoModeIndex, 0);
 

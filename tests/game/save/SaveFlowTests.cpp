@@ -306,6 +306,51 @@ TEST(SaveFlow, DamagedSaveIsKeptAsideBeforeANewGame) {
     EXPECT_TRUE(ReadSave(run.savePath()).playerInfo.has_value());
 }
 
+// A record whose checksum holds but which lacks a part every version writes
+// would be reset part by part and then saved over; it is damage instead: kept
+// aside byte for byte, named to the loader, and a new game starts.
+TEST(SaveFlow, AnIncompleteRecordIsKeptAsideAndNamedLikeDamage) {
+    using Json = nlohmann::ordered_json;
+    struct Case {
+        const char* what;
+        void (*change)(Json&);
+    };
+    const Case cases[] = {
+        {"no player record", [](Json& j) { j.erase("playerInfo"); }},
+        {"a player record that is not one", [](Json& j) { j["playerInfo"] = 5; }},
+        {"no player id", [](Json& j) { j["playerInfo"]["playerId"] = ""; }},
+        {"no migration number", [](Json& j) { j["playerInfo"].erase("patch"); }},
+        {"map progress not a list", [](Json& j) { j["mapData"]["mapDataList"] = Json::object(); }},
+        {"no map progress", [](Json& j) { j.erase("mapData"); }},
+        {"no resources", [](Json& j) { j.erase("resourceData"); }},
+        {"resources not a list", [](Json& j) { j["resourceData"] = "7000"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameRun run(false);
+        Json record = savetest::CompleteRecordJson();
+        c.change(record);
+        const engine::Bytes file = savetest::SealedRecord(record);
+        ASSERT_TRUE(engine::AtomicFile::Write(run.savePath(), engine::ByteView(file)));
+        run.Init();
+        std::vector<std::string> aside = CorruptCopies(run.dataDir());
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(engine::FileUtil::ReadBytes(run.dataDir() / aside[0]).bytes, file);
+        EXPECT_TRUE(run.player->IsSaveDamaged());
+        EXPECT_EQ(run.player->DamagedSaveCopy(), aside[0]);
+        EXPECT_EQ(run.player->GetResource(R::MAIN_CURRENCY), Config::START_MAIN_CURRENCY);
+        EXPECT_TRUE(ReadSave(run.savePath()).playerInfo.has_value());
+    }
+    // The same record whole loads as it is.
+    GameRun run(false);
+    const engine::Bytes whole = savetest::SealedRecord(savetest::CompleteRecordJson());
+    ASSERT_TRUE(engine::AtomicFile::Write(run.savePath(), engine::ByteView(whole)));
+    run.Init();
+    EXPECT_FALSE(run.player->IsSaveDamaged());
+    EXPECT_TRUE(CorruptCopies(run.dataDir()).empty());
+    EXPECT_EQ(run.player->GetResource(R::MAIN_CURRENCY), 7000);
+}
+
 TEST(SaveFlow, DamagedSaveThatCannotBeMovedAsideIsNeverDeletedNorSavedOver) {
     GameRun run(false);
     const std::string junk = "LHSV but not really a save file";
@@ -314,6 +359,8 @@ TEST(SaveFlow, DamagedSaveThatCannotBeMovedAsideIsNeverDeletedNorSavedOver) {
     run.Init();
     engine::AtomicFile::InjectFailure(engine::AtomicFile::Step::None);
     EXPECT_TRUE(CorruptCopies(run.dataDir()).empty());
+    EXPECT_TRUE(run.player->IsSaveDamaged());
+    EXPECT_EQ(run.player->DamagedSaveCopy(), "") << "no copy to name";
     // The run plays a new game, but neither its start nor later saves touch the file.
     EXPECT_EQ(run.player->GetResource(R::ENERGY), Config::START_ENERGY);
     run.player->AddResource(R::WOOD, 1);

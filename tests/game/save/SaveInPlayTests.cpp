@@ -64,7 +64,8 @@ TEST_F(SaveInPlayTest, AnOldSaveMigratesAgainstTheSampleContentOnItsFirstStart) 
     EXPECT_FALSE(p->IsSectorUnlocked("orvo", "sector_16"));
     EXPECT_EQ(p->GetResource(R::SECTOR_CURRENCY), 5 + 150);
     // One point over the fair's second star threshold (2600) earns its Crest.
-    EXPECT_TRUE(p->Inventory().IsItemInInventory("orvo", "sector_31", "summer_fair", "Crest", false));
+    EXPECT_TRUE(
+        p->Inventory().IsItemInInventory("orvo", "sector_31", "summer_fair", "Crest", false));
     EXPECT_EQ(p->Patch(), 4);
     // The rest of the progress is as it was.
     EXPECT_EQ(p->GetTotalScore("orvo", "sector_46", "lucys_trunk"), 2500);
@@ -98,14 +99,14 @@ TEST_F(SaveInPlayTest, TheUnlockTestReadsThePlayersOwnStateInPlay) {
     EXPECT_TRUE(content->IsLocationUnlocked("orvo", "sector_46", "railway_tower_2"));
     // The fair wants PRESTIGE 10 and the watched tower.
     EXPECT_TRUE(content->IsLocationUnlocked("orvo", "sector_31", "summer_fair"));
-    // Henry's house wants PRESTIGE 25; the player has 30, then spends some.
+    // Henry's house and the harbour want PRESTIGE 35; the player has 30, then earns some.
+    EXPECT_FALSE(content->IsLocationUnlocked("orvo", "sector_46", "henrys_house"));
+    EXPECT_FALSE(content->IsLocationUnlocked("orvo", "sector_3", "old_harbour"));
+    p->AddResource(R::PRESTIGE, 5);
     EXPECT_TRUE(content->IsLocationUnlocked("orvo", "sector_46", "henrys_house"));
+    EXPECT_TRUE(content->IsLocationUnlocked("orvo", "sector_3", "old_harbour"));
     p->AddResource(R::PRESTIGE, -10);
     EXPECT_FALSE(content->IsLocationUnlocked("orvo", "sector_46", "henrys_house"));
-    // The harbour wants PRESTIGE 35.
-    EXPECT_FALSE(content->IsLocationUnlocked("orvo", "sector_3", "old_harbour"));
-    p->AddResource(R::PRESTIGE, 15);
-    EXPECT_TRUE(content->IsLocationUnlocked("orvo", "sector_3", "old_harbour"));
     p->Inventory().RemoveFromInventory("orvo", "sector_46", "lucys_trunk", "old_letter");
     EXPECT_FALSE(content->IsLocationUnlocked("orvo", "sector_46", "railway_tower_2"));
 }
@@ -167,8 +168,8 @@ TEST_F(SaveInPlayTest, AFailedSaveOnTheMapShowsTheErrorPanelOncePerMinute) {
 
 TEST_F(SaveInPlayTest, TheDesktopSettingsAreReadAtStartUp) {
     Start();
-    ASSERT_TRUE(Until(*game, [] { return GameManager::PlayerManager.Get() != nullptr; }, 600,
-                      "the services"));
+    ASSERT_TRUE(Until(
+        *game, [] { return GameManager::PlayerManager.Get() != nullptr; }, 600, "the services"));
     // A first start stores full screen on.
     EXPECT_TRUE(PCSettings::IsInited());
     EXPECT_TRUE(PCSettings::IsFullscreen());

@@ -183,6 +183,28 @@ inline void WriteSave(const std::filesystem::path& path, const SaveData& data) {
     ASSERT_TRUE(SaveFile::Write(path, temp, SaveFile::Encode(data)));
 }
 
+// The save file of a record given as JSON, whatever parts it lacks: the way a
+// damaged or incomplete record reaches the disk.
+inline engine::Bytes SealedRecord(const nlohmann::ordered_json& record) {
+    return SaveFile::Seal(nlohmann::ordered_json::to_cbor(record));
+}
+
+// A complete record of a played game, as JSON, for tests that take parts away.
+inline nlohmann::ordered_json CompleteRecordJson() {
+    SaveData d;
+    PlayerInfo info;
+    info.playerId = "damaged-save-test";
+    info.patch = 4;
+    info.isTutorialCompleted = true;
+    d.playerInfo = info;
+    d.mapData = MapDataList{};
+    ResourceData coins;
+    coins.type = static_cast<int32_t>(Config::Resources::MAIN_CURRENCY);
+    coins.value = 7000;
+    d.resourceData.push_back(coins);
+    return nlohmann::ordered_json::parse(SaveFile::ToJsonText(d));
+}
+
 inline SaveData FromJsonFile(const std::string& name) {
     std::filesystem::path p = std::filesystem::path(LANTERNHALL_TEST_DATA_DIR) / "save" / name;
     engine::ReadResult r = engine::FileUtil::ReadBytes(p);

@@ -44,6 +44,7 @@ TEST_F(GameServerClientTest, RegistersOnTheFirstRunAndLogsInOnTheNext) {
     int sink =
         engine::Log::AddSink([&](engine::LogLevel, std::string_view m) { log.emplace_back(m); });
     std::string id;
+    std::string secret;
     {
         OnlineRun run(dataDir.path());
         MapStarts(run);
@@ -51,6 +52,9 @@ TEST_F(GameServerClientTest, RegistersOnTheFirstRunAndLogsInOnTheNext) {
         EXPECT_TRUE(devserver::GameServer::IsValidPlayerId(id)) << id;
         EXPECT_EQ(run.game->io().prefs().GetString(SimpleGameServerManager::GameServerPlayerIdKey),
                   id);
+        secret = run.game->io().prefs().GetString(SimpleGameServerManager::GameServerSecretKey);
+        EXPECT_TRUE(devserver::GameServer::IsValidPlayerId(secret)) << secret;
+        EXPECT_NE(secret, id);
         EXPECT_EQ(server->PlayerCount(), 1);
         EXPECT_EQ(server->LoginCount(id), 0);
 
@@ -62,10 +66,12 @@ TEST_F(GameServerClientTest, RegistersOnTheFirstRunAndLogsInOnTheNext) {
     }
     engine::Log::RemoveSink(sink);
     EXPECT_EQ(server->PlayerCount(), 1);
+    // The login counted: the next run sent the kept secret along.
     EXPECT_EQ(server->LoginCount(id), 1);
-    // The id is a credential: never written out whole.
+    // Neither the id nor the secret is written out whole.
     for (const std::string& line : log) {
         EXPECT_EQ(line.find(id), std::string::npos) << line;
+        EXPECT_EQ(line.find(secret), std::string::npos) << line;
     }
 }
 

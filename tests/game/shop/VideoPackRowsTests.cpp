@@ -3,6 +3,7 @@
 #include "game/core/Helper.h"
 #include "game/core/TimeManager.h"
 #include "game/loot/LootBoxManager.h"
+#include "game/minigames/wheel/GameLoader.h"
 #include "game/offers/ClaimRewardVideoBookPopup.h"
 #include "game/services/NoAdWindow.h"
 #include "game/shop/ui/SpecialRewardShopSlot.h"
@@ -235,7 +236,7 @@ TEST_F(VideoPackRowsTest, EachKindGrantsAndReportsItsOwnWay) {
          SpecialRewardShopSlot::SPECIAL_CURRENCY_VIDEO_AD_TIME_ID},
         {C::BOOKS, 0, "lootbox", "unique_book_bonus", R::NONE, 0,
          SpecialRewardShopSlot::BOOKS_VIDEO_AD_TIME_ID},
-        // The crystal wheel is paid by a video here; nothing loads it yet.
+        // The crystal wheel is paid by a video here and opens over the shop.
         {C::SPECIAL_CURRENCY, 0, "special_currency_wheel_of_fortune_ad",
          "special_currency_wheel_of_fortune_ad", R::SPECIAL_CURRENCY, 0, nullptr},
     };
@@ -273,10 +274,12 @@ TEST_F(VideoPackRowsTest, EachKindGrantsAndReportsItsOwnWay) {
     }
     EXPECT_EQ(CountLogged(dir.path(), "app_analytics", "rewarded_video_complete"),
               static_cast<int>(cases.size()));
-    EXPECT_FALSE(GameManager::DisableBackButton) << "no wheel scene was loaded";
+    ASSERT_TRUE(game->RunUntil([] { return GameManager::WheelOfFortuneGameLoader->IsReady(); }, 300,
+                               "the wheel"));
+    EXPECT_TRUE(GameManager::DisableBackButton) << "the wheel blocks Back";
 }
 
-TEST_F(VideoPackRowsTest, ACrystalSpinPaysNothingWithoutAWheelAndShortCrystalsOpenTheCrystalTab) {
+TEST_F(VideoPackRowsTest, ACrystalSpinPaysAndOpensTheToolsWheelAndShortCrystalsOpenTheCrystalTab) {
     Boot("video_packs.json");
     OpenMainShop(*game, C::TOOLS, -1);
     SpecialRewardShopSlot* row = AdRow();
@@ -288,14 +291,23 @@ TEST_F(VideoPackRowsTest, ACrystalSpinPaysNothingWithoutAWheelAndShortCrystalsOp
     EXPECT_FALSE(row->_watchAdButton->gameObject()->activeSelf());
     EXPECT_FALSE(row->_rewardContainer->activeSelf());
 
-    // 20 crystals cover the spin, but there is no wheel to load: nothing is taken.
+    // 20 crystals cover the spin: they are taken and the tools wheel opens.
     Player()->SetResource(R::SPECIAL_CURRENCY, 20, true, true, false);
     Pay(row);
-    EXPECT_EQ(Amount(R::SPECIAL_CURRENCY), 20);
-    EXPECT_EQ(SavedAmount(SavedGame(dir.path()), R::SPECIAL_CURRENCY), 20);
-    EXPECT_TRUE(Sources(dir.path(), "engine_analytics", "spend_special_currency").empty());
-    EXPECT_EQ(MainShop()->CurrentTab(), C::TOOLS);
+    WOF::GameLoader* loader = GameManager::WheelOfFortuneGameLoader.Get();
+    ASSERT_TRUE(game->RunUntil([loader] { return loader->IsReady(); }, 300, "the wheel"));
+    EXPECT_EQ(Amount(R::SPECIAL_CURRENCY), 0);
+    EXPECT_EQ(SavedAmount(SavedGame(dir.path()), R::SPECIAL_CURRENCY), 0);
+    EXPECT_EQ(Sources(dir.path(), "engine_analytics", "spend_special_currency"),
+              std::vector<std::string>{"wof_tools"});
+    ASSERT_TRUE(loader->Wheel().has_value());
+    EXPECT_EQ(loader->Wheel()->Id, "wof_tools_shop");
+    EXPECT_EQ(loader->AdWatchId(), "tools_wheel_of_fortune_ad");
+    EXPECT_TRUE(GameManager::DisableBackButton);
+    loader->Unload();
+    ASSERT_TRUE(game->RunUntil([loader] { return !loader->IsLoaded(); }, 120, "the unload"));
     EXPECT_FALSE(GameManager::DisableBackButton);
+    EXPECT_EQ(MainShop()->CurrentTab(), C::TOOLS);
 
     // 19 are short: the shop switches to the crystal packs.
     Player()->SetResource(R::SPECIAL_CURRENCY, 19, true, true, false);

@@ -68,8 +68,10 @@ TEST(DebugToolsInPlay, TheLoaderLogsPausesAndTheMapCarriesTheToolsWhenSwitchedOn
     EXPECT_EQ(load->levelId->text(), "mill_jigsaw");
     controller->TogglePanel();
     game->Step();
+    // The typed puzzle is loaded with the ids of its own sector and location.
     load->loadBuddon->onClick();
-    EXPECT_EQ(GameManager::LocationId, "puzzle_01");
+    EXPECT_EQ(GameManager::LocationId, "mill_jigsaw");
+    EXPECT_EQ(GameManager::SectorId, "sector_16");
     auto* logger = engine::GameObject::FindObjectOfType<DebugLogger>();
     ASSERT_NE(logger, nullptr);
     logger->Log("seen");

@@ -102,5 +102,64 @@ TEST(TutorialScriptTest, TheFirstEightStepsUpgradeTheFirstSectorAndOpenTheSecond
     ResetStatics();
 }
 
+TEST(TutorialScriptTest, TheFirstFourteenStepsUnlockThePortAndRenovateItsFirstStepForFree) {
+    ResetStatics();
+    testsupport::TempDir data;
+    const testsupport::ScriptRun run =
+        testsupport::PlayScript(data.path(), "tutorial_steps_1_14.txt", {"tutorial_step13.png"});
+    ASSERT_EQ(run.exitCode, 0);
+    for (const std::filesystem::path& shot : run.shots) {
+        testsupport::ExpectScreenshot(shot);
+    }
+    std::vector<std::string> ids;
+    for (int i = 1; i <= 14; ++i) {
+        ids.push_back("step" + std::to_string(i));
+    }
+    EXPECT_EQ(CompletedIds(run.dataDir), ids);
+    SaveFile::ReadResult save =
+        SaveFile::Read(run.dataDir / std::string(PlayerManager::SaveFileName));
+    ASSERT_TRUE(save.Ok()) << save.message;
+    // Unlocked: the save holds its record.
+    const SectorData* port = SavedSector(save.data, "sector_3");
+    ASSERT_NE(port, nullptr);
+    ASSERT_TRUE(port->buildingUpgrade.has_value());
+    EXPECT_EQ(port->buildingUpgrade->buildingUpgradeLevel, 1);
+    // The tour's ad is granted without one: nothing is reported as watched.
+    std::ifstream in(run.dataDir / "analytics.jsonl");
+    for (std::string line; std::getline(in, line);) {
+        EXPECT_EQ(line.find("watch_ad"), std::string::npos) << line;
+    }
+    ResetStatics();
+}
+
+TEST(TutorialScriptTest, TheFirstFifteenStepsOpenTheRailwayTowerAndGuideItsPuzzleBackToTheMap) {
+    ResetStatics();
+    testsupport::TempDir data;
+    const testsupport::ScriptRun run = testsupport::PlayScript(
+        data.path(), "tutorial_steps_1_15.txt",
+        {"tutorial_step15.png", "tutorial_step15_crowbar.png", "tutorial_step15_wood.png"});
+    ASSERT_EQ(run.exitCode, 0);
+    for (const std::filesystem::path& shot : run.shots) {
+        testsupport::ExpectScreenshot(shot);
+    }
+    std::vector<std::string> ids;
+    for (int i = 1; i <= 15; ++i) {
+        ids.push_back("step" + std::to_string(i));
+    }
+    ids.emplace_back("step15AndHalf");
+    EXPECT_EQ(CompletedIds(run.dataDir), ids);
+    // Step 15 is reported; the guided puzzle's id is not.
+    const std::vector<int> reported = ReportedSteps(run.dataDir);
+    ASSERT_FALSE(reported.empty());
+    EXPECT_EQ(reported.back(), 15);
+    SaveFile::ReadResult save =
+        SaveFile::Read(run.dataDir / std::string(PlayerManager::SaveFileName));
+    ASSERT_TRUE(save.Ok()) << save.message;
+    ASSERT_TRUE(save.data.watchedCutscenes.has_value());
+    const std::vector<std::string>& watched = save.data.watchedCutscenes->ids;
+    EXPECT_NE(std::find(watched.begin(), watched.end(), "railway_tower_2"), watched.end());
+    ResetStatics();
+}
+
 }  // namespace
 }  // namespace game

@@ -29,7 +29,8 @@ TEST(BuildingScriptTest, AFirstGoodPlayOpensThePortWhoseFirstStepIsRenovatedAndP
     ASSERT_EQ(run.exitCode, 0);
 
     SaveData saved = ReadSave(dataDir);
-    EXPECT_EQ(SavedResource(saved, R::PRESTIGE), prestigeBefore + 5);
+    // The pier, the port's first step, pays 15.
+    EXPECT_EQ(SavedResource(saved, R::PRESTIGE), prestigeBefore + 15);
     const SectorData* port = nullptr;
     for (const SectorData& s : saved.mapData->mapDataList.front().sectorData) {
         port = s.sectorId == "sector_3" ? &s : port;

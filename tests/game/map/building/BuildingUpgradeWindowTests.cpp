@@ -22,6 +22,8 @@ using namespace sectortest;
 using State = BuildingUpgradeState;
 
 constexpr const char* kPort = "sector_3";
+// What the content's first step of the port, the pier, pays.
+constexpr int32_t kPierPrestige = 15;
 
 bool Shown(const engine::Ref<engine::GameObject>& object) {
     return object && object->activeInHierarchy();
@@ -158,7 +160,8 @@ TEST_F(BuildingUpgradeWindowTest, ALevelOfFourStepsShowsThreeRowsAndTheFourthAdR
     EXPECT_NE(Tooltips()->GetUpgradeTooltip(kPort), nullptr);
 }
 
-TEST_F(BuildingUpgradeWindowTest, AnAdRightAfterRenovatingPaysAtOnceAndTheWaitsEndOpensTheNextDialog) {
+TEST_F(BuildingUpgradeWindowTest,
+       AnAdRightAfterRenovatingPaysAtOnceAndTheWaitsEndOpensTheNextDialog) {
     SetSteps(3, 600);
     const int32_t prestige = Have(R::PRESTIGE);
     BuildingUpgradeWindow* window = Open();
@@ -210,7 +213,8 @@ TEST_F(BuildingUpgradeWindowTest, AStepWithoutLinesGoesStraightToItsRenovation) 
     EXPECT_TRUE(Shown(window->renovateButton));
 }
 
-TEST_F(BuildingUpgradeWindowTest, AdsThatDoNotPayCountAsPaidOnlyInTheTutorialAndThenWithoutReports) {
+TEST_F(BuildingUpgradeWindowTest,
+       AdsThatDoNotPayCountAsPaidOnlyInTheTutorialAndThenWithoutReports) {
     struct Case {
         const char* name;
         bool tutorial;
@@ -237,13 +241,14 @@ TEST_F(BuildingUpgradeWindowTest, AdsThatDoNotPayCountAsPaidOnlyInTheTutorialAnd
             window->OnRewardUnavailable();
         }
         game->StepFrames(3);
-        EXPECT_EQ(Have(R::PRESTIGE), prestige + (c.paid ? 5 : 0));
+        EXPECT_EQ(Have(R::PRESTIGE), prestige + (c.paid ? kPierPrestige : 0));
         EXPECT_EQ(window->State(), c.paid ? State::WAIT : State::WATCH);
         EXPECT_EQ(Saved().buildingUpgradeLevel, c.paid ? 1 : 0);
         EXPECT_EQ(Stacked(WindowType::NoAdWindow), c.noAdWindow);
         GameManager::NewTutorialManager->InTutorialMode = false;
         game->StepFrames(2);
-        EXPECT_EQ(Count(Reports(data.path(), "engine_analytics"), "watch_ad:port_small_upgrade"), 0);
+        EXPECT_EQ(Count(Reports(data.path(), "engine_analytics"), "watch_ad:port_small_upgrade"),
+                  0);
         EXPECT_EQ(Count(Reports(data.path(), "app_analytics"), "watch_ad:great_port_upgrade"), 0);
     }
     // A second answer of the same ad pays nothing more.
@@ -255,7 +260,7 @@ TEST_F(BuildingUpgradeWindowTest, AdsThatDoNotPayCountAsPaidOnlyInTheTutorialAnd
     const int32_t prestige = Have(R::PRESTIGE);
     window->OnRewardGranted();
     window->OnRewardGranted();
-    EXPECT_EQ(Have(R::PRESTIGE), prestige + 5);
+    EXPECT_EQ(Have(R::PRESTIGE), prestige + kPierPrestige);
     EXPECT_EQ(Saved().buildingUpgradeLevel, 1);
 }
 

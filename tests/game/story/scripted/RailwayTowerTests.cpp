@@ -12,6 +12,7 @@
 #include "game/story/scripted/Cutscene01Part2Controller.h"
 #include "game/story/scripted/ScriptedCutscene.h"
 #include "game/tutorial/NewTutorialManager.h"
+#include "game/tutorial/steps/TutorialStep15AndHalfController.h"
 #include "tests/game/story/StoryHarness.h"
 
 #include <gtest/gtest.h>
@@ -62,8 +63,9 @@ protected:
         return engine::GameObject::FindObjectOfType<Cutscene01Part2Controller>();
     }
     bool UntilStage(Stage stage, int frames = 600) {
-        return Until(*game_, [stage] { return Tower() != nullptr && Tower()->stage() == stage; },
-                     frames, "the tower's next stage");
+        return Until(
+            *game_, [stage] { return Tower() != nullptr && Tower()->stage() == stage; }, frames,
+            "the tower's next stage");
     }
     // Lines turned as the panel's button does, until the stage moves on.
     void TurnLines(Stage from) {
@@ -132,7 +134,8 @@ TEST_F(RailwayTowerTest, FirstVisitTurnsLinesOnAnyLiftAndLeavesWithoutCompleting
     game_->Tap({20, 20});
     game_->StepFrames(2);
     EXPECT_EQ(lines->currentDialog, -1);
-    ASSERT_TRUE(Until(*game_, [c] { return c->dialogStarted(); }, 600, "the dialog"));
+    ASSERT_TRUE(Until(
+        *game_, [c] { return c->dialogStarted(); }, 600, "the dialog"));
     EXPECT_TRUE(c->blurBlend->activeSelf());
     EXPECT_FALSE(c->videoBlend->activeSelf());
     EXPECT_FALSE(c->videoPlayer->gameObject()->activeSelf());
@@ -173,8 +176,8 @@ TEST_F(RailwayTowerTest, CrowbarOpensTheDoorOverAnyTaggedObjectAndBouncesBackEls
 
         if (!k.onCobweb) {
             const engine::Vec3 door = t->closedDoor->transform()->position();
-            const engine::Vec2 beside =
-                engine::Camera::main()->WorldToScreenPoint(engine::Vec2{door.x - 500.0f, door.y + 300.0f});
+            const engine::Vec2 beside = engine::Camera::main()->WorldToScreenPoint(
+                engine::Vec2{door.x - 500.0f, door.y + 300.0f});
             Drag(Slot(), beside);
             EXPECT_EQ(t->stage(), Stage::CrowbarArmed) << k.what;
             EXPECT_TRUE(crowbar->activeSelf()) << "it stays out, armed";
@@ -272,15 +275,16 @@ TEST_F(RailwayTowerTest, RakeOnTheCobwebWaitsASecondThenClosingDialogVideoAndOne
               nullptr);
 }
 
-TEST_F(RailwayTowerTest, WithoutTheStepsControllerTheTutorialStartsNothingAndTheEndingRunsOnce) {
-    // A player just past step 15: the step would be due, but its slot is empty.
+TEST_F(RailwayTowerTest, OnceItsTutorialStepIsDoneTheStoryStartsNoStepAndEndsOnce) {
+    // A player past the guided puzzle, the tour itself not finished.
     GameManager::PlayerManager->SetIsTutorialCompleted(false);
     NewTutorialManager* tutorial = GameManager::NewTutorialManager.Get();
     tutorial->RemoveProgress();
     tutorial->AddCompletedStep("step15");
-    ASSERT_FALSE(tutorial->IsTutorialCompleted("step15AndHalf"));
+    tutorial->AddCompletedStep("step15AndHalf");
     ToRakeInSlot();
-    EXPECT_EQ(tutorial->Step15AndHalf.Get(), nullptr);
+    ASSERT_NE(tutorial->Step15AndHalf.Get(), nullptr) << "the scene's step is registered";
+    EXPECT_FALSE(tutorial->Step15AndHalf->gameObject()->activeSelf());
     EXPECT_FALSE(tutorial->InTutorialMode);
     Cutscene01Part2Controller* t = Tower();
     Drag(Slot(), WorldScreen(t->scobwebObject.Get()));
@@ -289,7 +293,6 @@ TEST_F(RailwayTowerTest, WithoutTheStepsControllerTheTutorialStartsNothingAndThe
     EXPECT_EQ(t->stage(), Stage::ClosingDialog);
     t->ShowEndCutscene();
     EXPECT_EQ(t->endingsStarted(), 1);
-    EXPECT_FALSE(tutorial->IsTutorialCompleted("step15AndHalf"));
 }
 
 }  // namespace
