@@ -14,6 +14,7 @@
 #include "game/monetizr/MonetizrManager.h"
 #include "game/offers/SpecialOffersManager.h"
 #include "game/progression/challenges/ChallengeManager.h"
+#include "game/progression/library/LibraryManager.h"
 #include "game/promotions/SpecialPromotionWindow.h"
 #include "game/promotions/SpecialPromotionsManager.h"
 #include "game/rewards/events/GameEventWindowContentPart.h"
@@ -86,8 +87,11 @@ void GameManager::Init() {
     }
     // The services below are not built yet; each step names the call its
     // service takes once it is.
-    // LibraryManager.Init(): starts fetching "Library.json".
-    LogEmptySlot("LibraryManager", "Init");
+    if (auto* library = LibraryManager.Get()) {
+        library->Init();
+    } else {
+        LogEmptySlot("LibraryManager", "Init");
+    }
     if (auto* energy = EnergyManager.Get()) {
         energy->ComputeEnergy();
         energy->CheckInfinityEnergyStatus();
