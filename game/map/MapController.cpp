@@ -32,6 +32,7 @@
 #include "game/monetizr/MonetizrDatabase.h"
 #include "game/monetizr/MonetizrManager.h"
 #include "game/progression/collections/CollectionManager.h"
+#include "game/progression/quests/QuestManager.h"
 #include "game/rewards/daily/ReturnToGameGiftController.h"
 #include "game/rewards/events/EffectsManager.h"
 #include "game/rewards/events/GameEventManager.h"
@@ -319,8 +320,11 @@ void MapController::StartUp() {
     if (ui != nullptr) {
         ui->ShowSpecialPromotionIcon();
     }
-    // QuestManager.Initialize() once quests are built.
-    GameManager::LogEmptySlot("QuestManager", "Initialize");
+    if (QuestManager* quests = GameManager::QuestManager.Get()) {
+        quests->Initialize();
+    } else {
+        GameManager::LogEmptySlot("QuestManager", "Initialize");
+    }
     if (CollectionManager* collections = GameManager::CollectionManager.Get()) {
         collections->StartPromotion();
     } else {
