@@ -45,7 +45,7 @@ Json Map() {
                 {"quests",
                  {Quest("coins", 3, "", 200, 2), Quest("upgrade", 0, "sector_1", 1),
                   Quest("play", 7, "trunk", 2), Quest("stars", 6, "trunk", 3),
-                  Quest("kite", 11, "kite", 1), Daily()}}};
+                  Quest("kite", 11, "kite", 1), Quest("books", 18, "", 2), Daily()}}};
 }
 
 std::vector<std::string> Check(const Json& map) {

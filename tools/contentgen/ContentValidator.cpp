@@ -1504,6 +1504,10 @@ struct Checker {
              {"newsletter_picture", "campaign_picture", "slot", "button_green", "button_blue"}) {
             if (!HasSprite("UI_ELEMENTS", sprite)) {
                 Fail("the newsletter window's sprite \"{}\" is not in UI_ELEMENTS", sprite);
+            }
+        }
+    }
+
     // The pairs game (a debug row starts it on any hidden-object location):
     // its two card sides, and a first scene with a full deal of sixteen pairs.
     void PairsGame() {

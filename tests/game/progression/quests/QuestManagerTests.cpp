@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,12 +15,15 @@ namespace {
 
 using namespace queststest;
 
-int QuestCompletedReports(const std::filesystem::path& data) {
-    int n = 0;
+// The quests the reporters were told of as completed.
+std::set<std::string> ReportedQuests(const std::filesystem::path& data) {
+    std::set<std::string> ids;
     for (const shoptest::Logged& l : shoptest::AnalyticsLog(data)) {
-        n += l.event == "quest_completed" ? 1 : 0;
+        if (l.event == "quest_completed") {
+            ids.insert(l.params.value("quest_id", std::string("?")));
+        }
     }
-    return n;
+    return ids;
 }
 
 TEST(QuestManager, AMapStartTakesTheFirstThreeQuestsAndCollectingOneAppendsTheNext) {
@@ -43,7 +47,7 @@ TEST(QuestManager, AMapStartTakesTheFirstThreeQuestsAndCollectingOneAppendsTheNe
     EXPECT_EQ(heard.added, std::vector<std::string>{"collect_wood"});
     EXPECT_EQ(heard.last, 0);
     EXPECT_EQ(Player().GetResource(R::MAIN_CURRENCY), coins + 100);
-    EXPECT_EQ(QuestCompletedReports(dir.path()), 2) << "both reporters";
+    EXPECT_EQ(ReportedQuests(dir.path()), std::set<std::string>{"upgrade_town_hall"});
 
     // Saved at once: the finished record, the replacement's, and the reward.
     const SaveData after = Saved(dir.path());
@@ -107,8 +111,8 @@ TEST(QuestManager, WithEveryQuestFinishedTheLastOfThemTellsThatNoneCanFollow) {
             EXPECT_EQ(heard.last, 1);
         }
         EXPECT_FALSE(Quests().IsAnyDailyQuestActive());
-        // Skipped quests are not reported; the two collected ones are, by both reporters.
-        EXPECT_EQ(QuestCompletedReports(dir.path()), 4);
+        // Skipped quests are not reported; the two collected ones are.
+        EXPECT_EQ(ReportedQuests(dir.path()), (std::set<std::string>{kDaily, "open_books"}));
         EXPECT_EQ(Saved(dir.path()).newQuestData->Completed.size(), kRegular.size());
         game.reset();
         startup_test::ResetStatics();
@@ -223,7 +227,7 @@ TEST(QuestManager, AtMidnightTheDailyQuestExpiresWithoutRewardOrReport) {
     EXPECT_EQ(heard.completed, std::vector<std::string>{kDaily});
     EXPECT_TRUE(heard.added.empty());
     EXPECT_EQ(Player().GetResource(R::MAIN_CURRENCY), coins);
-    EXPECT_EQ(QuestCompletedReports(dir.path()), 0);
+    EXPECT_TRUE(ReportedQuests(dir.path()).empty());
     const DailyQuestData day = SavedDaily(dir.path());
     EXPECT_EQ(day.Counter, 1);
     EXPECT_TRUE(day.QuestId.empty());

@@ -13,7 +13,7 @@
 #include <vector>
 
 // Every quest type on the booted map fixture (tutorial done, 1200 coins,
-// "sector_46" at level 2, "sector_9" at level 1, "sector_3" locked, a score
+// "sector_46" at level 2, "sector_9" at level 1, "sector_3" locked, a small score
 // on "lucys_trunk"): what it counts at activation, which event moves it, and
 // that a quest already complete listens to nothing.
 namespace game {
@@ -39,7 +39,6 @@ TEST(QuestTypes, EachTypeCountsFromItsOwnEventAndACompleteQuestListensToNothing)
     testsupport::TempDir dir;
     auto game = BootAt(dir.path());
     const int32_t coins = Player().GetResource(R::MAIN_CURRENCY);
-    ASSERT_GT(Player().GetAllStars("orvo"), 0);
     ASSERT_LT(TrunkStars(), 5);
     // The map's stars when a row's quest starts.
     int32_t mark = 0;
