@@ -193,8 +193,11 @@ void QuestManager::Initialize() {
 const Quest* QuestManager::DailyQuest(const std::vector<Quest>& daily,
                                       const std::string& questId) const {
     if (questId.empty()) {
+        // One candidate needs no draw, which leaves the run's random sequence
+        // to the features that follow at the map's start.
         const int n = static_cast<int>(daily.size());
-        return &daily[static_cast<size_t>(engine::Random::Global().Range(0, n))];
+        const int i = n > 1 ? engine::Random::Global().Range(0, n) : 0;
+        return &daily[static_cast<size_t>(i)];
     }
     auto it =
         std::find_if(daily.begin(), daily.end(), [&](const Quest& q) { return q.Id == questId; });
