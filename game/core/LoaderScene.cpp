@@ -27,6 +27,8 @@
 #include "game/progression/challenges/ui/ChallengeLooks.h"
 #include "game/progression/collections/CollectionManager.h"
 #include "game/progression/library/LibraryManager.h"
+#include "game/progression/quests/GameQuestsFactory.h"
+#include "game/progression/quests/QuestManager.h"
 #include "game/promotions/SpecialPromotionsManager.h"
 #include "game/rewards/daily/DailyRewardManager.h"
 #include "game/rewards/events/EffectsManager.h"
@@ -85,6 +87,10 @@ engine::GameObject* LoaderScene::CreateServicesObject() {
     go->AddComponent<GameEventManager>();
     // Before the save load, which hands it the collected items.
     go->AddComponent<CollectionManager>();
+    // Before the save load, which hands it the quest record; the factory first,
+    // which the manager takes when it is created.
+    go->AddComponent<GameQuestsFactory>();
+    go->AddComponent<QuestManager>();
     go->AddComponent<HintManager>();
     go->AddComponent<LeaderboardManager>();
     go->AddComponent<UpgradeManager>();

@@ -35,6 +35,7 @@
 #include "game/monetizr/MonetizrDatabase.h"
 #include "game/monetizr/MonetizrManager.h"
 #include "game/progression/collections/CollectionManager.h"
+#include "game/progression/quests/QuestManager.h"
 #include "game/rewards/daily/ReturnToGameGiftController.h"
 #include "game/rewards/daily/DailyRewardManager.h"
 #include "game/rewards/events/EffectsManager.h"
@@ -344,8 +345,11 @@ void MapController::StartUp() {
     if (ui != nullptr) {
         ui->ShowSpecialPromotionIcon();
     }
-    // QuestManager.Initialize() once quests are built.
-    GameManager::LogEmptySlot("QuestManager", "Initialize");
+    if (QuestManager* quests = GameManager::QuestManager.Get()) {
+        quests->Initialize();
+    } else {
+        GameManager::LogEmptySlot("QuestManager", "Initialize");
+    }
     if (CollectionManager* collections = GameManager::CollectionManager.Get()) {
         collections->StartPromotion();
     } else {

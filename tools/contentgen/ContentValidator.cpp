@@ -6,6 +6,7 @@
 #include "game/core/Config.h"
 #include "game/save/StartResources.h"
 #include "tools/contentgen/EventContent.h"
+#include "tools/contentgen/QuestContent.h"
 #include "tools/contentgen/ReturnGiftContent.h"
 
 #include <nlohmann/json.hpp>
@@ -524,8 +525,12 @@ struct Checker {
     void Features(const Json& map) {
         Dialogs(map);
         Wheels(map);
-        for (const auto& q : List(map, "quests")) {
-            lockitIds.insert(Text(q, "LockitId"));
+        QuestContent::CheckQuests(map, problems);
+        for (const std::string& id : QuestContent::LockitIds(map)) {
+            lockitIds.insert(id);
+        }
+        for (const auto& lang : src.languages) {
+            QuestContent::CheckTexts(map, lang.languageExportName, lang.texts, problems);
         }
         for (const auto& s : List(Field(map, "shop"), "items")) {
             lockitIds.insert(Text(s, "lockitId"));

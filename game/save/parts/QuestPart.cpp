@@ -3,18 +3,17 @@
 
 namespace game::saveparts {
 
-// The old quest list, kept as loaded; QuestManager reads and writes both quest
-// parts once it is built (LoadFromSaveData, ConvertToSaveData).
-void QuestPart::Read(PlayerManager&, const SaveData&) {
-    GameManager::LogEmptySlot("QuestManager", "LoadFromSaveData");
-}
+// The old quest list stays in the layout: QuestManager reads nothing from it
+// and the save writes it as none. While no manager exists it is kept as loaded.
+void QuestPart::Read(PlayerManager&, const SaveData&) {}
 
 PartValue<QuestData> QuestPart::Write(const PlayerManager&, const SaveData& kept) {
+    if (GameManager::QuestManager) {
+        return {};
+    }
     return PartValue<QuestData>::Lend(kept.questData);
 }
 
-void QuestPart::Default(PlayerManager&, SaveData&) {
-    GameManager::LogEmptySlot("QuestManager", "LoadFromSaveData");
-}
+void QuestPart::Default(PlayerManager&, SaveData&) {}
 
 }  // namespace game::saveparts
