@@ -101,6 +101,7 @@ TEST_F(WrappersManagerTest, SupportedWrappersStartOnceAndAreHandedOutByInterface
 // The desktop service writes only while signed in, which it is from its
 // start; without a data folder it is not offered at all.
 TEST(PlatformWrapperTest, TheLocalServiceWritesOnlyWhileSignedIn) {
+    testsupport::TestGame game;  // the wall clock that stamps each line
     EXPECT_FALSE(LocalAchievementsWrapper(std::nullopt).IsSupported());
     testsupport::TempDir folder;
     LocalAchievementsWrapper local(folder.path());
@@ -127,6 +128,7 @@ TEST(PlatformWrapperTest, TheLocalServiceWritesOnlyWhileSignedIn) {
     EXPECT_EQ(lines[0]["service"], "achievements");
     EXPECT_EQ(lines[0]["event"], "stat");
     EXPECT_EQ(lines[0]["params"], (nlohmann::json{{"id", "unlocked_sectors"}, {"progress", 0}}));
+    EXPECT_EQ(lines[0]["time"], game.wallClock().NowUnixMs());
 }
 
 TEST(PlatformWrapperTest, EachCallbackHasItsOwnSlot) {

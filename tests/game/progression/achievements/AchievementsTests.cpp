@@ -35,7 +35,7 @@ protected:
     }
 
     testsupport::TempDir data;
-    Run run;
+    Booted run;
 };
 
 // The saved game of the fixture, recounted when the map first opens: five

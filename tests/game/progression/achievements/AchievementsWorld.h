@@ -110,19 +110,19 @@ inline bool Done(const std::string& steamId) {
 
 // The game as the app starts it, with a recording service beside its own,
 // up to the map's finished start-up.
-struct Run {
+struct Booted {
     std::unique_ptr<testsupport::TestGame> game;
     RecordingWrapper* wrapper = nullptr;
 };
-inline Run BootWithRecorder(const std::filesystem::path& data, bool ready,
-                            const std::string& fixture = {}) {
+inline Booted BootWithRecorder(const std::filesystem::path& data, bool ready,
+                               const std::string& fixture = {}) {
     ResetStatics();
     std::filesystem::create_directories(data);
     if (!fixture.empty() &&
         !std::filesystem::exists(data / std::string(PlayerManager::SaveFileName))) {
         maptest::PlaceSave(data, fixture);
     }
-    Run run;
+    Booted run;
     run.game = Boot(LANTERNHALL_DEFAULT_CONTENT_URL, data);
     EXPECT_TRUE(Until(
         *run.game, [] { return GameManager::WrappersManager && GameManager::AchievementsManager; },
