@@ -23,6 +23,7 @@
 #include "game/minigames/wheel/GameLoader.h"
 #include "game/monetizr/MonetizrManager.h"
 #include "game/offers/SpecialOffersManager.h"
+#include "game/progression/achievements/AchievementsManager.h"
 #include "game/progression/challenges/ChallengeManager.h"
 #include "game/progression/challenges/ui/ChallengeLooks.h"
 #include "game/progression/collections/CollectionManager.h"
@@ -120,6 +121,8 @@ engine::GameObject* LoaderScene::CreateServicesObject() {
     // The second publisher's manager is never started here; it only takes its slot.
     go->AddComponent<PlovenManager>();
     go->AddComponent<WrappersManager>();
+    // Counts nothing until the map's first start authenticates it.
+    go->AddComponent<AchievementsManager>();
     // The social login, started with the loader and kept for the run.
     go->AddComponent<FacebookController>();
     engine::DontDestroyOnLoad(go);

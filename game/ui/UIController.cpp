@@ -31,6 +31,7 @@
 #include "game/map/upgrade/SpeedUpUpgradeWindow.h"
 #include "game/monetizr/MonetizrPopupWindow.h"
 #include "game/monetizr/MonetizrShopWindow.h"
+#include "game/progression/achievements/AchievementsManager.h"
 #include "game/progression/collections/CollectionManager.h"
 #include "game/progression/collections/CollectionsWindow.h"
 #include "game/promotions/GameSpecialPromotionIcon.h"
@@ -108,6 +109,12 @@ void UIController::Start() {
         GameManager::LogEmptySlot("LootBoxManager", "OnLootBoxCountChange");
     }
     GameManager::DisableBackButton = false;
+    // Once per run: the recount from the save and the sign-in to the services.
+    if (AchievementsManager* achievements = GameManager::AchievementsManager.Get()) {
+        achievements->Authenticate();
+    } else {
+        GameManager::LogEmptySlot("AchievementsManager", "Authenticate");
+    }
     if (CollectionManager* collections = GameManager::CollectionManager.Get()) {
         collectionReceived_ = collections->OnCollectionReceived.Subscribe(
             [this](const std::string& id) { CheckCollectionStatus(id); });

@@ -20,8 +20,9 @@ public:
     virtual void SetOnAchievementsReady(AchievementsCallback callback) = 0;
     virtual bool AchievementsReady() const = 0;
     virtual void UpdateStat(const AchievementStat& stat) = 0;
-    virtual void UpdateStats(const std::vector<AchievementStat>& stats) = 0;
-    virtual void UpdateAchievements(const std::vector<Achievement>& achievements) = 0;
+    // The manager's own counters and achievements, which live as long as it does.
+    virtual void UpdateStats(const std::vector<const AchievementStat*>& stats) = 0;
+    virtual void UpdateAchievements(const std::vector<const Achievement*>& achievements) = 0;
     virtual void UpdateAchievement(const Achievement& achievement) = 0;
 };
 

@@ -30,8 +30,8 @@ public:
     void SetOnAchievementsReady(AchievementsCallback callback) override;
     bool AchievementsReady() const override { return _achievementsReady; }
     void UpdateStat(const AchievementStat&) override {}
-    void UpdateStats(const std::vector<AchievementStat>&) override {}
-    void UpdateAchievements(const std::vector<Achievement>&) override {}
+    void UpdateStats(const std::vector<const AchievementStat*>&) override {}
+    void UpdateAchievements(const std::vector<const Achievement*>&) override {}
     void UpdateAchievement(const Achievement&) override {}
 
 private:

@@ -8,6 +8,8 @@ namespace game {
 enum class WrapperType : int32_t {
     STEAMWORKS = 0,
     GOOGLE_PLAY_SERVICES = 1,
+    // The desktop's own stand-in.
+    LOCAL = 2,
 };
 
 }  // namespace game

@@ -1,8 +1,14 @@
 #include "game/services/wrappers/WrappersManager.h"
 
+#include "engine/io/DataFolder.h"
+#include "engine/io/IoSystem.h"
 #include "game/core/GameManager.h"
 #include "game/services/wrappers/GooglePlayServicesWrapper.h"
+#include "game/services/wrappers/LocalAchievementsWrapper.h"
 #include "game/services/wrappers/SteamworksWrapper.h"
+
+#include <filesystem>
+#include <optional>
 
 namespace game {
 
@@ -11,6 +17,11 @@ void WrappersManager::Awake() {
     _wrappers.clear();
     _wrappers.push_back(std::make_unique<GooglePlayServicesWrapper>());
     _wrappers.push_back(std::make_unique<SteamworksWrapper>());
+    std::optional<std::filesystem::path> folder;
+    if (engine::IoSystem* io = engine::IoSystem::Current()) {
+        folder = io->data().Root();
+    }
+    _wrappers.push_back(std::make_unique<LocalAchievementsWrapper>(folder));
 }
 
 void WrappersManager::Start() {

@@ -9,7 +9,8 @@
 namespace game {
 
 // Holds one wrapper per gaming platform and hands out the supported ones by
-// interface. In this build no wrapper is supported, so every list is empty.
+// interface. In this build only the desktop's local achievement service is
+// supported; the two platforms have no binding.
 class WrappersManager final : public engine::Component {
 public:
     // The supported wrappers that implement T, in list order.

@@ -1,5 +1,6 @@
 #include "game/save/SaveFile.h"
 #include "tests/game/hidden_object/HoHarness.h"
+#include "tests/game/progression/achievements/AchievementsWorld.h"
 #include "tests/support/PlayScript.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,14 @@ TEST(HoScriptTest, TheStartLocationIsPlayedToItsResultsByTapsOnWhatThePanelLists
               (std::vector<std::string>{"dialog_lucy_intro", "dialog_lucy_outro"}));
     auto events = LoggedEvents(folder, "engine_analytics");
     EXPECT_EQ(std::count(events.begin(), events.end(), "location_played"), 1);
+    // The first finished play is counted and completes the first achievement;
+    // far from the last star it masters nothing.
+    const std::vector<achievementstest::Posted> posted = achievementstest::PostedLines(folder);
+    EXPECT_EQ(achievementstest::LastPostedStat(posted, "completed_hidden_objects"), 1);
+    EXPECT_EQ(achievementstest::LastPostedStat(posted, "played_hidden_objects"), 1);
+    EXPECT_EQ(achievementstest::LastPostedStat(posted, "mastered_hidden_objects"), 0);
+    EXPECT_TRUE(achievementstest::PostedComplete(posted, "complete_hidden_object_i"));
+    EXPECT_FALSE(achievementstest::PostedComplete(posted, "master_hidden_object_i"));
     ResetStatics();
 }
 

@@ -2,13 +2,20 @@
 
 #include "engine/core/GameObject.h"
 #include "game/core/GameManager.h"
+#include "game/progression/achievements/AchievementStats.h"
 #include "game/services/wrappers/GooglePlayServicesWrapper.h"
 #include "game/services/wrappers/IAchievementsViewer.h"
 #include "game/services/wrappers/ILeaderboardsViewer.h"
+#include "game/services/wrappers/LocalAchievementsWrapper.h"
 #include "game/services/wrappers/SteamworksWrapper.h"
 #include "tests/support/StartupHarness.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include <memory>
 #include <vector>
@@ -30,8 +37,8 @@ protected:
 };
 
 // The game as it starts: both platforms are there, neither is supported, so
-// the achievements code gets nothing to push to.
-TEST_F(WrappersManagerTest, TheBootedGameOffersNoWrapper) {
+// the achievements go only to the desktop's own service.
+TEST_F(WrappersManagerTest, TheBootedGameOffersOnlyTheLocalAchievementService) {
     testsupport::TempDir data;
     game = Boot(LANTERNHALL_DEFAULT_CONTENT_URL, data.path());
     ASSERT_TRUE(Until(
@@ -40,11 +47,18 @@ TEST_F(WrappersManagerTest, TheBootedGameOffersNoWrapper) {
     game->StepFrames(2);
     WrappersManager* manager = GameManager::WrappersManager.Get();
     ASSERT_NE(manager, nullptr);
-    ASSERT_EQ(manager->Wrappers().size(), 2u);
+    ASSERT_EQ(manager->Wrappers().size(), 3u);
     EXPECT_EQ(manager->Wrappers()[0]->GetWrapperType(), WrapperType::GOOGLE_PLAY_SERVICES);
     EXPECT_EQ(manager->Wrappers()[1]->GetWrapperType(), WrapperType::STEAMWORKS);
-    EXPECT_TRUE(manager->GetWrappers<IAchievements>().empty());
-    EXPECT_TRUE(manager->GetWrappers<IWrapper>().empty());
+    EXPECT_EQ(manager->Wrappers()[2]->GetWrapperType(), WrapperType::LOCAL);
+    const std::vector<IAchievements*> achievements = manager->GetWrappers<IAchievements>();
+    ASSERT_EQ(achievements.size(), 1u);
+    EXPECT_EQ(achievements[0]->GetWrapperType(), WrapperType::LOCAL);
+    // Started with the loader, it needs no sign-in of the player's.
+    EXPECT_TRUE(achievements[0]->IsAuthenticated());
+    EXPECT_TRUE(achievements[0]->AchievementsReady());
+    EXPECT_EQ(manager->GetWrappers<IWrapper>().size(), 1u);
+    EXPECT_TRUE(manager->GetWrappers<IAchievementsViewer>().empty());
     EXPECT_TRUE(manager->GetWrappers<ILeaderboards>().empty());
 }
 
@@ -82,6 +96,39 @@ TEST_F(WrappersManagerTest, SupportedWrappersStartOnceAndAreHandedOutByInterface
         EXPECT_FALSE(w->IsAuthenticated());
         EXPECT_FALSE(w->AchievementsReady());
     }
+}
+
+// The desktop service writes only while signed in, which it is from its
+// start; without a data folder it is not offered at all.
+TEST(PlatformWrapperTest, TheLocalServiceWritesOnlyWhileSignedIn) {
+    testsupport::TestGame game;  // the wall clock that stamps each line
+    EXPECT_FALSE(LocalAchievementsWrapper(std::nullopt).IsSupported());
+    testsupport::TempDir folder;
+    LocalAchievementsWrapper local(folder.path());
+    ASSERT_TRUE(local.IsSupported());
+    int signedIn = 0;
+    local.SetOnSignedIn([&signedIn](IAuthenticate*) { ++signedIn; });
+    UnlockedSectorsStat stat;
+    local.UpdateStat(stat);
+    local.Initialize();
+    local.SignIn();
+    EXPECT_EQ(signedIn, 1) << "signed in once, at its start";
+    local.UpdateStat(stat);
+    local.SignOut();
+    EXPECT_FALSE(local.AchievementsReady());
+    local.UpdateStat(stat);
+    EXPECT_EQ(local.dropped(), 2);
+
+    std::ifstream in(folder.path() / LocalAchievementsWrapper::FileName);
+    std::vector<nlohmann::json> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(nlohmann::json::parse(line));
+    }
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["service"], "achievements");
+    EXPECT_EQ(lines[0]["event"], "stat");
+    EXPECT_EQ(lines[0]["params"], (nlohmann::json{{"id", "unlocked_sectors"}, {"progress", 0}}));
+    EXPECT_EQ(lines[0]["time"], game.wallClock().NowUnixMs());
 }
 
 TEST(PlatformWrapperTest, EachCallbackHasItsOwnSlot) {

@@ -1,4 +1,5 @@
 #include "game/save/DumpSave.h"
+#include "tests/game/progression/achievements/AchievementsWorld.h"
 #include "tests/game/progression/collections/CollectionsWorld.h"
 #include "tests/support/PlayScript.h"
 
@@ -59,6 +60,25 @@ TEST(CollectionScriptTest, AFreshGameBuysTheClocksItemsWithCrystalsAndCollectsTh
     EXPECT_EQ(record["promotion"]["index"], 0);
     EXPECT_EQ(record["promotion"]["collectionId"], "collection_sea");
     EXPECT_GT(record["promotion"]["endTime"].get<int64_t>(), 0);
+
+    // The desktop achievement service heard the first sector at the start, the
+    // skipped tutorial and the claim, each change once.
+    using namespace achievementstest;
+    const std::vector<Posted> lines = PostedLines(run.dataDir);
+    EXPECT_EQ(LastPostedStat(lines, "unlocked_sectors"), 1);
+    EXPECT_EQ(LastPostedStat(lines, "completed_collections"), 1);
+    int claims = 0;
+    for (const Posted& p : lines) {
+        claims += p.event == "stat" && p.params["id"] == "completed_collections" &&
+                          p.params["progress"] == 1
+                      ? 1
+                      : 0;
+    }
+    EXPECT_EQ(claims, 1);
+    for (const char* id : {"unlock_sector_i", "complete_tutorial", "complete_collection_i"}) {
+        EXPECT_TRUE(PostedComplete(lines, id)) << id;
+    }
+    EXPECT_FALSE(PostedComplete(lines, "complete_collection_ii"));
     startup_test::ResetStatics();
 }
 
