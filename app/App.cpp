@@ -14,6 +14,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/video/VideoPlayer.h"
+#include "game/minigames/wheel/editor/WheelPreview.h"
 #include "game/save/DumpSave.h"
 
 #include <cmath>
@@ -22,6 +23,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 namespace app {
 namespace {
@@ -149,7 +151,18 @@ int RunApp(const AppOptions& options) {
     } else {
         wiring.platform.adOutcome = options.adOutcome;
     }
-    GameWiring wired(engine, io.prefs(), std::move(wiring));
+    // The authoring preview runs instead of the game, without its services.
+    std::optional<GameWiring> wired;
+    if (!options.previewWheel.empty()) {
+        std::string previewError;
+        if (!game::WOF::Editor::WheelPreviewScene::Open(options.previewWheel, &previewError)) {
+            std::fprintf(stderr, "lanternhall: --preview-wheel: %s\n", previewError.c_str());
+            engine::AudioSystem::Shutdown();
+            return 2;
+        }
+    } else {
+        wired.emplace(engine, io.prefs(), std::move(wiring));
+    }
 
     // --- play script (--script FILE) ---
     std::unique_ptr<engine::ScriptRunner> script;

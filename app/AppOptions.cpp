@@ -83,6 +83,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args, AppOptions& out) 
                    "to show)");
     cli.add_option("--login-outcome", out.loginOutcome,
                    "How a social login ends: logged_in, cancelled or error");
+    cli.add_option("--preview-wheel", out.previewWheel,
+                   "Show wheel ID of the built-in map database as laid out in the game, "
+                   "instead of the game (for content authors)");
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {

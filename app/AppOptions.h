@@ -36,6 +36,8 @@ struct AppOptions {
     std::string adOutcome = "rewarded";
     // The social-login stand-in: how a login ends.
     std::string loginOutcome = "logged_in";
+    // Authoring: shows this wheel of the built-in map database instead of the game.
+    std::string previewWheel;
 };
 
 struct ParseResult {

@@ -59,7 +59,12 @@ private:
     std::map<std::string, engine::SpritePtr> sprites_;
 };
 
-// The wheel preview's list; it adds nothing.
-class PreviewResourceLoader final : public ResourceLoader {};
+// The wheel preview's list: its start and frames do nothing, so it never joins
+// (or leaves) the game's asset manager; the preview reads its list itself.
+class PreviewResourceLoader final : public ResourceLoader {
+protected:
+    void Awake() override {}
+    void OnDestroy() override {}
+};
 
 }  // namespace game

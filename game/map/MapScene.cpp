@@ -29,6 +29,7 @@
 #include "game/tools/DebugController.h"
 #include "game/tools/DebugLoad.h"
 #include "game/tools/DebugLogger.h"
+#include "game/tools/DebugMemoryLoad.h"
 #include "game/tutorial/steps/TutorialStep10Controller.h"
 #include "game/tutorial/steps/TutorialStep17Controller.h"
 #include "game/tutorial/steps/TutorialStep19Controller.h"
@@ -53,6 +54,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/Config.h"
 #include "game/core/GameManager.h"
+#include "game/minigames/legacy/ClassicMemory.h"
 #include "game/ui/MobileBlurBlend.h"
 #include "game/ui/TopPanelController.h"
 #include "game/ui/TopPanelTemplate.h"
@@ -96,6 +98,8 @@ void BuildDebugTools(engine::Transform* topCanvas) {
     load->levelId = engine::Ref<engine::Text>(id);
     // Below it: a story location started by id, and the video download test.
     CutsceneDubug::BuildTemplate(panel->transform(), topCanvas);
+    // Left of the resources: each hidden-object location as the pairs game.
+    DebugMemoryLoad::BuildTemplate(panel->transform());
 
     engine::RectTransform* logRt = engine::RectTransform::Create("DebugLogger", topCanvas);
     logRt->SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
@@ -148,6 +152,9 @@ void BuildTutorialSteps(engine::Transform* canvas, const MapHud::Parts& hud) {
 }  // namespace
 
 void MapScene::Build() {
+    // A pairs game asked for whose launch never got to scene 3 is not kept
+    // for a later start of that location.
+    ClassicMemory::CancelRequest();
     SectorSprites();
     const MapSceneRecord record = MapSceneRecord::LoadBuiltIn();
     MapWorld::Parts world = MapWorld::Build(record);

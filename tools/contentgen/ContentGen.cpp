@@ -12,6 +12,7 @@
 #include "tools/contentgen/IntroTimings.h"
 #include "tools/contentgen/LeaderboardContent.h"
 #include "tools/contentgen/MapSceneGen.h"
+#include "tools/contentgen/MemoryCardArt.h"
 #include "tools/contentgen/MonetizrContent.h"
 #include "tools/contentgen/OfferContent.h"
 #include "tools/contentgen/Painter.h"
@@ -726,6 +727,7 @@ public:
         OfferContent::AddBookSprites(other);
         AddPortPictures(other);
         TutorialArt::AddOtherSprites(other);
+        MemoryCardArt::AddOtherSprites(other);
         out.push_back(std::move(other));
         AtlasBuilder wheel = OfferContent::WheelOfFortuneAtlas();
         WheelContent::AddSprites(wheel, src_);

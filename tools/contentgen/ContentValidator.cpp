@@ -1451,6 +1451,29 @@ struct Checker {
         }
     }
 
+    // The pairs game (a debug row starts it on any hidden-object location):
+    // its two card sides, and a first scene with a full deal of sixteen pairs.
+    void PairsGame() {
+        if (art == nullptr) {
+            return;
+        }
+        for (const char* sprite : {"memorycard_revers", "memorycard_avers"}) {
+            if (!HasSprite("OTHER", sprite)) {
+                Fail("the pairs game's card \"{}\" is missing in OTHER", sprite);
+            }
+        }
+        auto layouts = art->layoutItems.find("lucys_trunk");
+        if (layouts == art->layoutItems.end()) {
+            return;
+        }
+        for (size_t v = 0; v < layouts->second.size(); ++v) {
+            if (layouts->second[v].size() < 16) {
+                Fail("\"lucys_trunk\" version {} has {} item layers; the pairs game deals 16", v,
+                     layouts->second[v].size());
+            }
+        }
+    }
+
     void Run() {
         const Json& map = *src.map;
         if (Text(map, "id").empty()) {
@@ -1473,6 +1496,7 @@ struct Checker {
         Resources();
         Sounds();
         GuidedTour(map);
+        PairsGame();
         Lockits();
         if (art != nullptr) {
             int maxUpgrades = Int(Field(*src.art, "map"), "maxUpgrades", 0);

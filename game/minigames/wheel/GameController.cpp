@@ -21,6 +21,7 @@
 #include "game/core/GameManager.h"
 #include "game/loot/LootBoxManager.h"
 #include "game/minigames/wheel/GameLoader.h"
+#include "game/minigames/wheel/WheelLayout.h"
 #include "game/minigames/wheel/WheelSession.h"
 #include "game/progression/collections/CollectionManager.h"
 #include "game/save/PlayerManager.h"
@@ -174,56 +175,18 @@ void GameController::Init(const WheelOfFortune& wheelData, ElementsHolder* group
 
     WheelSpinner* spinner = _wheelSpinner.Get();
     engine::Transform* sectorParent = spinner != nullptr ? spinner->transform() : transform();
-    int r = 0;
-    int s = 0;
-    const int spacing = wheelData.StudsSpacing > 0 ? wheelData.StudsSpacing : 20;
-    for (const WheelOfFortuneReward& reward : wheelData.Rewards) {
-        engine::GameObject* go =
-            _sectorTemplate != nullptr ? _sectorTemplate(sectorParent) : nullptr;
-        WheelSlot* slot = go != nullptr ? go->GetComponent<WheelSlot>() : nullptr;
+    for (WheelLayout::PlacedSector& placed :
+         WheelLayout::LayOut(wheelData, sectorParent, _studsContainer.Get(), _sectorTemplate,
+                             _studTemplate, _rewardScales)) {
+        auto* slot = dynamic_cast<WheelSlot*>(placed.look);
         if (slot == nullptr) {
-            engine::Log::Error("wheel: the sector template makes no sector");
-            return;
+            engine::Log::Error("wheel: the sector template makes no game sector");
+            continue;
         }
-        // Under the studs, which sit on the rim over every sector.
-        if (engine::RectTransform* studs = _studsContainer.Get()) {
-            go->transform()->SetSiblingIndex(studs->GetSiblingIndex());
-        }
-        go->transform()->SetLocalScale({1.0f, 1.0f, 1.0f});
-        go->transform()->SetLocalPosition({0.0f, 0.0f, 0.0f});
-        slot->SetTint({reward.TintR, reward.TintG, reward.TintB, 1.0f});
-        slot->SetSpread(static_cast<float>(reward.Angle));
-        slot->SetRotation(static_cast<float>(r));
-        slot->SetReward(reward);
-        if (engine::Image* icon = slot->Icon()) {
-            const engine::Vec2 k = GetRewardScale(reward.Type);
-            const engine::Vec3 ls = icon->transform()->localScale();
-            icon->transform()->SetLocalScale({ls.x * k.x, ls.y * k.y, ls.z});
-        }
-        const uint64_t key = go->GetInstanceId();
+        const uint64_t key = slot->gameObject()->GetInstanceId();
         _slots[key] = engine::Ref<engine::Image>(slot->Icon());
-        std::vector<engine::Ref<engine::RectTransform>>& studs = _studs[key];
+        _studs[key] = std::move(placed.studs);
         sectors_.emplace_back(slot);
-        while (s > r - reward.Angle) {
-            engine::GameObject* stud = _studTemplate != nullptr && _studsContainer
-                                           ? _studTemplate(_studsContainer.Get())
-                                           : nullptr;
-            if (stud == nullptr) {
-                break;
-            }
-            auto* rt = dynamic_cast<engine::RectTransform*>(stud->transform());
-            const float a = static_cast<float>(s + STUD_OFFSET) * 3.14159265f / 180.0f;
-            stud->transform()->SetLocalScale({1.0f, 1.0f, 1.0f});
-            // (477, 0) turned about the wheel's centre by s + 178 degrees.
-            stud->transform()->SetLocalPosition(
-                {STUD_POSITION * std::cos(a), STUD_POSITION * std::sin(a), 0.0f});
-            stud->transform()->SetLocalRotation(-90.0f + static_cast<float>(s + STUD_OFFSET));
-            if (rt != nullptr) {
-                studs.emplace_back(rt);
-            }
-            s -= spacing;
-        }
-        r -= reward.Angle;
     }
 
     // The start angle and the automatic spin's time: a stream of this wheel's own.
@@ -263,12 +226,7 @@ WheelSlot* GameController::SectorAt(float wheelAngle) const {
 }
 
 engine::Vec2 GameController::GetRewardScale(WheelOfFortune::Type type) const {
-    for (const RewardTypeScale& s : _rewardScales) {
-        if (s.type == type) {
-            return s.scale;
-        }
-    }
-    return {1.0f, 1.0f};
+    return WheelLayout::RewardScale(_rewardScales, type);
 }
 
 void GameController::SetShowConfirmation(bool on) {

@@ -305,6 +305,20 @@ void WheelSlot::OnDestroy() {
     StopAllRoutines();
 }
 
+engine::SpritePtr WheelSlot::IconSprite(const std::string& image) const {
+    AssetManager* assets = GameManager::AssetManager.Get();
+    if (assets == nullptr) {
+        GameManager::LogEmptySlot("AssetManager", "GetSprite");
+        return nullptr;
+    }
+    engine::SpritePtr sprite =
+        assets->GetSprite(ResourceLoader::LoaderType::WHEEL_OF_FORTUNE, image);
+    if (!sprite) {
+        engine::Log::Error("wheel: no picture \"{}\" in the wheel's sprites", image);
+    }
+    return sprite;
+}
+
 engine::Routine WheelSlot::ParticleLoop() {
     while (true) {
         co_await engine::Wait(particleRandom_.Range(2.0f, 5.0f));
@@ -315,14 +329,14 @@ engine::Routine WheelSlot::ParticleLoop() {
     }
 }
 
-void WheelSlot::SetTint(engine::Color tint) {
+void SectorLook::SetTint(engine::Color tint) {
     _tint = tint;
     if (engine::Image* base = _base.Get()) {
         base->SetColor(tint);
     }
 }
 
-void WheelSlot::SetSpread(float spread) {
+void SectorLook::SetSpread(float spread) {
     _spread = spread;
     const float drawn = std::clamp(spread, 0.0f, MAX_SPREAD);
     // A full disc filled part way from the left edge, clockwise: at most a quarter.
@@ -341,7 +355,7 @@ void WheelSlot::SetSpread(float spread) {
     RebuildCollider();
 }
 
-void WheelSlot::FitIcon() {
+void SectorLook::FitIcon() {
     engine::RectTransform* inner = _innerContainer.Get();
     engine::Image* icon = _image.Get();
     if (inner == nullptr || icon == nullptr) {
@@ -359,7 +373,7 @@ void WheelSlot::FitIcon() {
     inner->SetLocalScale({s, s, 1.0f});
 }
 
-void WheelSlot::RebuildCollider() {
+void SectorLook::RebuildCollider() {
     engine::PolygonShape2D* collider = _collider.Get();
     if (collider == nullptr) {
         return;
@@ -370,25 +384,16 @@ void WheelSlot::RebuildCollider() {
     collider->SetPoints({{-r, 0.0f}, {-r * std::cos(turn), -r * std::sin(turn)}, {0.0f, 0.0f}});
 }
 
-void WheelSlot::SetRotation(float rotation) {
+void SectorLook::SetRotation(float rotation) {
     _rotation = rotation;
     transform()->SetLocalRotation(rotation);
     RebuildCollider();
 }
 
-void WheelSlot::SetReward(const WheelOfFortuneReward& reward) {
+void SectorLook::SetReward(const WheelOfFortuneReward& reward) {
     _reward = reward;
     if (engine::Image* icon = _image.Get()) {
-        if (AssetManager* assets = GameManager::AssetManager.Get()) {
-            engine::SpritePtr sprite =
-                assets->GetSprite(ResourceLoader::LoaderType::WHEEL_OF_FORTUNE, reward.Image);
-            if (!sprite) {
-                engine::Log::Error("wheel: no picture \"{}\" in the wheel's sprites", reward.Image);
-            }
-            icon->SetSprite(sprite);
-        } else {
-            GameManager::LogEmptySlot("AssetManager", "GetSprite");
-        }
+        icon->SetSprite(IconSprite(reward.Image));
     }
     for (const engine::Ref<engine::RectTransform>& d : digits_) {
         if (d) {

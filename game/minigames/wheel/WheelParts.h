@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Signal.h"
+#include "engine/render/Sprite.h"
 #include "game/content/records/WheelOfFortuneRecords.h"
 
 #include <optional>
@@ -144,7 +145,11 @@ private:
 };
 
 // One sector: a radial wedge, its edge markers, icon and amount, and a wedge collider.
-class WheelSlot final : public engine::Component {
+// A sector's look: a radial fill of its spread, edge markers, the icon fitted
+// into the wedge, the amount's digits on an arc and the wedge collider. The
+// game's sector and the authoring preview's share it; only where the icon's
+// picture comes from differs.
+class SectorLook : public engine::Component {
 public:
     static constexpr float MAX_SPREAD = 90.0f;
 
@@ -159,7 +164,6 @@ public:
     int _fontSize = 43;
     float _textSpanAngleOffset = 5.5f;
     float _textRadius = 225.0f;
-    engine::Ref<engine::ParticleSystem> _particles;
     engine::Ref<engine::PolygonShape2D> _collider;
 
     engine::Color Tint() const { return _tint; }
@@ -175,19 +179,34 @@ public:
     const std::vector<engine::Ref<engine::RectTransform>>& Digits() const { return digits_; }
 
 protected:
-    void Start() override;
-    void OnDestroy() override;
+    // The prize's picture by its image id (null: an empty icon).
+    virtual engine::SpritePtr IconSprite(const std::string& image) const = 0;
 
 private:
     void RebuildCollider();
     void FitIcon();
-    engine::Routine ParticleLoop();
 
     float _spread = 90.0f;
     float _rotation = 0.0f;
     engine::Color _tint = engine::Color::White();
     WheelOfFortuneReward _reward;
     std::vector<engine::Ref<engine::RectTransform>> digits_;
+};
+
+// A sector of the game's wheel: its icon from the wheel's sprites, and a
+// sparkle now and then.
+class WheelSlot final : public SectorLook {
+public:
+    engine::Ref<engine::ParticleSystem> _particles;
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+    engine::SpritePtr IconSprite(const std::string& image) const override;
+
+private:
+    engine::Routine ParticleLoop();
+
     engine::Random particleRandom_{0x51E7ull};
 };
 

@@ -15,9 +15,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/content/AssetManager.h"
 #include "game/core/Config.h"
+#include "game/core/GameManager.h"
 #include "game/map/SectorWindowParts.h"
 #include "game/minigames/wheel/GameController.h"
+#include "game/minigames/wheel/WheelLayout.h"
 #include "game/minigames/wheel/WheelSession.h"
 #include "game/minigames/wheel/WheelWindows.h"
 #include "game/shop/ui/ShopResourceSlot.h"
@@ -34,7 +37,6 @@ using L = ResourceLoader::LoaderType;
 using R = Config::Resources;
 
 constexpr float kRimRadius = 500.0f;
-constexpr float kSectorRadius = 460.0f;
 constexpr float kPointerPivot = 540.0f;
 constexpr engine::Color kClear{1.0f, 1.0f, 1.0f, 0.0f};
 
@@ -54,6 +56,12 @@ engine::Image* Wheel(const std::string& name, engine::Transform* parent, Vec2 po
         P::Picture(name, parent, pos, size, L::WHEEL_OF_FORTUNE, sprite, fallback);
     image->preserveAspect = false;
     return image;
+}
+
+// The wheel's sprites through the game's asset manager.
+engine::SpritePtr WheelArt(const std::string& name) {
+    const AssetManager* assets = GameManager::AssetManager.Get();
+    return assets != nullptr ? assets->GetSprite(L::WHEEL_OF_FORTUNE, name) : nullptr;
 }
 
 engine::RectTransform* Rect(engine::Component* c) {
@@ -142,61 +150,23 @@ std::shared_ptr<engine::AnimationClip> OpeningClip() {
 
 engine::GameObject* WheelScene::BuildStud(engine::Transform* parent) {
     engine::AwakeBatch batch;
-    engine::Image* image =
-        Wheel("Stud", parent, {0.0f, 0.0f}, {26.0f, 26.0f}, "wof_stud", {0.95f, 0.85f, 0.5f, 1.0f});
-    auto* shape = image->gameObject()->AddComponent<engine::CircleShape2D>();
-    shape->radius = 12.0f;
-    shape->density = 0.0f;
-    shape->categoryBits = WheelLayers::STUD;
-    shape->maskBits = WheelLayers::POINTER;
-    image->gameObject()->AddComponent<WheelStud>();
-    return image->gameObject();
+    engine::GameObject* stud = WheelLayout::DressStud(parent, &WheelArt);
+    stud->AddComponent<WheelStud>();
+    return stud;
 }
 
 engine::GameObject* WheelScene::BuildSector(engine::Transform* parent) {
     engine::AwakeBatch batch;
     engine::RectTransform* root = Centered("Sector", parent, {0.0f, 0.0f}, {0.0f, 0.0f});
     auto* slot = root->gameObject()->AddComponent<WheelSlot>();
-    const Vec2 disc{kSectorRadius * 2.0f, kSectorRadius * 2.0f};
-    for (int i = 0; i < 2; ++i) {
-        engine::Image* fill = Wheel(i == 0 ? "Base" : "Top", root, {0.0f, 0.0f}, disc,
-                                    i == 0 ? "wof_sector" : "wof_sector_top");
-        fill->SetType(engine::Image::Type::Filled);
-        fill->SetFillMethod(engine::Image::FillMethod::Radial360);
-        // From the left edge, clockwise over the top.
-        fill->fillOrigin = 3;
-        fill->fillClockwise = true;
-        (i == 0 ? slot->_base : slot->_top) = engine::Ref<engine::Image>(fill);
-    }
-    // The edge markers: thin bars from the centre, pointing up before they turn.
-    for (int i = 0; i < 2; ++i) {
-        engine::Image* bar = Wheel(i == 0 ? "Left" : "Right", root, {0.0f, 0.0f},
-                                   {6.0f, kSectorRadius}, "wof_marker", {0.35f, 0.2f, 0.1f, 1.0f});
-        bar->rectTransform()->SetPivot({0.5f, 0.0f});
-        bar->rectTransform()->SetAnchoredPosition({0.0f, 0.0f});
-        (i == 0 ? slot->_left : slot->_right) =
-            engine::Ref<engine::RectTransform>(bar->rectTransform());
-    }
-    slot->_left->SetLocalRotation(90.0f);
-    engine::RectTransform* outer = Centered("Outer", root, {0.0f, 0.0f}, {0.0f, 0.0f});
-    engine::RectTransform* inner = Centered("Inner", outer, {-330.0f, 0.0f}, {0.0f, 0.0f});
-    inner->SetLocalRotation(90.0f);
-    engine::Image* icon = Wheel("Icon", inner, {0.0f, 0.0f}, {140.0f, 140.0f}, "");
-    icon->preserveAspect = true;
-    slot->_outerContainer = engine::Ref<engine::RectTransform>(outer);
-    slot->_innerContainer = engine::Ref<engine::RectTransform>(inner);
-    slot->_image = engine::Ref<engine::Image>(icon);
-    engine::ParticleSystem* sparkle = Sparkle(inner, "Particles", {0.0f, 0.0f}, 0.0f);
+    WheelLayout::DressSector(root, slot, &WheelArt);
+    engine::ParticleSystem* sparkle =
+        Sparkle(slot->_innerContainer.Get(), "Particles", {0.0f, 0.0f}, 0.0f);
     sparkle->looping = false;
     sparkle->duration = 0.3f;
     sparkle->rate = 30.0f;
     sparkle->playOnAwake = false;
     slot->_particles = engine::Ref<engine::ParticleSystem>(sparkle);
-    auto* collider = root->gameObject()->AddComponent<engine::PolygonShape2D>();
-    collider->density = 0.0f;
-    collider->categoryBits = WheelLayers::SECTOR;
-    collider->maskBits = WheelLayers::DETECTOR;
-    slot->_collider = engine::Ref<engine::PolygonShape2D>(collider);
     return root->gameObject();
 }
 
