@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/video/VideoDecoder.h"
+#include "engine/video/VideoPlayer.h"
 #include "game/audio/AudioManager.h"
 #include "game/content/AssetManager.h"
 #include "game/save/PlayerManager.h"
@@ -140,6 +141,8 @@ protected:
 TEST_F(RailwayTowerTest, TheOpeningVideosSoundIsHeardAtTheMusicVolume) {
     engine::NullAudioBackend* backend = engine::AudioSystem::Current().nullBackend();
     ASSERT_NE(backend, nullptr);
+    // The real decoder, as the app plays videos (the harness's stand-in has no sound).
+    engine::VideoPlayer::SetBackend("ffmpeg");
     AudioManager* audio = GameManager::AudioManager.Get();
     audio->SetVolume(AudioManager::MusicVolume, 1.0f);
     ASSERT_NE(Launch<Cutscene01Part1Controller>("railway_tower_1"), nullptr);
