@@ -137,8 +137,8 @@ int RunApp(const AppOptions& options) {
     engine::VideoPlayer::SetBackend(video == "null" ? "null" : "ffmpeg");
 
     GameWiring::Options wiring;
-    wiring.game = game::GameSettings{options.dataDir, options.contentUrl, options.serverUrl,
-                                     options.offline, options.videoTestUrl};
+    wiring.game = game::GameSettings{options.dataDir, options.contentUrl,   options.serverUrl,
+                                     options.offline, options.videoTestUrl, options.newsletterUrl};
     wiring.headless = headless;
     wiring.debugTools = options.debugTools;
     wiring.platform.adPlaceholderSeconds = headless ? 0.0 : 2.0;

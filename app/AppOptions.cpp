@@ -2,6 +2,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/platform/PlatformServices.h"
+#include "game/rewards/news/NewsletterService.h"
 
 #include <CLI/CLI.hpp>
 
@@ -47,6 +48,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args, AppOptions& out) 
         ->default_str("$XDG_DATA_HOME/lanternhall");
     cli.add_option("--content-url", out.contentUrl, "Base address of the content server");
     cli.add_option("--server-url", out.serverUrl, "Address of the game server (off when empty)");
+    cli.add_option("--newsletter-url", out.newsletterUrl,
+                   "Base address of the newsletter service (subscribing is off when empty)");
     cli.add_option("--video-test-url", out.videoTestUrl,
                    "Address of the debug tools' test video (default: cutscene_1.m4v in the "
                    "content server's cutscene folder)");
@@ -99,6 +102,13 @@ ParseResult ParseOptions(const std::vector<std::string>& args, AppOptions& out) 
     auto fail = [](std::string msg) {
         return ParseResult{ParseResult::Status::Exit, 2, std::move(msg)};
     };
+    if (!out.newsletterUrl.empty() &&
+        !game::NewsletterService::IsValidBaseAddress(out.newsletterUrl)) {
+        return fail(
+            "--newsletter-url: expected an http or https address such as "
+            "http://127.0.0.1:8082, got '" +
+            out.newsletterUrl + "'");
+    }
     if (!size.empty() && !ParseSize(size, out.width, out.height)) {
         return fail("--size: expected WxH such as 1280x720, got '" + size + "'");
     }

@@ -10,6 +10,7 @@ struct AppOptions {
     std::string dataDir;
     std::string contentUrl;
     std::string serverUrl;
+    std::string newsletterUrl;
     std::string videoTestUrl;  // empty: the test video on the content server
     int width = 1920;
     int height = 1080;

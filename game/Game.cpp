@@ -11,6 +11,7 @@
 #include "game/hidden_object/HOScene.h"
 #include "game/loader/IntroScene.h"
 #include "game/map/MapScene.h"
+#include "game/rewards/news/NewsletterService.h"
 #include "game/minigames/puzzles/PuzzleScene.h"
 #include "game/minigames/wheel/WheelScene.h"
 #include "game/save/PCSettings.h"
@@ -27,6 +28,7 @@ void Boot(engine::Engine& engine, const GameSettings& settings) {
     engine::Log::Info("data folder: {}", settings.dataDir);
     AssetBundleManager::SetDataFolder(settings.dataDir);
     SimpleGameServerManager::SetServerAddress(settings.serverUrl);
+    NewsletterService::SetBaseAddress(settings.newsletterUrl);
     CutsceneTest::SetVideoUrl(settings.videoTestUrl);
     if (!settings.contentUrl.empty()) {
         Config::SetContentBaseUrl(settings.contentUrl);

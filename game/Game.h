@@ -16,6 +16,8 @@ struct GameSettings {
     bool offline = false;
     // The debug tools' test video; empty: the one in the content server's cutscene folder.
     std::string videoTestUrl;
+    // The newsletter service's base address; empty: subscribing is off.
+    std::string newsletterUrl;
 };
 
 // Registers the game's scenes with the engine and loads the first one.

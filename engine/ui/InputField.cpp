@@ -38,9 +38,13 @@ void InputField::ActivateInputField() {
     if (!isActiveAndEnabled() || !IsInteractable()) {
         return;
     }
+    const bool was = focused_;
     focused_ = true;
     if (EventSystem* es = EventSystem::current()) {
         es->SetSelectedGameObject(gameObject());
+    }
+    if (!was) {
+        onSelect.Dispatch(text_);
     }
 }
 

@@ -21,6 +21,8 @@ public:
     int characterLimit = 0;
     Signal<const std::string&> onValueChanged;
     Signal<const std::string&> onEndEdit;
+    // The field took the focus (a tap or ActivateInputField).
+    Signal<const std::string&> onSelect;
 
     const std::string& text() const { return text_; }
     void SetText(std::string text);

@@ -45,6 +45,11 @@ std::string& FacebookPage() {
     return page;
 }
 
+std::string& BoardGamePage() {
+    static std::string page = "https://www.lanternhall.example/boardgame";
+    return page;
+}
+
 std::string OnServer(std::string_view path) {
     return BaseUrl() + std::string(path);
 }
@@ -106,11 +111,22 @@ std::string Config::QUENFOLD_CONFIG_URL() {
     return OnServer("/lanternhall/QuenfoldConfig.json");
 }
 
+std::string Config::NEWSLETTER_DATA_URL() {
+    return OnServer("/lanternhall/Newsletter.json");
+}
+
 void Config::SetFacebookPage(std::string_view page) {
     FacebookPage() = std::string(page);
 }
 const std::string& Config::FBPAGE() {
     return FacebookPage();
+}
+
+void Config::SetBoardGamePage(std::string_view url) {
+    BoardGamePage() = std::string(url);
+}
+const std::string& Config::BOARD_GAME_PAGE() {
+    return BoardGamePage();
 }
 
 }  // namespace game

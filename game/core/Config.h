@@ -145,10 +145,15 @@ public:
     static std::string HELP_URL();
     static std::string APP_UPDATE_REQUIRED_URL();
     static std::string QUENFOLD_CONFIG_URL();
+    // The newsletter window's on/off switch.
+    static std::string NEWSLETTER_DATA_URL();
 
     // The game's social page handle.
     static void SetFacebookPage(std::string_view page);
     static const std::string& FBPAGE();
+    // The web page of the board-game edition, opened from the newsletter window.
+    static void SetBoardGamePage(std::string_view url);
+    static const std::string& BOARD_GAME_PAGE();
 };
 
 }  // namespace game

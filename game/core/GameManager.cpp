@@ -13,6 +13,7 @@
 #include "game/monetizr/MonetizrManager.h"
 #include "game/offers/SpecialOffersManager.h"
 #include "game/progression/challenges/ChallengeManager.h"
+#include "game/progression/library/LibraryManager.h"
 #include "game/promotions/SpecialPromotionWindow.h"
 #include "game/promotions/SpecialPromotionsManager.h"
 #include "game/rewards/events/GameEventWindowContentPart.h"
@@ -81,8 +82,11 @@ void GameManager::Init() {
     // service takes once it is.
     // DailyNewsManager.Init(): starts fetching the news feed.
     LogEmptySlot("DailyNewsManager", "Init");
-    // LibraryManager.Init(): starts fetching "Library.json".
-    LogEmptySlot("LibraryManager", "Init");
+    if (auto* library = LibraryManager.Get()) {
+        library->Init();
+    } else {
+        LogEmptySlot("LibraryManager", "Init");
+    }
     if (auto* energy = EnergyManager.Get()) {
         energy->ComputeEnergy();
         energy->CheckInfinityEnergyStatus();

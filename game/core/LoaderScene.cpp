@@ -26,6 +26,7 @@
 #include "game/progression/challenges/ChallengeManager.h"
 #include "game/progression/challenges/ui/ChallengeLooks.h"
 #include "game/progression/collections/CollectionManager.h"
+#include "game/progression/library/LibraryManager.h"
 #include "game/promotions/SpecialPromotionsManager.h"
 #include "game/rewards/events/EffectsManager.h"
 #include "game/rewards/events/GameEventManager.h"
@@ -94,6 +95,8 @@ engine::GameObject* LoaderScene::CreateServicesObject() {
     // The branded-goods items, read from the built-in asset at start-up.
     go->AddComponent<MonetizrManager>();
     go->AddComponent<SpecialPromotionsManager>();
+    // The story library's catalogue and the player's bought and read parts.
+    go->AddComponent<LibraryManager>();
     // Loads the wheel of fortune's scene on top for the shop and the summary.
     go->AddComponent<WOF::GameLoader>();
     // The timed challenges of the content server, with their summary's looks.

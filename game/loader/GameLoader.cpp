@@ -35,6 +35,10 @@
 #include <limits>
 
 namespace game {
+
+// The loader writes the key the outside services wait for.
+static_assert(GameLoader::GDPRforOrvoKey == OrvoManager::ConsentKey);
+
 namespace {
 
 constexpr std::string_view kOfflineLockit = "offline";

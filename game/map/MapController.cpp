@@ -1,4 +1,5 @@
 #include "game/map/MapController.h"
+#include "game/progression/library/LibraryManager.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -285,8 +286,14 @@ void MapController::StartUp() {
         }
         ui->SetCampaignIconParticleVisibility(!campaign);
     }
-    // LibraryManager.OnBuyAnyStory and the library icon check once the library is built.
-    GameManager::LogEmptySlot("LibraryManager", "OnBuyAnyStory");
+    // The library button's red dot, now and after every purchase of a story part.
+    if (LibraryManager* library = GameManager::LibraryManager.Get()) {
+        RefreshLibraryIcon();
+        subscriptions_.push_back(
+            library->OnBuyAnyStory.Subscribe([this] { RefreshLibraryIcon(); }));
+    } else {
+        GameManager::LogEmptySlot("LibraryManager", "OnBuyAnyStory");
+    }
 
     // The blurred backdrop takes one snapshot of the map; only its updates are
     // armed here, since this engine's camera blur draws on screen when on.
@@ -358,11 +365,32 @@ void MapController::StartGameServer() {
     server->RegisterOrLogin();
 }
 
-bool MapController::LibraryLockedWindowDue(int32_t) const {
-    // Due when LibraryManager.Inited, the settings' ShowLibraryLockedWindow is off,
-    // the library's sector is locked and the stars reach libraryLockedStarsRequirement.
-    GameManager::LogEmptySlot("LibraryManager", "Inited");
-    return false;
+void MapController::RefreshLibraryIcon() {
+    const LibraryManager* library = GameManager::LibraryManager.Get();
+    UIController* ui = GameManager::UIController.Get();
+    if (library == nullptr || ui == nullptr) {
+        return;
+    }
+    ui->SetLibraryIconParticleVisibility(library->Inited() &&
+                                         library->CheckIfLibraryHasAnyStoryToBuy());
+}
+
+bool MapController::LibraryLockedWindowDue(int32_t stars) const {
+    const LibraryManager* library = GameManager::LibraryManager.Get();
+    if (library == nullptr) {
+        GameManager::LogEmptySlot("LibraryManager", "Inited");
+        return false;
+    }
+    PlayerManager* player = GameManager::PlayerManager.Get();
+    const GameParameters* params = Params();
+    if (!library->Inited() || player == nullptr || params == nullptr ||
+        player->GetPlayerGamePrefs() == nullptr ||
+        player->GetPlayerGamePrefs()->Data().ShowLibraryLockedWindow) {
+        return false;
+    }
+    const std::string sectorId = library->GetUnlockRequirements().SectorId;
+    return !player->IsSectorUnlocked(GameManager::MapId, sectorId) &&
+           stars >= params->libraryLockedStarsRequirement;
 }
 
 void MapController::ShowLibraryLockedWindow() {

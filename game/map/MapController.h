@@ -239,6 +239,7 @@ private:
     void PendingRequests(bool libraryLockedDue);
     bool LibraryLockedWindowDue(int32_t stars) const;
     void ShowLibraryLockedWindow();
+    void RefreshLibraryIcon();
     void Promotions(int32_t stars);
     void ShowPromotions();
     engine::Routine ShowPromotionsRoutine(std::vector<const ShopItem*> items);

@@ -17,6 +17,7 @@
 #include "game/promotions/SpecialCurrencyWheelOfFortuneIcon.h"
 #include "game/rewards/events/GameEffectIcon.h"
 #include "game/rewards/events/GameEventIcon.h"
+#include "game/rewards/news/NewsletterWindow.h"
 #include "game/safe/SafePanel.h"
 #include "game/shop/ShopItem.h"
 #include "game/shop/ui/InternalShopPanel.h"
@@ -107,6 +108,31 @@ void OnUi(engine::Button* button, void (UIController::*call)()) {
     });
 }
 
+// The newsletter window of one face.
+void OnNewsletter(engine::Button* button, NewsletterWindow::ContentType type) {
+    button->SetListener([type] {
+        if (UIController* ui = GameManager::UIController.Get()) {
+            ui->ShowNewsletterWindow(static_cast<int32_t>(type));
+        } else {
+            GameManager::LogEmptySlot("UIController", "ShowNewsletterWindow");
+        }
+    });
+}
+
+// A soft glow behind a round button; off until the game shows it.
+engine::Image* Sparkle(engine::Transform* parent, const char* name, Vec2 position) {
+    engine::Image* glow =
+        Picture(parent, name, "icon_prestige", {0.5f, 0.5f}, position, {150.0f, 150.0f});
+    glow->SetColor({1.0f, 0.9f, 0.45f, 0.55f});
+    glow->raycastTarget = false;
+    glow->gameObject()->SetActive(false);
+    return glow;
+}
+
+// The second left column, 185 right of the port button's.
+constexpr Vec2 kNewsletterAt{185.0f, 380.0f};
+constexpr Vec2 kCampaignAt{185.0f, 220.0f};
+
 }  // namespace
 
 MapHud::Parts MapHud::Build(engine::Transform* canvas) {
@@ -144,6 +170,17 @@ MapHud::Parts MapHud::Build(engine::Transform* canvas) {
     // The second left column: timed icons, each with its countdown under it.
     parts.gameEffectIcon = GameEffectIcon::Build(parts.leftPanel);
     parts.gameEventIcon = GameEventIcon::Build(parts.leftPanel);
+    // Further down that column: the newsletter and the campaign, each with the
+    // sparkle that says it still pays.
+    parts.newsletterParticle = Sparkle(parts.leftPanel, "NewsletterSparkle", kNewsletterAt);
+    engine::Button* newsletter =
+        RoundButton(parts.leftPanel, "NewsletterButton", "hud_round_blue", "icon_newsletter",
+                    {0.5f, 0.5f}, kNewsletterAt, 120.0f);
+    OnNewsletter(newsletter, NewsletterWindow::ContentType::BOARD_GAME);
+    parts.campaignParticle = Sparkle(parts.leftPanel, "CampaignSparkle", kCampaignAt);
+    engine::Button* campaign = RoundButton(parts.leftPanel, "CampaignButton", "hud_round_green",
+                                           "icon_campaign", {0.5f, 0.5f}, kCampaignAt, 120.0f);
+    OnNewsletter(campaign, NewsletterWindow::ContentType::CAMPAIGN);
 
     // The shop's buttons; it slides with the others.
     parts.rightPanel = Panel(canvas, "RightPanel", {1.0f, 0.0f}, {-28.0f, 28.0f}, {170.0f, 170.0f});
@@ -199,6 +236,20 @@ MapHud::Parts MapHud::Build(engine::Transform* canvas) {
                                              {1.0f, 1.0f}, {-6.0f, -6.0f}, {46.0f, 46.0f});
     parts.internalShopNotification->raycastTarget = false;
     parts.internalShopNotification->gameObject()->SetActive(false);
+
+    // The story library at the foot of the second column; its dot marks parts to buy.
+    engine::Button* library = RoundButton(parts.rightPanel, "LibraryButton", "hud_round_blue",
+                                          "icon_library", {0.5f, 0.5f}, {-175.0f, 0.0f}, 120.0f);
+    OnUi(library, &UIController::OpenLibrary);
+    parts.libraryParticle = Picture(library->transform(), "LibrarySparkle", "icon_prestige",
+                                    {0.5f, 0.5f}, {}, {150.0f, 150.0f});
+    parts.libraryParticle->SetColor({1.0f, 0.9f, 0.45f, 0.55f});
+    parts.libraryParticle->raycastTarget = false;
+    parts.libraryParticle->gameObject()->SetActive(false);
+    parts.libraryNotification = Picture(library->transform(), "Notification", "hud_red_dot",
+                                        {1.0f, 1.0f}, {-4.0f, -4.0f}, {42.0f, 42.0f});
+    parts.libraryNotification->raycastTarget = false;
+    parts.libraryNotification->gameObject()->SetActive(false);
 
     // The second right column, 175 left of the shop's: the main challenge at 280.
     ChallengeIconViewer::Build(parts.rightPanel, -175.0f, 280.0f);

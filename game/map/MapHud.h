@@ -22,7 +22,8 @@ class SpecialCurrencyWheelOfFortuneIcon;
 // button and its red dot, the right panel with the internal shop's button,
 // its red dot and its sparkle, the main shop's and the branded-goods shop's
 // buttons (the latter with its red dot), the collections button with its count
-// in a second column left of them, and the sector actions panel that
+// in a second column left of them, the newsletter and campaign buttons in a
+// second column right of the port button's, and the sector actions panel that
 // replaces them while a sector is selected.
 class MapHud {
 public:
@@ -34,6 +35,9 @@ public:
         engine::Image* internalShopNotification = nullptr;
         engine::Image* internalShopParticle = nullptr;
         engine::Image* monetizrShopNotification = nullptr;
+        // The library button's sparkle and red dot.
+        engine::Image* libraryParticle = nullptr;
+        engine::Image* libraryNotification = nullptr;
         // The collections button's badge and its count.
         engine::Image* collectionsNotification = nullptr;
         engine::Text* collectionsCount = nullptr;
@@ -45,6 +49,9 @@ public:
         SpecialCurrencyWheelOfFortuneIcon* wheelOfFortuneIcon = nullptr;
         GameEffectIcon* gameEffectIcon = nullptr;
         GameEventIcon* gameEventIcon = nullptr;
+        // The glows behind the newsletter and campaign buttons.
+        engine::Image* newsletterParticle = nullptr;
+        engine::Image* campaignParticle = nullptr;
     };
 
     static Parts Build(engine::Transform* canvas);

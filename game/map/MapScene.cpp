@@ -241,6 +241,9 @@ void MapScene::Build() {
         engine::Ref<engine::GameObject>(hud.internalShopParticle->gameObject());
     ui->monetizrShopRedNotification =
         engine::Ref<engine::GameObject>(hud.monetizrShopNotification->gameObject());
+    ui->libraryParticleSystem = engine::Ref<engine::GameObject>(hud.libraryParticle->gameObject());
+    ui->libraryRedNotification =
+        engine::Ref<engine::GameObject>(hud.libraryNotification->gameObject());
     ui->collectionsNotification =
         engine::Ref<engine::GameObject>(hud.collectionsNotification->gameObject());
     ui->countText = engine::Ref<engine::Text>(hud.collectionsCount);
@@ -260,6 +263,10 @@ void MapScene::Build() {
         engine::Ref<SpecialCurrencyWheelOfFortuneIcon>(hud.wheelOfFortuneIcon);
     ui->gameEffectIcon = engine::Ref<GameEffectIcon>(hud.gameEffectIcon);
     ui->gameEventIcon = engine::Ref<GameEventIcon>(hud.gameEventIcon);
+    ui->newsletterParticleSystem =
+        engine::Ref<engine::GameObject>(hud.newsletterParticle->gameObject());
+    ui->campaignParticleSystem =
+        engine::Ref<engine::GameObject>(hud.campaignParticle->gameObject());
     ui->uiCanvas =
         engine::Ref<engine::Canvas>(uiCanvas->gameObject()->GetComponent<engine::Canvas>());
     ui->topCanvas =

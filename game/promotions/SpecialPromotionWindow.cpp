@@ -13,6 +13,7 @@
 #include "game/map/MapController.h"
 #include "game/promotions/SpecialPromotionResource.h"
 #include "game/promotions/SpecialPromotionSlot.h"
+#include "game/promotions/SpecialPromotionsManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/OrvoManager.h"
 #include "game/shop/IAPProduct.h"
@@ -71,7 +72,8 @@ std::string SpecialPromotionWindow::DiscountText(float discountValue) {
     if (std::fabs(discountValue) <= 0.001f) {
         return {};
     }
-    const auto percent = static_cast<int64_t>(std::nearbyint(static_cast<double>(discountValue) * 100.0));
+    const auto percent =
+        static_cast<int64_t>(std::nearbyint(static_cast<double>(discountValue) * 100.0));
     return std::to_string(percent) + "%";
 }
 
@@ -151,8 +153,8 @@ void SpecialPromotionWindow::Fill() {
     }
     SetCountdowns(seconds, true);
 
-    const std::string badge = _specialPromotion ? DiscountText(_specialPromotion->DiscountValue)
-                                                : std::string();
+    const std::string badge =
+        _specialPromotion ? DiscountText(_specialPromotion->DiscountValue) : std::string();
     SetShown(_discountPanel, !badge.empty());
     SetShown(_playerDiscountPanel, !badge.empty());
     SetLabel(_discountValueText, badge);
@@ -196,7 +198,8 @@ void SpecialPromotionWindow::FillCards() {
     const AssetManager* assets = GameManager::AssetManager.Get();
     for (size_t i = 0; i < 3; ++i) {
         const bool has = i < _playerResources.size();
-        const Config::Resources resource = has ? _playerResources[i].first : Config::Resources::NONE;
+        const Config::Resources resource =
+            has ? _playerResources[i].first : Config::Resources::NONE;
         if (has) {
             SetLabel(cards[i].amount, std::to_string(_playerResources[i].second));
             const Resource* record = content != nullptr ? content->GetResource(resource) : nullptr;
@@ -238,7 +241,8 @@ void SpecialPromotionWindow::FillPrices() {
 }
 
 void SpecialPromotionWindow::SetCountdowns(int32_t seconds, bool visible) {
-    for (const engine::Ref<engine::Text>* label : {&_promotionTimeText, &_playerPromotionTimeText}) {
+    for (const engine::Ref<engine::Text>* label :
+         {&_promotionTimeText, &_playerPromotionTimeText}) {
         if (engine::Text* t = label->Get()) {
             t->gameObject()->SetActive(visible);
             if (visible) {
@@ -296,7 +300,17 @@ void SpecialPromotionWindow::BuyPlayerPromotion() {
     if (!_playerPacket) {
         return;
     }
-    if (PurchasingManager* road = GameManager::PurchasingManager.Get()) {
+    PurchasingManager* road = GameManager::PurchasingManager.Get();
+    if (road != nullptr && !road->IsPurchaseAvailable()) {
+        return;
+    }
+    // The bundle shown is the one bought, whenever the store delivers it.
+    if (SpecialPromotionsManager* promotions = GameManager::SpecialPromotionsManager.Get()) {
+        promotions->KeepBundleFor(_playerPacket->DefaultGooglePlayStoreId);
+    } else {
+        GameManager::LogEmptySlot("SpecialPromotionsManager", "KeepBundleFor");
+    }
+    if (road != nullptr) {
         road->BuyProduct(_playerPacket->DefaultGooglePlayStoreId);
     } else {
         GameManager::LogEmptySlot("PurchasingManager", "BuyProduct");
@@ -317,7 +331,8 @@ void SpecialPromotionWindow::OnPurchaseCompleted(const IAPProduct& product) {
                 continue;
             }
             if (map != nullptr) {
-                map->MakeBoughtResourceAnimation(from, item.Resource, SPECIAL_PROMOTION_ICONS, true);
+                map->MakeBoughtResourceAnimation(from, item.Resource, SPECIAL_PROMOTION_ICONS,
+                                                 true);
             } else {
                 GameManager::LogEmptySlot("MapController", "MakeBoughtResourceAnimation");
             }

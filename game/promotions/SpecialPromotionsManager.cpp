@@ -24,7 +24,8 @@ namespace {
 using R = Config::Resources;
 
 int32_t ClampSeconds(int64_t seconds) {
-    return static_cast<int32_t>(std::clamp<int64_t>(seconds, 0, std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(seconds, 0, std::numeric_limits<int32_t>::max()));
 }
 
 // Days since 1970 in UTC; equal for two moments of the same UTC calendar date.
@@ -79,10 +80,9 @@ engine::Routine SpecialPromotionsManager::Load() {
         _inited = true;
         co_return;
     }
-    const std::string url =
-        _editorMode ? "file://" + io->data().Root().generic_string() +
-                          "/Resources/SpecialPromotions/SpecialPromotions.json"
-                    : SPECIAL_PROMOTIONS_DATA_URL();
+    const std::string url = _editorMode ? "file://" + io->data().Root().generic_string() +
+                                              "/Resources/SpecialPromotions/SpecialPromotions.json"
+                                        : SPECIAL_PROMOTIONS_DATA_URL();
     std::shared_ptr<engine::HttpRequest> request = io->http().Get(url);
     co_await request;
     if (!request->Ok()) {
@@ -324,10 +324,9 @@ std::vector<SpecialPromotionsManager::ResourceAmount> SpecialPromotionsManager::
     int32_t floor) {
     constexpr size_t kPairs = 3;
     std::vector<ResourceAmount> ordered = shortfalls;
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const ResourceAmount& a, const ResourceAmount& b) {
-                         return a.second > b.second;
-                     });
+    std::stable_sort(
+        ordered.begin(), ordered.end(),
+        [](const ResourceAmount& a, const ResourceAmount& b) { return a.second > b.second; });
     std::vector<ResourceAmount> bundle;
     for (const ResourceAmount& s : ordered) {
         if (bundle.size() >= kPairs) {
@@ -339,10 +338,9 @@ std::vector<SpecialPromotionsManager::ResourceAmount> SpecialPromotionsManager::
         return bundle;
     }
     std::vector<ResourceAmount> candidates = owned;
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const ResourceAmount& a, const ResourceAmount& b) {
-                         return a.second < b.second;
-                     });
+    std::stable_sort(
+        candidates.begin(), candidates.end(),
+        [](const ResourceAmount& a, const ResourceAmount& b) { return a.second < b.second; });
     int32_t mean = 100;
     if (!bundle.empty()) {
         int64_t sum = 0;
@@ -447,10 +445,43 @@ void SpecialPromotionsManager::ApplyItem(const SpecialPromotionItemData& item,
     }
 }
 
-void SpecialPromotionsManager::GrantPurchase(const SpecialPromotionData& item) {
+void SpecialPromotionsManager::KeepBundleFor(const std::string& productId) {
+    ShopManager* shop = GameManager::ShopManager.Get();
+    if (shop == nullptr) {
+        GameManager::LogEmptySlot("ShopManager", "boughtBundles");
+        return;
+    }
+    BoughtBundleData kept;
+    kept.productId = productId;
+    for (const ResourceAmount& pair : GetPromotionalResources()) {
+        kept.amounts.push_back({static_cast<int32_t>(pair.first), pair.second, {}});
+    }
+    auto& bundles = shop->SaveData().boughtBundles;
+    std::erase_if(bundles, [&](const BoughtBundleData& b) { return b.productId == productId; });
+    bundles.push_back(std::move(kept));
+    SaveGame();
+}
+
+void SpecialPromotionsManager::GrantPurchase(const SpecialPromotionData& item,
+                                             const std::string& productId) {
     if (item.DataType == SpecialPromotionData::Type::PLAYER) {
         PlayerManager* player = GameManager::PlayerManager.Get();
-        for (const ResourceAmount& pair : GetPromotionalResources()) {
+        std::vector<ResourceAmount> bundle;
+        ShopManager* shop = GameManager::ShopManager.Get();
+        auto* bundles = shop != nullptr ? &shop->SaveData().boughtBundles : nullptr;
+        auto kept = bundles != nullptr
+                        ? std::find_if(bundles->begin(), bundles->end(),
+                                       [&](const auto& b) { return b.productId == productId; })
+                        : std::vector<BoughtBundleData>::iterator{};
+        if (bundles != nullptr && kept != bundles->end()) {
+            for (const BundleAmountData& a : kept->amounts) {
+                bundle.emplace_back(static_cast<Config::Resources>(a.type), a.value);
+            }
+            bundles->erase(kept);
+        } else {
+            bundle = GetPromotionalResources();
+        }
+        for (const ResourceAmount& pair : bundle) {
             if (player != nullptr) {
                 player->AddResource(pair.first, pair.second, std::string(), true, false, false);
             } else {

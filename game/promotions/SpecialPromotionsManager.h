@@ -53,7 +53,13 @@ public:
     // The purchase road's calls for a bought promotion: why its goods cannot be
     // granted now (empty when they can), and the grant, saved before it returns.
     std::string WhyNotGrantable(const SpecialPromotionData& item) const;
-    void GrantPurchase(const SpecialPromotionData& item);
+    // `productId`: the product delivered; a personalised tier grants the bundle
+    // kept when it was bought, else the bundle of this run.
+    void GrantPurchase(const SpecialPromotionData& item, const std::string& productId);
+    // Before a personalised tier is bought: keeps this run's bundle with the
+    // product in the shop's record and saves, so a delivery at a later start
+    // grants what was bought.
+    void KeepBundleFor(const std::string& productId);
 
     // The floor of the bundle's amounts for this PLAYER record (none: 100).
     static int32_t FloorAmount(const SpecialPromotionData* player);

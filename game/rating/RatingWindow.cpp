@@ -129,6 +129,13 @@ void RatingWindow::Hide() {
 }
 
 void RatingWindow::Close() {
+    // The milestone moved when the prompt came; saved however the player
+    // answers, so the prompt waits for the next milestone.
+    if (PlayerManager* player = GameManager::PlayerManager.Get()) {
+        player->SaveData();
+    } else {
+        GameManager::LogEmptySlot("PlayerManager", "SaveData");
+    }
     BaseWindow::Close();
     WindowHelpers::PlaySound("button_click");
     WindowHelpers::RemoveWindow();

@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/io/IoSystem.h"
+#include "engine/io/Prefs.h"
 #include "engine/platform/Attribution.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/LocalAnalytics.h"
@@ -43,11 +45,28 @@ void OrvoManager::Awake() {
     }
 }
 
+bool OrvoManager::HasConsent() {
+    engine::IoSystem* io = engine::IoSystem::Current();
+    return io != nullptr && io->prefs().HasKey(ConsentKey);
+}
+
 void OrvoManager::Init() {
     if (Platform() == nullptr) {
         engine::Log::Debug("OrvoManager: no platform services; the outside services stay off");
         return;
     }
+    if (!HasConsent()) {
+        engine::Log::Info("OrvoManager: the outside services wait for the player's consent");
+        return;
+    }
+    StartServices();
+}
+
+void OrvoManager::StartServices() {
+    if (servicesStarted_) {
+        return;
+    }
+    servicesStarted_ = true;
     // Each start is begun without waiting for the one before.
     InitializeAppAnalytics();
     InitializeGameAnalytics();
@@ -138,6 +157,7 @@ void OrvoManager::InitializeAdMediation() {
 
 void OrvoManager::SetGDPR() {
     if (engine::PlatformServices* p = Platform()) {
+        StartServices();
         p->attribution().SetOptIn(true);
     }
 }
@@ -203,7 +223,8 @@ void OrvoManager::OnApplicationPause(bool paused) {
         return;
     }
     p->ads().SetAppPaused(paused);
-    if (!paused) {
+    // Before consent attribution is not connected, on a resume neither.
+    if (!paused && servicesStarted_) {
         InitializeAttribution();
     }
 }

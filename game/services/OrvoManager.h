@@ -57,8 +57,16 @@ public:
 #endif
     }
 
+    // The preference the loader writes when the player accepts the consent popup.
+    static constexpr std::string_view ConsentKey = "GDPRforOrvo";
+    // True once the player has accepted, in this run or an earlier one.
+    static bool HasConsent();
+
+    // Starts the outside services, or, before the player has accepted, leaves
+    // them for SetGDPR: until then no id, consent flag or connection leaves.
     void Init();
-    // The player's consent: the install-attribution opt-in.
+    // The player's consent: starts the services that waited for it, then the
+    // install-attribution opt-in.
     void SetGDPR();
     // Shows a video, or runs `onUnavailableCallback` at once when none is available.
     void ShowRewardedAd(std::function<void()> onCompleteCallback,
@@ -117,6 +125,7 @@ protected:
 private:
     // Sends one completed purchase to attribution once that service has started.
     void TrackTransaction(const engine::AttributionTransaction& t);
+    void StartServices();
     void InitializeAppAnalytics();
     void InitializeGameAnalytics();
     void InitializeAttribution();
@@ -138,6 +147,7 @@ private:
     bool _gameAnalyticsInitialized = false;
     bool _attributionInitialized = false;
     bool _adsMuted = false;
+    bool servicesStarted_ = false;
     std::vector<engine::Subscription> adSubscriptions_;
 };
 

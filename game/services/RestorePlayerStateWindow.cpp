@@ -10,7 +10,9 @@
 #include "engine/io/IoSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
+#include "game/localization/LanguageManager.h"
 #include "game/save/PlayerManager.h"
 #include "game/save/SaveFile.h"
 #include "game/services/GameServerRecords.h"
@@ -23,6 +25,9 @@ namespace game {
 
 void RestorePlayerStateWindow::Show() {
     BaseWindow::Show();
+    if (!restoring_) {
+        SetStatus({});
+    }
     WindowHelpers::CoverScene();
     gameObject()->SetActive(true);
 }
@@ -45,7 +50,32 @@ void RestorePlayerStateWindow::RestorePlayerSave() {
         return;
     }
     restoring_ = true;
+    SetStatus(RESTORING);
     routine_ = StartRoutine(GetPlayerStateFromServerAndSaveOnDisk());
+}
+
+void RestorePlayerStateWindow::SetStatus(std::string_view lockit) {
+    statusLockit_ = std::string(lockit);
+    engine::Text* text = _statusText.Get();
+    if (text == nullptr) {
+        return;
+    }
+    const LanguageManager* language = GameManager::LanguageManager.Get();
+    text->SetText(lockit.empty()        ? std::string()
+                  : language != nullptr ? language->GetLockit(statusLockit_)
+                                        : statusLockit_);
+    text->gameObject()->SetActive(!lockit.empty());
+}
+
+void RestorePlayerStateWindow::Fail(std::string_view lockit) {
+    restoring_ = false;
+    SetStatus(lockit);
+}
+
+std::string_view RestorePlayerStateWindow::FailureOf(const engine::HttpRequest& request) {
+    const int status = request.StatusCode();
+    // The server answered and refused this player: it keeps nothing for them.
+    return status >= 400 && status < 500 ? FAILED_NO_SAVE : FAILED_UNREACHABLE;
 }
 
 void RestorePlayerStateWindow::Quit() {
@@ -59,40 +89,45 @@ engine::Routine RestorePlayerStateWindow::GetPlayerStateFromServerAndSaveOnDisk(
     auto dateRequest = client != nullptr ? client->RequestLastSaveDate() : nullptr;
     if (!dateRequest) {
         engine::Log::Info("restore: no game server; nothing restored");
-        restoring_ = false;
+        Fail(FAILED_UNREACHABLE);
         co_return;
     }
     co_await dateRequest;
     if (!dateRequest->Ok()) {
         engine::Log::Info("restore: the last save's address could not be fetched ({})",
                           engine::HttpErrorName(dateRequest->Error()));
-        restoring_ = false;
+        Fail(FailureOf(*dateRequest));
         co_return;
     }
     auto answer = LastSaveDateData::FromJson(dateRequest->BodyText());
-    if (!answer || answer->url.empty()) {
+    if (!answer) {
+        engine::Log::Info("restore: the server's answer is not a save address");
+        Fail(FAILED_BAD_SAVE);
+        co_return;
+    }
+    if (answer->url.empty()) {
         engine::Log::Info("restore: the server holds no save to restore");
-        restoring_ = false;
+        Fail(FAILED_NO_SAVE);
         co_return;
     }
     // The save comes only from the server itself, never from an address it names elsewhere.
     if (!SimpleGameServerManager::IsOnServerHost(answer->url)) {
         engine::Log::Warn("restore: refused a save address outside the game server");
-        restoring_ = false;
+        Fail(FAILED_BAD_SAVE);
         co_return;
     }
     // Asked again: the client may have gone while the first answer was on its way.
     client = GameManager::SimpleGameServerManager.Get();
     auto saveRequest = client != nullptr ? client->RequestSaveAt(answer->url) : nullptr;
     if (!saveRequest) {
-        restoring_ = false;
+        Fail(FAILED_UNREACHABLE);
         co_return;
     }
     co_await saveRequest;
     if (!saveRequest->Ok()) {
         engine::Log::Info("restore: the save download failed ({}); the current save stays",
                           engine::HttpErrorName(saveRequest->Error()));
-        restoring_ = false;
+        Fail(FailureOf(*saveRequest));
         co_return;
     }
     std::string text = saveRequest->BodyText();
@@ -101,16 +136,17 @@ engine::Routine RestorePlayerStateWindow::GetPlayerStateFromServerAndSaveOnDisk(
     // Only a complete save record replaces the save: any other JSON would be read
     // as far as its keys match and leave a blank record in its place.
     if (!SaveFile::FromRestoredJsonText(text, parsed, error)) {
-        engine::Log::Warn("restore: the downloaded text is not a complete save ({}); the "
-                          "current save stays",
-                          error);
-        restoring_ = false;
+        engine::Log::Warn(
+            "restore: the downloaded text is not a complete save ({}); the "
+            "current save stays",
+            error);
+        Fail(FAILED_BAD_SAVE);
         co_return;
     }
     PlayerManager* player = GameManager::PlayerManager.Get();
     if (player == nullptr || !player->IsInited()) {
         engine::Log::Warn("restore: no player state to write the save through");
-        restoring_ = false;
+        Fail(FAILED_BAD_SAVE);
         co_return;
     }
     const std::filesystem::path& savePath = player->SaveDataFilePath();
@@ -122,7 +158,7 @@ engine::Routine RestorePlayerStateWindow::GetPlayerStateFromServerAndSaveOnDisk(
         if (!current || !written) {
             engine::Log::Error(
                 "restore: the current save could not be backed up; nothing restored");
-            restoring_ = false;
+            Fail(FAILED_BAD_SAVE);
             co_return;
         }
     }
@@ -137,8 +173,12 @@ engine::GameObject* RestorePlayerStateWindow::BuildTemplate(engine::Transform* p
     WindowLook::Parts parts =
         WindowLook::Frame(parent, "RestorePlayerStateWindow", "restore_player_state_title", true);
     auto* window = parts.root->AddComponent<RestorePlayerStateWindow>();
-    WindowLook::Label(parts.panel, "Description", {0.0f, 60.0f}, {900.0f, 260.0f}, 40,
+    WindowLook::Label(parts.panel, "Description", {0.0f, 80.0f}, {900.0f, 220.0f}, 40,
                       "restore_player_state_desc");
+    window->_statusText = engine::Ref<engine::Text>(
+        WindowLook::Label(parts.panel, "StatusText", {0.0f, -90.0f}, {900.0f, 100.0f}, 32));
+    window->_statusText->SetColor({0.70f, 0.18f, 0.12f, 1.0f});
+    window->_statusText->gameObject()->SetActive(false);
     engine::Button* confirm = WindowLook::PrimaryButton(
         parts.panel, "ConfirmButton", "restore_player_state_button", {0.0f, -200.0f});
     engine::Ref<RestorePlayerStateWindow> self(window);

@@ -8,6 +8,7 @@
 #include "engine/io/Url.h"
 #include "game/core/GameManager.h"
 #include "game/services/GameServerRecords.h"
+#include "game/services/OrvoManager.h"
 
 #include <fmt/format.h>
 
@@ -176,6 +177,11 @@ engine::HttpOptions SimpleGameServerManager::RequestOptions(bool json) const {
 bool SimpleGameServerManager::CanSend(std::string_view what) const {
     if (!IsEnabled()) {
         engine::Log::Debug("game server: off, {} not sent", what);
+        return false;
+    }
+    // Nothing of the player leaves the device before the consent popup is accepted.
+    if (!OrvoManager::HasConsent()) {
+        engine::Log::Debug("game server: no consent yet, {} not sent", what);
         return false;
     }
     if (HttpClient() == nullptr) {

@@ -314,6 +314,19 @@ void EnergyManager::RemoveInfinityEnergy() {
     OnInfinityEnergyStatusChanged.Dispatch();
 }
 
+int32_t EnergyManager::EnergyEffectAmount(StoreBehaviour energyEffect) {
+    const GameParameters* p = Params();
+    const int32_t basic = p != nullptr ? p->basicEnergyValue : 0;
+    switch (energyEffect) {
+        case StoreBehaviour::SINGLE_ENERGY:
+            return basic;
+        case StoreBehaviour::DOUBLE_ENERGY:
+            return 2 * basic;
+        default:
+            return 0;
+    }
+}
+
 void EnergyManager::ApplyEnergyEffect(StoreBehaviour energyEffect, bool withAnimation) {
     PlayerManager* player = GameManager::PlayerManager.Get();
     const GameParameters* p = Params();

@@ -54,6 +54,8 @@ public:
     // Start-up: restores timed infinite energy from the shop's record.
     void CheckInfinityEnergyStatus();
     void ApplyEnergyEffect(StoreBehaviour energyEffect, bool withAnimation);
+    // The energy a single or double effect adds on the current map; 0 for others.
+    static int32_t EnergyEffectAmount(StoreBehaviour energyEffect);
     void ApplyInfinityEnergy(int32_t durationInSeconds);
     void RemoveInfinityEnergy();
     // While true, spending energy costs nothing.

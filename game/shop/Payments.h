@@ -23,6 +23,9 @@ public:
     engine::Signal<const IAPProduct&, GrantOutcome&> OnPurchaseComplete;
     // A failed or cancelled purchase; null when the store named no product.
     engine::Signal<const IAPProduct*> OnPurchaseFail;
+    // A purchase the store holds for an approval: it ends the purchase in
+    // progress; the goods come when the store delivers it.
+    engine::Signal<const IAPProduct&> OnPurchaseDeferred;
 
     virtual void Initialize(const ProductTable& table) = 0;
     virtual void Dispose() = 0;

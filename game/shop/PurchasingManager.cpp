@@ -19,6 +19,7 @@
 #include "game/shop/SafeStoreItem.h"
 #include "game/shop/ShopManager.h"
 #include "game/shop/StorePayments.h"
+#include "game/ui/UIController.h"
 
 namespace game {
 namespace {
@@ -82,6 +83,8 @@ void PurchasingManager::Initialize() {
         }));
     subscriptions_.push_back(_payments->OnPurchaseFail.Subscribe(
         [this](const IAPProduct* product) { OnPurchaseFail(product); }));
+    subscriptions_.push_back(_payments->OnPurchaseDeferred.Subscribe(
+        [this](const IAPProduct& product) { OnPurchaseDeferred(product); }));
     _payments->Initialize(_storeItems);
 }
 
@@ -289,12 +292,12 @@ void PurchasingManager::OnPurchaseComplete(const IAPProduct& product, GrantOutco
     shop->AddGrantedTransaction(transaction);
     ApplyRewards(item->GetRewards());
     ApplyBehaviours(item->GetBehaviours());
-    GrantOwnGoods(*item);
+    GrantOwnGoods(*item, productId);
     outcome = GrantOutcome::Granted;
     OnItemPurchaseCompleted.Dispatch(product);
 }
 
-void PurchasingManager::GrantOwnGoods(const IStoreItem& item) {
+void PurchasingManager::GrantOwnGoods(const IStoreItem& item, const std::string& productId) {
     if (const auto* safe = dynamic_cast<const SafeStoreItem*>(&item)) {
         // Granted here whether or not the safe's window is open, so a purchase is
         // never lost; the window only shows it.
@@ -310,7 +313,7 @@ void PurchasingManager::GrantOwnGoods(const IStoreItem& item) {
     // no window listens is not lost.
     if (const auto* promotion = dynamic_cast<const SpecialPromotionData*>(&item)) {
         if (SpecialPromotionsManager* promotions = GameManager::SpecialPromotionsManager.Get()) {
-            promotions->GrantPurchase(*promotion);
+            promotions->GrantPurchase(*promotion, productId);
         } else {
             GameManager::LogEmptySlot("SpecialPromotionsManager", "GrantPurchase");
         }
@@ -319,6 +322,15 @@ void PurchasingManager::GrantOwnGoods(const IStoreItem& item) {
 
 void PurchasingManager::OnPurchaseFail(const IAPProduct* product) {
     OnItemPurchaseFailed.Dispatch(product);
+}
+
+void PurchasingManager::OnPurchaseDeferred(const IAPProduct& product) {
+    OnItemPurchaseDeferred.Dispatch(product);
+    if (UIController* ui = GameManager::UIController.Get()) {
+        ui->ShowPurchasePendingWindow();
+    } else {
+        GameManager::LogEmptySlot("UIController", "ShowPurchasePendingWindow");
+    }
 }
 
 void PurchasingManager::ApplyRewards(const std::vector<const StoreReward*>& rewards) {

@@ -28,6 +28,8 @@ public:
     engine::Signal<const IAPProduct&> OnItemPurchaseCompleted;
     // Null when the store named no product.
     engine::Signal<const IAPProduct*> OnItemPurchaseFailed;
+    // Held by the store for an approval; granted when the store delivers it.
+    engine::Signal<const IAPProduct&> OnItemPurchaseDeferred;
 
     PurchasingManager();
     ~PurchasingManager() override;
@@ -44,6 +46,8 @@ public:
     // before, or its goods cannot be granted now; says which.
     void OnPurchaseComplete(const IAPProduct& product, GrantOutcome& outcome);
     void OnPurchaseFail(const IAPProduct* product);
+    // Tells the player the purchase waits for the store.
+    void OnPurchaseDeferred(const IAPProduct& product);
 
     // Grant each reward and side effect in order; they use no state of the road.
     static void ApplyRewards(const std::vector<const StoreReward*>& rewards);
@@ -62,7 +66,7 @@ protected:
 
 private:
     void BuildTable(const std::string& mapId);
-    static void GrantOwnGoods(const IStoreItem& item);
+    static void GrantOwnGoods(const IStoreItem& item, const std::string& productId);
 
     ProductTable _storeItems;
     std::unique_ptr<Payments> _payments;

@@ -209,8 +209,14 @@ void StorePayments::ConfirmPendingPurchase(const IAPProduct& product) {
     _storeController->ConfirmPendingPurchase(product.Definition.id, product.transactionID);
 }
 
-void StorePayments::OnDeferred(const engine::PurchaseResult& /*purchase*/) {
-    // A purchase waiting for someone's approval: nothing to do until it comes.
+void StorePayments::OnDeferred(const engine::PurchaseResult& purchase) {
+    // Waiting for someone's approval: the store delivers it later (at the
+    // latest on the next start), so it no longer blocks the next purchase.
+    _purchaseInProgress = false;
+    engine::Log::Info("store: purchase of \"{}\" (transaction {}) waits for the store",
+                      purchase.product.id, purchase.transactionId);
+    IAPProduct product = IAPProduct::From(purchase);
+    OnPurchaseDeferred.Dispatch(product);
 }
 
 void StorePayments::OnPurchaseFailed(const engine::PurchaseResult& purchase) {

@@ -23,6 +23,18 @@ void SetLockit(const engine::Ref<engine::Text>& label, const std::string& id) {
     text->SetText(language != nullptr ? language->GetLockit(id) : id);
 }
 
+constexpr engine::Vec2 kConfirmPosition{200.0f, -180.0f};
+constexpr engine::Vec2 kCancelPosition{-200.0f, -180.0f};
+
+void PlaceButton(const engine::Ref<engine::Button>& button, bool active, engine::Vec2 position) {
+    if (engine::Button* b = button.Get()) {
+        b->gameObject()->SetActive(active);
+        if (auto* rt = b->gameObject()->GetComponent<engine::RectTransform>()) {
+            rt->SetAnchoredPosition(position);
+        }
+    }
+}
+
 engine::Text* ButtonLabel(engine::Button* button) {
     return button->gameObject()->FindChild("Label")->GetComponent<engine::Text>();
 }
@@ -34,10 +46,28 @@ void ConfirmationWindow::Create(std::function<void()> confirmCallback,
                                 const std::string& descriptionLockit,
                                 const std::string& confirmLockit, const std::string& cancelLockit) {
     _confirmCallback = std::move(confirmCallback);
+    PlaceButton(_confirmButton, true, kConfirmPosition);
+    PlaceButton(_cancelButton, true, kCancelPosition);
     SetLockit(_titleText, titleLockit);
     SetLockit(_descriptionText, descriptionLockit);
     SetLockit(_confirmText, confirmLockit);
     SetLockit(_cancelText, cancelLockit);
+}
+
+void ConfirmationWindow::CreateNotice(const std::string& titleLockit,
+                                      const std::string& descriptionLockit,
+                                      const std::string& okLockit) {
+    engine::Ref<ConfirmationWindow> self(this);
+    _confirmCallback = [self] {
+        if (self) {
+            self->Close();
+        }
+    };
+    PlaceButton(_confirmButton, true, {0.0f, kConfirmPosition.y});
+    PlaceButton(_cancelButton, false, kCancelPosition);
+    SetLockit(_titleText, titleLockit);
+    SetLockit(_descriptionText, descriptionLockit);
+    SetLockit(_confirmText, okLockit);
 }
 
 void ConfirmationWindow::OnConfirm() {
@@ -76,9 +106,11 @@ engine::GameObject* ConfirmationWindow::BuildTemplate(engine::Transform* parent)
     window->_descriptionText = engine::Ref<engine::Text>(
         WindowLook::Label(parts.panel, "Description", {0.0f, 40.0f}, {860.0f, 220.0f}, 42));
     engine::Button* yes =
-        WindowLook::PrimaryButton(parts.panel, "ConfirmButton", {}, {200.0f, -180.0f});
+        WindowLook::PrimaryButton(parts.panel, "ConfirmButton", {}, kConfirmPosition);
     engine::Button* no =
-        WindowLook::SecondaryButton(parts.panel, "CancelButton", {}, {-200.0f, -180.0f});
+        WindowLook::SecondaryButton(parts.panel, "CancelButton", {}, kCancelPosition);
+    window->_confirmButton = engine::Ref<engine::Button>(yes);
+    window->_cancelButton = engine::Ref<engine::Button>(no);
     window->_confirmText = engine::Ref<engine::Text>(ButtonLabel(yes));
     window->_cancelText = engine::Ref<engine::Text>(ButtonLabel(no));
     engine::Ref<ConfirmationWindow> self(window);

@@ -8,6 +8,7 @@
 
 namespace engine {
 class GameObject;
+class Button;
 class Text;
 class Transform;
 }  // namespace engine
@@ -21,10 +22,15 @@ public:
     engine::Ref<engine::Text> _descriptionText;
     engine::Ref<engine::Text> _confirmText;
     engine::Ref<engine::Text> _cancelText;
+    engine::Ref<engine::Button> _confirmButton;
+    engine::Ref<engine::Button> _cancelButton;
 
     void Create(std::function<void()> confirmCallback, const std::string& titleLockit,
                 const std::string& descriptionLockit, const std::string& confirmLockit,
                 const std::string& cancelLockit);
+    // A notice with one button, which closes it.
+    void CreateNotice(const std::string& titleLockit, const std::string& descriptionLockit,
+                      const std::string& okLockit);
     // Yes: runs the callback; the window does not close itself.
     void OnConfirm();
     void Show() override;

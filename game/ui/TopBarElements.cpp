@@ -82,6 +82,10 @@ void TopBarElements::AttachCounter(Config::Resources resource, engine::GameObjec
                     panel->addButton =
                         engine::Ref<engine::Button>(add->GetComponent<engine::Button>());
                 }
+                if (engine::GameObject* refill = element->FindChild("ReplenishPanel")) {
+                    panel->replenishPanel = engine::Ref<engine::GameObject>(refill);
+                    panel->timeValueText = Label(element, "ReplenishPanel/TimeValueText");
+                }
             }
             break;
         case Config::Resources::PRESTIGE:

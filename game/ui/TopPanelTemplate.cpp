@@ -129,6 +129,23 @@ void AddPrestigeParts(engine::GameObject* element, engine::Transform* icon, floa
     tip->gameObject()->SetActive(false);
 }
 
+// The time to the next energy unit, under the counter while energy refills.
+void AddRefillCountdown(engine::GameObject* element) {
+    engine::RectTransform* panel =
+        engine::RectTransform::Create("ReplenishPanel", element->transform());
+    panel->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+    panel->SetPivot({0.5f, 1.0f});
+    panel->SetSizeDelta({150.0f, 44.0f});
+    panel->SetAnchoredPosition({20.0f, -4.0f});
+    SlicedBackground(panel->gameObject(), "tooltip_bubble", {1.0f, 0.97f, 0.88f, 0.95f});
+    panel->gameObject()->GetComponent<engine::Image>()->raycastTarget = false;
+    engine::Text* time = Label(panel, "TimeValueText", 28);
+    time->rectTransform()->StretchToParent();
+    time->SetColor(kTooltipText);
+    time->SetText("00:00");
+    panel->gameObject()->SetActive(false);
+}
+
 engine::Button* IconButton(engine::Transform* parent, const char* name, const char* sprite,
                            engine::Vec2 position, float size, engine::Color fallback) {
     engine::RectTransform* rt = engine::RectTransform::Create(name, parent);
@@ -194,6 +211,9 @@ TopPanelController* TopPanelTemplate::Build(engine::Transform* topCanvas) {
         }
         if (def.resource == Config::Resources::PRESTIGE) {
             AddPrestigeParts(element, icon, iconSize);
+        }
+        if (def.resource == Config::Resources::ENERGY) {
+            AddRefillCountdown(element);
         }
         if (def.shopButton) {
             engine::Button* add = IconButton(rt, "AddButton", "top_panel_plus", {-8.0f, 0.0f},

@@ -1,4 +1,5 @@
 #include "game/ui/UIController.h"
+#include "game/progression/library/LibraryManager.h"
 
 #include "game/minigames/puzzles/LoadPuzzleContent.h"
 #include "game/progression/challenges/ui/ChallengeEntranceWindow.h"
@@ -35,6 +36,7 @@
 #include "game/rewards/events/GameEventIcon.h"
 #include "game/rewards/events/GameEventPromoCodeWindow.h"
 #include "game/rewards/events/GameEventWindow.h"
+#include "game/rewards/news/NewsletterWindow.h"
 #include "game/safe/SafeController.h"
 #include "game/save/PlayerManager.h"
 #include "game/services/AnalyticsReporter.h"
@@ -208,6 +210,19 @@ void UIController::ShowConfirmationWindow(std::function<void()> confirmCallback,
     window->Create(std::move(confirmCallback), titleLockit, descriptionLockit, confirmLockit,
                    cancelLockit);
     Push(WindowType::ConfirmationWindow);
+}
+
+void UIController::ShowPurchasePendingWindow() {
+    WindowsCreator* creator = windowsCreator.Get();
+    ::game::ConfirmationWindow* window = creator ? creator->ConfirmationWindow() : nullptr;
+    if (window == nullptr) {
+        engine::Log::Warn("ui: the map scene has no ConfirmationWindow to show");
+        return;
+    }
+    window->CreateNotice("purchase_pending_title", "purchase_pending_text", "ok");
+    if (!IsStacked(window)) {
+        Push(WindowType::ConfirmationWindow);
+    }
 }
 
 void UIController::ShowTopPanelInfoWindow(Config::Resources resource) {
@@ -490,6 +505,17 @@ void UIController::ShowGameEventPromoCodeWindow(const std::string& promoCode,
     Push(WindowType::GameEventPromoCodeWindow);
 }
 
+void UIController::ShowNewsletterWindow(int32_t contentType) {
+    PlayUiSound("button_click");
+    auto* window = dynamic_cast<NewsletterWindow*>(Window(WindowType::NewsletterWindow));
+    if (window == nullptr) {
+        engine::Log::Warn("ui: the map scene has no NewsletterWindow to show");
+        return;
+    }
+    window->SetContentType(static_cast<NewsletterWindow::ContentType>(contentType));
+    Push(WindowType::NewsletterWindow);
+}
+
 void UIController::ShowSellFlyingObjectWindow(const std::string& flyingObjectId) {
     ShopWindowsCreator* creator = shopWindowsCreator.Get();
     auto* window = dynamic_cast<SellFlyingObjectWindow*>(creator ? creator->SellFlyingObjectWindow()
@@ -730,6 +756,24 @@ void UIController::SetSafeIconVisibility(bool visible) {
 
 void UIController::SetReturnToGameGiftIconVisibility(bool visible) {
     SetActive(_returnToGameGiftPanel, visible);
+}
+
+void UIController::OpenLibrary() {
+    const LibraryManager* library = GameManager::LibraryManager.Get();
+    if (library == nullptr) {
+        GameManager::LogEmptySlot("LibraryManager", "Inited");
+        return;
+    }
+    if (!library->Inited()) {
+        return;
+    }
+    const PlayerManager* player = GameManager::PlayerManager.Get();
+    const std::string sectorId = library->GetUnlockRequirements().SectorId;
+    if (player != nullptr && player->IsSectorUnlocked(GameManager::MapId, sectorId)) {
+        ShowLibraryWindow();
+    } else {
+        ShowLibraryLockedWindow();
+    }
 }
 
 void UIController::SetLibraryIconParticleVisibility(bool visible) {

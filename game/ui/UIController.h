@@ -121,6 +121,9 @@ public:
         Push(WindowType::UnlockMainAndSpecialCurrencyWindow);
     }
     void ShowSpecialOfferWindow() { Push(WindowType::SpecialOfferWindow); }
+    // Nothing before the catalogue is in; the library when the player has its
+    // sector, else the window that points there.
+    void OpenLibrary();
     void ShowLibraryWindow() { Push(WindowType::LibraryWindow); }
     void ShowLibraryLockedWindow() { Push(WindowType::LibraryLockedWindow); }
     void ShowLibraryBookWindow() { Push(WindowType::LibraryBookWindow); }
@@ -146,6 +149,8 @@ public:
                                 const std::string& descriptionLockit,
                                 const std::string& confirmLockit, const std::string& cancelLockit);
     void ShowTopPanelInfoWindow(Config::Resources resource);
+    // Says that a purchase waits for the store's approval.
+    void ShowPurchasePendingWindow();
     void CloseCurrentWindow();
 
     // The sector windows of the map.
@@ -187,6 +192,9 @@ public:
     void ShowGameEventIcon(const GameEvent& gameEvent);
     // The code of a game-event screen and the effect it starts.
     void ShowGameEventPromoCodeWindow(const std::string& promoCode, const std::string& effectId);
+    // The newsletter window with the face of that content type (a
+    // NewsletterWindow::ContentType code): the map's newsletter and campaign icons.
+    void ShowNewsletterWindow(int32_t contentType);
     // The branded-goods shop, at row 0 or scrolled to a row; both mark the
     // items the stars reach as seen first. The popup announces one item.
     void ShowMonetizrShopWindow();

@@ -18,10 +18,12 @@
 #include "game/progression/challenges/ui/ChallengeEntranceWindow.h"
 #include "game/progression/challenges/ui/ChallengeWindow.h"
 #include "game/progression/collections/CollectionsWindow.h"
+#include "game/progression/library/ui/LibraryWindow.h"
 #include "game/rating/RatingWindow.h"
 #include "game/rewards/daily/ReturnToGameWindow.h"
 #include "game/rewards/events/GameEventPromoCodeWindow.h"
 #include "game/rewards/events/GameEventWindow.h"
+#include "game/rewards/news/NewsletterWindow.h"
 #include "game/safe/SafeWindow.h"
 #include "game/services/NoAdWindow.h"
 #include "game/services/NotificationWindow.h"
@@ -157,8 +159,16 @@ BaseWindow* TakeWindow(WindowType type, engine::GameObject* go) {
             return go->GetComponent<MonetizrPopupWindow>();
         case WindowType::CollectionWindow:
             return go->GetComponent<CollectionsWindow>();
+        case WindowType::NewsletterWindow:
+            return go->GetComponent<NewsletterWindow>();
         case WindowType::ChallengeWindow:
             return go->GetComponent<ChallengeWindow>();
+        case WindowType::LibraryWindow:
+            return go->GetComponent<LibraryWindow>();
+        case WindowType::LibraryBookWindow:
+            return go->GetComponent<LibraryBookWindow>();
+        case WindowType::LibraryLockedWindow:
+            return go->GetComponent<LibraryLockedWindow>();
         case WindowType::ChallengeEntranceWindow:
             return go->GetComponent<ChallengeEntranceWindow>();
         default:
@@ -223,9 +233,13 @@ std::vector<WindowTemplate> WindowsCreator::DefaultTemplates() {
     t[static_cast<size_t>(WindowType::GameEventPromoCodeWindow)] =
         &GameEventPromoCodeWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::CollectionWindow)] = &CollectionsWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::NewsletterWindow)] = &NewsletterWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::UnlockMainAndSpecialCurrencyWindow)] =
         &UnlockMainAndSpecialCurrencyWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::ChallengeWindow)] = &ChallengeWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::LibraryWindow)] = &LibraryWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::LibraryBookWindow)] = &LibraryBookWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::LibraryLockedWindow)] = &LibraryLockedWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::ChallengeEntranceWindow)] =
         &ChallengeEntranceWindow::BuildTemplate;
     return t;
@@ -350,6 +364,9 @@ void WindowsCreator::Set(WindowType type, BaseWindow* window) {
 }
 ::game::CollectionsWindow* WindowsCreator::CollectionsWindow() const {
     return As<::game::CollectionsWindow>(Get(WindowType::CollectionWindow));
+}
+::game::NewsletterWindow* WindowsCreator::NewsletterWindow() const {
+    return As<::game::NewsletterWindow>(Get(WindowType::NewsletterWindow));
 }
 ::game::MonetizrPopupWindow* WindowsCreator::MonetizrPopupWindow() const {
     return As<::game::MonetizrPopupWindow>(Get(WindowType::MonetizrPopupWindow));

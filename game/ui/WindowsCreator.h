@@ -27,6 +27,7 @@ class AllLevelsWindow;
 class LevelUpWindow;
 class MonetizrPopupWindow;
 class CollectionsWindow;
+class NewsletterWindow;
 class NewLocationInfoWindow;
 class RatingWindow;
 class SectorUnlockWindow;
@@ -74,6 +75,7 @@ public:
     ::game::RatingWindow* RatingWindow() const;
     ::game::MonetizrPopupWindow* MonetizrPopupWindow() const;
     ::game::CollectionsWindow* CollectionsWindow() const;
+    ::game::NewsletterWindow* NewsletterWindow() const;
     ::game::GameSaveErrorPanel* GameSaveErrorPanel() const { return saveErrorPanel_.Get(); }
 
     // The templates of the windows that exist, at their entries.

@@ -62,12 +62,14 @@ inline void CopyServer(const std::filesystem::path& to, int mapBundles) {
 // Boots the whole game the way the app does: its wiring, stand-ins and scenes.
 inline std::unique_ptr<testsupport::TestGame> Boot(const std::string& contentUrl,
                                                    const std::filesystem::path& dataDir,
-                                                   bool offline = false) {
+                                                   bool offline = false,
+                                                   const std::string& newsletterUrl = {}) {
     testsupport::TestGame::Options o;
     o.boot = true;
     o.contentUrl = contentUrl;
     o.dataDir = dataDir;
     o.offline = offline;
+    o.newsletterUrl = newsletterUrl;
     return std::make_unique<testsupport::TestGame>(o);
 }
 

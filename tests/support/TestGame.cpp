@@ -1,5 +1,6 @@
 #include "tests/support/TestGame.h"
 
+#include "app/GameWiring.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -7,7 +8,6 @@
 #include "engine/io/Reachability.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/Renderer.h"
-#include "app/GameWiring.h"
 #include "game/Game.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +19,8 @@
 namespace testsupport {
 
 TempDir::TempDir() {
-    std::string templ = (std::filesystem::temp_directory_path() / "lanternhall-test-XXXXXX").string();
+    std::string templ =
+        (std::filesystem::temp_directory_path() / "lanternhall-test-XXXXXX").string();
     if (mkdtemp(templ.data()) == nullptr) {
         throw std::system_error(errno, std::generic_category(), "mkdtemp");
     }
@@ -33,7 +34,8 @@ TempDir::~TempDir() {
 
 namespace {
 std::filesystem::path MakeTempDir() {
-    std::string templ = (std::filesystem::temp_directory_path() / "lanternhall-test-XXXXXX").string();
+    std::string templ =
+        (std::filesystem::temp_directory_path() / "lanternhall-test-XXXXXX").string();
     if (mkdtemp(templ.data()) == nullptr) {
         throw std::system_error(errno, std::generic_category(), "mkdtemp");
     }
@@ -59,7 +61,8 @@ TestGame::TestGame(Options options) : options_(std::move(options)) {
     config.wallClock = wallClock_;
     engine_ = std::make_unique<engine::Engine>(config);
     engine_->SetWorkWait(options_.workWaitSeconds);
-    io_ = std::make_unique<engine::IoSystem>(*engine_, dataDir_, engine::IoSystem::DefaultAssetDir());
+    io_ =
+        std::make_unique<engine::IoSystem>(*engine_, dataDir_, engine::IoSystem::DefaultAssetDir());
     io_->reachability().SetReachable(!options_.offline);
     renderer_ = std::make_unique<engine::Renderer>(
         *engine_, std::make_unique<engine::NullRenderBackend>(options_.buildFrames));
@@ -69,9 +72,9 @@ TestGame::TestGame(Options options) : options_(std::move(options)) {
     }
     if (options_.boot) {
         app::GameWiring::Options wiring;
-        wiring.game = game::GameSettings{dataDir_.string(), options_.contentUrl,
-                                         options_.serverUrl, options_.offline,
-                                         options_.videoTestUrl};
+        wiring.game =
+            game::GameSettings{dataDir_.string(), options_.contentUrl,   options_.serverUrl,
+                               options_.offline,  options_.videoTestUrl, options_.newsletterUrl};
         wiring.headless = true;
         wiring.debugTools = options_.debugTools;
         wiring.platform = options_.platform;
@@ -154,19 +157,29 @@ void TestGame::PressBack() {
     engine_->input().Enqueue(up);
 }
 
-void TestGame::SetScreenSize(int width, int height) { engine_->SetScreenSize(width, height); }
+void TestGame::SetScreenSize(int width, int height) {
+    engine_->SetScreenSize(width, height);
+}
 
 void TestGame::JumpWallClock(double seconds) {
     wallClock_->AdvanceSeconds(seconds);
     engine_->NoteWallClockJump(seconds);
 }
 
-void TestGame::SetOnline(bool online) { io_->reachability().SetReachable(online); }
+void TestGame::SetOnline(bool online) {
+    io_->reachability().SetReachable(online);
+}
 
-void TestGame::Pause() { engine_->SetApplicationPaused(true); }
+void TestGame::Pause() {
+    engine_->SetApplicationPaused(true);
+}
 
-void TestGame::Resume() { engine_->SetApplicationPaused(false); }
+void TestGame::Resume() {
+    engine_->SetApplicationPaused(false);
+}
 
-void TestGame::LoadScene(int index) { engine_->scenes().LoadScene(index); }
+void TestGame::LoadScene(int index) {
+    engine_->scenes().LoadScene(index);
+}
 
 }  // namespace testsupport

@@ -14,7 +14,7 @@
 namespace engine {
 class IoSystem;
 class Renderer;
-}
+}  // namespace engine
 namespace app {
 class GameWiring;
 }
@@ -38,6 +38,7 @@ public:
         bool boot = false;
         std::string contentUrl;
         std::string serverUrl;
+        std::string newsletterUrl;
         std::string videoTestUrl;
         bool debugTools = false;
         // Outcomes of the outside services' stand-ins when booted.

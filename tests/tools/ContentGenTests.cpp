@@ -268,6 +268,25 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"challenge_timer_id", "remote/Challenge.json",
               [](Json& c) { c["Data"][0]["Id"] = "InfinityChallenge"; },
               "its id cannot name a timer"},
+        Fault{"library_opener", "remote/Library.json",
+              [](Json& c) { c["UnlockRequirements"]["SectorId"] = "sector_404"; },
+              "names no sector of the map"},
+        Fault{"library_person_id", "remote/Library.json",
+              [](Json& c) { c["Persons"][1]["Id"] = "../henry"; }, "is not a usable name"},
+        Fault{"library_missing_text", "remote/Library.json",
+              [](Json& c) { c["Persons"][0]["Chapters"][1]["Parts"][0]["Id"] = "p9"; },
+              "has no German text"},
+        Fault{"library_nothing_to_buy", "remote/Library.json",
+              [](Json& c) {
+                  for (Json& person : c["Persons"]) {
+                      for (Json& chapter : person["Chapters"]) {
+                          for (Json& part : chapter["Parts"]) {
+                              part["UnlockValue"] = 1;
+                          }
+                      }
+                  }
+              },
+              "no part a new player can buy"},
         // The tour's first upgrade, which a new player builds and watches count down.
         Fault{"tour_upgrade_building", "orvo/sectors.json",
               [](Json& s) { FindById(s, "sector_46")["isBuildingUpgrade"] = true; },

@@ -130,12 +130,9 @@ INSTANTIATE_TEST_SUITE_P(
                            {{"id", "nowhere"}, {"price", 1}, {"currency", "USD"}, {"title", "x"}});
                    },
                    "store price \"nowhere\": no shop item is sold under that id"},
-        PriceFault{"priced_after_all", "store/products.json",
-                   [](Json& p) {
-                       p["products"].push_back(
-                           {{"id", "gems_big"}, {"price", 1}, {"currency", "USD"}, {"title", "x"}});
-                   },
-                   "store unpriced id \"gems_big\": it has a price after all"},
+        PriceFault{"unpriced_list", "store/products.json",
+                   [](Json& p) { p["unpriced"] = Json::array({"coins_small"}); },
+                   "\"unpriced\" is not allowed"},
         PriceFault{"bad_currency", "store/products.json",
                    [](Json& p) { p["products"][0]["currency"] = "dollars"; },
                    "store price \"coins_small\": currency must be three capital letters"},
@@ -144,8 +141,33 @@ INSTANTIATE_TEST_SUITE_P(
                    "remote shop item \"coins_big\": a timed row needs a discountId"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A timed row ending more than a year after the build is said, and the
+// content still builds; one within the year is not.
+TEST(ShopContent, ATimedRowEndingPastAYearIsAWarning) {
+    std::random_device rd;
+    const fs::path dir = fs::temp_directory_path() / ("shopwarn_" + std::to_string(rd()));
+    fs::create_directories(dir);
+    fs::copy(LANTERNHALL_CONTENT_SOURCE_DIR, dir / "src", fs::copy_options::recursive);
+    const fs::path file = dir / "src" / "remote" / "Shop.json";
+    for (const auto& [days, warned] : {std::pair{400, true}, std::pair{300, false}}) {
+        Json shop = ReadJson(file);
+        ById(shop["items"], "coins_big")["timedFromBuild"]["endSeconds"] = days * 86400;
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << shop.dump(1);
+        auto report =
+            contentgen::ContentGen::Run({dir / "src", dir / "server", dir / "assets", true});
+        EXPECT_TRUE(report.ok) << days;
+        const bool said =
+            std::any_of(report.warnings.begin(), report.warnings.end(), [&](const std::string& w) {
+                return w.find("\"coins_big\"") != std::string::npos &&
+                       w.find(std::to_string(days) + " days") != std::string::npos;
+            });
+        EXPECT_EQ(said, warned) << days;
+    }
+    fs::remove_all(dir);
+}
+
 // What this build generated.
-TEST(ShopContent, TheBuildPricesEveryMoneyIdButOneAndRunsItsPromotionNow) {
+TEST(ShopContent, TheBuildPricesEveryMoneyIdAndRunsItsPromotionsForWeeks) {
     Json prices = ReadJson(engine::IoSystem::DefaultAssetDir() / "Store" / "Products.json");
     std::set<std::string> priced;
     for (const auto& p : prices["products"]) {
@@ -165,7 +187,7 @@ TEST(ShopContent, TheBuildPricesEveryMoneyIdButOneAndRunsItsPromotionNow) {
             unpriced.push_back(id);
         }
     }
-    EXPECT_EQ(unpriced, (std::vector<std::string>{"gems_big"}));
+    EXPECT_EQ(unpriced, std::vector<std::string>{});
 
     const int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
                             std::chrono::system_clock::now().time_since_epoch())
@@ -181,7 +203,10 @@ TEST(ShopContent, TheBuildPricesEveryMoneyIdButOneAndRunsItsPromotionNow) {
             EXPECT_FALSE(item.value("bonusGooglePlayPackageId", std::string()).empty());
         }
         EXPECT_LT(item["startTimestamp"].get<int64_t>(), now);
-        EXPECT_GT(item["endTimestamp"].get<int64_t>(), now + 365LL * 86400);
+        // Weeks to go, never a countdown of years.
+        EXPECT_GT(item["endTimestamp"].get<int64_t>(), now + 7LL * 86400);
+        EXPECT_LE(item["endTimestamp"].get<int64_t>(),
+                  now + contentgen::ShopContent::MAX_TIMED_END_SECONDS);
     }
     // Enough for the promotion window's fan and one more.
     EXPECT_EQ(timed, 4);

@@ -3,6 +3,7 @@
 #include "engine/io/AssetBundleWriter.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/Crc32.h"
+#include "engine/io/JsonUtil.h"
 #include "tools/contentgen/AtlasBuilder.h"
 #include "tools/contentgen/ChallengeContent.h"
 #include "tools/contentgen/CollectionContent.h"
@@ -11,9 +12,11 @@
 #include "tools/contentgen/EventContent.h"
 #include "tools/contentgen/IntroTimings.h"
 #include "tools/contentgen/LeaderboardContent.h"
+#include "tools/contentgen/LibraryContent.h"
 #include "tools/contentgen/MapSceneGen.h"
 #include "tools/contentgen/MemoryCardArt.h"
 #include "tools/contentgen/MonetizrContent.h"
+#include "tools/contentgen/NewsletterArt.h"
 #include "tools/contentgen/OfferContent.h"
 #include "tools/contentgen/Painter.h"
 #include "tools/contentgen/PromotionContent.h"
@@ -683,6 +686,13 @@ public:
         out.push_back(std::move(dialog));
 
         AtlasBuilder ui("UI_ELEMENTS");
+        LibraryContent::AddUiSprites(ui);
+        // The library's person circles.
+        for (const char* person : {"lucy", "henry"}) {
+            Canvas c(256, 256);
+            PaintPerson(c, person, "_smile");
+            ui.Add(std::string("library_person_") + person, std::move(c));
+        }
         struct PanelDef {
             const char* name;
             const char* color;
@@ -720,6 +730,7 @@ public:
         ReturnGiftContent::AddUiSprites(ui);
         AddMainShopSprites(ui);
         TutorialArt::AddUiSprites(ui);
+        NewsletterArt::AddUiSprites(ui);
         out.push_back(std::move(ui));
         AtlasBuilder other = SectorProgressionArt::OtherAtlas();
         AddSummaryStarSprites(other);
@@ -1254,26 +1265,39 @@ private:
         bundles.push_back(std::move(bundle));
     }
 
+    // A bundle per person of the catalogue: the chapter pictures in its "images"
+    // atlas and a text per part and language.
     void LibraryBundles() {
         for (const auto& [path, text] : src_.remoteFiles) {
-            if (path != "Library.json") {
+            if (path != LibraryContent::REMOTE_LIBRARY) {
                 continue;
             }
-            Json lib = Json::parse(text, nullptr, false);
-            for (const auto& person : List(lib, "persons")) {
-                std::string pid = Str(person, "id");
+            Json lib = Json::parse(engine::JsonUtil::StripBom(text), nullptr, false);
+            for (const auto& person : List(lib, "Persons")) {
+                const std::string pid = Str(person, "Id");
                 BundleData bundle{"library_" + pid, {}};
-                for (const auto& story : List(person, "stories")) {
-                    Json s;
-                    s["id"] = story;
-                    s["title"] = "The story of " + pid;
-                    s["text"] = "Long ago, when the lanterns of the town were first lit...";
-                    bundle.Add(story.get<std::string>() + ".json", s.dump(1));
-                }
+                const Json& texts = src_.libraryStories->contains(pid) ? (*src_.libraryStories)[pid]
+                                                                       : Json::object();
                 AtlasBuilder images("images", 100.0);
-                Canvas portrait(256, 384);
-                PaintPerson(portrait, pid, "_smile");
-                images.Add(pid, std::move(portrait));
+                for (const auto& chapter : List(person, "Chapters")) {
+                    const std::string cid = Str(chapter, "Id");
+                    const Json color = chapter.value("RibbonColor", Json::object());
+                    images.Add(Str(chapter, "Image"),
+                               LibraryContent::ChapterPicture(pid + cid, color.value("r", 1.0),
+                                                              color.value("g", 1.0),
+                                                              color.value("b", 1.0)));
+                    for (const auto& part : List(chapter, "Parts")) {
+                        const std::string key = cid + "_" + Str(part, "Id");
+                        if (!texts.contains(key)) {
+                            continue;
+                        }
+                        for (const auto& [language, story] : texts[key].items()) {
+                            if (story.is_string()) {
+                                bundle.Add(key + "_" + language, story.get<std::string>());
+                            }
+                        }
+                    }
+                }
                 GeneratedArt scratch;
                 AddAtlas(bundle, images, problems_, scratch, drawPages);
                 art.bundles.insert(bundle.name);
@@ -1413,6 +1437,8 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
     builtIn.push_back(MapSceneGen::HudAtlas());
     MonetizrContent::AddHudSprites(builtIn.back());
     CollectionContent::AddHudSprites(builtIn.back());
+    NewsletterArt::AddHudSprites(builtIn.back());
+    LibraryContent::AddHudSprites(builtIn.back());
     ReturnGiftContent::AddHudSprites(builtIn.back());
     const Json mapScene = MapSceneGen::Record(sources, report.problems);
     for (const auto& a : builtIn) {
@@ -1424,9 +1450,10 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
     report.problems = ContentValidator::Validate(sources, gen.art);
     story.Validate(sources, gen.art, report.problems);
     timings.Validate(sources, report.problems);
-    shop.Validate(sources, report.problems);
+    shop.Validate(sources, report.problems, &report.warnings);
     monetizr.Validate(sources, report.problems);
     ChallengeContent::Validate(sources, gen.art, report.problems);
+    LibraryContent::Validate(sources, gen.art, report.problems);
     if (!report.problems.empty() || options.validateOnly) {
         report.ok = report.problems.empty();
         return report;

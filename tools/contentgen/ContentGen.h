@@ -18,6 +18,8 @@ public:
     struct Report {
         bool ok = false;
         std::vector<std::string> problems;
+        // Said, not failed: content that works but looks wrong to a player.
+        std::vector<std::string> warnings;
         std::vector<std::string> bundles;  // names written under Platforms/Android
     };
 

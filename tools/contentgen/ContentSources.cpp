@@ -60,7 +60,8 @@ ContentSources ContentSources::Load(const std::filesystem::path& folder,
     s.sounds = ReadJson(folder / "sounds.json", false, problems);
     s.videos = ReadJson(folder / "videos.json", false, problems);
     s.credits = ReadJson(folder / "credits.json", false, problems);
-    for (auto* p : {&s.resources, &s.art, &s.sounds, &s.videos, &s.credits}) {
+    s.libraryStories = ReadJson(folder / "library" / "stories.json", false, problems);
+    for (auto* p : {&s.resources, &s.art, &s.sounds, &s.videos, &s.credits, &s.libraryStories}) {
         if (!*p) {
             *p = std::make_unique<Json>(Json::object());
         }

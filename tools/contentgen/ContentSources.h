@@ -33,6 +33,8 @@ struct ContentSources {
     std::unique_ptr<nlohmann::ordered_json> sounds;
     std::unique_ptr<nlohmann::ordered_json> videos;
     std::unique_ptr<nlohmann::ordered_json> credits;
+    // The story library's texts: person -> "<chapter>_<part>" -> language -> text.
+    std::unique_ptr<nlohmann::ordered_json> libraryStories;
     std::vector<Language> languages;
     // Remote files by path below the server's "lanternhall" folder.
     std::vector<std::pair<std::string, std::string>> remoteFiles;

@@ -1451,6 +1451,58 @@ struct Checker {
         }
     }
 
+    // The newsletter window: its switch on the content server, read from its
+    // first byte as {"Enable": bool, "Content": 0..2}, its texts and its art.
+    void Newsletter() {
+        const std::string* text = nullptr;
+        for (const auto& [path, body] : src.remoteFiles) {
+            if (path == "Newsletter.json") {
+                text = &body;
+            }
+        }
+        if (text == nullptr) {
+            Fail("remote/Newsletter.json is missing: the newsletter window has no switch");
+        } else if (text->rfind("\xEF\xBB\xBF", 0) == 0) {
+            Fail(
+                "remote/Newsletter.json starts with a byte-order mark; the game reads it from "
+                "its first byte");
+        } else {
+            const Json j = Json::parse(*text, nullptr, false);
+            const Json& enable = Field(j, "Enable");
+            const Json& content = Field(j, "Content");
+            if (!j.is_object() || !enable.is_boolean() || !content.is_number_integer() ||
+                content.get<int>() < 0 || content.get<int>() > 2) {
+                Fail(
+                    "remote/Newsletter.json: expected {{\"Enable\": true or false, \"Content\": 0, "
+                    "1 or 2}}");
+            }
+        }
+        for (const char* id :
+             {"newsletter_title", "newsletter_content_before", "newsletter_content_after",
+              "newsletter_email_placeholder", "newsletter_subscribe", "newsletter_subscribed",
+              "newsletter_facebook", "newsletter_board_game", "newsletter_loading",
+              "newsletter_email_error", "newsletter_connection_error", "findfunds_title",
+              "findfunds_content_1", "findfunds_content_2", "findfunds_button_1",
+              "findfunds_button_2", "findfunds_more", "ok"}) {
+            lockitIds.insert(id);
+        }
+        if (art == nullptr) {
+            return;
+        }
+        for (const char* sprite : {"icon_newsletter", "icon_campaign", "hud_round_blue",
+                                   "hud_round_green", "icon_prestige"}) {
+            if (!HasSprite("MAP_HUD", sprite)) {
+                Fail("the newsletter buttons' sprite \"{}\" is not in MAP_HUD", sprite);
+            }
+        }
+        for (const char* sprite :
+             {"newsletter_picture", "campaign_picture", "slot", "button_green", "button_blue"}) {
+            if (!HasSprite("UI_ELEMENTS", sprite)) {
+                Fail("the newsletter window's sprite \"{}\" is not in UI_ELEMENTS", sprite);
+            }
+        }
+    }
+
     // The pairs game (a debug row starts it on any hidden-object location):
     // its two card sides, and a first scene with a full deal of sixteen pairs.
     void PairsGame() {
@@ -1496,6 +1548,7 @@ struct Checker {
         Resources();
         Sounds();
         GuidedTour(map);
+        Newsletter();
         PairsGame();
         Lockits();
         if (art != nullptr) {

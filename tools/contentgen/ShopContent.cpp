@@ -121,7 +121,8 @@ std::set<std::string> ShopContent::MoneyIds(const Json& shop) {
     return ids;
 }
 
-void ShopContent::Validate(const ContentSources& src, std::vector<std::string>& problems) const {
+void ShopContent::Validate(const ContentSources& src, std::vector<std::string>& problems,
+                           std::vector<std::string>* warnings) const {
     const Json& contentShop =
         src.map != nullptr && src.map->contains("shop") ? (*src.map)["shop"] : Empty();
     std::optional<Json> remote = RemoteShop(src, problems);
@@ -148,6 +149,12 @@ void ShopContent::Validate(const ContentSources& src, std::vector<std::string>& 
                 problems.push_back(fmt::format(
                     "remote shop item \"{}\": {} needs whole startSeconds before endSeconds",
                     Text(item, "id"), TIMED_KEY));
+            } else if (warnings != nullptr &&
+                       t["endSeconds"].get<int64_t>() > MAX_TIMED_END_SECONDS) {
+                warnings->push_back(fmt::format(
+                    "remote shop item \"{}\": {} ends {} days after the build; its countdown "
+                    "reads as broken past a year",
+                    Text(item, "id"), TIMED_KEY, t["endSeconds"].get<int64_t>() / 86400));
             }
             if (Text(item, "discountId").empty()) {
                 problems.push_back(fmt::format(
@@ -183,24 +190,15 @@ void ShopContent::Validate(const ContentSources& src, std::vector<std::string>& 
             problems.push_back(fmt::format("store price \"{}\": needs a title", id));
         }
     }
-    std::set<std::string> unpriced;
-    if (prices->is_object() && prices->contains("unpriced") && (*prices)["unpriced"].is_array()) {
-        for (const Json& id : (*prices)["unpriced"]) {
-            std::string text = id.is_string() ? id.get<std::string>() : std::string();
-            unpriced.insert(text);
-            if (money.count(text) == 0) {
-                problems.push_back(
-                    fmt::format("store unpriced id \"{}\": no shop item is sold under it", text));
-            } else if (priced.count(text) != 0) {
-                problems.push_back(
-                    fmt::format("store unpriced id \"{}\": it has a price after all", text));
-            }
-        }
+    // A pack the store cannot price shows "[price not found]" to the player.
+    if (prices->is_object() && prices->contains("unpriced")) {
+        problems.push_back(
+            "store/products.json: \"unpriced\" is not allowed; every pack "
+            "sold for money needs a store price");
     }
     for (const std::string& id : money) {
-        if (priced.count(id) == 0 && unpriced.count(id) == 0) {
-            problems.push_back(fmt::format(
-                "shop money id \"{}\": no store price (list it as unpriced if meant)", id));
+        if (priced.count(id) == 0) {
+            problems.push_back(fmt::format("shop money id \"{}\": no store price", id));
         }
     }
 }

@@ -23,12 +23,14 @@ struct ShopContent {
     static constexpr const char* REMOTE_SHOP = "Shop.json";
     // Source key of a remote row: {"startSeconds": s, "endSeconds": e} from the build time.
     static constexpr const char* TIMED_KEY = "timedFromBuild";
+    // A timed row that ends later than this after the build reads as broken.
+    static constexpr int64_t MAX_TIMED_END_SECONDS = 365LL * 24 * 3600;
 
     ShopContent();
     ~ShopContent();
     ShopContent(ShopContent&&) noexcept;
 
-    // {"products": [{"id", "price", "currency", "title"}], "unpriced": [ids]}
+    // {"products": [{"id", "price", "currency", "title"}]}
     std::unique_ptr<nlohmann::ordered_json> prices;
 
     static ShopContent Load(const std::filesystem::path& source,
@@ -38,11 +40,13 @@ struct ShopContent {
     // regular ids set, or all four bonus ids): regular and bonus ones.
     static std::set<std::string> MoneyIds(const nlohmann::ordered_json& shop);
 
-    // Every money id of the content shop and the remote shop has a price
-    // unless it is named unpriced; every price row and every unpriced id is a
-    // money id, named once; prices are 0 or more in a three-letter currency.
-    // Timed remote rows carry a discount id and end after they start.
-    void Validate(const ContentSources& src, std::vector<std::string>& problems) const;
+    // Every money id of the content shop and the remote shop has a price;
+    // every price row is a money id, named once; prices are 0 or more in a
+    // three-letter currency. Timed remote rows carry a discount id and end
+    // after they start; one that ends more than a year after the build is a
+    // warning.
+    void Validate(const ContentSources& src, std::vector<std::string>& problems,
+                  std::vector<std::string>* warnings = nullptr) const;
 
     // The built-in price list as the stand-in reads it.
     std::string ProductsText() const;

@@ -18,6 +18,9 @@ int main(int argc, char** argv) {
     options.assets = assets;
 
     auto report = contentgen::ContentGen::Run(options);
+    for (const auto& w : report.warnings) {
+        std::fprintf(stderr, "contentgen: warning: %s\n", w.c_str());
+    }
     if (!report.ok) {
         std::fprintf(stderr, "contentgen: the content has %zu problem(s):\n",
                      report.problems.size());

@@ -1,4 +1,5 @@
 #include "tools/devserver/GameServer.h"
+#include "tools/devserver/SqlStatement.h"
 
 #include "engine/core/Log.h"
 #include "engine/io/Base64.h"
@@ -6,87 +7,36 @@
 #include "game/save/SaveFile.h"
 
 #include <httplib.h>
-#include <sqlite3.h>
-#include <nlohmann/json.hpp>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <sqlite3.h>
+#include <nlohmann/json.hpp>
 
-#include <sys/random.h>
 #include <arpa/inet.h>
 #include <dirent.h>
 #include <netinet/in.h>
+#include <sys/random.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <ctime>
 #include <functional>
 #include <map>
-#include <optional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
 namespace devserver {
 
 namespace {
-
-// One prepared statement, finalized with the object.
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) : db_(db) {
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
-            engine::Log::Error("gameserver: SQL not prepared: {}", sqlite3_errmsg(db));
-            stmt_ = nullptr;
-        }
-    }
-    ~Statement() { sqlite3_finalize(stmt_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    bool ok() const { return stmt_ != nullptr; }
-    Statement& Bind(int index, const std::string& text) {
-        if (stmt_ != nullptr) {
-            sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()),
-                              SQLITE_TRANSIENT);
-        }
-        return *this;
-    }
-    Statement& Bind(int index, int64_t value) {
-        if (stmt_ != nullptr) {
-            sqlite3_bind_int64(stmt_, index, value);
-        }
-        return *this;
-    }
-    // SQLITE_ROW, SQLITE_DONE or an error code.
-    int Step() { return stmt_ != nullptr ? sqlite3_step(stmt_) : SQLITE_ERROR; }
-    bool Run() {
-        int rc = Step();
-        if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
-            engine::Log::Error("gameserver: SQL failed: {}", sqlite3_errmsg(db_));
-            return false;
-        }
-        return true;
-    }
-    int64_t Int(int column) { return sqlite3_column_int64(stmt_, column); }
-    sqlite3_stmt* raw() const { return stmt_; }
-    std::string Text(int column) {
-        const auto* p = sqlite3_column_text(stmt_, column);
-        int n = sqlite3_column_bytes(stmt_, column);
-        return p != nullptr ? std::string(reinterpret_cast<const char*>(p), static_cast<size_t>(n))
-                            : std::string();
-    }
-
-private:
-    sqlite3* db_;
-    sqlite3_stmt* stmt_ = nullptr;
-};
 
 constexpr const char* kSecretHeader = GameServer::SecretHeader;
 
@@ -294,6 +244,7 @@ struct GameServer::Impl {
     httplib::Server server;
     std::unique_ptr<ConnectionWatchdog> watchdog;
     std::thread thread;
+    std::atomic<int> requests{0};
     std::mutex dbMutex;
     sqlite3* db = nullptr;
 
@@ -374,6 +325,9 @@ GameServer::GameServer(Options options)
     server.new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
     Impl* impl = impl_.get();
     const size_t limit = options_.maxUploadBytes;
+    server.set_logger([impl](const httplib::Request&, const httplib::Response&) {
+        impl->requests.fetch_add(1, std::memory_order_relaxed);
+    });
 
     PostWithBody(server, limit, "/server/register",
                  [impl](const httplib::Request&, httplib::Response& res, const std::string& text) {
@@ -715,6 +669,10 @@ void GameServer::Stop() {
     if (impl_->thread.joinable()) {
         impl_->thread.join();
     }
+}
+
+int GameServer::RequestCount() const {
+    return impl_->requests.load(std::memory_order_relaxed);
 }
 
 int GameServer::PlayerCount() {

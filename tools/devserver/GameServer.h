@@ -66,6 +66,8 @@ public:
     // each one. Empty when the source fails (the registration then fails).
     static std::string NewPlayerId();
 
+    // Requests answered so far, whatever they asked.
+    int RequestCount() const;
     // What is stored, for tests and tools.
     int PlayerCount();
     int SaveUploads(const std::string& playerId);

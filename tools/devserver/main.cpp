@@ -1,5 +1,6 @@
 #include "tools/devserver/DevServer.h"
 #include "tools/devserver/GameServer.h"
+#include "tools/devserver/NewsletterServer.h"
 
 #include <CLI/CLI.hpp>
 
@@ -10,6 +11,7 @@
 namespace {
 devserver::DevServer* gServer = nullptr;
 devserver::GameServer* gGameServer = nullptr;
+devserver::NewsletterServer* gNewsletter = nullptr;
 
 void OnSignal(int) {
     if (gServer != nullptr) {
@@ -17,6 +19,9 @@ void OnSignal(int) {
     }
     if (gGameServer != nullptr) {
         gGameServer->Stop();
+    }
+    if (gNewsletter != nullptr) {
+        gNewsletter->Stop();
     }
 }
 }  // namespace
@@ -32,6 +37,11 @@ int main(int argc, char** argv) {
     app.add_option("--game-port", gamePort,
                    "game-server port on 127.0.0.1 (0 picks a free one, -1 turns it off)");
     app.add_option("--game-db", gameDb, "SQLite file of the game server");
+    int newsletterPort = -1;
+    std::string newsletterDb = "newsletter.sqlite";
+    app.add_option("--newsletter-port", newsletterPort,
+                   "newsletter-service port on 127.0.0.1 (0 picks a free one, -1 turns it off)");
+    app.add_option("--newsletter-db", newsletterDb, "SQLite file of the newsletter service");
     CLI11_PARSE(app, argc, argv);
 
     devserver::DevServer server(std::filesystem::absolute(folder));
@@ -51,6 +61,16 @@ int main(int argc, char** argv) {
         gGameServer = &gameServer;
         std::printf("devserver: game server on %s (--server-url)\n", gameServer.BaseUrl().c_str());
     }
+    devserver::NewsletterServer newsletter({std::filesystem::absolute(newsletterDb)});
+    if (newsletterPort >= 0) {
+        if (!newsletter.Start(newsletterPort, &error)) {
+            std::fprintf(stderr, "devserver: newsletter service: %s\n", error.c_str());
+            return 1;
+        }
+        gNewsletter = &newsletter;
+        std::printf("devserver: newsletter service on %s (--newsletter-url)\n",
+                    newsletter.BaseUrl().c_str());
+    }
     gServer = &server;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -58,5 +78,6 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     server.Listen();
     gameServer.Stop();
+    newsletter.Stop();
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "game/map/unlock/SectorUnlockWindow.h"
+#include "game/progression/library/LibraryManager.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -359,9 +360,18 @@ void SectorUnlockWindow::Unlock() {
     if (map != nullptr && mapSector != nullptr) {
         map->Select(mapSector->Selectable());
     }
-    // LibraryManager.Inited and GetUnlockRequirements().SectorId == sectorId, then
-    // UIController.ShowLibraryWindow, once the story library is built.
-    GameManager::LogEmptySlot("LibraryManager", "GetUnlockRequirements");
+    // The sector that opens the library opens it at once.
+    if (const LibraryManager* library = GameManager::LibraryManager.Get()) {
+        if (library->Inited() && library->GetUnlockRequirements().SectorId == sectorId) {
+            if (ui != nullptr) {
+                ui->ShowLibraryWindow();
+            } else {
+                GameManager::LogEmptySlot("UIController", "ShowLibraryWindow");
+            }
+        }
+    } else {
+        GameManager::LogEmptySlot("LibraryManager", "GetUnlockRequirements");
+    }
 }
 
 }  // namespace game

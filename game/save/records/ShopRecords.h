@@ -55,6 +55,33 @@ struct SpecialPromotionSaveData {
     bool operator==(const SpecialPromotionSaveData&) const = default;
 };
 
+// One amount of a personalised promotion bundle.
+struct BundleAmountData {
+    int32_t type = 0;
+    int32_t value = 0;
+    RawJson extra;
+
+    static constexpr auto Fields() {
+        return std::make_tuple(Field("type", &BundleAmountData::type),
+                               Field("value", &BundleAmountData::value));
+    }
+    bool operator==(const BundleAmountData&) const = default;
+};
+
+// The bundle a personalised promotion's tier was bought for, kept until the
+// store delivers that product: a later start would compute another bundle.
+struct BoughtBundleData {
+    std::string productId;
+    std::vector<BundleAmountData> amounts;
+    RawJson extra;
+
+    static constexpr auto Fields() {
+        return std::make_tuple(Field("productId", &BoughtBundleData::productId),
+                               Field("amounts", &BoughtBundleData::amounts));
+    }
+    bool operator==(const BoughtBundleData&) const = default;
+};
+
 struct ShopData {
     // The newest granted transactions the list keeps; a store confirms a
     // delivery long before this many purchases follow it.
@@ -67,6 +94,8 @@ struct ShopData {
     // Store transactions whose goods this save holds, oldest first; a delivery
     // of one of them again is only confirmed.
     std::vector<std::string> grantedTransactions;
+    // One per personalised tier bought and not delivered yet.
+    std::vector<BoughtBundleData> boughtBundles;
     RawJson extra;
 
     static constexpr auto Fields() {
@@ -75,7 +104,8 @@ struct ShopData {
             Field("pernamentEnergy", &R::pernamentEnergy), Field("promotions", &R::promotions),
             Field("infinityEnergyData", &R::infinityEnergyData),
             Field("specialPromotionSaveData", &R::specialPromotionSaveData),
-            FieldOmittedWhenEmpty("grantedTransactions", &R::grantedTransactions));
+            FieldOmittedWhenEmpty("grantedTransactions", &R::grantedTransactions),
+            FieldOmittedWhenEmpty("boughtBundles", &R::boughtBundles));
     }
     bool operator==(const ShopData&) const = default;
 };

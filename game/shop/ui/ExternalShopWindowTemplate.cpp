@@ -188,6 +188,11 @@ void StandardShopSlot::BuildPriceButtons(StandardShopSlot* slot, engine::Transfo
                        look.fontSize, P::WHITE, nullptr, engine::TextAnchor::MiddleLeft));
     slot->_currencyPriceText->SetBold(true);
 
+    slot->_ownedText = RefOf(P::Label("Owned", parent, look.at, {look.size.x, look.labelHeight},
+                                      look.fontSize, P::TEXT_COLOR, "shop_owned"));
+    slot->_ownedText->SetBold(true);
+    slot->_ownedText->gameObject()->SetActive(false);
+
     engine::Ref<StandardShopSlot> self(slot);
     for (engine::Button* b : {slot->_realButton.Get(), slot->_currencyButton.Get()}) {
         b->SetListener([self] {

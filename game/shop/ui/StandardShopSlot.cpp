@@ -1,6 +1,7 @@
 #include "game/shop/ui/StandardShopSlot.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -64,6 +65,12 @@ void SetActive(const engine::Ref<engine::GameObject>& go, bool active) {
     }
 }
 
+void SetActive(const engine::Ref<engine::Text>& label, bool active) {
+    if (engine::Text* t = label.Get()) {
+        t->gameObject()->SetActive(active);
+    }
+}
+
 void SetButtonActive(const engine::Ref<engine::Button>& b, bool active) {
     if (engine::Button* button = b.Get()) {
         button->gameObject()->SetActive(active);
@@ -84,8 +91,8 @@ void SetSprite(const engine::Ref<engine::Image>& image, const engine::SpritePtr&
 
 void SetButtonSprite(const engine::Ref<engine::Button>& b, const char* name) {
     engine::Button* button = b.Get();
-    engine::Image* face = button != nullptr ? button->gameObject()->GetComponent<engine::Image>()
-                                            : nullptr;
+    engine::Image* face =
+        button != nullptr ? button->gameObject()->GetComponent<engine::Image>() : nullptr;
     if (face == nullptr) {
         return;
     }
@@ -125,6 +132,27 @@ engine::Vec3 PanelPosition(engine::Vec3 offset) {
 
 int32_t StandardShopSlot::DiscountPercent(double fraction) {
     return static_cast<int32_t>(std::nearbyint(fraction * 100.0));
+}
+
+std::string StandardShopSlot::RewardValueText(const ShopItemReward& reward) {
+    // Energy effects carry no amount of their own: the row shows what they add.
+    switch (reward.ItemBehaviour) {
+        case Behaviour::SingleFullEnergy:
+            return fmt::format("+{0}",
+                               EnergyManager::EnergyEffectAmount(StoreBehaviour::SINGLE_ENERGY));
+        case Behaviour::DoubleFullEnergy:
+            return fmt::format("+{0}",
+                               EnergyManager::EnergyEffectAmount(StoreBehaviour::DOUBLE_ENERGY));
+        default:
+            return fmt::format("+{0}", reward.Value);
+    }
+}
+
+bool StandardShopSlot::IsOwned() const {
+    const bool lasting = std::any_of(_data.rewards.begin(), _data.rewards.end(), [](const auto& r) {
+        return r.ItemBehaviour == Behaviour::PernamentFullEnergy;
+    });
+    return lasting && ShopManager::OwnsPernamentEnergy();
 }
 
 int32_t StandardShopSlot::IconCount(int32_t value) {
@@ -212,7 +240,7 @@ void StandardShopSlot::Create(const ShopItem& data,
         case Behaviour::PernamentFullEnergy:
             break;
     }
-    SetText(_rewardValueText, fmt::format("+{0}", first.Value));
+    SetText(_rewardValueText, RewardValueText(first));
     const bool permanent = first.ItemBehaviour == Behaviour::PernamentFullEnergy;
     SetActive(_rewardContainer, !permanent);
     SetActive(_pernamentEnergyPanel, permanent);
@@ -234,6 +262,18 @@ bool StandardShopSlot::InPromotion() const {
 }
 
 void StandardShopSlot::SetupDiscount() {
+    SetupPrice();
+    const bool owned = filled_ && IsOwned();
+    SetActive(_ownedText, owned);
+    if (owned) {
+        SetButtonActive(_realButton, false);
+        SetButtonActive(_currencyButton, false);
+        SetActive(_promotionOverlay, false);
+        SetActive(_oldPriceContainer, false);
+    }
+}
+
+void StandardShopSlot::SetupPrice() {
     const IAPPacket& packet = _data.GetPacket();
     const bool valid = packet.IsValid();
     SetButtonActive(_realButton, valid);
@@ -266,10 +306,10 @@ void StandardShopSlot::SetupDiscount() {
             store != nullptr ? store->GetProduct(packet.GooglePlayStoreId) : std::nullopt;
         std::optional<IAPProduct> regular =
             store != nullptr ? store->GetProduct(packet.DefaultGooglePlayStoreId) : std::nullopt;
-        SetText(_realPriceText, current ? current->Metadata.localizedPriceString
-                                        : std::string(PRICE_NOT_FOUND));
-        SetText(_oldPriceText, regular ? regular->Metadata.localizedPriceString
-                                       : std::string(PRICE_NOT_FOUND));
+        SetText(_realPriceText,
+                current ? current->Metadata.localizedPriceString : std::string(PRICE_NOT_FOUND));
+        SetText(_oldPriceText,
+                regular ? regular->Metadata.localizedPriceString : std::string(PRICE_NOT_FOUND));
         if (current && regular && regular->Metadata.localizedPrice != 0.0) {
             d = static_cast<float>(1.0 - current->Metadata.localizedPrice /
                                              regular->Metadata.localizedPrice);
@@ -323,6 +363,10 @@ void StandardShopSlot::BuyProduct() {
     if (!filled_) {
         return;
     }
+    if (IsOwned()) {
+        engine::Log::Debug("shop: \"{}\" is owned already, not bought again", _data.id);
+        return;
+    }
     const IAPPacket& packet = _data.GetPacket();
     const bool promotion = InPromotion();
     if (packet.IsValid()) {
@@ -354,6 +398,7 @@ void StandardShopSlot::BuyProduct() {
         ShowReward(row);
     }
     player->SaveData();
+    SetupDiscount();
 }
 
 void StandardShopSlot::AddReward(const ShopItemReward& reward) {
@@ -361,10 +406,11 @@ void StandardShopSlot::AddReward(const ShopItemReward& reward) {
         case Behaviour::SingleFullEnergy:
         case Behaviour::DoubleFullEnergy:
         case Behaviour::PernamentFullEnergy: {
-            const StoreBehaviour effect =
-                reward.ItemBehaviour == Behaviour::SingleFullEnergy   ? StoreBehaviour::SINGLE_ENERGY
-                : reward.ItemBehaviour == Behaviour::DoubleFullEnergy ? StoreBehaviour::DOUBLE_ENERGY
-                                                                      : StoreBehaviour::PERNAMENT_ENERGY;
+            const StoreBehaviour effect = reward.ItemBehaviour == Behaviour::SingleFullEnergy
+                                              ? StoreBehaviour::SINGLE_ENERGY
+                                          : reward.ItemBehaviour == Behaviour::DoubleFullEnergy
+                                              ? StoreBehaviour::DOUBLE_ENERGY
+                                              : StoreBehaviour::PERNAMENT_ENERGY;
             if (EnergyManager* energy = GameManager::EnergyManager.Get()) {
                 energy->ApplyEnergyEffect(effect, true);
             } else {

@@ -49,6 +49,8 @@ public:
     engine::Ref<engine::Text> _oldPriceText;
     engine::Ref<engine::GameObject> _infoPanel;
     engine::Ref<engine::GameObject> _pernamentEnergyPanel;
+    // Takes the buttons' place on a lasting item the player owns already.
+    engine::Ref<engine::Text> _ownedText;
 
     void Create(const ShopItem& data, std::shared_ptr<MultiShopModel::Events> actions);
     void SetupDiscount();
@@ -87,6 +89,10 @@ public:
     static int32_t DiscountPercent(double fraction);
     // Icons that fly for a reward amount: min(round(v x 25 / 20000 + 5), 50).
     static int32_t IconCount(int32_t value);
+    // The badge's text: what the row gives, the energy an energy effect adds.
+    static std::string RewardValueText(const ShopItemReward& reward);
+    // A lasting item already owned: shown as owned, not for sale.
+    bool IsOwned() const;
 
     // The row's picture and currency icon as the layout drew them, which a
     // fill that sets none of its own puts back.
@@ -99,6 +105,7 @@ protected:
     void OnDisable() override;
 
 private:
+    void SetupPrice();
     ShopItem _data;
     std::shared_ptr<MultiShopModel::Events> _actions = std::make_shared<MultiShopModel::Events>();
     bool filled_ = false;

@@ -104,8 +104,7 @@ TEST(LocalStore, BuiltInPriceListPricesTheSamplePacks) {
     EXPECT_EQ(store.GetProduct("coins_small")->priceString, "$1.99");
     EXPECT_EQ(store.GetProduct("coins_small")->isoCurrencyCode, "USD");
     EXPECT_NE(store.GetProduct("coins_big_sale"), nullptr);
-    // The sample's one unpriced money item.
-    EXPECT_EQ(store.GetProduct("gems_big"), nullptr);
+    EXPECT_NE(store.GetProduct("gems_big"), nullptr);
     EXPECT_EQ(store.GetProduct("nope"), nullptr);
 }
 

@@ -1,13 +1,13 @@
+#include "game/audio/AudioManager.h"
+#include "game/content/ContentManager.h"
 #include "game/core/Config.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/LoaderScene.h"
 #include "game/core/TimeManager.h"
-#include "game/content/ContentManager.h"
 #include "game/localization/LanguageManager.h"
 #include "game/save/PlayerManager.h"
 #include "game/services/OrvoManager.h"
-#include "game/audio/AudioManager.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -245,6 +245,9 @@ TEST_F(GameManagerTest, TheLoaderSceneStartsEveryBuiltService) {
     ASSERT_TRUE(GameManager::LanguageManager);
     EXPECT_TRUE(GameManager::LanguageManager->HasLockit("offline"));
     ASSERT_TRUE(GameManager::OrvoManager);
+    // A first start: the outside services wait for the consent, and start with it.
+    EXPECT_FALSE(GameManager::OrvoManager->GameAnalyticsInitialized());
+    GameManager::OrvoManager->SetGDPR();
     EXPECT_TRUE(GameManager::OrvoManager->GameAnalyticsInitialized());
     ASSERT_TRUE(GameManager::NewTutorialManager);
 
@@ -256,9 +259,9 @@ TEST_F(GameManagerTest, TheLoaderSceneStartsEveryBuiltService) {
         return std::find(skipped.begin(), skipped.end(), step) - skipped.begin();
     };
     EXPECT_LT(at("AudioManager.Init"), static_cast<long>(skipped.size()));
-    for (const char* ran : {"NewTutorialManager.Init", "PlayerManager.Init",
-                            "ContentManager.Init", "LanguageManager.Init",
-                            "GameNotificationManager.Init", "OrvoManager.Init"}) {
+    for (const char* ran :
+         {"NewTutorialManager.Init", "PlayerManager.Init", "ContentManager.Init",
+          "LanguageManager.Init", "GameNotificationManager.Init", "OrvoManager.Init"}) {
         EXPECT_EQ(std::count(skipped.begin(), skipped.end(), ran), 0) << ran;
     }
 }

@@ -28,12 +28,13 @@ using namespace maptest;
 // BootToMap against another content server.
 inline std::unique_ptr<testsupport::TestGame> BootAt(const std::string& contentUrl,
                                                      const std::filesystem::path& dataDir,
-                                                     const std::string& saveFixture = {}) {
+                                                     const std::string& saveFixture = {},
+                                                     const std::string& newsletterUrl = {}) {
     ResetStatics();
     if (!saveFixture.empty()) {
         PlaceSave(dataDir, saveFixture);
     }
-    auto game = Boot(contentUrl, dataDir);
+    auto game = Boot(contentUrl, dataDir, false, newsletterUrl);
     bool ok = Until(
         *game,
         [] {

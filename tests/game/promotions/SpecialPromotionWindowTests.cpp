@@ -29,9 +29,10 @@ const int kCoins = static_cast<int>(R::MAIN_CURRENCY);
 
 // Coins left, three triple hints in the centre, a day of infinite energy right.
 Json DailyDeal(double discount = 0.25) {
-    return Fixed("deal", 3, 3600, discount,
-                 Json::array({Item(0, kCoins, 3, 500), Item(1, 19, 1, 3, false, -1, "promotion_hint"),
-                              Item(2, 19, 3, -1, true, 86400, "promotion_energy")}));
+    return Fixed(
+        "deal", 3, 3600, discount,
+        Json::array({Item(0, kCoins, 3, 500), Item(1, 19, 1, 3, false, -1, "promotion_hint"),
+                     Item(2, 19, 3, -1, true, 86400, "promotion_energy")}));
 }
 
 Json DealAndBundle(double discount = 0.25) {
@@ -180,9 +181,12 @@ TEST(SpecialPromotionWindow, TheFillShowsGoodsBundleBadgesPricesAndCountdowns) {
     }
 
     // The badge's rule: above 0.001, rounded to whole percent, halves to even.
-    for (auto [value, text] : std::vector<std::pair<float, std::string>>{
-             {0.0005f, ""}, {0.001f, ""}, {0.25f, "25%"}, {0.3f, "30%"}, {0.125f, "12%"},
-             {-0.5f, "-50%"}}) {
+    for (auto [value, text] : std::vector<std::pair<float, std::string>>{{0.0005f, ""},
+                                                                         {0.001f, ""},
+                                                                         {0.25f, "25%"},
+                                                                         {0.3f, "30%"},
+                                                                         {0.125f, "12%"},
+                                                                         {-0.5f, "-50%"}}) {
         EXPECT_EQ(SpecialPromotionWindow::DiscountText(value), text) << value;
     }
 }
@@ -255,6 +259,44 @@ TEST(SpecialPromotionWindow, ADeliveredPurchaseIsGrantedWithNoWindowAndOnlyOnce)
     shoptest::StandIn(*game).DeliverUnfinished("promotion_daily_deal", "held_deal");
     game->StepFrames(5);
     EXPECT_EQ(shoptest::Amount(R::MAIN_CURRENCY), coins + 500);
+}
+
+// A tier the store holds for an approval and delivers at the next start, after
+// the player's needs changed: the bundle granted is the one that was bought.
+TEST(SpecialPromotionWindow, ATierDeliveredAtTheNextStartGrantsTheBundleItWasBoughtFor) {
+    testsupport::TempDir root;
+    const Json file = DealAndBundle();
+    auto game = Boot(root.path(), file, MIDNIGHT + HOUR);
+    SpecialPromotionWindow* w = Open(*game);
+    ASSERT_NE(w, nullptr);
+    w->Next();
+    const auto bought = w->PlayerResources();
+    ASSERT_FALSE(bought.empty());
+    std::map<R, int32_t> expected;
+    for (const auto& [r, a] : bought) {
+        expected[r] = shoptest::Amount(r) + a;
+    }
+    shoptest::StandIn(*game).SetDefaultOutcome(engine::PurchaseOutcome::Pending);
+    w->_playerBuyButton->Press();
+    game->StepFrames(3);
+    for (const auto& [r, a] : bought) {
+        EXPECT_EQ(shoptest::Amount(r), expected[r] - a) << "nothing before the delivery";
+    }
+    // Meanwhile the player gathers plenty of each, so the next start's bundle differs.
+    for (auto& [r, total] : expected) {
+        GameManager::PlayerManager->AddResource(r, 4000, std::string(), true, true, false);
+        total += 4000;
+    }
+    game.reset();
+
+    game = Boot(root.path(), file, MIDNIGHT + HOUR + 60);
+    game->StepFrames(5);
+    ASSERT_NE(Promotions().GetPromotionalResources(), bought) << "the fixture shows no change";
+    for (const auto& [r, total] : expected) {
+        EXPECT_EQ(shoptest::Amount(r), total) << static_cast<int>(r);
+    }
+    SaveData after = shoptest::SavedGame(root.path() / "data");
+    EXPECT_TRUE(after.shopData->boughtBundles.empty());
 }
 
 TEST(SpecialPromotionWindow, WithPermanentEnergyAnInfiniteOnlyBundleAddsNothingButEnds) {

@@ -1,6 +1,7 @@
 #include "app/App.h"
 #include "app/AppOptions.h"
 #include "game/save/PlayerManager.h"
+#include "game/save/SaveFile.h"
 #include "tests/game/map/MapHarness.h"
 #include "tests/support/PlayScript.h"
 
@@ -44,6 +45,37 @@ TEST(RatingScriptTest, FiveStarsConfirmedAtMapStartEndThePromptsInTheSave) {
     EXPECT_EQ(saved["playerInfo"]["nextStarsRating"], PlayerManager::NEVER_RATE);
 
     testsupport::ExpectScreenshot(shot);
+    ResetStatics();
+}
+
+// A rating below the store threshold, or the prompt closed by its cross: the
+// milestone the prompt moved is in the save, so the next start does not ask.
+TEST(RatingScriptTest, ALowRatingOrTheCrossSavesTheNextMilestone) {
+    const struct {
+        const char* script;
+        std::vector<std::string> shots;
+    } cases[] = {
+        {"rating_three_stars.txt", {"rating_three_stars.png"}},
+        {"rating_closed.txt", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        ResetStatics();
+        testsupport::TempDir data;
+        std::filesystem::create_directories(testsupport::ScriptDataDir(data.path()));
+        PlaceSave(testsupport::ScriptDataDir(data.path()), "rating_due.json");
+        const testsupport::ScriptRun run = testsupport::PlayScript(data.path(), c.script, c.shots);
+        EXPECT_EQ(run.exitCode, 0);
+        for (const std::filesystem::path& shot : run.shots) {
+            testsupport::ExpectScreenshot(shot);
+        }
+        ResetStatics();
+        SaveFile::ReadResult r =
+            SaveFile::Read(run.dataDir / std::string(PlayerManager::SaveFileName));
+        ASSERT_TRUE(r.Ok()) << r.message;
+        // The fixture's milestone, 20, moved on by the sample's interval of 10.
+        EXPECT_EQ(r.data.playerInfo->nextStarsRating, 30);
+    }
     ResetStatics();
 }
 

@@ -1,15 +1,20 @@
+#include "engine/io/Prefs.h"
 #include "engine/platform/LocalAnalytics.h"
+#include "engine/platform/LocalAttribution.h"
 #include "engine/platform/LocalRewardedAds.h"
 #include "engine/script/PlayScript.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/ui/Toggle.h"
+#include "game/save/PlayerManager.h"
 #include "game/services/NotificationWindow.h"
 #include "game/services/OrvoManager.h"
 #include "game/services/PlovenManager.h"
+#include "game/services/SimpleGameServerManager.h"
 #include "game/ui/UIController.h"
 #include "game/ui/WindowManager.h"
 #include "game/ui/WindowsCreator.h"
 #include "tests/support/StartupHarness.h"
+#include "tools/devserver/GameServer.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -113,6 +118,70 @@ TEST_F(GatewayStartUpTest, TheEventLogShowsTheStartUpCallsInOrder) {
     ASSERT_TRUE(GameManager::PlovenManager);
     EXPECT_FALSE(GameManager::PlovenManager->Inited());
     EXPECT_FALSE(GameManager::PlovenManager->QuenfoldConfigData);
+}
+
+// A first start that never accepts the consent popup: no outside service gets
+// an id, a consent flag or a connection, and the game server hears nothing.
+// On Accept the services start in their order, the opt-in last, and the game
+// server gets the player.
+TEST_F(GatewayStartUpTest, NothingLeavesTheDeviceBeforeTheConsentIsAccepted) {
+    testsupport::TempDir db;
+    devserver::GameServer::Options o;
+    o.database = db.path() / "game.sqlite";
+    devserver::GameServer server(o);
+    std::string error;
+    ASSERT_TRUE(server.Start(0, &error)) << error;
+    testsupport::TestGame::Options options;
+    options.boot = true;
+    options.contentUrl = LANTERNHALL_DEFAULT_CONTENT_URL;
+    options.serverUrl = server.BaseUrl();
+    options.dataDir = data.path();
+    game = std::make_unique<testsupport::TestGame>(options);
+    auto popupShown = [] {
+        GameLoader* loader = Loader();
+        return loader != nullptr && loader->orvoGDPRPopup &&
+               loader->orvoGDPRPopup->gameObject()->activeInHierarchy();
+    };
+    ASSERT_TRUE(Until(*game, popupShown, 2000, "the consent popup"));
+    // The player reads the popup for a while; the game saves in the meantime.
+    ASSERT_TRUE(GameManager::PlayerManager);
+    GameManager::PlayerManager->SaveData();
+    int frames = 0;
+    Until(
+        *game, [&] { return ++frames >= 300; }, 400, "the player reading");
+
+    // No id, no consent flag, no connection, no service started.
+    for (const auto& line : LogLines(data.path())) {
+        const std::string service = line["service"];
+        const std::string event = line["event"];
+        EXPECT_NE(event, "set_user_id") << service;
+        EXPECT_NE(service, "attribution") << event;
+        EXPECT_NE(service, "ad_mediation") << event;
+        EXPECT_NE(service, "app_analytics") << event;
+        EXPECT_NE(service, "game_analytics") << event;
+    }
+    EXPECT_EQ(server.RequestCount(), 0);
+    EXPECT_EQ(server.PlayerCount(), 0);
+    EXPECT_FALSE(game->platform()->ads().consent());
+    EXPECT_FALSE(game->platform()->attribution().optedIn());
+
+    Loader()->orvoGDPRPopup->Accept();
+    ASSERT_TRUE(RunToMap(*game));
+    ASSERT_TRUE(Until(
+        *game, [&] { return server.PlayerCount() == 1; }, 2000, "the registration"));
+    const auto after = LogLines(data.path());
+    const size_t connect = IndexOf(after, "attribution", "connect");
+    const size_t optIn = IndexOf(after, "attribution", "opt_in");
+    const size_t mediation = IndexOf(after, "ad_mediation", "set_consent");
+    ASSERT_LT(connect, after.size());
+    // The analytics stand-ins write from their queue, so only their presence counts.
+    EXPECT_LT(IndexOf(after, "app_analytics", "set_user_id"), after.size());
+    EXPECT_LT(connect, mediation);
+    EXPECT_LT(mediation, optIn);
+    ASSERT_LT(optIn, after.size());
+    EXPECT_TRUE(game->platform()->ads().consent());
+    EXPECT_TRUE(game->io().prefs().HasKey(OrvoManager::ConsentKey));
+    SimpleGameServerManager::SetServerAddress("");
 }
 
 // The play script: the notification settings from the settings window, one

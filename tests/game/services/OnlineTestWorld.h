@@ -81,14 +81,14 @@ public:
     AnalyticsManager* analytics = nullptr;
 
 private:
-    static void ResetStatics() {
-        GameManager::ResetRunState();
-    }
+    static void ResetStatics() { GameManager::ResetRunState(); }
     void Create() {
         ResetStatics();
         testsupport::TestGame::Options o;
         o.dataDir = dataDir_;
         game = std::make_unique<testsupport::TestGame>(o);
+        // A player who accepted the consent popup on an earlier start.
+        game->io().prefs().SetInt(OrvoManager::ConsentKey, 0);
         engine::PlatformServices::Options po;
         po.dataDir = dataDir_;
         platform =

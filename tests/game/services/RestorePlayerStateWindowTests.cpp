@@ -2,6 +2,7 @@
 #include "engine/io/FileUtil.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/ui/UIController.h"
 #include "game/ui/WindowManager.h"
 #include "game/ui/WindowsCreator.h"
@@ -169,7 +170,9 @@ TEST_F(RestoreTest, RefusesOrDropsEveryAnswerItCannotTrust) {
         int saveStatus;
         std::string saveBody;
         bool fetchesSave;
+        std::string_view says;
     };
+    using W = RestorePlayerStateWindow;
     std::string good = ServedSave(999);
     // A real save with one part of a complete record taken out.
     auto without = [&](const std::function<void(nlohmann::json&)>& cut) {
@@ -179,25 +182,32 @@ TEST_F(RestoreTest, RefusesOrDropsEveryAnswerItCannotTrust) {
     };
     const std::string url = R"({"url":")" + fake.Url("/save.json") + R"("})";
     std::vector<Case> cases = {
-        {"another host", R"({"url":")" + other.Url("/save.json") + R"("})", 200, good, false},
-        {"no url", R"({"playerId":"x","lastSaveDate":"y","url":""})", 200, good, false},
-        {"answer not json", "<html>", 200, good, false},
-        {"download fails", R"({"url":")" + fake.Url("/save.json") + R"("})", 404, good, true},
-        {"not a save", R"({"url":")" + fake.Url("/save.json") + R"("})", 200, "[1,2", true},
-        {"another object", url, 200, R"({"foo":1})", true},
-        {"no player record", url, 200, without([](auto& j) { j.erase("playerInfo"); }), true},
-        {"no player id", url, 200, without([](auto& j) { j["playerInfo"]["playerId"] = ""; }),
-         true},
+        {"another host", R"({"url":")" + other.Url("/save.json") + R"("})", 200, good, false,
+         W::FAILED_BAD_SAVE},
+        {"no url", R"({"playerId":"x","lastSaveDate":"y","url":""})", 200, good, false,
+         W::FAILED_NO_SAVE},
+        {"answer not json", "<html>", 200, good, false, W::FAILED_BAD_SAVE},
+        {"download fails", R"({"url":")" + fake.Url("/save.json") + R"("})", 404, good, true,
+         W::FAILED_NO_SAVE},
+        {"not a save", R"({"url":")" + fake.Url("/save.json") + R"("})", 200, "[1,2", true,
+         W::FAILED_BAD_SAVE},
+        {"another object", url, 200, R"({"foo":1})", true, W::FAILED_BAD_SAVE},
+        {"no player record", url, 200, without([](auto& j) { j.erase("playerInfo"); }), true,
+         W::FAILED_BAD_SAVE},
+        {"no player id", url, 200, without([](auto& j) { j["playerInfo"]["playerId"] = ""; }), true,
+         W::FAILED_BAD_SAVE},
         {"no migration number", url, 200, without([](auto& j) { j["playerInfo"].erase("patch"); }),
-         true},
-        {"no map progress", url, 200, without([](auto& j) { j["mapData"] = nullptr; }), true},
-        {"no resources", url, 200, without([](auto& j) { j.erase("resourceData"); }), true},
+         true, W::FAILED_BAD_SAVE},
+        {"no map progress", url, 200, without([](auto& j) { j["mapData"] = nullptr; }), true,
+         W::FAILED_BAD_SAVE},
+        {"no resources", url, 200, without([](auto& j) { j.erase("resourceData"); }), true,
+         W::FAILED_BAD_SAVE},
         // A complete record carrying 100,000 nested arrays.
         {"nested past any record", url, 200,
          engine::FileUtil::ReadBytes(std::filesystem::path(LANTERNHALL_TEST_DATA_DIR) / "save" /
                                      "deep_nested_restore.json")
              .Text(),
-         true},
+         true, W::FAILED_BAD_SAVE},
     };
     for (const Case& c : cases) {
         fake.lastSaveAnswer = c.lastSaveAnswer;
@@ -213,13 +223,53 @@ TEST_F(RestoreTest, RefusesOrDropsEveryAnswerItCannotTrust) {
         EXPECT_FALSE(run->player->DisableSave()) << c.what;
         EXPECT_EQ(other.saveHits, 0) << c.what;
         EXPECT_EQ(fake.saveHits - fakeHits, c.fetchesSave ? 1 : 0) << c.what;
-        // The window stays open.
+        // The window stays open and says why.
         EXPECT_EQ(windowManager->CurrentWindow(), static_cast<IWindow*>(window)) << c.what;
+        EXPECT_EQ(window->StatusLockit(), c.says) << c.what;
+        EXPECT_TRUE(window->_statusText->gameObject()->activeSelf()) << c.what;
         windowManager->RemoveWindow();
     }
     // Saving is still on: the game goes on as it was.
     run->player->AddResource(R::MAIN_CURRENCY, 1);
     EXPECT_FALSE(SaveUnchanged());
+}
+
+// The game server down, then up with nothing saved for this player: the window
+// says which, keeps the device's save and stays open; opened again it starts
+// without the old message.
+TEST_F(RestoreTest, AFailedRestoreSaysWhyAndKeepsTheSave) {
+    testsupport::TempDir db;
+    devserver::GameServer::Options o;
+    o.database = db.path() / "game.sqlite";
+    auto server = std::make_unique<devserver::GameServer>(o);
+    std::string error;
+    ASSERT_TRUE(server->Start(0, &error)) << error;
+    SimpleGameServerManager::SetServerAddress(server->BaseUrl());
+    run->client->Init();
+    run->client->RegisterOrLogin();
+    ASSERT_TRUE(run->Idle());
+    localSave = engine::FileUtil::ReadBytes(run->savePath()).Text();
+
+    ui->ShowRestorePlayerStateWindow();
+    Confirm();
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(window->StatusLockit(), RestorePlayerStateWindow::FAILED_NO_SAVE);
+
+    server->Stop();
+    server.reset();
+    Confirm();
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(quits, 0);
+    EXPECT_EQ(window->StatusLockit(), RestorePlayerStateWindow::FAILED_UNREACHABLE);
+    EXPECT_TRUE(window->_statusText->gameObject()->activeSelf());
+    EXPECT_EQ(windowManager->CurrentWindow(), static_cast<IWindow*>(window));
+    EXPECT_TRUE(SaveUnchanged());
+    EXPECT_FALSE(run->player->DisableSave());
+
+    window->Close();
+    ui->ShowRestorePlayerStateWindow();
+    EXPECT_EQ(window->StatusLockit(), "");
+    EXPECT_FALSE(window->_statusText->gameObject()->activeSelf());
 }
 
 TEST_F(RestoreTest, CloseLeavesTheStack) {

@@ -10,10 +10,13 @@
 #include "game/hidden_object/HOUIController.h"
 #include "game/map/changing/ChangingWindow.h"
 #include "game/shop/EnergyManager.h"
+#include "game/shop/ShopManager.h"
 #include "game/shop/StoreBehaviour.h"
 #include "game/shop/ui/AdEnergyForAdWindow.h"
 #include "game/shop/ui/AdEnergyWindow.h"
 #include "game/shop/ui/EnergyWindow.h"
+#include "game/shop/ui/MultiShopSlot.h"
+#include "game/shop/ui/StandardShopSlot.h"
 #include "game/shop/ui/UnlockMainAndSpecialCurrencyWindow.h"
 #include "game/tutorial/NewTutorialManager.h"
 #include "game/ui/EnergyPanel.h"
@@ -22,8 +25,12 @@
 #include "game/ui/WindowsCreator.h"
 #include "tests/game/hidden_object/HoPlayHarness.h"
 #include "tests/game/shop/ui/MainShopHarness.h"
+#include "tests/support/PlayScript.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <map>
 
 // The energy counter's add button, the energy shop, the two energy video
 // windows, the cheaper-scenes countdown and the one-time announcement of the
@@ -88,7 +95,8 @@ TEST_F(EnergyWindowsTest, TheAddButtonOpensTheEnergyShopWhichSellsEachEnergyItem
     ASSERT_TRUE(panel->addButton->interactable());
     TapUi(*game, panel->addButton.Get());
     game->StepFrames(2);
-    auto* window = dynamic_cast<EnergyWindow*>(GameManager::UIController->shopWindowsCreator->EnergyWindow());
+    auto* window =
+        dynamic_cast<EnergyWindow*>(GameManager::UIController->shopWindowsCreator->EnergyWindow());
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(GameManager::WindowManager->IsLastWindow(window));
     const auto items = GameManager::ShopManager->GetItemsByCategory("orvo", C::ENERGY);
@@ -147,13 +155,15 @@ TEST_F(EnergyWindowsTest, EndlessEnergyMarksTheCounterAndLocksItsAddButton) {
         EXPECT_FALSE(panel->replenishPanel && panel->replenishPanel->activeSelf());
         EXPECT_FALSE(panel->addButton->interactable());
         auto* face = panel->addButton->gameObject()->GetComponent<engine::Image>();
-        EXPECT_EQ(face->sprite(), GameManager::AssetManager->GetSprite(
-                                      ResourceLoader::LoaderType::UI_ELEMENTS, "top_panel_infinity"));
+        EXPECT_EQ(face->sprite(),
+                  GameManager::AssetManager->GetSprite(ResourceLoader::LoaderType::UI_ELEMENTS,
+                                                       "top_panel_infinity"));
         const std::string shown = TextOf(panel->energyValueText);
         if (kind == Kind::Permanent) {
             EXPECT_EQ(shown, "");
         } else {
-            const int32_t left = GameManager::TimeManager->GetSeconds(EnergyPanel::INFINITY_ENERGY_TIMER);
+            const int32_t left =
+                GameManager::TimeManager->GetSeconds(EnergyPanel::INFINITY_ENERGY_TIMER);
             EXPECT_GT(left, 3590);
             EXPECT_EQ(shown, Helper::FormatTime(left));
             game->StepSeconds(1.5);
@@ -192,8 +202,8 @@ TEST_F(EnergyWindowsTest, OnTheMapTheLocationListsActionStartsTheCheaperPeriodAn
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(GameManager::WindowManager->IsLastWindow(window));
     EXPECT_TRUE(window->subCanvasPanel->activeSelf());
-    EXPECT_NE(TextOf(window->descText).find(std::to_string(
-                  AdEnergyWindow::PeriodMinutes(Params().reducedEnergyTime))),
+    EXPECT_NE(TextOf(window->descText)
+                  .find(std::to_string(AdEnergyWindow::PeriodMinutes(Params().reducedEnergyTime))),
               std::string::npos)
         << TextOf(window->descText);
     EXPECT_FALSE(window->premiumButton->gameObject()->activeSelf());
@@ -262,18 +272,18 @@ TEST_F(EnergyWindowsTest, TheAnnouncementIsOfferedOnceAndItsButtonFollowsTheShop
     BootOptions o;
     o.saveFixture = "video_packs.json";
     game = BootShop(dir.path(), o);
-    ASSERT_TRUE(GameManager::UIController->IsWindowStacked(
-        WindowType::UnlockMainAndSpecialCurrencyWindow));
+    ASSERT_TRUE(
+        GameManager::UIController->IsWindowStacked(WindowType::UnlockMainAndSpecialCurrencyWindow));
     game->PressBack();
     game->StepFrames(3);
-    EXPECT_FALSE(GameManager::UIController->IsWindowStacked(
-        WindowType::UnlockMainAndSpecialCurrencyWindow));
+    EXPECT_FALSE(
+        GameManager::UIController->IsWindowStacked(WindowType::UnlockMainAndSpecialCurrencyWindow));
     EXPECT_TRUE(Player()->CheckIfCanShowMainAndSpecialCurrencyAdSlot());
     game.reset();
     startup_test::ResetStatics();
     game = BootShop(dir.path(), o);
-    EXPECT_FALSE(GameManager::UIController->IsWindowStacked(
-        WindowType::UnlockMainAndSpecialCurrencyWindow));
+    EXPECT_FALSE(
+        GameManager::UIController->IsWindowStacked(WindowType::UnlockMainAndSpecialCurrencyWindow));
 }
 
 TEST_F(EnergyWindowsTest, ShortOfCrystalsOnTheMapTheExtraEnergyWindowOpensNothing) {
@@ -365,7 +375,8 @@ TEST_F(HoEnergyWindowsTest, TheExtraEnergyVideoGrantsOnceAndShortCrystalsOpenThe
     ASSERT_TRUE(window->_adMode);
     EXPECT_TRUE(window->adSubCanvasPanel->activeSelf());
     EXPECT_FALSE(window->premiumSubCanvasPanel->activeSelf());
-    EXPECT_EQ(TextOf(window->_energyForAdValueText), "+" + std::to_string(Params().extraEnergyValue));
+    EXPECT_EQ(TextOf(window->_energyForAdValueText),
+              "+" + std::to_string(Params().extraEnergyValue));
 
     const int32_t energy = Amount(R::ENERGY);
     const int32_t left = GameManager::EnergyManager->GetExtraEnergyCounter();
@@ -401,6 +412,113 @@ TEST_F(HoEnergyWindowsTest, TheExtraEnergyVideoGrantsOnceAndShortCrystalsOpenThe
     EXPECT_EQ(shop->CurrentTab(), C::SPECIAL_CURRENCY);
     EXPECT_TRUE(GameManager::WindowManager->HasWindowType<AdEnergyForAdWindow>());
     EXPECT_EQ(Amount(R::ENERGY), energy + 2 * Params().extraEnergyValue);
+}
+
+// Each energy row says what it adds: full and double energy the energy of one
+// or two refills, endless energy its own badge; never "+0". Bought once,
+// endless energy shows as owned, and its row sells nothing again.
+TEST_F(EnergyWindowsTest, EnergyRowsShowWhatTheyAddAndOwnedEndlessEnergyIsNotSoldAgain) {
+    Boot();
+    EnergyPanel* panel = TopEnergy();
+    ASSERT_NE(panel, nullptr);
+    TapUi(*game, panel->addButton.Get());
+    game->StepFrames(2);
+    auto* window =
+        dynamic_cast<EnergyWindow*>(GameManager::UIController->shopWindowsCreator->EnergyWindow());
+    ASSERT_NE(window, nullptr);
+    const int32_t basic = EnergyManager::EnergyEffectAmount(StoreBehaviour::SINGLE_ENERGY);
+    ASSERT_GT(basic, 0);
+    const std::map<std::string, std::string> shown = {
+        {"energy_full", "+" + std::to_string(basic)},
+        {"energy_double", "+" + std::to_string(2 * basic)},
+        {"energy_sale", "+" + std::to_string(2 * basic)},
+    };
+    StandardShopSlot* endless = nullptr;
+    for (int32_t i = 0; i < window->FilledCount(); ++i) {
+        StandardShopSlot* s = window->_slots[static_cast<size_t>(i)]->_standardShopSlot.Get();
+        const std::string& id = s->Data().id;
+        if (id == "energy_infinite") {
+            endless = s;
+            EXPECT_TRUE(s->_pernamentEnergyPanel->activeSelf());
+            EXPECT_FALSE(s->_rewardContainer->activeSelf());
+            continue;
+        }
+        ASSERT_EQ(shown.count(id), 1u) << id;
+        EXPECT_EQ(TextOf(s->_rewardValueText), shown.at(id)) << id;
+    }
+    ASSERT_NE(endless, nullptr);
+    EXPECT_FALSE(endless->_ownedText->gameObject()->activeSelf());
+    ASSERT_TRUE(endless->_currencyButton->gameObject()->activeSelf());
+
+    const int32_t price = endless->Data().price;
+    Player()->SetResource(R::SPECIAL_CURRENCY, price * 3, true, false, false);
+    TapUi(*game, endless->_currencyButton.Get());
+    game->StepSeconds(2);
+    EXPECT_EQ(Amount(R::SPECIAL_CURRENCY), price * 2);
+    EXPECT_TRUE(ShopManager::OwnsPernamentEnergy());
+    EXPECT_TRUE(endless->_ownedText->gameObject()->activeSelf());
+    EXPECT_FALSE(endless->_currencyButton->gameObject()->activeSelf());
+    EXPECT_FALSE(endless->_realButton->gameObject()->activeSelf());
+    // However the buy is asked for, it takes nothing.
+    endless->BuyProduct();
+    game->StepSeconds(1);
+    EXPECT_EQ(Amount(R::SPECIAL_CURRENCY), price * 2);
+
+    // Opened again, the row still shows it owned.
+    game->PressBack();
+    game->StepFrames(3);
+    TapUi(*game, panel->addButton.Get());
+    game->StepFrames(2);
+    EXPECT_TRUE(endless->_ownedText->gameObject()->activeSelf());
+    EXPECT_FALSE(endless->_currencyButton->gameObject()->activeSelf());
+}
+
+// Below the limit the map's counter shows the time to the next unit, counting
+// down with the refill; at the limit the countdown goes.
+TEST_F(EnergyWindowsTest, BelowTheLimitTheMapsCounterCountsDownToTheNextUnit) {
+    Boot();
+    EnergyPanel* panel = TopEnergy();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->replenishPanel);
+    ASSERT_TRUE(panel->timeValueText);
+    Player()->SetResource(R::ENERGY, 10, true, false, false);
+    game->StepSeconds(1.5);
+    EXPECT_TRUE(panel->replenishPanel->activeInHierarchy());
+    const int32_t left =
+        GameManager::TimeManager->GetSeconds(std::string(EnergyManager::EnergyRefill));
+    ASSERT_GT(left, 0);
+    EXPECT_EQ(TextOf(panel->timeValueText), fmt::format("{:02}:{:02}", left / 60, left % 60));
+    const std::string before = TextOf(panel->timeValueText);
+    game->StepSeconds(2);
+    EXPECT_NE(TextOf(panel->timeValueText), before) << "it counts down";
+
+    Player()->SetResource(R::ENERGY, GameManager::EnergyManager->MaxEnergyLimit(), true, false,
+                          false);
+    game->StepFrames(3);
+    EXPECT_FALSE(panel->replenishPanel->activeInHierarchy());
+}
+
+// The binary as a player with 40 energy of 110 and 200 crystals plays it: the
+// map's counter counts down, the energy shop shows what each row adds, and
+// endless energy bought once shows as owned; the crystals go once.
+TEST(EnergyShopScriptTest, TheCountdownTheRowsAndOwnedEndlessEnergyAsPlayed) {
+    startup_test::ResetStatics();
+    testsupport::TempDir data;
+    const std::filesystem::path dataDir = testsupport::ScriptDataDir(data.path());
+    std::filesystem::create_directories(dataDir);
+    maptest::PlaceSave(dataDir, "energy_refilling.json");
+    const testsupport::ScriptRun run =
+        testsupport::PlayScript(data.path(), "energy_shop.txt",
+                                {"energy_countdown.png", "energy_shop.png", "energy_owned.png"});
+    EXPECT_EQ(run.exitCode, 0);
+    for (const std::filesystem::path& shot : run.shots) {
+        testsupport::ExpectScreenshot(shot);
+    }
+    startup_test::ResetStatics();
+    const SaveData after = SavedGame(run.dataDir);
+    EXPECT_EQ(SavedAmount(after, R::SPECIAL_CURRENCY), 140);
+    ASSERT_TRUE(after.shopData.has_value());
+    EXPECT_TRUE(after.shopData->pernamentEnergy);
 }
 
 }  // namespace

@@ -479,9 +479,9 @@ TEST(PurchaseRoad, DoubleEnergyPackFromTheSampleShopGivesTwiceTheBasicEnergy) {
     game->StepFrames(3);
     EXPECT_EQ(Amount(R::ENERGY), energy + 2 * BasicEnergy());
     EXPECT_EQ(Amount(R::MAIN_CURRENCY), coins);
-    // The pack the store does not price cannot be bought.
-    EXPECT_FALSE(Road().GetProduct("gems_big").has_value());
-    Road().BuyProduct("gems_big");
+    // A product the store does not price cannot be bought.
+    EXPECT_FALSE(Road().GetProduct("coins_unpriced").has_value());
+    Road().BuyProduct("coins_unpriced");
     EXPECT_TRUE(Road().IsPurchaseAvailable());
 }
 
@@ -512,9 +512,9 @@ TEST(PurchaseRoad, TheBackendListsProductsRestoresAndKnowsABoughtOne) {
     for (const IAPProduct& p : backend->GetAllProducts()) {
         ids.push_back(p.Definition.id);
     }
-    // Every id of the table the store prices; the unpriced pack is not among them.
-    EXPECT_EQ(ids.size(), Road().storeItems().size() - 1);
-    EXPECT_EQ(std::count(ids.begin(), ids.end(), "gems_big"), 0);
+    // The store prices every id of the table.
+    EXPECT_EQ(ids.size(), Road().storeItems().size());
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), "gems_big"), 1);
     std::optional<IAPProduct> coins = Road().GetProduct("coins_small");
     ASSERT_TRUE(coins.has_value());
     EXPECT_EQ(coins->Metadata.localizedPriceString, "$1.99");

@@ -4,6 +4,7 @@
 #include "engine/io/Png.h"
 #include "game/save/DumpSave.h"
 #include "tests/game/shop/ShopBoot.h"
+#include "tests/support/PlayScript.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -85,6 +86,40 @@ TEST(StoreCommandLine, AHeldPackDeliveredOnTwoRunsAddsItsCoinsOnce) {
     EXPECT_EQ(coins, Config::START_MAIN_CURRENCY + 1000);
     EXPECT_EQ(dumped["shopData"]["grantedTransactions"], nlohmann::json::array({"t1"}));
     EXPECT_EQ(CountLogged(dataDir, "engine_analytics", "purchase_completed"), 1);
+}
+
+// The binary with a store that holds every purchase for an approval: each
+// purchase says it waits and the next one starts all the same; at the next
+// start the store delivers both and each pack comes once.
+TEST(StoreCommandLine, APendingPurchaseEndsThePurchaseInProgressAndComesOnTheNextStart) {
+    startup_test::ResetStatics();
+    testsupport::TempDir dir;
+    const testsupport::ScriptRun run =
+        testsupport::PlayScript(dir.path(), "purchase_pending.txt", {"purchase_pending.png"},
+                                {"--store-outcome", "pending"});
+    EXPECT_EQ(run.exitCode, 0);
+    for (const std::filesystem::path& shot : run.shots) {
+        testsupport::ExpectScreenshot(shot);
+    }
+    const std::filesystem::path& dataDir = run.dataDir;
+    EXPECT_EQ(CountLogged(dataDir, "engine_analytics", "attempt_to_purchase"), 2);
+    EXPECT_EQ(SavedAmount(SavedGame(dataDir), Config::Resources::MAIN_CURRENCY),
+              Config::START_MAIN_CURRENCY);
+    startup_test::ResetStatics();
+
+    app::AppOptions options;
+    ASSERT_EQ(app::ParseOptions({"--headless", "--seconds", "4", "--data-dir", dataDir.string(),
+                                 "--log-level", "warn"},
+                                options)
+                  .status,
+              app::ParseResult::Status::Run);
+    EXPECT_EQ(app::RunApp(options), 0);
+    startup_test::ResetStatics();
+    const SaveData after = SavedGame(dataDir);
+    EXPECT_EQ(SavedAmount(after, Config::Resources::MAIN_CURRENCY),
+              Config::START_MAIN_CURRENCY + 2000);
+    EXPECT_EQ(SavedGrants(after).size(), 2u);
+    EXPECT_EQ(CountLogged(dataDir, "engine_analytics", "purchase_completed"), 2);
 }
 
 }  // namespace
