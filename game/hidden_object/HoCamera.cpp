@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/io/IoSystem.h"
 #include "engine/render/Camera.h"
+#include "game/audio/VideoSound.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/hidden_object/HoItem.h"
@@ -258,6 +259,7 @@ void HoCamera::PlayVideo(std::function<void()> onVideoStart, std::function<void(
                 error();
             }
         });
+    RouteVideoSound(*_videoPlayer);
     _videoPlayer->Play();
 }
 

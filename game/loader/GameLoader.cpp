@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/video/VideoPlayer.h"
+#include "game/audio/VideoSound.h"
 #include "game/content/AssetBundleManager.h"
 #include "game/content/ContentManager.h"
 #include "game/core/Config.h"
@@ -313,6 +314,7 @@ engine::Routine GameLoader::PostIntroRoutine() {
                                ? engine::VideoPlayer::AspectRatio::FitVertically
                                : engine::VideoPlayer::AspectRatio::FitHorizontally);
     player->SetEnabled(true);
+    RouteVideoSound(*player);
     preparedSubscription_ = player->prepareCompleted.Subscribe([this](engine::VideoPlayer& p) {
         preparedSubscription_.Reset();
         p.Play();

@@ -13,6 +13,7 @@
 #include "engine/io/NameValidator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
 #include "game/content/AssetBundleManager.h"
 #include "game/content/ContentManager.h"
 #include "game/core/Config.h"
@@ -20,6 +21,7 @@
 #include "game/core/TimeManager.h"
 #include "game/flying/FlyingObjectController.h"
 #include "game/loader/SceneLoader.h"
+#include "game/localization/LanguageManager.h"
 #include "game/minigames/puzzles/LoadPuzzleContent.h"
 #include "game/progression/challenges/ChallengeManager.h"
 #include "game/save/PlayerManager.h"
@@ -256,12 +258,31 @@ void MapController::ShowBackToMap(bool visible) {
 }
 
 void MapController::ScheduleRetry() {
-    // 1, 2, 4, then 8 seconds between tries.
-    const double delay =
-        std::min(MaxRetryDelay, FirstRetryDelay * std::pow(2.0, std::max(0, failedDownloads_ - 1)));
+    // 1, 2, 4 .. 32 seconds between tries, as the bundle requests wait.
+    const double delay = std::min(AssetBundleManager::RETRY_MAX_DELAY,
+                                  AssetBundleManager::RETRY_FIRST_DELAY *
+                                      std::ldexp(1.0, std::clamp(failedDownloads_ - 1, 0, 30)));
     CancelInvoke(retry_);
     retry_ = Invoke(delay, [this] { DownloadLocation(); });
 }
+
+namespace {
+
+// The loader's words for a server that does not answer, under the bar that stays.
+void ShowStillTrying(SceneLoader* overlay) {
+    if (overlay == nullptr) {
+        return;
+    }
+    overlay->SetOnlineView();
+    if (engine::Text* text = overlay->offlineText.Get()) {
+        LanguageManager* language = GameManager::LanguageManager.Get();
+        text->SetText(language != nullptr ? language->GetLockit("content_server_unreachable")
+                                          : "content_server_unreachable");
+        text->gameObject()->SetActive(true);
+    }
+}
+
+}  // namespace
 
 void MapController::OnAssetBundleDownloadError(const std::string& sceneId) {
     if (locationToDownload.empty() || completionHandled_) {
@@ -279,6 +300,9 @@ void MapController::OnAssetBundleDownloadError(const std::string& sceneId) {
     engine::Log::Warn("map: download of \"{}\" failed ({} in a row)", locationToDownload,
                       failedDownloads_);
     if (failedDownloads_ >= DownloadFailuresBeforeBack) {
+        // The download goes on, saying so as the loader does; only the
+        // player's choice ends it.
+        ShowStillTrying(sceneLoader.Get());
         ShowBackToMap(true);
     }
     ScheduleRetry();

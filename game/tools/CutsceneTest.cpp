@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/VideoSurface.h"
 #include "engine/video/VideoPlayer.h"
+#include "game/audio/VideoSound.h"
 #include "game/content/AssetBundleManager.h"
 #include "game/core/Config.h"
 #include "game/core/GameManager.h"
@@ -105,6 +106,7 @@ engine::Routine CutsceneTest::GetVideo() {
 void CutsceneTest::StartVideo() {
     if (engine::VideoPlayer* player = videoPlayer.Get()) {
         player->SetUrl(VideoPath().string());
+        RouteVideoSound(*player);
         player->Play();
     }
 }

@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/VideoSurface.h"
 #include "engine/video/VideoPlayer.h"
+#include "game/audio/VideoSound.h"
 #include "game/content/AssetManager.h"
 #include "game/core/GameManager.h"
 #include "game/loader/Intro.h"
@@ -87,7 +88,7 @@ MapIntro* MapIntro::BuildTemplate() {
 
     auto* player = root->AddComponent<engine::VideoPlayer>();
     player->SetAspectRatio(engine::VideoPlayer::AspectRatio::FitInside);
-    player->SetTargetAudioSource(root->AddComponent<engine::AudioSource>());
+    RouteVideoSound(*player);
     surface->player = engine::Ref<engine::VideoPlayer>(player);
 
     engine::RectTransform* closeRt = engine::RectTransform::Create(CLOSE_BUTTON_NAME, canvas);

@@ -3,6 +3,7 @@
 #include "engine/io/AssetBundle.h"
 #include "engine/io/FileUtil.h"
 #include "engine/render/SpriteAtlas.h"
+#include "engine/video/FfmpegVideoDecoder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -516,6 +517,23 @@ TEST_F(GeneratedTree, RemoteFilesAndBuiltInAssetsAreInPlace) {
         ASSERT_GT(bytes.size(), 1000u) << video;
         EXPECT_EQ(bytes.substr(4, 4), "ftyp") << video;
     }
+    // Every sample video carries a sound track, downloaded or built in.
+    int videos = 0;
+    for (const fs::path& folder : {site / "DialogVideo", site / "Cutscene", assets / "Video"}) {
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            const std::string ext = entry.path().extension().string();
+            if (ext != ".m4v" && ext != ".mp4") {
+                continue;
+            }
+            ++videos;
+            engine::VideoInfo info;
+            std::string error;
+            ASSERT_TRUE(engine::FfmpegVideoDecoder::Probe(entry.path().string(), info, &error))
+                << entry.path() << ": " << error;
+            EXPECT_TRUE(info.hasAudio) << entry.path();
+        }
+    }
+    EXPECT_GE(videos, 8);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "tools/contentgen/ContentGen.h"
 
 #include "engine/io/FileUtil.h"
+#include "engine/templates/ComponentRegistry.h"
+#include "game/story/CutsceneComponents.h"
+#include "tools/contentgen/StoryContent.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -10,6 +13,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -125,6 +129,12 @@ TEST(StoryContentTest, FaultsInTheStoryListsAndTemplatesAreListed) {
                        "Talk")["components"][0]["fields"]["_dialogIndex"] = 5;
          },
          "dialog 5 of the location is not set"},
+        {"an action type no sample template uses any more", "story/templates/night_watch.json",
+         [](Json& j) {
+             Json& round = StepNamed(StepNamed(j["root"], "Story"), "Round");
+             StepNamed(round, "EndWatch")["components"][0]["type"] = "Cutscene.WaitAction";
+         },
+         "no sample template uses Cutscene.TapScreenAction"},
     };
     for (const StoryFault& f : faults) {
         SCOPED_TRACE(f.what);
@@ -136,6 +146,21 @@ TEST(StoryContentTest, FaultsInTheStoryListsAndTemplatesAreListed) {
         EXPECT_FALSE(report.ok);
         EXPECT_NE(Problems(report).find(f.expected), std::string::npos) << Problems(report);
     }
+}
+
+// The content tool's list of the story engine's types is the engine's own:
+// every name is a type the game's template registry builds.
+TEST(StoryContentTest, EveryListedActionTypeIsOneTheGameBuilds) {
+    engine::ComponentRegistry registry;
+    game::Cutscene::CutsceneComponents::Register(registry);
+    for (const std::string& type : contentgen::StoryContent::ActionTypes()) {
+        EXPECT_TRUE(registry.Has(type)) << type;
+    }
+    std::vector<std::string> problems;
+    const contentgen::StoryContent story =
+        contentgen::StoryContent::Load(LANTERNHALL_CONTENT_SOURCE_DIR, problems);
+    EXPECT_TRUE(problems.empty());
+    EXPECT_EQ(story.UnusedActionTypes(), std::vector<std::string>{});
 }
 
 TEST(StoryContentTest, TheListsTemplatesAndVideosAreWritten) {

@@ -259,6 +259,86 @@ std::vector<std::string> StoryContent::VideoNames(const ContentSources& src) {
     return out;
 }
 
+const std::vector<std::string>& StoryContent::ActionTypes() {
+    static const std::vector<std::string> types = {
+        "Cutscene.ActivateComponentAction",
+        "Cutscene.ActivateObjectAction",
+        "Cutscene.AddItemAction",
+        "Cutscene.AnimateAlphaAction",
+        "Cutscene.AnimatePositionAction",
+        "Cutscene.AnimateRotationAction",
+        "Cutscene.AnimateScaleAction",
+        "Cutscene.AnimatorAction",
+        "Cutscene.CustomAction",
+        "Cutscene.DeactivateComponentAction",
+        "Cutscene.DeactivateObjectAction",
+        "Cutscene.DisableCameraAction",
+        "Cutscene.DummyAction",
+        "Cutscene.EnableCameraAction",
+        "Cutscene.GroupAction",
+        "Cutscene.LockItemAction",
+        "Cutscene.MoveItemAction",
+        "Cutscene.PlayAudioAction",
+        "Cutscene.PlayDialogAction",
+        "Cutscene.PlayMinigameAction",
+        "Cutscene.PlayTipAction",
+        "Cutscene.RemoveItemAction",
+        "Cutscene.RepeatableSequenceAction",
+        "Cutscene.SequenceAction",
+        "Cutscene.SetAlphaAction",
+        "Cutscene.SetPositionAction",
+        "Cutscene.SetSpriteAction",
+        "Cutscene.SetTextAction",
+        "Cutscene.StateChangeAction",
+        "Cutscene.StateValidatorAction",
+        "Cutscene.TapObjectAction",
+        "Cutscene.TapScreenAction",
+        "Cutscene.UnlockItemAction",
+        "Cutscene.UseItemAction",
+        "Cutscene.WaitAction",
+        "Cutscene.WaitForInvokeAction",
+        "Cutscene.TriggerActivator",
+        "Cutscene.TriggerDeactivator",
+    };
+    return types;
+}
+
+namespace {
+
+void CollectTypes(const Json& obj, std::set<std::string>& used) {
+    if (!obj.is_object()) {
+        return;
+    }
+    for (const Json& c : Arr(obj, "components")) {
+        used.insert(Str(c, "type"));
+        if (auto fields = c.find("fields"); fields != c.end() && fields->is_object()) {
+            if (auto slot = fields->find("_inventorySlotTemplate");
+                slot != fields->end() && slot->is_object() && slot->contains("template")) {
+                CollectTypes((*slot)["template"], used);
+            }
+        }
+    }
+    for (const Json& child : Arr(obj, "children")) {
+        CollectTypes(child, used);
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> StoryContent::UnusedActionTypes() const {
+    std::set<std::string> used;
+    for (const auto& [name, tpl] : templates) {
+        CollectTypes(tpl->contains("root") ? (*tpl)["root"] : *tpl, used);
+    }
+    std::vector<std::string> unused;
+    for (const std::string& type : ActionTypes()) {
+        if (used.count(type) == 0) {
+            unused.push_back(type);
+        }
+    }
+    return unused;
+}
+
 void StoryContent::Validate(const ContentSources& src, const GeneratedArt& art,
                             std::vector<std::string>& problems) const {
     if (lists == nullptr) {
@@ -309,6 +389,13 @@ void StoryContent::Validate(const ContentSources& src, const GeneratedArt& art,
                 .Object(root);
             ContentValidator::ValidateAirshipTemplate(name, root, problems);
         }
+    }
+    if (const std::vector<std::string> unused = UnusedActionTypes(); !unused.empty()) {
+        std::string names;
+        for (const std::string& type : unused) {
+            names += (names.empty() ? "" : ", ") + type;
+        }
+        problems.push_back("story templates: no sample template uses " + names);
     }
     // Every story location plays from both lists.
     for (const auto& [id, puzzle] : locations) {

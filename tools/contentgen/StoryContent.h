@@ -30,8 +30,15 @@ struct StoryContent {
     // Video file names the server will hold ("<name>.m4v").
     static std::vector<std::string> VideoNames(const ContentSources& src);
 
+    // The template types of the story engine's actions and trigger zones:
+    // each is used by some sample template, so every one runs in play.
+    static const std::vector<std::string>& ActionTypes();
+    // Of those, the ones no template uses.
+    std::vector<std::string> UnusedActionTypes() const;
+
     // Every story location in both lists; bundles, videos and templates that
-    // exist; the sprites, sounds and texts the templates name.
+    // exist; the sprites, sounds and texts the templates name; no action type
+    // left unused.
     void Validate(const ContentSources& src, const GeneratedArt& art,
                   std::vector<std::string>& problems) const;
     // "Cutscene/Cutscenes.json" and "Cutscene/Templates/<name>.json".

@@ -48,6 +48,7 @@ bool VideoEncoder::Encode(const Clip& clip, const std::filesystem::path& out, st
     options.height = clip.height;
     options.framesPerSecond = clip.fps;
     options.frameCount = static_cast<int>(clip.seconds * clip.fps);
+    options.toneHz = clip.toneHz;
     // Cairo draws each frame; the engine's writer encodes it.
     auto paint = [&clip](int index, std::vector<uint8_t>& rgba) {
         Canvas canvas(clip.width, clip.height);

@@ -6,7 +6,8 @@
 
 namespace contentgen {
 
-// Short clips drawn with Cairo and encoded as MPEG-4 video in an MP4 file.
+// Short clips drawn with Cairo and encoded as MPEG-4 video in an MP4 file,
+// with a soft tone as their sound track.
 class VideoEncoder {
 public:
     struct Clip {
@@ -16,6 +17,7 @@ public:
         int width = 320;
         int height = 180;
         int fps = 15;
+        double toneHz = 330.0;  // the sound track's pitch
     };
 
     // False with `error` when the encoder or the file fails.

@@ -117,12 +117,20 @@ bool WriteWithFfmpeg(const std::string& path, const VideoWriter::Options& o,
 
     constexpr int kRate = 44100;
     if (o.toneHz > 0.0) {
-        const AVCodec* pcm = avcodec_find_encoder(AV_CODEC_ID_PCM_S16LE);
+        // Plain samples where the container takes them; MP4 files want AAC.
+        const bool pcmFits = avformat_query_codec(out.format->oformat, AV_CODEC_ID_PCM_S16LE,
+                                                  FF_COMPLIANCE_NORMAL) == 1;
+        const AVCodec* pcm =
+            avcodec_find_encoder(pcmFits ? AV_CODEC_ID_PCM_S16LE : AV_CODEC_ID_AAC);
         if (pcm == nullptr) {
-            return Fail(error, "video writer: no PCM encoder");
+            return Fail(error,
+                        pcmFits ? "video writer: no PCM encoder" : "video writer: no AAC encoder");
         }
         out.audio = avcodec_alloc_context3(pcm);
-        out.audio->sample_fmt = AV_SAMPLE_FMT_S16;
+        out.audio->sample_fmt = pcmFits ? AV_SAMPLE_FMT_S16 : AV_SAMPLE_FMT_FLTP;
+        if (!pcmFits) {
+            out.audio->bit_rate = 64000;
+        }
         out.audio->sample_rate = kRate;
         AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
         av_channel_layout_copy(&out.audio->ch_layout, &stereo);
@@ -177,19 +185,27 @@ bool WriteWithFfmpeg(const std::string& path, const VideoWriter::Options& o,
     if (out.audio != nullptr) {
         int total =
             static_cast<int>(static_cast<int64_t>(o.frameCount) * kRate / o.framesPerSecond);
-        constexpr int kChunk = 1024;
+        // An encoder with a fixed frame size (AAC) takes only whole frames but the last.
+        const int kChunk = out.audio->frame_size > 0 ? out.audio->frame_size : 1024;
+        const bool planar = out.audio->sample_fmt == AV_SAMPLE_FMT_FLTP;
         for (int at = 0; at < total; at += kChunk) {
             int n = std::min(kChunk, total - at);
             av_frame_unref(out.frame);
-            out.frame->format = AV_SAMPLE_FMT_S16;
+            out.frame->format = out.audio->sample_fmt;
             out.frame->sample_rate = kRate;
             av_channel_layout_copy(&out.frame->ch_layout, &out.audio->ch_layout);
             out.frame->nb_samples = n;
             av_frame_get_buffer(out.frame, 0);
-            auto* s = reinterpret_cast<int16_t*>(out.frame->data[0]);
             for (int k = 0; k < n; ++k) {
                 double v = std::sin(2.0 * M_PI * o.toneHz * (at + k) / kRate) * 8000.0;
-                s[2 * k] = s[2 * k + 1] = static_cast<int16_t>(v);
+                if (planar) {
+                    const auto f = static_cast<float>(v / 32768.0);
+                    reinterpret_cast<float*>(out.frame->data[0])[k] = f;
+                    reinterpret_cast<float*>(out.frame->data[1])[k] = f;
+                } else {
+                    auto* s = reinterpret_cast<int16_t*>(out.frame->data[0]);
+                    s[2 * k] = s[2 * k + 1] = static_cast<int16_t>(v);
+                }
             }
             out.frame->pts = at;
             if ((rc = out.Send(out.audio, out.audioStream, out.frame)) < 0) {

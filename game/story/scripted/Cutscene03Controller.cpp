@@ -42,6 +42,14 @@ void SetShown(engine::GameObject* go, bool shown) {
     }
 }
 
+// While a dialog plays the hint button is away: a comet with nothing to point
+// at would stay up and keep the bubble silent for the rest of the puzzle.
+void SetHintButtonShown(const engine::Ref<engine::Button>& button, bool shown) {
+    if (engine::Button* b = button.Get()) {
+        b->gameObject()->SetActive(shown);
+    }
+}
+
 void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
     for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) {
         s.replace(at, from.size(), to);
@@ -94,6 +102,7 @@ void Cutscene03Controller::StartDialog() {
         window->gameObject()->SetActive(true);
     }
     SetHudButton(false, nullptr);
+    SetHintButtonShown(hintButton, false);
     ScriptedCutscene::PlayLocationMusic();
     if (!ScriptedCutscene::PlayDialog(0, dialogWindow.Get(), this, kPrepareKey,
                                       [this] { PrepareCutscene(); })) {
@@ -118,6 +127,7 @@ void Cutscene03Controller::PrepareCutscene() {
         text->gameObject()->SetActive(false);
     }
     SetShown(cutSceneElemnt.Get(), true);
+    SetHintButtonShown(hintButton, true);
     step_ = 1;
     MakeCurrent(torch.Get());
     SetCollider(torch.Get(), true);
@@ -213,8 +223,12 @@ void Cutscene03Controller::OnMoveInvetoryComplete() {
 // ---- the hint and the bubble ----
 
 void Cutscene03Controller::UsesHint() {
-    AbstractCusceneController::UsesHint();
-    OnHintClick.Dispatch(true);
+    // A press during a dialog, or with nothing to point at, changes nothing:
+    // the comet would never land and the bubble would stay silent.
+    const DialogWindow* window = dialogWindow.Get();
+    if (window != nullptr && window->gameObject()->activeSelf()) {
+        return;
+    }
     engine::Vec3 target{};
     if (const engine::Transform* t = currentElents.hint.Get()) {
         target = t->position();
@@ -223,6 +237,8 @@ void Cutscene03Controller::UsesHint() {
     } else {
         return;
     }
+    AbstractCusceneController::UsesHint();
+    OnHintClick.Dispatch(true);
     Hint(target);
 }
 
@@ -730,6 +746,7 @@ void Cutscene03Controller::CutSceneEnd() {
 // ---- the ending ----
 
 engine::Routine Cutscene03Controller::EndDialog() {
+    SetHintButtonShown(hintButton, false);
     co_await engine::Wait(1.0);
     if (DialogWindow* window = dialogWindow.Get()) {
         window->gameObject()->SetActive(true);

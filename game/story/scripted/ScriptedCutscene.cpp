@@ -13,6 +13,7 @@
 #include "engine/video/VideoPlayer.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/Sound.h"
+#include "game/audio/VideoSound.h"
 #include "game/content/AssetManager.h"
 #include "game/content/ContentManager.h"
 #include "game/content/records/LocationRecords.h"
@@ -123,6 +124,7 @@ void ScriptedCutscene::PlayVideo(engine::VideoPlayer& player, size_t index,
             finish();
         });
     player.SetUrl(CutsceneLoader::VideoPath(entry->Videos[index]).string());
+    RouteVideoSound(player);
     player.Play();
 }
 

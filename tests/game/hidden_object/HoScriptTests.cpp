@@ -1,6 +1,7 @@
 #include "game/save/SaveFile.h"
 #include "tests/game/hidden_object/HoHarness.h"
 #include "tests/game/progression/achievements/AchievementsWorld.h"
+#include "tests/game/map/MapHarness.h"
 #include "tests/support/PlayScript.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,26 @@ TEST(HoScriptTest, TheStartLocationLaunchedFromTheMapShowsItsPicture) {
         testsupport::PlayScript(data.path(), "ho_lucys_trunk.txt", {"ho_lucys_trunk.png"});
     EXPECT_EQ(run.exitCode, 0);
     testsupport::ExpectScreenshot(run.shots.at(0));
+    ResetStatics();
+}
+
+// A location whose dialog video comes from the server: fetched at the launch,
+// then the opening dialog over it, and the start screen after its lines.
+TEST(HoScriptTest, TheHarboursOpeningDialogPlaysOverItsDownloadedVideo) {
+    ResetStatics();
+    testsupport::TempDir data;
+    const std::filesystem::path gameDir = testsupport::ScriptDataDir(data.path());
+    std::filesystem::create_directories(gameDir);
+    maptest::PlaceSave(gameDir, "ho_every_location.json");
+    const testsupport::ScriptRun run = testsupport::PlayScript(
+        data.path(), "ho_harbour_dialog_video.txt", {"ho_harbour_dialog_video.png"});
+    EXPECT_EQ(run.exitCode, 0);
+    testsupport::ExpectScreenshot(run.shots.at(0));
+    bool stored = false;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(gameDir)) {
+        stored = stored || entry.path().filename() == "old_harbour_video.m4v";
+    }
+    EXPECT_TRUE(stored) << "the video was not kept";
     ResetStatics();
 }
 

@@ -1,7 +1,11 @@
+#include "engine/core/Time.h"
 #include "engine/io/AtomicFile.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/content/AssetManager.h"
 #include "game/loader/SceneLoader.h"
+#include "game/localization/LanguageManager.h"
 #include "tests/game/story/StoryHarness.h"
 #include "tests/support/TestHttpServer.h"
 
@@ -221,6 +225,48 @@ TEST_F(LoaderTest, OfflineAFailedVideoWaitsForTheConnectionInsteadOfFailingTheLa
     ASSERT_TRUE(Until(
         *game_, [&] { return online.sceneAsked(); }, 3000, "the story scene"));
     EXPECT_TRUE(fs::exists(Stored("v1.m4v")));
+}
+
+// A video the server keeps refusing, launched from the map: tried again after
+// pauses that double as bundle requests do, with the loader's "still trying"
+// words and the way back after the third failure; the tries go on until the
+// player chooses to go back.
+TEST_F(LoaderTest, AFailingVideoIsTriedAgainWithGrowingPausesUntilThePlayerGoesBack) {
+    UseVideos({"v1.m4v"});
+    server_->SetFailure(VideoPath("v1.m4v"), Failure::Status500);
+    GameManager::LocationId = "lamplighter";
+    GameManager::SectorId =
+        GameManager::ContentManager->GetSectorForLocation(GameManager::MapId, "lamplighter")->id;
+    Map()->LoadCutscene("lamplighter");
+    std::vector<double> tries;
+    auto note = [&] {
+        while (static_cast<int>(tries.size()) < Hits("v1.m4v")) {
+            tries.push_back(engine::Time::unscaledTime());
+        }
+    };
+    ASSERT_TRUE(Until(
+        *game_,
+        [&] {
+            note();
+            return tries.size() >= 5;
+        },
+        60 * 30, "five tries"));
+    for (size_t i = 1; i < tries.size(); ++i) {
+        EXPECT_GE(tries[i] - tries[i - 1], std::ldexp(1.0, static_cast<int>(i) - 1) - 0.05)
+            << "pause before try " << i + 1;
+    }
+    EXPECT_TRUE(Map()->backToMapButton->gameObject()->activeSelf());
+    const engine::Text* words = Map()->sceneLoader->offlineText.Get();
+    ASSERT_NE(words, nullptr);
+    EXPECT_TRUE(words->gameObject()->activeInHierarchy());
+    EXPECT_EQ(words->text(), GameManager::LanguageManager->GetLockit("content_server_unreachable"));
+    EXPECT_TRUE(Map()->sceneLoader->loader->activeSelf()) << "the bar stays";
+
+    Map()->BackToMap();
+    const int afterBack = Hits("v1.m4v");
+    game_->StepSeconds(40.0);
+    EXPECT_EQ(Hits("v1.m4v"), afterBack);
+    EXPECT_FALSE(fs::exists(Stored("v1.m4v")));
 }
 
 TEST_F(LoaderTest, AStoryMissingFromTheListsGoesBackToAFreshMap) {

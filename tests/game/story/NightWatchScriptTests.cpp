@@ -19,12 +19,14 @@ TEST(NightWatchScriptTest, TheNightWatchWaitsForTheTapsOfItsPlayerAndReplaysWith
     const std::filesystem::path gameDir = data.path() / "game";
     std::filesystem::create_directories(gameDir);
     PlaceSave(gameDir, "story_night_watch.json");
-    const testsupport::ScriptRun run = testsupport::PlayScript(data.path(), "story_night_watch.txt",
-                                                               {"story_night_watch_dialog.png"});
+    const testsupport::ScriptRun run =
+        testsupport::PlayScript(data.path(), "story_night_watch.txt",
+                                {"story_night_watch_dialog.png", "story_night_watch_closeup.png",
+                                 "story_night_watch_bell.png"});
     EXPECT_EQ(run.exitCode, 0);
-    const std::filesystem::path& shot = run.shots.at(0);
-
-    testsupport::ExpectScreenshot(shot);
+    for (const std::filesystem::path& shot : run.shots) {
+        testsupport::ExpectScreenshot(shot);
+    }
     SaveFile::ReadResult save = SaveFile::Read(gameDir / std::string(PlayerManager::SaveFileName));
     ASSERT_TRUE(save.Ok());
     ASSERT_TRUE(save.data.watchedCutscenes.has_value());

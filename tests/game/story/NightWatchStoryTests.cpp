@@ -1,5 +1,8 @@
+#include "engine/anim/Animator.h"
+#include "engine/input/Collider2D.h"
 #include "engine/input/Gestures.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -130,6 +133,43 @@ protected:
         EXPECT_EQ(TextOf("Canvas/LinePanel/Text"), English("night_watch_end"));
     }
 
+    // The watchman's round after the lamps: to the corner, the lamps' taps off,
+    // a close look through a second camera, the bell shown and swung by its
+    // clip, then the bell rung by the player and a last tap.
+    void WalkTheRound() {
+        engine::GameObject* tom = StoryObject("Tom");
+        const engine::Vec3 corner = StoryObject("Corner")->transform()->position();
+        auto* closeUp = StoryObject("CloseUp")->GetComponent<engine::Camera>();
+        EXPECT_FALSE(closeUp->enabled());
+        ASSERT_TRUE(Until(
+            *game_, [&] { return closeUp->enabled(); }, 300, "the close look"));
+        EXPECT_NEAR(tom->transform()->position().x, corner.x, 0.01f);
+        for (int n = 1; n <= 3; ++n) {
+            EXPECT_FALSE(StoryObject("Lamp" + std::to_string(n))
+                             ->GetComponent<engine::Collider2D>()
+                             ->enabled())
+                << n;
+        }
+        ASSERT_TRUE(Until(
+            *game_, [&] { return !closeUp->enabled(); }, 180, "the close look's end"));
+        engine::GameObject* bell = StoryObject("Tom/Bell");
+        EXPECT_TRUE(bell->GetComponent<engine::SpriteRenderer>()->enabled());
+        EXPECT_TRUE(bell->GetComponent<engine::Animator>()->enabled()) << "the bell swings";
+        ASSERT_TRUE(Until(
+            *game_, [] { return Shows("Canvas/RingButton"); }, 180, "the bell's button"));
+        EXPECT_FALSE(bell->GetComponent<engine::Animator>()->enabled()) << "the clip's end";
+        EXPECT_EQ(TextOf("Canvas/LinePanel/Text"), English("night_watch_ring"));
+        // Nothing but the button rings it.
+        game_->Tap({640.0f, 600.0f});
+        game_->StepFrames(30);
+        EXPECT_TRUE(Shows("Canvas/RingButton"));
+        TapUi(*game_, "Canvas/RingButton");
+        EXPECT_FALSE(Shows("Canvas/RingButton"));
+        EXPECT_EQ(TextOf("Canvas/LinePanel/Text"), English("night_watch_all_is_well"));
+        game_->StepFrames(2);
+        game_->Tap({640.0f, 600.0f});
+    }
+
     testsupport::TempDir data_;
     std::unique_ptr<testsupport::TestGame> game_;
 };
@@ -170,6 +210,7 @@ TEST_F(NightWatchTest, TheFirstRunWaitsForThePlayerAtEveryStep) {
     LightTheLamps();
     // The lamps' step went when it was done, and its taps with it.
     EXPECT_EQ(engine::Gestures::Get().fingerTap.Count(), tapListeners);
+    WalkTheRound();
     ASSERT_TRUE(PlayToMap(*game_));
     EXPECT_TRUE(GameManager::PlayerManager->IsCutsceneWatched("night_watch"));
 }
@@ -188,6 +229,7 @@ TEST_F(NightWatchTest, AReplaySkipsTheDialogAndNudgesAgain) {
     ASSERT_TRUE(Until(
         *game_, [] { return LampsListen(); }, 10, "the lamps' taps"));
     LightTheLamps();
+    WalkTheRound();
     ASSERT_TRUE(PlayToMap(*game_));
     ASSERT_FALSE(Cutscene::FallbackAction::Enabled);
 
@@ -207,6 +249,7 @@ TEST_F(NightWatchTest, AReplaySkipsTheDialogAndNudgesAgain) {
     EXPECT_FALSE(dialogSeen);
     NudgeAndCalm();
     LightTheLamps();
+    WalkTheRound();
     ASSERT_TRUE(PlayToMap(*game_));
 }
 

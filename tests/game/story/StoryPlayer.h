@@ -4,6 +4,7 @@
 #include "engine/input/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "game/story/CustomAction.h"
 #include "game/story/PlayDialogAction.h"
 #include "game/story/TapObjectAction.h"
 #include "game/story/TapScreenAction.h"
@@ -87,6 +88,20 @@ inline bool PlayAlong(testsupport::TestGame& game) {
         if (button != nullptr && button->onClick.Count() > 0) {
             button->Press();
             return true;
+        }
+    }
+    // A step the template's button finishes: the player presses the button
+    // the step shows.
+    for (auto* custom : engine::GameObject::FindObjectsOfType<Cutscene::CustomAction>()) {
+        if (!custom->gameObject()->activeInHierarchy()) {
+            continue;
+        }
+        for (auto* button : engine::GameObject::FindObjectsOfType<engine::Button>()) {
+            if (button->gameObject()->activeInHierarchy() && button->interactable() &&
+                button->onClick.Count() > 0 && button->gameObject()->name() != "HintButton") {
+                button->Press();
+                return true;
+            }
         }
     }
     const engine::Camera* camera = engine::Camera::main();

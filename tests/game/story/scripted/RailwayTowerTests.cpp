@@ -1,3 +1,5 @@
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -5,8 +7,12 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/video/VideoDecoder.h"
+#include "engine/video/VideoPlayer.h"
+#include "game/audio/AudioManager.h"
 #include "game/content/AssetManager.h"
 #include "game/save/PlayerManager.h"
+#include "game/story/CutsceneLoader.h"
 #include "game/story/dialog/CutsceneDialogs.h"
 #include "game/story/scripted/Cutscene01Part1Controller.h"
 #include "game/story/scripted/Cutscene01Part2Controller.h"
@@ -16,6 +22,11 @@
 #include "tests/game/story/StoryHarness.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
 
 namespace game::storytest {
 namespace {
@@ -123,6 +134,54 @@ protected:
     engine::Subscription completions_;
     std::vector<std::string> completed_;
 };
+
+// The tower's opening video is heard: its sample file has a sound track, the
+// track reaches the audio backend while the video plays, at the music volume
+// of the settings and silent with the music off.
+TEST_F(RailwayTowerTest, TheOpeningVideosSoundIsHeardAtTheMusicVolume) {
+    engine::NullAudioBackend* backend = engine::AudioSystem::Current().nullBackend();
+    ASSERT_NE(backend, nullptr);
+    // The real decoder, as the app plays videos (the harness's stand-in has no sound).
+    engine::VideoPlayer::SetBackend("ffmpeg");
+    AudioManager* audio = GameManager::AudioManager.Get();
+    audio->SetVolume(AudioManager::MusicVolume, 1.0f);
+    ASSERT_NE(Launch<Cutscene01Part1Controller>("railway_tower_1"), nullptr);
+    const std::string clip = "railway_tower_1_intro";
+
+    // The stored file's sound: 16-bit samples of an audible tone past the
+    // 44 bytes of the WAV header.
+    std::unique_ptr<engine::VideoDecoder> decoder = engine::VideoDecoder::Create("ffmpeg");
+    std::string error;
+    ASSERT_TRUE(decoder->Open(Cutscene::CutsceneLoader::VideoPath(clip + ".m4v").string(), &error))
+        << error;
+    EXPECT_TRUE(decoder->info().hasAudio);
+    const engine::Bytes wav = decoder->DecodeAudio();
+    ASSERT_GT(wav.size(), 44u + 4000u);
+    int peak = 0;
+    for (size_t at = 44; at + 1 < wav.size(); at += 2) {
+        const auto v = static_cast<int16_t>(wav[at] | (wav[at + 1] << 8));
+        peak = std::max(peak, std::abs(static_cast<int>(v)));
+    }
+    EXPECT_GT(peak, 2000);
+
+    ASSERT_TRUE(Until(
+        *game_, [&] { return backend->CurrentGain(clip) >= 0.0f; }, 600, "the video's sound"));
+    game_->StepFrames(2);
+    const float loud = backend->CurrentGain(clip);
+    EXPECT_GT(loud, 0.5f);
+    audio->SetVolume(AudioManager::MusicVolume, 0.5f);
+    game_->StepFrames(2);
+    const float half = backend->CurrentGain(clip);
+    EXPECT_GT(half, 0.0f);
+    EXPECT_LT(half, loud);
+    // The effects' volume is not the video's.
+    audio->SetVolume(AudioManager::SfxVolume, 0.0f);
+    game_->StepFrames(2);
+    EXPECT_FLOAT_EQ(backend->CurrentGain(clip), half);
+    audio->SetVolume(AudioManager::MusicVolume, 0.0f);
+    game_->StepFrames(2);
+    EXPECT_LT(backend->CurrentGain(clip), 1e-3f);
+}
 
 TEST_F(RailwayTowerTest, FirstVisitTurnsLinesOnAnyLiftAndLeavesWithoutCompletingOrDroppingArt) {
     Cutscene01Part1Controller* c = Launch<Cutscene01Part1Controller>("railway_tower_1");

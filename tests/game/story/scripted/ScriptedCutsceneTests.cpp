@@ -43,7 +43,8 @@ TEST(ScriptedFrameTest, CamerasShowThePictureAcrossOrAFixedHeightOnTablets) {
     };
     for (const Case& c : {Case{1920, 1080, 1080.0f * 2220.0f / 3840.0f}, Case{2048, 1536, 720.0f},
                           Case{1280, 720, 720.0f * 2220.0f / 2560.0f}}) {
-        EXPECT_FLOAT_EQ(AbstractCusceneController::CameraSize(c.w, c.h), c.size) << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ(AbstractCusceneController::CameraSize(c.w, c.h), c.size)
+            << c.w << "x" << c.h;
     }
 }
 
@@ -76,7 +77,8 @@ protected:
         game_ = BootStory(data_.path(), "story_herb_cellar.json");
         ASSERT_TRUE(game_);
         launch_ = std::make_unique<StoryLaunch>("herb_cellar");
-        ASSERT_TRUE(Until(*game_, [] { return Cellar() != nullptr; }, 4000, "the cellar"));
+        ASSERT_TRUE(Until(
+            *game_, [] { return Cellar() != nullptr; }, 4000, "the cellar"));
         game_->StepSeconds(0.3);
     }
     void TearDown() override {
@@ -157,6 +159,27 @@ TEST_F(CellarTest, EachSlotArmRunsOnTheNextPressAndTheHintButtonRefillsBeforeThe
     EXPECT_TRUE(c->hit->activeSelf());
     const engine::Vec3 at = c->hit->transform()->position();
     EXPECT_NEAR(at.x, c->torch->transform()->position().x, 1.0f);
+}
+
+// During a dialog the hint button is away, and a press reaching the hint all
+// the same changes nothing: no comet left standing, no silenced bubble.
+TEST_F(CellarTest, AHintPressDuringTheOpeningDialogChangesNothing) {
+    Cutscene03Controller* c = Cellar();
+    ASSERT_EQ(c->step(), 0);
+    EXPECT_FALSE(c->hintButton->gameObject()->activeInHierarchy());
+    c->UsesHint();
+    game_->StepSeconds(1.5);
+    EXPECT_FALSE(c->comet->activeSelf());
+    EXPECT_FALSE(c->hit->activeSelf());
+    EXPECT_FALSE(Bubble()->isHintClicet);
+    EXPECT_TRUE(c->hintButton->interactable());
+
+    PassDialog();
+    EXPECT_TRUE(c->hintButton->gameObject()->activeInHierarchy());
+    // A wrong tap still gets its answer.
+    Tap(c->cutSceneElemnt->transform()->Find("jar")->gameObject());
+    ASSERT_TRUE(Bubble()->gameObject()->activeSelf());
+    EXPECT_EQ(Bubble()->dialogText->text(), Lockit("herb_cellar_hint_torch"));
 }
 
 TEST_F(CellarTest, WrongMovesShowTheStepsLineAndTheHintGoesToTheBoxesLock) {
@@ -269,7 +292,8 @@ TEST_F(CellarTest, BothFinishesMarkReportOnceAndLeaveAsTheyShould) {
         ASSERT_TRUE(PlayToMap(*game_));
         if (!k.full) {
             launch_ = std::make_unique<StoryLaunch>("herb_cellar");
-            ASSERT_TRUE(Until(*game_, [] { return Cellar() != nullptr; }, 4000, "the cellar"));
+            ASSERT_TRUE(Until(
+                *game_, [] { return Cellar() != nullptr; }, 4000, "the cellar"));
             game_->StepSeconds(0.3);
         }
     }
@@ -282,7 +306,8 @@ TEST_F(CellarTest, ALocationWithoutItsDialogsGoesStraightOnInsteadOfHanging) {
     ASSERT_NE(location, nullptr);
     location->cutsceneLocation.dialogs = {};
     launch_ = std::make_unique<StoryLaunch>("herb_cellar");
-    ASSERT_TRUE(Until(*game_, [] { return Cellar() != nullptr; }, 4000, "the cellar"));
+    ASSERT_TRUE(Until(
+        *game_, [] { return Cellar() != nullptr; }, 4000, "the cellar"));
     game_->StepSeconds(0.3);
     // No opening dialog to wait for: the puzzle is on at once.
     EXPECT_EQ(Cellar()->step(), 1);
