@@ -1,7 +1,10 @@
 #include "game/progression/quests/QuestDestinations.h"
 
+#include "engine/core/Log.h"
 #include "game/core/GameManager.h"
 #include "game/map/MapController.h"
+#include "game/rewards/daily/DailyModels.h"
+#include "game/rewards/daily/DailyRewardManager.h"
 #include "game/shop/ShopItem.h"
 #include "game/shop/ui/InternalShopWindow.h"
 #include "game/ui/UIController.h"
@@ -115,17 +118,29 @@ void QuestDestinations::MapDecorations(int index) {
 }
 
 void QuestDestinations::Books() {
-    // The books window comes with the loot books' window; until then the quest
-    // window just closes.
-    CloseQuestWindow();
-    GameManager::LogEmptySlot("UIController.LootBoxWindow", "ShowLootBox");
+    if (UIController* ui = Ui("ShowLootBox")) {
+        ui->ShowLootBox();
+    }
 }
 
 void QuestDestinations::DailyVideos() {
     CloseQuestWindow();
-    // UIController.ShowDailyWindow(VIDEO, the calendar's current day and set)
-    // once the daily calendar is built.
-    GameManager::LogEmptySlot("DailyRewardManager", "ShowDailyWindow");
+    DailyRewardManager* daily = GameManager::DailyRewardManager.Get();
+    if (daily == nullptr) {
+        GameManager::LogEmptySlot("DailyRewardManager", "GetCurrentSet");
+        return;
+    }
+    if (!daily->Inited()) {
+        daily->Init();
+    }
+    const DailyRewardData* set = daily->GetCurrentSet();
+    if (set == nullptr) {
+        engine::Log::Warn("quests: the daily calendar has no set to show its videos");
+        return;
+    }
+    if (UIController* ui = Ui("ShowDailyWindow")) {
+        ui->ShowDailyWindow(DailyTab::Type::VIDEO, daily->GetCurrentDay(), *set);
+    }
 }
 
 }  // namespace game

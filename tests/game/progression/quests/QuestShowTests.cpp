@@ -92,12 +92,12 @@ TEST(QuestShow, EachTypeTakesThePlayerToWhereItsGoalIsMet) {
          Record(QT::BUY_MAP_DECORATION, "statue_sailor"),
          {"SettingsWindow", "InternalShopWindow"},
          nullptr},
-        {"books: the books window comes later, the window closes", book, {}, nullptr},
+        {"books: the books window", book, {"SettingsWindow", "LootBoxWindow"}, nullptr},
         {"finish upgrades: back to the map", Record(QT::UPGRADE_SECTORS, {}, 2), {}, nullptr},
         {"unlock sectors: back to the map", Record(QT::UNLOCK_SECTORS, {}, 2), {}, nullptr},
-        {"videos: the daily window comes later, the window closes",
+        {"videos: the daily window's video tab, the window closed",
          Record(QT::WATCH_VIDEO, {}, 1),
-         {},
+         {"DailyWindow"},
          nullptr},
     };
     for (const Row& row : table) {
