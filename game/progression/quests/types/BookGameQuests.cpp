@@ -2,6 +2,7 @@
 #include "game/progression/quests/QuestDestinations.h"
 #include "game/progression/quests/types/QuestSources.h"
 #include "game/progression/quests/types/QuestTypes.h"
+#include "game/rewards/news/DailyNewsManager.h"
 
 namespace game {
 
@@ -42,9 +43,18 @@ void WatchVideoGameQuest::Initialize() {
     if (IsComplete()) {
         return;
     }
-    // Progress = the watched in-game videos, recounted here and on each
-    // DailyNewsManager.OnVideoWatched, once the in-game videos are built.
-    GameManager::LogEmptySlot("DailyNewsManager", "GetWatchedVideos");
+    // The watched list holds each video once, so its length is the count.
+    DailyNewsManager* news =
+        Slot(GameManager::DailyNewsManager, "DailyNewsManager", "GetWatchedVideos");
+    if (news == nullptr) {
+        return;
+    }
+    SetProgress(static_cast<int32_t>(news->GetWatchedVideos().size()));
+    subscription = news->OnVideoWatched.Subscribe([this](const std::string&) {
+        if (DailyNewsManager* n = GameManager::DailyNewsManager.Get()) {
+            SetProgress(static_cast<int32_t>(n->GetWatchedVideos().size()));
+        }
+    });
 }
 
 void WatchVideoGameQuest::Show() {

@@ -3,6 +3,7 @@
 #include "game/flying/FlyingObjectManager.h"
 #include "game/loot/LootBoxManager.h"
 #include "game/progression/collections/CollectionManager.h"
+#include "game/rewards/news/DailyNewsManager.h"
 #include "game/upgrade/UpgradeManager.h"
 #include "tests/game/progression/quests/QuestsWorld.h"
 
@@ -161,8 +162,14 @@ TEST(QuestTypes, EachTypeCountsFromItsOwnEventAndACompleteQuestListensToNothing)
          [] { Events().DispatchSectorUpgradeFinish("orvo", "sector_9", false); }, is(1)},
         {"unlock sectors", Record(QT::UNLOCK_SECTORS, {}, 3), is(0),
          [] { Events().OnSectorUnlocked("orvo", "sector_12"); }, is(1)},
-        // Watched videos come with the in-game videos; until then nothing moves it.
-        {"watch videos", Record(QT::WATCH_VIDEO, {}, 2), is(0), [] {}, is(0)},
+        {"watch videos: each video once, however often it is watched",
+         Record(QT::WATCH_VIDEO, {}, 3), is(0),
+         [] {
+             GameManager::DailyNewsManager->AddVideo("video_town_story");
+             GameManager::DailyNewsManager->AddVideo("video_town_story");
+             GameManager::DailyNewsManager->AddVideo("video_harbour_story");
+         },
+         is(2)},
     };
     for (const Row& row : table) {
         SCOPED_TRACE(row.what);
