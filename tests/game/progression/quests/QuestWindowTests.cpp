@@ -19,6 +19,7 @@
 #include "game/ui/UIController.h"
 #include "game/ui/WindowManager.h"
 #include "game/ui/WindowType.h"
+#include "game/ui/components/ScrollRectEnsureVisible.h"
 #include "tests/game/map/LaunchHarness.h"
 #include "tests/game/progression/quests/QuestsWorld.h"
 
@@ -357,7 +358,7 @@ TEST_F(QuestWindowTest, RewardPicturesProgressIconsAndADailyQuestInARegularSlot)
     for (const Icon& i : icons) {
         Quest record = Record(i.type, {}, 1, i.resource);
         record.Requirement.Book = i.book;
-        GameQuest* quest = Make(record).get();
+        const std::shared_ptr<GameQuest> quest = Make(record);
         if (quest == nullptr) {
             continue;
         }
