@@ -84,10 +84,11 @@ TutorialBooksTrigger* TutorialBooksTrigger::BuildTemplate(engine::Transform* win
         root, "circleBlend2", centre, {-400.0f, -345.0f}, Hole2, {510.0f, 165.0f});
     engine::Spotlight* overlay3 = TutorialTemplates::Overlay(
         root, "circleBlend3", centre, {400.0f, -345.0f}, Hole3, {510.0f, 165.0f});
-    // Between the two books' titles and the top bar.
-    TutorialPopup* p1 = TourParts::Popup(root, "popup", {0.5f, 1.0f}, {260.0f, -300.0f});
-    TutorialPopup* p2 = TourParts::Popup(root, "popup2", {0.5f, 1.0f}, {260.0f, -300.0f});
-    TutorialPopup* p3 = TourParts::Popup(root, "popup3", {0.5f, 1.0f}, {-260.0f, -300.0f});
+    // Over the other book, below the titles and above the open buttons.
+    const engine::Vec2 bubble{960.0f, 340.0f};
+    TutorialPopup* p1 = TourParts::Popup(root, "popup", centre, {450.0f, 40.0f}, bubble);
+    TutorialPopup* p2 = TourParts::Popup(root, "popup2", centre, {450.0f, 40.0f}, bubble);
+    TutorialPopup* p3 = TourParts::Popup(root, "popup3", centre, {-450.0f, 40.0f}, bubble);
 
     auto* tour = root->gameObject()->AddComponent<TutorialBooksTrigger>();
     tour->popup = engine::Ref<TutorialPopup>(p1);

@@ -197,7 +197,7 @@ TutorialFlyingObjectsTrigger* TutorialFlyingObjectsTrigger::BuildTemplate(
     engine::Image* catcher = TourParts::HoleCatcher(root);
     engine::Image* dim = TutorialTemplates::Dim(root, "fakeBlend");
     engine::Spotlight* overlay =
-        TutorialTemplates::Overlay(root, "circleBlend", centre, buttonAt, Hole, {570.0f, 180.0f});
+        TutorialTemplates::Overlay(root, "circleBlend", centre, buttonAt, Hole, {570.0f, 250.0f});
     engine::Button* buy = TutorialTemplates::Copy(root, "buyFlyingObjectButton", "button_green",
                                                   centre, buttonAt, {380.0f, 120.0f});
     TutorialTemplates::Label(buy->transform(), "Label", {340.0f, 100.0f}, 40, "buy");

@@ -75,16 +75,17 @@ TutorialMainShopTrigger* TutorialMainShopTrigger::BuildTemplate(engine::Transfor
     engine::RectTransform* root =
         TutorialTemplates::StepRoot(windowRoot, "TutorialMainShopTrigger");
     const engine::Vec2 centre{0.5f, 0.5f};
-    // Over the first two rows of the list.
-    const engine::Vec2 rowsAt{-380.0f, 10.0f};
+    // Over the buy button of the list's first row.
+    const engine::Vec2 rowsAt{560.0f, 112.0f};
     engine::Image* catcher = TourParts::HoleCatcher(root);
     engine::Image* dim = TutorialTemplates::Dim(root, "fakeBlend");
     engine::Spotlight* overlay =
-        TutorialTemplates::Overlay(root, "circleBlend", centre, rowsAt, Hole, {900.0f, 600.0f});
-    engine::GameObject* arrow = TutorialTemplates::Arrow(root, "arrow", centre, {-380.0f, 380.0f});
-    // The dim's text in the middle; the tabs' texts right of the framed rows.
-    TutorialPopup* p2 = TourParts::Popup(root, "popup2", centre, {0.0f, 0.0f});
-    TutorialPopup* p1 = TourParts::Popup(root, "popup", centre, {470.0f, 40.0f}, {880.0f, 380.0f});
+        TutorialTemplates::Overlay(root, "circleBlend", centre, rowsAt, Hole, {400.0f, 300.0f});
+    engine::GameObject* arrow = TutorialTemplates::Arrow(root, "arrow", centre, {560.0f, 260.0f});
+    // Over the rows' pictures and names, left of their buy buttons.
+    const engine::Vec2 bubble{1000.0f, 320.0f};
+    TutorialPopup* p2 = TourParts::Popup(root, "popup2", centre, {-170.0f, 40.0f}, bubble);
+    TutorialPopup* p1 = TourParts::Popup(root, "popup", centre, {-170.0f, 40.0f}, bubble);
 
     auto* tour = root->gameObject()->AddComponent<TutorialMainShopTrigger>();
     tour->popup = engine::Ref<TutorialPopup>(p1);

@@ -1487,15 +1487,12 @@ struct Checker {
                  Text(*first, "id"));
             return;
         }
-        int held = 0;
-        for (const game::StartAmount& a : game::START_RESOURCES) {
-            held += static_cast<int>(a.resource) == kStars ? a.value : 0;
-        }
-        if (Int(requirements.front(), "value", 0) > held) {
+        // The test reads the stars of the map's locations, none in a new game.
+        if (Int(requirements.front(), "value", 0) > 0) {
             Fail(
                 "the hangar's tour: flying object \"{}\" first needs {} stars; a new game "
-                "holds {}",
-                Text(*first, "id"), Int(requirements.front(), "value", 0), held);
+                "has none",
+                Text(*first, "id"), Int(requirements.front(), "value", 0));
         }
     }
 

@@ -16,6 +16,7 @@
 #include "game/loot/LootBoxManager.h"
 #include "game/loot/LootBoxWindow.h"
 #include "game/save/PlayerManager.h"
+#include "game/save/records/MapRecords.h"
 #include "game/shop/ShopItem.h"
 #include "game/shop/ui/ExternalShopWindow.h"
 #include "game/shop/ui/InternalShopWindow.h"
@@ -95,6 +96,12 @@ protected:
         GameManager::WindowManager->RemoveWindow();
         game->StepSeconds(0.3);
     }
+    // The player's close: the top bar's button, which ends the visit.
+    void CloseBooks() {
+        TapNamed("TopPanelCloseButton");
+        game->StepSeconds(0.5);
+        ASSERT_NE(GameManager::WindowManager->CurrentWindow(), Books());
+    }
     void TapAt(const engine::Component* c) {
         game->Tap(CentreOf(c));
         game->Step();
@@ -144,7 +151,7 @@ TEST_F(FeatureTours, TheBooksTourReadsThreePartsOverItsHolesAndRunsOnce) {
     EXPECT_TRUE(tutorial->IsTutorialCompleted("bookstrigger"));
     EXPECT_FALSE(tutorial->IsAllCompleted());
 
-    CloseTop();
+    CloseBooks();
     OpenBooks();
     EXPECT_FALSE(Running(Tour<TutorialBooksTrigger>(Books())));
 }
@@ -168,6 +175,16 @@ TEST_F(FeatureTours, TheBooksTourGoesOnAfterTheShopAndTheOpenBookAndStartsOverWh
     EXPECT_EQ(tour->currentStep, 2);
     EXPECT_TRUE(Says(tour->popup2.Get(), "tutorial_books_1"));
 
+    // Closed mid-tour and opened again: from its first part.
+    CloseBooks();
+    OpenBooks();
+    EXPECT_TRUE(Running(tour));
+    EXPECT_EQ(tour->currentStep, 1);
+    EXPECT_TRUE(Says(tour->popup.Get(), "tutorial_books_0"));
+    EXPECT_FALSE(tour->popup2->gameObject()->activeSelf());
+    TapBeside();
+    ASSERT_EQ(tour->currentStep, 2);
+
     // Shown again with a book open: nothing of the tour changes.
     LootBoxManager* books = GameManager::LootBoxManager.Get();
     books->BuyLootBox(LootBoxType::NORMAL_BOX, 1);
@@ -179,14 +196,7 @@ TEST_F(FeatureTours, TheBooksTourGoesOnAfterTheShopAndTheOpenBookAndStartsOverWh
     CloseTop();
     ASSERT_EQ(GameManager::WindowManager->CurrentWindow(), window);
     EXPECT_EQ(tour->currentStep, 2);
-
-    // Closed mid-tour and opened again: from its first part.
-    CloseTop();
-    OpenBooks();
-    EXPECT_TRUE(Running(tour));
-    EXPECT_EQ(tour->currentStep, 1);
-    EXPECT_TRUE(Says(tour->popup.Get(), "tutorial_books_0"));
-    EXPECT_FALSE(tour->popup2->gameObject()->activeSelf());
+    EXPECT_TRUE(Says(tour->popup2.Get(), "tutorial_books_1"));
     EXPECT_FALSE(tutorial->IsTutorialCompleted("bookstrigger"));
 }
 
@@ -241,14 +251,21 @@ TEST_F(FeatureTours, TheHangarTourWaitsForStarsThenBuysWithWhatThePlayerHoldsAnd
     first->currency = R::MAIN_CURRENCY;
     first->price = 300;
     PlayerManager* player = GameManager::PlayerManager.Get();
-    player->SetResource(R::STARS, 0);
+    ASSERT_EQ(player->GetAllStars(GameManager::MapId), 0);
 
     GameManager::UIController->ShowHangarWindow();
     game->StepSeconds(1.0);
     EXPECT_FALSE(Running(Tour<TutorialFlyingObjectsTrigger>(Hangar())));
     CloseTop();
 
-    player->SetResource(R::STARS, 1);
+    // The first scene's first star.
+    LocationData* trunk = player->GetLocationData(GameManager::MapId, "sector_46", "lucys_trunk");
+    ASSERT_NE(trunk, nullptr);
+    trunk->totalScore =
+        GameManager::ContentManager->GetLocation(GameManager::MapId, "sector_46", "lucys_trunk")
+            ->hoLocation.stars.front() +
+        1;
+    ASSERT_EQ(player->GetAllStars(GameManager::MapId), 1);
     player->SetResource(R::MAIN_CURRENCY, 120);
     GameManager::UIController->ShowHangarWindow();
     game->StepSeconds(1.0);

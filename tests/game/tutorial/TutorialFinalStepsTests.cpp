@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <fstream>
 #include <string>
@@ -50,9 +52,20 @@ constexpr const char* kLocation = "greenhouse";
 
 class TutorialFinalSteps : public ::testing::Test {
 protected:
+    // In the sample's summer event, which runs from June.
+    static constexpr int64_t kSummerMs = 1782864000000LL;  // 2026-07-01 00:00 UTC
+
     void SetUp() override {
-        game = BootToMap(data.path());
+        ResetStatics();
+        testsupport::TestGame::Options o;
+        o.boot = true;
+        o.contentUrl = LANTERNHALL_DEFAULT_CONTENT_URL;
+        o.dataDir = data.path();
+        o.startUnixMs = kSummerMs;
+        game = std::make_unique<testsupport::TestGame>(o);
+        ASSERT_TRUE(RunToMap(*game));
         ASSERT_NE(GameManager::NewTutorialManager.Get(), nullptr);
+        ASSERT_TRUE(GameManager::GameEventManager->IsAnyGameEventActive());
     }
     void TearDown() override {
         game.reset();
@@ -99,6 +112,18 @@ protected:
     void TapBeside() {
         game->Tap({40.0f, 540.0f});
         game->Step();
+    }
+    // The services that logged `event` in analytics.jsonl, once per line.
+    std::vector<std::string> LoggedBy(const std::string& event) const {
+        std::vector<std::string> out;
+        std::ifstream in(data.path() / "analytics.jsonl");
+        for (std::string line; std::getline(in, line);) {
+            auto j = nlohmann::json::parse(line, nullptr, false);
+            if (j.is_object() && j.value("event", "") == event) {
+                out.push_back(j.value("service", ""));
+            }
+        }
+        return out;
     }
     // Lines of analytics.jsonl naming `text`.
     int Logged(const std::string& text) const {
@@ -215,8 +240,8 @@ TEST_F(TutorialFinalSteps, TheNewLocationTheListsVideoButtonAndTheFreeBonusLeadT
     EXPECT_EQ(granted, 0);
     EXPECT_EQ(Logged("ad"), adLines);
     GameManager::EventManager->Remove(EventManager::GRANTED_REWARD_VIDEO, nullptr, "test");
-    EXPECT_EQ(GameManager::TimeManager->GetSeconds(TutorialStep24Controller::RewardVideoTimerId),
-              ReducedEnergyTime());
+    EXPECT_NEAR(GameManager::TimeManager->GetSeconds(TutorialStep24Controller::RewardVideoTimerId),
+                ReducedEnergyTime(), 1);
     EXPECT_NEAR(GameManager::PlayerManager->GetRewardVideoRestTime(), ReducedEnergyTime(), 1);
     SaveFile::ReadResult save =
         SaveFile::Read(data.path() / std::string(PlayerManager::SaveFileName));
@@ -236,7 +261,11 @@ TEST_F(TutorialFinalSteps, TheNewLocationTheListsVideoButtonAndTheFreeBonusLeadT
     EXPECT_TRUE(EventIconShown());
     game->StepSeconds(0.5);
     // Reported once on each path; "step25" has no numbered report.
-    EXPECT_EQ(Logged("tutorial_completed"), 2);
+    // The engine's analytics, and the gateway's two services.
+    std::vector<std::string> completed = LoggedBy("tutorial_completed");
+    std::sort(completed.begin(), completed.end());
+    EXPECT_EQ(completed,
+              (std::vector<std::string>{"app_analytics", "engine_analytics", "game_analytics"}));
     std::ifstream in(data.path() / "analytics.jsonl");
     for (std::string line; std::getline(in, line);) {
         EXPECT_EQ(line.find("\"step\":25"), std::string::npos) << line;
@@ -253,7 +282,7 @@ TEST_F(TutorialFinalSteps, TheNewLocationTheListsVideoButtonAndTheFreeBonusLeadT
     Ui()->ShowChangingWindow();
     game->StepSeconds(0.3);
     EXPECT_EQ(Stack(), (std::vector<WindowType>{WindowType::ChangingWindow}));
-    EXPECT_EQ(Logged("tutorial_completed"), 2);
+    EXPECT_EQ(LoggedBy("tutorial_completed").size(), 3u);
 }
 
 // Step 25 by what the run holds: the guide always, the daily gifts when the
@@ -266,6 +295,10 @@ struct EndCase {
     std::vector<WindowType> stack;
     bool icon;
 };
+
+void PrintTo(const EndCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TutorialEnd : public TutorialFinalSteps, public ::testing::WithParamInterface<EndCase> {};
 

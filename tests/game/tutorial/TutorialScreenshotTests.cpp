@@ -110,35 +110,36 @@ TEST_P(TutorialScreenshotTest, TheCountdownOfTheFirstUpgrade) {
 }
 
 // The one-time tours of the feature windows, one part of each; the layout
-// check of the play scripts holds for them too.
-TEST_P(TutorialScreenshotTest, OnePartOfEachFeatureWindowsTour) {
-    auto expectLayout = [](const std::string& what) {
-        for (const std::string& problem : engine::ScriptRunner::CheckLayout()) {
-            ADD_FAILURE() << what << ": " << problem;
-        }
-    };
-    UIController* ui = GameManager::UIController.Get();
-    ui->ShowLootBox();
-    game->StepSeconds(1.0);
-    expectLayout("books tour");
-    Save("tour_books");
-    GameManager::WindowManager->RemoveWindow();
-    game->StepSeconds(0.3);
+// check of the play scripts holds for them too. One shot a test: frames after
+// a shot are drawn.
+void ExpectLayout() {
+    for (const std::string& problem : engine::ScriptRunner::CheckLayout()) {
+        ADD_FAILURE() << problem;
+    }
+}
 
-    ui->ShowMainShopWindow(0, -1);
+TEST_P(TutorialScreenshotTest, TheBooksTour) {
+    GameManager::UIController->ShowLootBox();
+    game->StepSeconds(1.0);
+    ExpectLayout();
+    Save("tour_books");
+}
+
+TEST_P(TutorialScreenshotTest, TheShopTour) {
+    GameManager::UIController->ShowMainShopWindow(0, -1);
     game->StepSeconds(0.8);
     game->Tap({40.0f, static_cast<float>(GetParam().height) * 0.5f});
     game->StepSeconds(0.8);
-    expectLayout("shop tour");
+    ExpectLayout();
     Save("tour_shop");
-    GameManager::WindowManager->RemoveWindow();
-    game->StepSeconds(0.3);
+}
 
-    ui->ShowHangarWindow();
+TEST_P(TutorialScreenshotTest, TheHangarTour) {
+    GameManager::UIController->ShowHangarWindow();
     game->StepSeconds(1.2);
     ASSERT_EQ(engine::ScriptRunner::FindTappable("buyFlyingObjectButton").size(), 1u)
         << engine::ScriptRunner::DescribeScreen();
-    expectLayout("hangar tour");
+    ExpectLayout();
     Save("tour_hangar");
 }
 
@@ -164,9 +165,7 @@ TEST_P(TutorialScreenshotTest, TheMapAfterTheEnd) {
         game->StepSeconds(0.3);
     }
     game->StepSeconds(1.0);
-    for (const std::string& problem : engine::ScriptRunner::CheckLayout()) {
-        ADD_FAILURE() << problem;
-    }
+    ExpectLayout();
     Save("tutorial_end_map");
 }
 
