@@ -17,6 +17,7 @@
 #include "game/map/MapServices.h"
 #include "game/map/SectorWindowParts.h"
 #include "game/tutorial/NewTutorialManager.h"
+#include "game/tutorial/TutorialSpecialBookTrigger.h"
 
 namespace game {
 namespace {
@@ -84,9 +85,15 @@ void ClaimBookPopup::Show() {
 engine::Routine ClaimBookPopup::StartTutorialStep() {
     co_await engine::Wait(TUTORIAL_DELAY);
     const NewTutorialManager* tutorial = GameManager::NewTutorialManager.Get();
-    if (tutorial != nullptr && !tutorial->IsTutorialCompleted(SPECIAL_BOOK_TUTORIAL)) {
-        engine::Log::Debug("books: the claim tour \"{}\" comes with the feature tutorials",
-                           SPECIAL_BOOK_TUTORIAL);
+    if (tutorial == nullptr) {
+        GameManager::LogEmptySlot("NewTutorialManager", "IsTutorialCompleted");
+        co_return;
+    }
+    if (tutorial->IsTutorialCompleted(SPECIAL_BOOK_TUTORIAL)) {
+        co_return;
+    }
+    if (auto* tour = gameObject()->GetComponentInChildren<TutorialSpecialBookTrigger>(true)) {
+        tour->StartStep();
     }
 }
 
@@ -144,6 +151,8 @@ ClaimBookPopup* ClaimBookPopup::BuildTemplate(engine::Transform* parent) {
     book->preserveAspect = true;
     engine::Button* claim = P::CaptionButton("ClaimBookButton", panel->transform(), {0.0f, -210.0f},
                                              {300.0f, 100.0f}, "green_button", "claim");
+    // Over the panel, inactive until the claim tour starts.
+    TutorialSpecialBookTrigger::BuildTemplate(root);
     auto* popup = root->gameObject()->AddComponent<ClaimBookPopup>();
     popup->bookImage = engine::Ref<engine::Image>(book);
     engine::Ref<ClaimBookPopup> self(popup);

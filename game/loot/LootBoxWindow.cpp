@@ -20,6 +20,8 @@
 #include "game/map/MapServices.h"
 #include "game/save/PlayerManager.h"
 #include "game/shop/ShopItem.h"
+#include "game/tutorial/NewTutorialManager.h"
+#include "game/tutorial/TutorialBooksTrigger.h"
 #include "game/ui/TopPanelController.h"
 #include "game/ui/UIController.h"
 #include "game/ui/WindowHelpers.h"
@@ -193,7 +195,17 @@ void LootBoxWindow::Show() {
 }
 
 void LootBoxWindow::ShowTutorialStep() {
-    engine::Log::Debug("books: the books tour \"bookstrigger\" comes with the feature tutorials");
+    const NewTutorialManager* tutorial = GameManager::NewTutorialManager.Get();
+    if (tutorial == nullptr) {
+        GameManager::LogEmptySlot("NewTutorialManager", "IsTutorialCompleted");
+        return;
+    }
+    if (tutorial->IsTutorialCompleted(TutorialBooksTrigger::GetIdStatic())) {
+        return;
+    }
+    if (auto* tour = gameObject()->GetComponentInChildren<TutorialBooksTrigger>(true)) {
+        tour->StartStep();
+    }
 }
 
 void LootBoxWindow::OnTopPanelClose() {

@@ -17,6 +17,7 @@
 #include "game/loot/LootBoxWindow.h"
 #include "game/loot/SmallLootBox.h"
 #include "game/map/SectorWindowParts.h"
+#include "game/tutorial/TutorialBooksTrigger.h"
 
 #include <string>
 
@@ -408,6 +409,8 @@ engine::GameObject* LootBoxWindow::BuildTemplate(engine::Transform* parent) {
     window->smallBookTemplate = &MakeSmallBook;
 
     opened->gameObject()->SetActive(false);
+    // Over everything of the window, inactive until the books tour starts.
+    TutorialBooksTrigger::BuildTemplate(root);
     root->gameObject()->SetActive(false);
     return root->gameObject();
 }

@@ -1299,6 +1299,11 @@ struct Checker {
                 ++stars;
             }
         }
+        if (stars < 1) {
+            Fail(
+                "the tour's second scene: a full play of \"greenhouse\" earns no star, so it "
+                "brings no book for the claim tour");
+        }
         for (const auto& r : List(*port, "requirements")) {
             const int type = Int(r, "resource", kNone);
             const int value = Int(r, "value", 0);
@@ -1460,6 +1465,48 @@ struct Checker {
         }
     }
 
+    // The one-time tours of the feature windows: their texts, the book the
+    // tour's second scene brings for its claim tour, and the hangar's first
+    // object, whose first requirement a new player must meet for its tour.
+    void FeatureTours(const Json& map) {
+        for (const char* id :
+             {"tutorial_books_0", "tutorial_books_1", "tutorial_books_2", "flying_objects_0",
+              "flying_objects_1", "flying_objects_2", "flying_objects_4", "tutorial_shop_0",
+              "tutorial_shop_1", "tutorial_shop_2", "tutorial_shop_3", "tutorial_step_book_claim",
+              "buy", "deploy"}) {
+            lockitIds.insert(id);
+        }
+        const Json* first = nullptr;
+        int firstOrder = 0;
+        for (const auto& f : List(Field(map, "flyingObjects"), "objects")) {
+            if (f.value("isDailyReward", false)) {
+                continue;
+            }
+            const int order = Int(f, "order", 0);
+            if (first == nullptr || order < firstOrder) {
+                first = &f;
+                firstOrder = order;
+            }
+        }
+        if (first == nullptr) {
+            Fail("the hangar's tour: the map has no flying object that is not a daily reward");
+            return;
+        }
+        const auto& requirements = List(*first, "unlockRequirements");
+        if (requirements.empty()) {
+            Fail("the hangar's tour: flying object \"{}\" has no unlock requirement",
+                 Text(*first, "id"));
+            return;
+        }
+        // The test reads the stars of the map's locations, none in a new game.
+        if (Int(requirements.front(), "value", 0) > 0) {
+            Fail(
+                "the hangar's tour: flying object \"{}\" first needs {} stars; a new game "
+                "has none",
+                Text(*first, "id"), Int(requirements.front(), "value", 0));
+        }
+    }
+
     // The guided tour: its texts, its pictures, and the first scene it plays
     // ("lucys_trunk" of "sector_46", a hidden-object location).
     void GuidedTour(const Json& map) {
@@ -1488,6 +1535,12 @@ struct Checker {
                                "tutorial_step_13a",
                                "renovate",
                                "tutorial_step_14",
+                               "tutorial_step_21",
+                               "tutorial_step_22a",
+                               "tutorial_step_22b",
+                               "watch_ad",
+                               "explore",
+                               "game_guide_title",
                                "cutscene_tutorial_step_1",
                                "cutscene_tutorial_step_2",
                                "cutscene_tutorial_step_3",
@@ -1510,6 +1563,7 @@ struct Checker {
         }
         TourPort(map);
         TourRailwayTower(map);
+        FeatureTours(map);
         if (!firstScene) {
             Fail(
                 "the tour's first scene: \"sector_46\" holds no hidden-object location "

@@ -329,10 +329,11 @@ void ChangingWindow::ShowTutorialStep() {
     if (due("step15AndHalf", "step16") && tutorial->Step16) {
         tutorial->Step16->StartStep();
     }
-    if (due("step22", "step23") && tutorial->Step23) {
+    // Each of the last steps also needs the one before it registered.
+    if (due("step22", "step23") && tutorial->Step22 && tutorial->Step23) {
         tutorial->Step23->StartStep();
     }
-    if (due("step24", "step25") && tutorial->Step25) {
+    if (due("step24", "step25") && tutorial->Step24 && tutorial->Step25) {
         tutorial->Step25->StartStep();
     }
 }

@@ -373,11 +373,10 @@ engine::GameObject* ChangingWindowTemplate::BuildWindow(engine::Transform* paren
     };
     engine::GameObject* s16 = step("TutorialStep16");
     window->step16 = RefOf(s16->AddComponent<TutorialStep16Controller>());
-    engine::GameObject* s23 = step("TutorialStep23");
-    window->step23 = RefOf(s23->AddComponent<TutorialStep23Controller>());
+    window->step23 = RefOf(TutorialStep23Controller::BuildTemplate(root));
     engine::GameObject* s25 = step("TutorialStep25");
     window->step25 = RefOf(s25->AddComponent<TutorialStep25Controller>());
-    for (engine::GameObject* g : {s16, s23, s25}) {
+    for (engine::GameObject* g : {s16, s25}) {
         g->SetActive(false);
     }
     return root->gameObject();

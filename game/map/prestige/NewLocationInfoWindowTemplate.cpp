@@ -54,17 +54,12 @@ engine::GameObject* NewLocationInfoWindow::BuildTemplate(engine::Transform* pare
         }
     });
 
-    auto step = [&](const char* holder) {
-        return SectorWindowParts::StepHolder(holder, parts.root->transform());
-    };
     window->step8 = engine::Ref<TutorialStep8Controller>(
         TutorialStep8Controller::BuildTemplate(parts.root->transform()));
     window->step15 = engine::Ref<TutorialStep15Controller>(
         TutorialStep15Controller::BuildTemplate(parts.root->transform()));
-    engine::GameObject* s22 = step("TutorialStep22");
-    window->step22 =
-        engine::Ref<TutorialStep22Controller>(s22->AddComponent<TutorialStep22Controller>());
-    s22->SetActive(false);
+    window->step22 = engine::Ref<TutorialStep22Controller>(
+        TutorialStep22Controller::BuildTemplate(parts.root->transform()));
     return parts.root;
 }
 

@@ -99,7 +99,8 @@ void AdEnergyWindow::ShowTutorialStep() {
     if (TutorialStep24Controller* step = step24.Get()) {
         tutorial->InitStep24(step);
     }
-    if (tutorial->IsTutorialCompleted("step23") && !tutorial->IsTutorialCompleted("step24")) {
+    if (tutorial->Step23 && tutorial->IsTutorialCompleted("step23") &&
+        !tutorial->IsTutorialCompleted("step24")) {
         if (TutorialStep24Controller* registered = tutorial->Step24.Get()) {
             registered->gameObject()->SetActive(true);
             registered->StartStep();
@@ -173,10 +174,8 @@ engine::GameObject* AdEnergyWindow::BuildTemplate(engine::Transform* parent) {
     window->pcTopPanel = engine::Ref<engine::GameObject>(pc->gameObject());
 
     window->debugAdPanel = engine::Ref<engine::GameObject>(window->BuildDebugPanel(inner));
-    engine::GameObject* holder = P::StepHolder("TutorialStep24", parts.root->transform());
-    window->step24 =
-        engine::Ref<TutorialStep24Controller>(holder->AddComponent<TutorialStep24Controller>());
-    holder->SetActive(false);
+    window->step24 = engine::Ref<TutorialStep24Controller>(
+        TutorialStep24Controller::BuildTemplate(parts.root->transform()));
     return parts.root;
 }
 

@@ -16,6 +16,7 @@
 #include "game/shop/ui/ShopResourceSlot.h"
 #include "game/shop/ui/ShopWindowFrame.h"
 #include "game/tutorial/NewTutorialManager.h"
+#include "game/tutorial/TutorialMainShopTrigger.h"
 #include "game/ui/UIController.h"
 
 namespace game {
@@ -322,10 +323,11 @@ void ExternalShopWindow::ShowTutorialStep() {
         GameManager::LogEmptySlot("NewTutorialManager", "IsTutorialCompleted");
         return;
     }
-    if (!tutorial->IsTutorialCompleted(kMainShopTutorialId)) {
-        // TutorialMainShopTrigger.StartStep on the window's trigger once the
-        // main-shop tutorial is built; its steps then call ChangeTab.
-        engine::Log::Debug("shop: no main-shop tutorial trigger to start");
+    if (tutorial->IsTutorialCompleted(kMainShopTutorialId)) {
+        return;
+    }
+    if (auto* tour = gameObject()->GetComponentInChildren<TutorialMainShopTrigger>(true)) {
+        tour->StartStep();
     }
 }
 

@@ -18,6 +18,7 @@
 #include "game/shop/ui/ShopResourceSlot.h"
 #include "game/shop/ui/ShopWindowFrame.h"
 #include "game/shop/ui/StandardShopSlot.h"
+#include "game/tutorial/TutorialMainShopTrigger.h"
 #include "game/ui/ListView.h"
 #include "game/ui/MainCurrencyPanel.h"
 #include "game/ui/SpecialCurrencyPanel.h"
@@ -160,6 +161,8 @@ engine::GameObject* ExternalShopWindow::BuildTemplate(engine::Transform* parent)
         ShopWindowFrame::ClaimBookPopup(parts.root->transform(), 0.0f,
                                         ClaimRewardVideoBookPopup::SPECIAL_BOOK)
             ->gameObject());
+    // Over everything of the window, inactive until the shop tour starts.
+    TutorialMainShopTrigger::BuildTemplate(parts.root->transform());
     return parts.root;
 }
 

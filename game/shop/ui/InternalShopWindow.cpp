@@ -14,6 +14,8 @@
 #include "game/shop/ui/InternalShopScrollView.h"
 #include "game/shop/ui/ShopInfoPopup.h"
 #include "game/shop/ui/ShopWindowFrame.h"
+#include "game/tutorial/NewTutorialManager.h"
+#include "game/tutorial/TutorialFlyingObjectsTrigger.h"
 #include "game/ui/UIController.h"
 #include "game/upgrade/UpgradeManager.h"
 
@@ -396,10 +398,19 @@ void InternalShopWindow::ShowFlyingObjectTutorialStep() {
     if (objects.empty() || objects.front().unlockRequirements.empty()) {
         return;
     }
-    if (player->GetAllStars(GameManager::MapId) >= objects.front().unlockRequirements[0].value) {
-        // TutorialFlyingObjectsTrigger.StartStep, unless its tutorial is completed, once the
-        // flying-object tutorial is built.
-        GameManager::LogEmptySlot("NewTutorialManager", "TutorialFlyingObjectsTrigger");
+    if (player->GetAllStars(GameManager::MapId) < objects.front().unlockRequirements[0].value) {
+        return;
+    }
+    const NewTutorialManager* tutorial = GameManager::NewTutorialManager.Get();
+    if (tutorial == nullptr) {
+        GameManager::LogEmptySlot("NewTutorialManager", "IsTutorialCompleted");
+        return;
+    }
+    if (tutorial->IsTutorialCompleted(TutorialFlyingObjectsTrigger::GetIdStatic())) {
+        return;
+    }
+    if (auto* tour = gameObject()->GetComponentInChildren<TutorialFlyingObjectsTrigger>(true)) {
+        tour->StartStep();
     }
 }
 

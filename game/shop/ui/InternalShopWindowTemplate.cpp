@@ -12,6 +12,7 @@
 #include "game/shop/ui/MultiShopSlot.h"
 #include "game/shop/ui/ShopInfoPopup.h"
 #include "game/shop/ui/ShopWindowFrame.h"
+#include "game/tutorial/TutorialFlyingObjectsTrigger.h"
 #include "game/ui/ListView.h"
 #include "game/ui/WindowLook.h"
 
@@ -95,6 +96,8 @@ engine::GameObject* InternalShopWindow::BuildTemplate(engine::Transform* parent)
 
     window->_shopInfoPopup =
         RefOf(ShopWindowFrame::InfoPopup(panel, 10.0f, kInfoColor, "internal_shop_info"));
+    // Over everything of the window, inactive until the hangar tour starts.
+    TutorialFlyingObjectsTrigger::BuildTemplate(parts.root->transform());
     return parts.root;
 }
 

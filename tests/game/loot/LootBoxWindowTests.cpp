@@ -269,6 +269,8 @@ TEST_F(LootBoxWindowTest, WithoutSpecialBooksTheSpecialBookLeadsToTheShop) {
         // A player past the tutorial counts every tour as seen; before it,
         // only the tours seen.
         GameManager::PlayerManager->SetIsTutorialCompleted(c.shopToured);
+        // The books window's own tour is behind the player.
+        GameManager::NewTutorialManager->AddCompletedStep("bookstrigger");
         Books().BuyLootBox(B::SPECIAL_BOX, -Books().GetCount(B::SPECIAL_BOX));
         OpenWindow();
         LootBoxWindow* w = Window();

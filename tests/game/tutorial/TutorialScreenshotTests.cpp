@@ -7,6 +7,8 @@
 #include "game/tutorial/NewTutorialManager.h"
 #include "game/tutorial/steps/TutorialStep2Controller.h"
 #include "game/tutorial/steps/TutorialStep7Controller.h"
+#include "game/ui/UIController.h"
+#include "game/ui/WindowManager.h"
 #include "tests/game/hidden_object/HoPlayHarness.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +107,66 @@ TEST_P(TutorialScreenshotTest, TheCountdownOfTheFirstUpgrade) {
     tutorial->Step7->StartStep();
     game->StepSeconds(3.2);
     Save("tutorial_step7");
+}
+
+// The one-time tours of the feature windows, one part of each; the layout
+// check of the play scripts holds for them too. One shot a test: frames after
+// a shot are drawn.
+void ExpectLayout() {
+    for (const std::string& problem : engine::ScriptRunner::CheckLayout()) {
+        ADD_FAILURE() << problem;
+    }
+}
+
+TEST_P(TutorialScreenshotTest, TheBooksTour) {
+    GameManager::UIController->ShowLootBox();
+    game->StepSeconds(1.0);
+    ExpectLayout();
+    Save("tour_books");
+}
+
+TEST_P(TutorialScreenshotTest, TheShopTour) {
+    GameManager::UIController->ShowMainShopWindow(0, -1);
+    game->StepSeconds(0.8);
+    game->Tap({40.0f, static_cast<float>(GetParam().height) * 0.5f});
+    game->StepSeconds(0.8);
+    ExpectLayout();
+    Save("tour_shop");
+}
+
+TEST_P(TutorialScreenshotTest, TheHangarTour) {
+    GameManager::UIController->ShowHangarWindow();
+    game->StepSeconds(1.2);
+    ASSERT_EQ(engine::ScriptRunner::FindTappable("buyFlyingObjectButton").size(), 1u)
+        << engine::ScriptRunner::DescribeScreen();
+    ExpectLayout();
+    Save("tour_hangar");
+}
+
+// The map as the tutorial leaves it, once the windows of its end are closed.
+TEST_P(TutorialScreenshotTest, TheMapAfterTheEnd) {
+    NewTutorialManager* tutorial = GameManager::NewTutorialManager.Get();
+    for (int i = 1; i <= 24; ++i) {
+        tutorial->AddCompletedStep("step" + std::to_string(i));
+    }
+    game->LoadScene(Config::MAP_SCENE_ID);
+    ASSERT_TRUE(RunToMap(*game));
+    UIController* ui = GameManager::UIController.Get();
+    // The end needs the reduced-energy window's step known, as after step 24.
+    ui->ShowAdEnergyWindow({}, {});
+    game->StepSeconds(0.3);
+    GameManager::WindowManager->RemoveWindow();
+    game->StepSeconds(0.3);
+    ui->ShowChangingWindow();
+    game->StepSeconds(0.5);
+    ASSERT_TRUE(GameManager::NewTutorialManager->IsAllCompleted());
+    while (GameManager::WindowManager->HasWindows()) {
+        GameManager::WindowManager->RemoveWindow();
+        game->StepSeconds(0.3);
+    }
+    game->StepSeconds(1.0);
+    ExpectLayout();
+    Save("tutorial_end_map");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TutorialScreenshotTest,

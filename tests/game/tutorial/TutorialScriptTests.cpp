@@ -105,29 +105,41 @@ TEST(TutorialScriptTest, TheFirstEightStepsUpgradeTheFirstSectorAndOpenTheSecond
 TEST(TutorialScriptTest, TheFirstFourteenStepsUnlockThePortAndRenovateItsFirstStepForFree) {
     ResetStatics();
     testsupport::TempDir data;
-    const testsupport::ScriptRun run =
-        testsupport::PlayScript(data.path(), "tutorial_steps_1_14.txt", {"tutorial_step13.png"});
+    const testsupport::ScriptRun run = testsupport::PlayScript(
+        data.path(), "tutorial_steps_1_14.txt", {"tour_book_claim.png", "tutorial_step13.png"});
     ASSERT_EQ(run.exitCode, 0);
     for (const std::filesystem::path& shot : run.shots) {
         testsupport::ExpectScreenshot(shot);
     }
+    // The greenhouse's book came with the claim tour, after step 8.
     std::vector<std::string> ids;
     for (int i = 1; i <= 14; ++i) {
         ids.push_back("step" + std::to_string(i));
+        if (i == 8) {
+            ids.emplace_back("specialbooktrigger");
+        }
     }
     EXPECT_EQ(CompletedIds(run.dataDir), ids);
     SaveFile::ReadResult save =
         SaveFile::Read(run.dataDir / std::string(PlayerManager::SaveFileName));
     ASSERT_TRUE(save.Ok()) << save.message;
+    ASSERT_TRUE(save.data.LootBoxElementData.has_value());
+    int books = 0;
+    for (const LootBoxItem& item : save.data.LootBoxElementData->LootBoxItems) {
+        books += item.count;
+    }
+    EXPECT_GE(books, 1);
     // Unlocked: the save holds its record.
     const SectorData* port = SavedSector(save.data, "sector_3");
     ASSERT_NE(port, nullptr);
     ASSERT_TRUE(port->buildingUpgrade.has_value());
     EXPECT_EQ(port->buildingUpgrade->buildingUpgradeLevel, 1);
-    // The tour's ad is granted without one: nothing is reported as watched.
+    // The tour's ad is granted without one: nothing is reported as watched;
+    // no feature tour is reported at all.
     std::ifstream in(run.dataDir / "analytics.jsonl");
     for (std::string line; std::getline(in, line);) {
         EXPECT_EQ(line.find("watch_ad"), std::string::npos) << line;
+        EXPECT_EQ(line.find("trigger"), std::string::npos) << line;
     }
     ResetStatics();
 }
@@ -145,6 +157,9 @@ TEST(TutorialScriptTest, TheFirstFifteenStepsOpenTheRailwayTowerAndGuideItsPuzzl
     std::vector<std::string> ids;
     for (int i = 1; i <= 15; ++i) {
         ids.push_back("step" + std::to_string(i));
+        if (i == 8) {
+            ids.emplace_back("specialbooktrigger");
+        }
     }
     ids.emplace_back("step15AndHalf");
     EXPECT_EQ(CompletedIds(run.dataDir), ids);
