@@ -145,6 +145,9 @@ void FdCamera::ResetCameraSize() {
     }
     const Vec3 p = transform()->position();
     transform()->SetPosition({0.0f, 0.0f, p.z});
+    // The origin is the gap between the two pictures; a zoom-out that is not
+    // followed by a hint's move must still leave the camera in its half.
+    ClampCameraPosition();
 }
 
 void FdCamera::ResetCameraSizeWithAnimation() {

@@ -311,6 +311,8 @@ void HOSceneLogic::FinishHO(bool specialItem) {
         !tutorial->IsTutorialCompleted("step2")) {
         // The tutorial explains the end first; the special item follows its tap.
         Invoke(Config::SHOW_WINDOW_DELAY_TIME, [this] {
+            // As on the way without the tutorial: nothing is left to hint at.
+            SetHintPanelVisibility(false);
             NewTutorialManager* t = GameManager::NewTutorialManager.Get();
             TutorialStep2Controller* step = t != nullptr ? t->Step2.Get() : nullptr;
             if (step == nullptr) {

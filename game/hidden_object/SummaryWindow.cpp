@@ -606,6 +606,8 @@ void SummaryWindow::EndSequence() {
     }
     disableSkipTap = true;
     StopTapToSkip();
+    // Nothing is left to skip; a play without a book never hid the hint.
+    SetActive(tapToSkipText, false);
     DestroyPopups();
     ShowComboBadge();
     HostTutorialSteps();

@@ -17,6 +17,7 @@
 #include "game/hidden_object/HOSceneLogic.h"
 #include "game/hidden_object/HoCamera.h"
 #include "game/hidden_object/HoItem.h"
+#include "game/hidden_object/HoPanel.h"
 
 #include <algorithm>
 
@@ -32,9 +33,18 @@ bool IsKind(int32_t value) {
     return value >= static_cast<int32_t>(HT::SINGLE) && value <= static_cast<int32_t>(HT::MAGNET);
 }
 
-// Play goes on: no time-out, no pause, no mistake screen, not finished.
-bool PlayRunning(const HOSceneLogic& logic) {
-    return logic.SceneStarted() && logic.CurrentHoState() == HOSceneLogic::HOGameState::Play;
+// Something is to be found: the play, and after its last item the special
+// object's search; not the pause between the two, nor after a time-out.
+bool SearchRunning(const HOSceneLogic& logic) {
+    if (!logic.SceneStarted() || logic.ResultsShown()) {
+        return false;
+    }
+    if (logic.CurrentHoState() == HOSceneLogic::HOGameState::Play) {
+        return true;
+    }
+    const HoPanel* panel = logic.hoPanel.Get();
+    return logic.CurrentHoState() == HOSceneLogic::HOGameState::End && panel != nullptr &&
+           panel->CurrentHoType() == HoType::Type::SPECIAL_ITEM;
 }
 
 bool StillToFind(HOSceneLogic& logic, const HoItem* item) {
@@ -80,7 +90,7 @@ engine::WaitAwaiter StepPause(engine::Ref<HOSceneLogic> scene) {
     const double until = engine::Time::time() + Config::TIME_BETWEEN_HINT_ITEM_ACTION;
     return engine::Until([scene, until] {
         HOSceneLogic* logic = scene.Get();
-        return logic == nullptr || !PlayRunning(*logic) || engine::Time::time() >= until;
+        return logic == nullptr || !SearchRunning(*logic) || engine::Time::time() >= until;
     });
 }
 
@@ -99,7 +109,7 @@ engine::Routine TripleWalk(engine::Ref<HintManager> self, engine::Ref<HOSceneLog
                            ItemRefs items) {
     for (int pass = 0; pass < Config::TRIPLE_HINT_ITEMS; ++pass) {
         HOSceneLogic* logic = scene.Get();
-        if (logic == nullptr || !PlayRunning(*logic)) {
+        if (logic == nullptr || !SearchRunning(*logic)) {
             break;
         }
         std::erase_if(items, [logic](const engine::Ref<HoItem>& r) {
@@ -125,7 +135,7 @@ engine::Routine MagnetWalk(engine::Ref<HintManager> self, engine::Ref<HOSceneLog
                            ItemRefs items) {
     for (const engine::Ref<HoItem>& ref : items) {
         HOSceneLogic* logic = scene.Get();
-        if (logic == nullptr || !PlayRunning(*logic)) {
+        if (logic == nullptr || !SearchRunning(*logic)) {
             break;
         }
         if (!StillToFind(*logic, ref.Get())) {
@@ -134,7 +144,7 @@ engine::Routine MagnetWalk(engine::Ref<HintManager> self, engine::Ref<HOSceneLog
         PointAt(*logic, ref.Get(), true);
         co_await StepPause(scene);
         logic = scene.Get();
-        if (logic == nullptr || !PlayRunning(*logic)) {
+        if (logic == nullptr || !SearchRunning(*logic)) {
             break;
         }
         // Found by a tap while the camera moved: taken once only.
@@ -342,8 +352,17 @@ void HintManager::UseHint(HintType type) {
     }
     running_ = true;
     runningScene_ = engine::Ref<HOSceneLogic>(logic);
+    // A press in the pause after the last item only zooms out, even when the
+    // special object's search has begun by the end of the zoom.
+    const bool searching = SearchRunning(*logic);
     events->AddOnce(EventManager::HO_CAMERA_MOVE_COMPLETED, this, kHandlerKey,
-                    [this, type] { OnCameraMoveCompleted(type); });
+                    [this, type, searching] {
+                        if (searching) {
+                            OnCameraMoveCompleted(type);
+                        } else {
+                            EndHint();
+                        }
+                    });
     if (logic->CurrentHoType() == HoType::Type::DIFFERENCES) {
         for (FdCamera* camera : {logic->FdLeftCamera(), logic->FdRightCamera()}) {
             if (camera != nullptr) {
@@ -377,7 +396,7 @@ void HintManager::Consume(HintType type, HOSceneLogic& logic) {
 void HintManager::OnCameraMoveCompleted(HintType type) {
     HOSceneLogic* logic = runningScene_.Get();
     if (!running_ || logic == nullptr || logic != GameManager::HOSceneLogic.Get() ||
-        !PlayRunning(*logic)) {
+        !SearchRunning(*logic)) {
         EndHint();
         return;
     }

@@ -47,6 +47,7 @@
 #include "game/shop/PurchasingManager.h"
 #include "game/shop/ShopItem.h"
 #include "game/shop/ShopManager.h"
+#include "game/tools/DebugController.h"
 #include "game/tutorial/NewTutorialManager.h"
 #include "game/tutorial/steps/TutorialStep10Controller.h"
 #include "game/tutorial/steps/TutorialStep5Controller.h"
@@ -878,6 +879,11 @@ void MapController::ComputeLoopedHoModes() {
             GameManager::LoopedHoModes.insert(GameManager::LoopedHoModes.begin(),
                                               static_cast<int32_t>(entry.type));
         }
+    }
+    // The testing mode lists every item of a picture: a developer's last
+    // stop of the rotation, never a player's.
+    if (DebugController::IsEnabled()) {
+        GameManager::LoopedHoModes.push_back(static_cast<int32_t>(HoType::Type::TEST));
     }
 }
 

@@ -143,6 +143,24 @@ INSTANTIATE_TEST_SUITE_P(
                            "greenhouse")["hoLocation"]["itemCountMax"] = 40;
               },
               "location \"greenhouse\": version 0 has 14 items, needs 40"},
+        // A best play draws five rewards: the main currency twice (its main row
+        // and its line), then three more resources, each once. The
+        // greenhouse lists just three more; one of them gone, or listed
+        // twice, leaves four.
+        Fault{"short_reward_table", "orvo/sectors.json",
+              [](Json& s) {
+                  FindById(FindById(s, "sector_46")["locations"],
+                           "greenhouse")["hoLocation"]["rewards"][3]["resource"] = 19;
+              },
+              "location \"greenhouse\": its reward table fills 4 of the 5 rewards of a best "
+              "play"},
+        Fault{"reward_resource_twice", "orvo/sectors.json",
+              [](Json& s) {
+                  FindById(FindById(s, "sector_46")["locations"],
+                           "greenhouse")["hoLocation"]["rewards"][3]["resource"] = 7;
+              },
+              "location \"greenhouse\": its reward table fills 4 of the 5 rewards of a best "
+              "play"},
         Fault{"missing_picture", "orvo/sectors.json",
               [](Json& s) { FindById(s, "sector_9")["upgrades"][2]["imageId"] = "nowhere"; },
               "sector \"sector_9\": level 2 picture \"nowhere\" is not in atlas \"map_2\""},

@@ -4,6 +4,7 @@
 #include "game/content/records/AdditionalFeature.h"
 #include "game/content/records/CollectionRecords.h"
 #include "game/core/Config.h"
+#include "game/hidden_object/HOScoring.h"
 #include "game/save/StartResources.h"
 #include "tools/contentgen/EventContent.h"
 #include "tools/contentgen/QuestArt.h"
@@ -33,6 +34,7 @@ constexpr int kStars = static_cast<int>(Res::STARS);
 constexpr int kPrestige = static_cast<int>(Res::PRESTIGE);
 constexpr int kNone = static_cast<int>(Res::NONE);
 constexpr int kSpecialItem = static_cast<int>(Res::SPECIAL_ITEM);
+constexpr int kMainCurrency = static_cast<int>(Res::MAIN_CURRENCY);
 constexpr size_t kMinMapMusic = 3;
 
 const Json& Field(const Json& j, const char* key) {
@@ -304,6 +306,7 @@ struct Checker {
                 }
             }
         }
+        RewardTable(id, ho);
         if (art == nullptr) {
             return;
         }
@@ -328,6 +331,44 @@ struct Checker {
             }
         }
         HoPicture(id);
+    }
+
+    // The rewards of a play are drawn as the game draws them: a copy of the
+    // main reward, the main-currency line, then rows of resources not listed
+    // yet, each resource once. A table with too few resources pays a best
+    // play short.
+    void RewardTable(const std::string& id, const Json& ho) {
+        std::set<int> listed;
+        int fill = 0;
+        const Json& rows = List(ho, "rewards");
+        for (const auto& r : rows) {
+            const int resource = Int(r, "resource", kNone);
+            if (resource != kNone && Bool(r, "main")) {
+                listed.insert(resource);
+                ++fill;
+                break;
+            }
+        }
+        for (const auto& r : rows) {
+            if (Int(r, "resource", kNone) == kMainCurrency) {
+                listed.insert(kMainCurrency);
+                ++fill;
+                break;
+            }
+        }
+        for (const auto& r : rows) {
+            const int resource = Int(r, "resource", kNone);
+            if (resource != kNone && listed.insert(resource).second) {
+                ++fill;
+            }
+        }
+        constexpr int kMost = game::HOScoring::BASE_REWARDS;
+        if (fill < kMost) {
+            Fail(
+                "location \"{}\": its reward table fills {} of the {} rewards of a best play "
+                "(each resource counts once)",
+                id, fill, kMost);
+        }
     }
 
     // What the player sees of a picture: every sprite a layer names is in the

@@ -1,7 +1,7 @@
 #include "game/save/SaveFile.h"
 #include "tests/game/hidden_object/HoHarness.h"
-#include "tests/game/progression/achievements/AchievementsWorld.h"
 #include "tests/game/map/MapHarness.h"
+#include "tests/game/progression/achievements/AchievementsWorld.h"
 #include "tests/support/PlayScript.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace game {
 namespace {
@@ -44,6 +45,43 @@ TEST(HoScriptTest, TheHarboursOpeningDialogPlaysOverItsDownloadedVideo) {
         stored = stored || entry.path().filename() == "old_harbour_video.m4v";
     }
     EXPECT_TRUE(stored) << "the video was not kept";
+    ResetStatics();
+}
+
+// The sample's rotation of search modes as the binary plays it with the debug
+// tools, every location that brings a mode reached: one location launched
+// from the map again and again, each play in the next mode, shows each panel,
+// the testing mode's last.
+TEST(HoScriptTest, OneLocationPlayedThroughTheRotationShowsEveryPanel) {
+    ResetStatics();
+    testsupport::TempDir data;
+    const std::filesystem::path gameDir = testsupport::ScriptDataDir(data.path());
+    std::filesystem::create_directories(gameDir);
+    maptest::PlaceSave(gameDir, "ho_every_mode.json");
+    const std::vector<std::string> shots = {
+        "mode_mirror_b.png",        "mode_mirror_x.png",    "mode_disappearing.png",
+        "mode_blinds.png",          "mode_differences.png", "mode_words.png",
+        "mode_images.png",          "mode_shapes.png",      "mode_anagram.png",
+        "mode_without_letters.png", "mode_prompt.png",      "mode_test.png"};
+    const testsupport::ScriptRun run = testsupport::PlayScript(
+        data.path(), "ho_mode_rotation.txt", shots, {"--debug-tools", "--seed", "5"});
+    ASSERT_EQ(run.exitCode, 0);
+    for (const std::filesystem::path& shot : run.shots) {
+        testsupport::ExpectScreenshot(shot);
+    }
+    // Every play mode is in the rotation once, and the twelve plays went round it.
+    using T = HoType::Type;
+    std::vector<int32_t> modes = GameManager::LoopedHoModes;
+    std::sort(modes.begin(), modes.end());
+    std::vector<int32_t> every;
+    for (const T m :
+         {T::WORDS, T::IMAGES, T::SHAPES, T::ANAGRAM, T::DISAPPEARING, T::MIRROR_X, T::MIRROR_B,
+          T::PROMPT, T::DIFFERENCES, T::WORDS_WITHOUT_LETTERS, T::BLINDS, T::TEST}) {
+        every.push_back(static_cast<int32_t>(m));
+    }
+    EXPECT_EQ(modes, every);
+    EXPECT_EQ(GameManager::LoopedHoModes.back(), static_cast<int32_t>(T::TEST));
+    EXPECT_EQ(GameManager::CurrentLoopedHoModeIndex, 0);
     ResetStatics();
 }
 

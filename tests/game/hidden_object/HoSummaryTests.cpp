@@ -170,6 +170,28 @@ TEST_F(HoSummaryTest, TheSequenceAndItsSkipEndWithTheSameScoreStarsAndRewards) {
     EXPECT_EQ(skipped.rewards, played.rewards);
 }
 
+// "Tap to skip" shows while the sequence runs and goes with its end: after a
+// book, and without one, played through or skipped.
+TEST_F(HoSummaryTest, TapToSkipGoesWhenTheSequenceEnds) {
+    PlayToSummary();
+    ASSERT_TRUE(Ui()->LastSummary()->scoreData.AddedNormalBook);
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_FALSE(Window()->tapToSkipText->gameObject()->activeSelf()) << "after the book";
+    for (const bool skip : {false, true}) {
+        SCOPED_TRACE(skip ? "skipped" : "played through");
+        Reopen(SavedTotal() - 100);
+        if (skip) {
+            Skip();
+        } else {
+            game->StepSeconds(0.3);
+            EXPECT_TRUE(Window()->tapToSkipText->gameObject()->activeInHierarchy());
+            ASSERT_TRUE(RunToEnd(false));
+        }
+        ASSERT_TRUE(Window()->SequenceEnded());
+        EXPECT_FALSE(Window()->tapToSkipText->gameObject()->activeSelf());
+    }
+}
+
 TEST_F(HoSummaryTest, TheStarsMoveFromTheOldTotalToTheNewOne) {
     PlayToSummary();
     ASSERT_TRUE(RunToEnd());

@@ -3,11 +3,12 @@
 #include "engine/core/SceneManager.h"
 #include "engine/platform/LocalRewardedAds.h"
 #include "engine/platform/PlatformServices.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
+#include "game/hidden_object/Flashlight.h"
 #include "game/hint/HintManager.h"
 #include "game/hint/HintSwapper.h"
 #include "game/hint/HoAdHintSlot.h"
-#include "game/hidden_object/Flashlight.h"
 #include "game/hint/HoAdPlayer.h"
 #include "tests/game/hidden_object/HoPlayHarness.h"
 
@@ -271,6 +272,67 @@ TEST_F(HintTest, DifferencesHintAtUnlistedItemsOtherModesDoNot) {
         game->StepSeconds(1.5);
         EXPECT_EQ(Hints()->GetHintCount(HT::SINGLE), 3 - c.spent);
         EXPECT_FALSE(Hints()->IsHintRunning());
+        game.reset();
+        ResetStatics();
+    }
+}
+
+// A split picture's camera stands inside its half; at (0, 0) half of its
+// view is the black gap between the two pictures.
+void ExpectInItsHalf(const FdCamera* camera) {
+    const float size = camera->FdCameraObject()->orthographicSize();
+    EXPECT_FLOAT_EQ(size, camera->cameraSizeMax) << "a zoom left half done";
+    const FdCamera::Range range =
+        FdCamera::RangeFor(camera->direction, size, camera->cameraSizeMax);
+    const engine::Vec3 p = camera->transform()->position();
+    EXPECT_GE(p.x, range.minX - 0.01f) << static_cast<int>(camera->direction);
+    EXPECT_LE(p.x, range.maxX + 0.01f) << static_cast<int>(camera->direction);
+}
+
+// The 2.5 s between the last item and the special object's search: a hint
+// pressed then has nothing to point at, costs nothing and leaves the cameras
+// whole, zoomed in or not; then the hint panel goes until the special
+// object's window is closed.
+TEST_F(HintTest, AHintPressedAfterTheLastItemCostsNothingAndTheSpecialObjectIsHinted) {
+    for (const HoType::Type mode : {HoType::Type::DIFFERENCES, HoType::Type::WORDS}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        Play({mode});
+        ASSERT_TRUE(FindAll(*game, 0.1));
+        const int32_t score = Logic()->hintScore;
+        Hints()->UseHint(HT::SINGLE);
+        game->StepSeconds(0.5);
+        EXPECT_TRUE(Shown("SingleHintButton")) << "the panel waits with the scene";
+        // Just before the wait ends, a pinched camera zooms out over it.
+        for (FdCamera* fd : {Logic()->FdLeftCamera(), Logic()->FdRightCamera()}) {
+            if (mode == HoType::Type::DIFFERENCES) {
+                fd->FdCameraObject()->SetOrthographicSize(fd->cameraSizeMin);
+                fd->ClampCameraPosition();
+            }
+        }
+        game->StepSeconds(1.6);
+        Hints()->UseHint(HT::TRIPLE);
+        game->StepSeconds(1.5);
+        EXPECT_EQ(Hints()->GetHintCount(HT::SINGLE), 3);
+        EXPECT_EQ(Hints()->GetHintCount(HT::TRIPLE), 3);
+        EXPECT_EQ(Logic()->hintScore, score);
+        EXPECT_FALSE(Hints()->IsHintRunning());
+        if (mode == HoType::Type::DIFFERENCES) {
+            ExpectInItsHalf(Logic()->FdLeftCamera());
+            ExpectInItsHalf(Logic()->FdRightCamera());
+        }
+        ASSERT_TRUE(SpecialWindow()->gameObject()->activeInHierarchy());
+        for (const char* name : {"SingleHintButton", "TripleHintButton", "MagnetHintButton"}) {
+            EXPECT_FALSE(Shown(name)) << name;
+        }
+        // Closed, the window gives the panel back, and a hint points at the
+        // special object.
+        ASSERT_TRUE(CloseSpecialWindow(*game));
+        EXPECT_TRUE(Shown("SingleHintButton"));
+        Hints()->UseHint(HT::SINGLE);
+        game->StepSeconds(2.0);
+        EXPECT_EQ(Hints()->GetHintCount(HT::SINGLE), 2);
+        ASSERT_EQ(Logic()->searchHOItemList.size(), 1u);
+        EXPECT_EQ(HoItem::CurrentShinyItem.Get(), Logic()->searchHOItemList.front());
         game.reset();
         ResetStatics();
     }

@@ -107,18 +107,28 @@ TEST(MapStartTest, LoopedModesPutTheModesOfReachedLocationsFirst) {
     testsupport::TempDir data;
     auto game = BootToMap(data.path(), "map_progress.json");
     PlayerManager* player = GameManager::PlayerManager.Get();
-    // The start modes WORDS, IMAGES, SHAPES, ANAGRAM; 12 prestige reach neither
-    // "henrys_house" (35) nor "summer_fair" (10 and the railway story).
-    EXPECT_EQ(GameManager::LoopedHoModes, (std::vector<int32_t>{0, 1, 2, 3}));
+    // The start modes WORDS, IMAGES, SHAPES, ANAGRAM, WORDS_WITHOUT_LETTERS and
+    // PROMPT; 12 prestige reach none of the locations that bring a mode:
+    // "market_square" (25), "henrys_house" and "old_harbour" (35),
+    // "clock_tower" (50), "summer_fair" (10 and the railway story).
+    const std::vector<int32_t> start = {0, 1, 2, 3, 12, 7};
+    EXPECT_EQ(GameManager::LoopedHoModes, start);
+    auto with = [&](std::vector<int32_t> first) {
+        first.insert(first.end(), start.begin(), start.end());
+        return first;
+    };
 
     GameManager::CurrentLoopedHoModeIndex = 5;
     player->AddResource(Config::Resources::PRESTIGE, 23);  // 35
-    EXPECT_EQ(GameManager::LoopedHoModes, (std::vector<int32_t>{8, 0, 1, 2, 3}));
+    // Later entries of the map's list come first.
+    EXPECT_EQ(GameManager::LoopedHoModes, with({6, 4, 8}));
     EXPECT_EQ(GameManager::CurrentLoopedHoModeIndex, 0);
 
     player->AddWatchedCutscene("railway_tower_2");
     player->AddResource(Config::Resources::PRESTIGE, 1);
-    EXPECT_EQ(GameManager::LoopedHoModes, (std::vector<int32_t>{13, 8, 0, 1, 2, 3}));
+    EXPECT_EQ(GameManager::LoopedHoModes, with({6, 4, 13, 8}));
+    player->AddResource(Config::Resources::PRESTIGE, 14);  // 50
+    EXPECT_EQ(GameManager::LoopedHoModes, with({6, 5, 4, 13, 8}));
     // Another resource leaves the rotation alone.
     GameManager::LoopedHoModes.clear();
     player->AddResource(Config::Resources::MAIN_CURRENCY, 5);

@@ -5,6 +5,7 @@
 #include "engine/ui/Spotlight.h"
 #include "engine/ui/Text.h"
 #include "game/hidden_object/SummaryWindow.h"
+#include "game/hint/HintSwapper.h"
 #include "game/localization/LanguageManager.h"
 #include "game/loot/ClaimBookPopup.h"
 #include "game/map/tooltips/TooltipController.h"
@@ -33,6 +34,20 @@ namespace game {
 namespace {
 
 using namespace hoplay;
+
+// A button of the scene's hint panel shows: a hint or one of its refills.
+bool HintPanelShown() {
+    engine::Transform* panel = Logic()->hintSwapper->transform()->parent();
+    for (HintSwapper* s : panel->gameObject()->GetComponentsInChildren<HintSwapper>(true)) {
+        for (const engine::Ref<engine::GameObject>& slot :
+             {s->hintSlot, s->adSlot, s->premiumSlot}) {
+            if (slot.Get() != nullptr && slot->activeInHierarchy()) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
 
 class TutorialFirstScene : public ::testing::Test {
 public:
@@ -169,13 +184,16 @@ TEST_F(TutorialFirstScene, StepsOneToFourTakeANewPlayerThroughTheFirstSceneAndBa
     EXPECT_FALSE(Step2()->popup->gameObject()->activeSelf());
     EXPECT_TRUE(tutorial->InTutorialMode);
 
-    // The end: its popup 2.5 s after the last item, and no special window yet.
+    // The end: its popup 2.5 s after the last item, and no special window yet;
+    // the hint panel goes then as it does outside the tour.
     FindTheRest();
     game->StepSeconds(2.3);
     EXPECT_FALSE(Step2()->popup->gameObject()->activeSelf());
+    EXPECT_TRUE(HintPanelShown());
     game->StepSeconds(0.4);
     EXPECT_TRUE(PopupShows(Step2()->popup.Get(), "tutorial_step_3c"));
     EXPECT_FALSE(SpecialWindow()->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(HintPanelShown());
     TapBeside();
     game->StepSeconds(0.5);
     EXPECT_TRUE(tutorial->IsTutorialCompleted("step2"));
