@@ -364,6 +364,40 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"tour_port_plain", "orvo/sectors.json",
               [](Json& s) { FindById(s, "sector_3")["isBuildingUpgrade"] = false; },
               "the tour's port: \"sector_3\" must be a building sector"},
+        // The town's economy: stars the scenes hold, coins a replay pays, and
+        // the tour's sector coins by its step 17.
+        Fault{"stars_out_of_reach", "orvo/sectors.json",
+              [](Json& s) { FindById(s, "sector_50")["requirements"][0]["value"] = 36; },
+              "sector \"sector_50\": needs 36 stars; the map's scenes hold 35"},
+        Fault{"no_replayable_coins", "orvo/sectors.json",
+              [](Json& s) {
+                  for (Json& sector : s) {
+                      for (Json& loc : sector["locations"]) {
+                          if (!loc.value("isHO", false)) {
+                              continue;
+                          }
+                          for (Json& r : loc["hoLocation"]["rewards"]) {
+                              if (r["resource"] == 1) {
+                                  r["resource"] = 19;
+                                  r["value"] = -1;
+                              }
+                          }
+                      }
+                  }
+              },
+              "sectors ask sector coins, but no hidden-object scene pays any"},
+        Fault{"tour_coins_short", "orvo/sectors.json",
+              [](Json& s) {
+                  Json& rows = FindById(FindById(s, "sector_46")["locations"],
+                                        "railway_tower_2")["cutsceneLocation"]["levelUpRewards"];
+                  for (Json& r : rows) {
+                      if (r["resource"] == 1) {
+                          r["value"] = 70;
+                      }
+                  }
+              },
+              "the tour's \"sector_31\" asks 120 sector coins; the tour has earned 110 from "
+              "levels by its step 17"},
         Fault{"tour_port_stars", "orvo/sectors.json",
               [](Json& s) {
                   FindById(FindById(s, "sector_46")["locations"],

@@ -1467,6 +1467,142 @@ struct Checker {
         }
     }
 
+    // The sector coins a map asks must be earnable: stars can only come from
+    // the hidden-object scenes' thresholds, and a replayable scene has to pay
+    // sector coins, since levels pay each of theirs once.
+    void TownEconomy(const Json& map) {
+        int stars = 0;
+        bool replayableCoins = false;
+        for (const auto& sector : List(map, "sectors")) {
+            for (const auto& loc : List(sector, "locations")) {
+                if (!loc.value("isHO", false)) {
+                    continue;
+                }
+                const Json& ho = Field(loc, "hoLocation");
+                stars += static_cast<int>(List(ho, "stars").size());
+                for (const auto& r : List(ho, "rewards")) {
+                    replayableCoins =
+                        replayableCoins ||
+                        (Int(r, "resource", kNone) == kSectorCurrency && Int(r, "value", 0) > 0);
+                }
+            }
+        }
+        bool asksCoins = false;
+        for (const auto& sector : List(map, "sectors")) {
+            for (const auto& r : List(sector, "requirements")) {
+                const int type = Int(r, "resource", kNone);
+                const int value = Int(r, "value", 0);
+                if (type == kStars && value > stars) {
+                    Fail("sector \"{}\": needs {} stars; the map's scenes hold {}",
+                         Text(sector, "id"), value, stars);
+                }
+                asksCoins = asksCoins || (type == kSectorCurrency && value > 0);
+            }
+        }
+        if (asksCoins && !replayableCoins) {
+            Fail("sectors ask sector coins, but no hidden-object scene pays any");
+        }
+    }
+
+    // The tour unlocks "sector_31" at its step 17, after the start sector's
+    // first level and the port's first building step: the levels those raise
+    // the player to (the tour pays only the level reached each time) must
+    // pay the sector coins it asks, with what a new game holds less the port.
+    void TourSectorCoins(const Json& map) {
+        std::set<int> thresholds;
+        std::map<int, int> levelCoins;
+        std::set<int> seenLevel;
+        const Json* start = nullptr;
+        const Json* port = nullptr;
+        const Json* taught = nullptr;
+        for (const auto& sector : List(map, "sectors")) {
+            const std::string id = Text(sector, "id");
+            start = id == "sector_46" ? &sector : start;
+            port = id == "sector_3" ? &sector : port;
+            taught = id == "sector_31" ? &sector : taught;
+            for (const auto& loc : List(sector, "locations")) {
+                std::string kind;
+                const Json* record = KindRecord(loc, &kind);
+                if (record == nullptr) {
+                    continue;
+                }
+                for (const auto& r : List(*record, "unlockRequirements")) {
+                    if (Int(r, "resource", kNone) == kPrestige) {
+                        thresholds.insert(Int(r, "value", 0));
+                        break;
+                    }
+                }
+                const int level = Int(loc, "prestigeLevel", 0);
+                if (!seenLevel.insert(level).second) {
+                    continue;
+                }
+                for (const auto& r : List(*record, "levelUpRewards")) {
+                    if (Int(r, "resource", kNone) == kSectorCurrency) {
+                        levelCoins[level] += Int(r, "value", 0);
+                    }
+                }
+            }
+        }
+        if (start == nullptr || port == nullptr || taught == nullptr) {
+            return;
+        }
+        auto firstPrestige = [](const Json& rows, const char* type, const char* value) {
+            for (const auto& r : rows) {
+                if (Int(r, type, kNone) != kNone) {
+                    return Int(r, type, kNone) == kPrestige ? Int(r, value, 0) : 0;
+                }
+            }
+            return 0;
+        };
+        int startLevel = 0;
+        int portStep = 0;
+        for (const auto& u : List(*start, "upgrades")) {
+            startLevel +=
+                Int(u, "level", -1) == 1 ? firstPrestige(List(u, "rewards"), "type", "value") : 0;
+        }
+        for (const auto& u : List(*port, "upgrades")) {
+            const Json& steps = Field(u, "buildingUpgrade");
+            if (Int(u, "level", -1) == 1 && steps.is_array() && !steps.empty()) {
+                portStep = Int(Field(steps[0], "reward"), "type", kNone) == kPrestige
+                               ? Int(Field(steps[0], "reward"), "value", 0)
+                               : 0;
+            }
+        }
+        auto levelOf = [&](int prestige) {
+            int level = 1;
+            bool first = true;
+            for (int t : thresholds) {
+                level += !first && t <= prestige ? 1 : 0;
+                first = false;
+            }
+            return level;
+        };
+        int held = 0;
+        for (const game::StartAmount& a : game::START_RESOURCES) {
+            held += a.resource == Res::SECTOR_CURRENCY ? a.value : 0;
+        }
+        int level = 1;
+        int prestige = 0;
+        for (int paid : {startLevel, portStep}) {
+            prestige += paid;
+            const int reached = levelOf(prestige);
+            held += reached > level ? levelCoins[reached] : 0;
+            level = std::max(level, reached);
+        }
+        for (const auto& r : List(*port, "requirements")) {
+            held -= Int(r, "resource", kNone) == kSectorCurrency ? Int(r, "value", 0) : 0;
+        }
+        for (const auto& r : List(*taught, "requirements")) {
+            const int need = Int(r, "resource", kNone) == kSectorCurrency ? Int(r, "value", 0) : 0;
+            if (need > held) {
+                Fail(
+                    "the tour's \"sector_31\" asks {} sector coins; the tour has earned {} "
+                    "from levels by its step 17",
+                    need, held);
+            }
+        }
+    }
+
     // Effects the game can run, and their map icon.
     void TimedEvents(const Json& map) {
         EventContent::CheckEffects(map, problems);
@@ -1713,6 +1849,8 @@ struct Checker {
         HiddenObjectSummary();
         SectorProgression();
         PrestigeLevels(map);
+        TownEconomy(map);
+        TourSectorCoins(map);
         SocialLogin(map);
         RatingPrompt(map);
         Books(map);

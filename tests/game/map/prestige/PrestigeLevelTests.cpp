@@ -42,6 +42,7 @@ TEST_F(PrestigeTest, ThreeLevelsAtOnceOpenOneWindowThatMergesTheirRewards) {
     const int32_t coins = Have(R::MAIN_CURRENCY);
     const int32_t gems = Have(R::SPECIAL_CURRENCY);
     const int32_t energy = Have(R::ENERGY);
+    const int32_t sectorCoins = Have(R::SECTOR_CURRENCY);
     GainPrestige(35, 1);
     ASSERT_TRUE(Stacked(WindowType::LevelUpWindow));
     EXPECT_EQ(StackCount(), 1);
@@ -51,7 +52,11 @@ TEST_F(PrestigeTest, ThreeLevelsAtOnceOpenOneWindowThatMergesTheirRewards) {
     struct Row {
         R resource;
         int32_t amount;
-    } expected[] = {{R::MAIN_CURRENCY, 600}, {R::SPECIAL_CURRENCY, 20}, {R::ENERGY, 10}};
+    } expected[] = {{R::MAIN_CURRENCY, 600},
+                    {R::SPECIAL_CURRENCY, 20},
+                    {R::SECTOR_CURRENCY, 40 + 80 + 300},
+                    {R::NAILS, 4},
+                    {R::ENERGY, 10}};
     for (size_t i = 0; i < window->_rewardsSlots.size(); ++i) {
         ResourceAmountViewer* slot = window->_rewardsSlots[i].Get();
         ASSERT_NE(slot, nullptr);
@@ -71,6 +76,7 @@ TEST_F(PrestigeTest, ThreeLevelsAtOnceOpenOneWindowThatMergesTheirRewards) {
     EXPECT_EQ(Have(R::MAIN_CURRENCY), coins + 600);
     EXPECT_EQ(Have(R::SPECIAL_CURRENCY), gems + 20);
     EXPECT_EQ(Have(R::ENERGY), energy + 10);
+    EXPECT_EQ(Have(R::SECTOR_CURRENCY), sectorCoins + 420);
     EXPECT_TRUE(Stacked(WindowType::LevelUpWindow)) << "it stays a second";
     game->StepSeconds(1.2);
     EXPECT_FALSE(Stacked(WindowType::LevelUpWindow));
@@ -90,8 +96,10 @@ TEST_F(PrestigeTest, ANewGameAtLevelZeroSumsFromTheFirstLevel) {
     EXPECT_EQ(window->_rewardsSlots[0]->Amount(), 250);
     EXPECT_EQ(window->_rewardsSlots[1]->Resource(), R::ENERGY);
     EXPECT_EQ(window->_rewardsSlots[1]->Amount(), 20);
-    EXPECT_EQ(window->_rewardsSlots[2]->Resource(), R::SPECIAL_CURRENCY);
-    EXPECT_EQ(window->_rewardsSlots[2]->Amount(), 5);
+    EXPECT_EQ(window->_rewardsSlots[2]->Resource(), R::SECTOR_CURRENCY);
+    EXPECT_EQ(window->_rewardsSlots[2]->Amount(), 60 + 40);
+    EXPECT_EQ(window->_rewardsSlots[3]->Resource(), R::SPECIAL_CURRENCY);
+    EXPECT_EQ(window->_rewardsSlots[3]->Amount(), 5);
 }
 
 TEST_F(PrestigeTest, OneBelowAThresholdKeepsTheLevel) {

@@ -29,6 +29,8 @@ TEST(PrestigeScriptTest, TheFirstRenovationRaisesTheLevelAndAnnouncesTheGreenhou
     // A new game's 2500 coins and 50 gems, and levels 1 and 2 paid together.
     EXPECT_EQ(SavedResource(saved, R::MAIN_CURRENCY), 2500 + 100 + 150);
     EXPECT_EQ(SavedResource(saved, R::SPECIAL_CURRENCY), 60 + 5);
+    // The sector coins a new game holds, and both levels' own.
+    EXPECT_EQ(SavedResource(saved, R::SECTOR_CURRENCY), 3 + 60 + 40);
     EXPECT_EQ(SavedResource(saved, R::PRESTIGE), 10);
     for (const char* service : {"engine_analytics", "app_analytics"}) {
         EXPECT_EQ(Count(Reports(dataDir, service), "prestige_icon_clicked"), 1) << service;
