@@ -149,15 +149,19 @@ INSTANTIATE_TEST_SUITE_P(
         // twice, leaves four.
         Fault{"short_reward_table", "orvo/sectors.json",
               [](Json& s) {
-                  FindById(FindById(s, "sector_46")["locations"],
-                           "greenhouse")["hoLocation"]["rewards"][3]["resource"] = 19;
+                  Json& rewards = FindById(FindById(s, "sector_46")["locations"],
+                                           "greenhouse")["hoLocation"]["rewards"];
+                  rewards[3]["resource"] = 19;
+                  rewards[4]["resource"] = 19;
               },
               "location \"greenhouse\": its reward table fills 4 of the 5 rewards of a best "
               "play"},
         Fault{"reward_resource_twice", "orvo/sectors.json",
               [](Json& s) {
-                  FindById(FindById(s, "sector_46")["locations"],
-                           "greenhouse")["hoLocation"]["rewards"][3]["resource"] = 7;
+                  Json& rewards = FindById(FindById(s, "sector_46")["locations"],
+                                           "greenhouse")["hoLocation"]["rewards"];
+                  rewards[3]["resource"] = 7;
+                  rewards[4]["resource"] = 7;
               },
               "location \"greenhouse\": its reward table fills 4 of the 5 rewards of a best "
               "play"},
