@@ -35,6 +35,29 @@ public:
             out, error, maxDepth, "not valid JSON");
     }
 
+    // A record file from the network or the content: a leading byte-order mark
+    // dropped, the depth-limited read, and an object at the top.
+    template <typename Json>
+    static bool ParseObject(std::string_view text, Json& out, std::string* error = nullptr) {
+        if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF &&
+            static_cast<unsigned char>(text[1]) == 0xBB &&
+            static_cast<unsigned char>(text[2]) == 0xBF) {
+            text.remove_prefix(3);
+        }
+        Json value;
+        if (!ParseText(text, value, error)) {
+            return false;
+        }
+        if (!value.is_object()) {
+            if (error != nullptr) {
+                *error = "the file is not an object";
+            }
+            return false;
+        }
+        out = std::move(value);
+        return true;
+    }
+
     template <typename Json>
     static bool ParseCbor(ByteView bytes, Json& out, std::string* error = nullptr,
                           int maxDepth = kMaxDepth) {

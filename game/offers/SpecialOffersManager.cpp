@@ -131,8 +131,8 @@ bool SpecialOffersManager::CheckOffer(const SpecialOfferArgs& offer, std::string
         return false;
     }
     // An offer's page countdown is named by its id: it must not take over a fixed timer.
-    bool fixedTimer = offer.Id == SPECIAL_OFFER_FINISH_EVENT_ID ||
-                      offer.Id == SPECIAL_OFFER_SCHEDULE_EVENT_ID;
+    bool fixedTimer =
+        offer.Id == SPECIAL_OFFER_FINISH_EVENT_ID || offer.Id == SPECIAL_OFFER_SCHEDULE_EVENT_ID;
     if (!fixedTimer) {
         if (const TimeManager* timers = GameManager::TimeManager.Get()) {
             fixedTimer = timers->IsLasting(offer.Id);
@@ -149,8 +149,7 @@ bool SpecialOffersManager::CheckOffer(const SpecialOfferArgs& offer, std::string
         }
         if (r.Type == StoreRewardCategory::RESOURCE) {
             Config::Resources resource;
-            if (!Config::TryParseResource(r.Id, resource) ||
-                resource == Config::Resources::NONE) {
+            if (!Config::TryParseResource(r.Id, resource) || resource == Config::Resources::NONE) {
                 why = "a reward names no resource: \"" + r.Id + "\"";
                 return false;
             }
@@ -169,10 +168,10 @@ bool SpecialOffersManager::ParseOffers(std::string_view text, SpecialOffersSeria
                                        std::string& error) {
     nlohmann::json j;
     // The depth-limited reader: the file comes from the network.
-    if (!engine::JsonReader::ParseText(engine::JsonUtil::StripBom(text), j, &error)) {
+    if (!engine::JsonReader::ParseObject(text, j, &error)) {
         return false;
     }
-    if (!j.is_object() || !j.contains("SpecialOffers") || !j["SpecialOffers"].is_array()) {
+    if (!j.contains("SpecialOffers") || !j["SpecialOffers"].is_array()) {
         error = "no \"SpecialOffers\" list";
         return false;
     }
@@ -219,7 +218,8 @@ engine::Routine SpecialOffersManager::Load() {
         _isInited = true;
         co_return;
     }
-    std::shared_ptr<engine::HttpRequest> request = io->http().Get(SPECIAL_OFFERS_PACKAGE_URL_ORVO());
+    std::shared_ptr<engine::HttpRequest> request =
+        io->http().Get(SPECIAL_OFFERS_PACKAGE_URL_ORVO());
     co_await request;
     if (!request->Ok()) {
         // The saved record stays as loaded and goes back into every save of this run.
@@ -286,9 +286,9 @@ void SpecialOffersManager::Recreate() {
 }
 
 bool SpecialOffersManager::CanTrigger(const std::string& id) const {
-    return !FindActive(id) && std::find(_completedSpecialOffers.begin(),
-                                        _completedSpecialOffers.end(),
-                                        id) == _completedSpecialOffers.end();
+    return !FindActive(id) &&
+           std::find(_completedSpecialOffers.begin(), _completedSpecialOffers.end(), id) ==
+               _completedSpecialOffers.end();
 }
 
 void SpecialOffersManager::Schedule() {
@@ -322,8 +322,8 @@ void SpecialOffersManager::Schedule() {
     }
     timers->AddTimeEvent(std::string(SPECIAL_OFFER_SCHEDULE_EVENT_ID),
                          ClampSeconds(candidate->StartTimestamp - now));
-    _scheduleListener = timers->OnTimeEnd.Subscribe(
-        [this](const std::string& id) { OnTriggerSpecialOffer(id); });
+    _scheduleListener =
+        timers->OnTimeEnd.Subscribe([this](const std::string& id) { OnTriggerSpecialOffer(id); });
 }
 
 void SpecialOffersManager::OnTriggerSpecialOffer(const std::string& eventId) {
@@ -384,8 +384,8 @@ void SpecialOffersManager::UpdateFinish() {
     }
     timers->AddTimeEvent(std::string(SPECIAL_OFFER_FINISH_EVENT_ID),
                          ClampSeconds(next->Args->EndTimestamp - Common::UTCNowTimestamp()));
-    _finishListener = timers->OnTimeEnd.Subscribe(
-        [this](const std::string& id) { OnFinishSpecialOffer(id); });
+    _finishListener =
+        timers->OnTimeEnd.Subscribe([this](const std::string& id) { OnFinishSpecialOffer(id); });
 }
 
 void SpecialOffersManager::OnFinishSpecialOffer(const std::string& eventId) {
@@ -482,7 +482,8 @@ void SpecialOffersManager::OnPurchaseFailed(const IAPProduct* product) {
 
 SpecialOffersData SpecialOffersManager::SaveData() const {
     if (!_restored) {
-        // Not read this run (still loading, or the file failed): the saved state goes back as it was.
+        // Not read this run (still loading, or the file failed): the saved state goes back as it
+        // was.
         return _specialOffersData.value_or(SpecialOffersData{});
     }
     SpecialOffersData data;

@@ -14,8 +14,8 @@ namespace {
 
 using Json = nlohmann::json;
 
-IAPPacket SamePacket(const std::string& google, const std::string& apple,
-                     const std::string& amazon, const std::string& steam) {
+IAPPacket SamePacket(const std::string& google, const std::string& apple, const std::string& amazon,
+                     const std::string& steam) {
     IAPPacket p;
     p.GooglePlayStoreId = p.DefaultGooglePlayStoreId = google;
     p.iOSAppStoreId = p.DefaultiOSAppStoreId = apple;
@@ -80,7 +80,8 @@ bool Enum(const Json& j, const char* key, E& out, int32_t last, std::string& why
 
 bool StoreIds(const Json& j, std::string& google, std::string& apple, std::string& amazon,
               std::string& steam, std::string& why) {
-    return Text(j, "GooglePlayPackageId", google, why) && Text(j, "AppStorePackageId", apple, why) &&
+    return Text(j, "GooglePlayPackageId", google, why) &&
+           Text(j, "AppStorePackageId", apple, why) &&
            Text(j, "AmazonStorePackageId", amazon, why) &&
            Text(j, "SteamStorePackageId", steam, why);
 }
@@ -227,11 +228,7 @@ bool SpecialPromotionsContainer::Parse(std::string_view text, SpecialPromotionsC
                                        std::string& error) {
     Json j;
     // The depth-limited reader: the file comes from the network.
-    if (!engine::JsonReader::ParseText(engine::JsonUtil::StripBom(text), j, &error)) {
-        return false;
-    }
-    if (!j.is_object()) {
-        error = "not an object";
+    if (!engine::JsonReader::ParseObject(text, j, &error)) {
         return false;
     }
     SpecialPromotionsContainer checked;

@@ -76,11 +76,7 @@ bool ShopManager::CheckItem(const ShopItem& item, std::string& why) {
 bool ShopManager::ParseCatalogue(std::string_view text, Shop& out, std::string& error) {
     nlohmann::json j;
     // The depth-limited reader: the file comes from the network.
-    if (!engine::JsonReader::ParseText(engine::JsonUtil::StripBom(text), j, &error)) {
-        return false;
-    }
-    if (!j.is_object()) {
-        error = "not a JSON object";
+    if (!engine::JsonReader::ParseObject(text, j, &error)) {
         return false;
     }
     Shop shop;

@@ -35,7 +35,8 @@ void DrawFrame(Canvas& c, const VideoEncoder::Clip& clip, double t) {
     cairo_set_source(cr, g);
     cairo_paint(cr);
     cairo_pattern_destroy(g);
-    Painter::DrawLabel(cr, clip.title, c.Width() / 2.0, c.Height() * 0.8, c.Height() * 0.12,
+    // The title sits high: dialogs and subtitles cover the lower part of a playing clip.
+    Painter::DrawLabel(cr, clip.title, c.Width() / 2.0, c.Height() * 0.1, c.Height() * 0.09,
                        {1, 1, 1});
 }
 

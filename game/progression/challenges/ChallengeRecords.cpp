@@ -176,11 +176,7 @@ std::string ChallengeContainer::IdProblem(std::string_view id) {
 bool ChallengeContainer::Parse(std::string_view text, ChallengeContainer& out, std::string& error) {
     Json j;
     // The depth-limited reader: the file comes from the network.
-    if (!engine::JsonReader::ParseText(engine::JsonUtil::StripBom(text), j, &error)) {
-        return false;
-    }
-    if (!j.is_object()) {
-        error = "the file is not an object";
+    if (!engine::JsonReader::ParseObject(text, j, &error)) {
         return false;
     }
     ChallengeContainer read;

@@ -119,11 +119,7 @@ bool ReadPerson(const Json& j, LibraryPerson& p) {
 bool LibrarySerializable::Parse(std::string_view text, LibrarySerializable& out,
                                 std::string& error) {
     Json j;
-    if (!engine::JsonReader::ParseText(JsonUtil::StripBom(text), j, &error)) {
-        return false;
-    }
-    if (!j.is_object()) {
-        error = "the file is not an object";
+    if (!engine::JsonReader::ParseObject(text, j, &error)) {
         return false;
     }
     LibrarySerializable read;

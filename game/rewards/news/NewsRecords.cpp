@@ -76,11 +76,7 @@ bool NewsDataContainer::Parse(std::string_view text, NewsDataContainer& out, std
     Json j;
     // The depth-limited reader: the file comes from the network. The mark is
     // dropped only when it is there, so a file saved without one still reads.
-    if (!engine::JsonReader::ParseText(JsonUtil::StripBom(text), j, &error)) {
-        return false;
-    }
-    if (!j.is_object()) {
-        error = "the file is not an object";
+    if (!engine::JsonReader::ParseObject(text, j, &error)) {
         return false;
     }
     NewsDataContainer read;

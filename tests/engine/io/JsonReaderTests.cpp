@@ -86,6 +86,37 @@ TEST(JsonReaderTest, BadInputFailsWithAReasonAndNeverThrows) {
     }
 }
 
+// Record files: the mark is optional, only an object is a record, and a failed
+// read leaves what the caller held.
+TEST(JsonReaderTest, ParseObjectTakesAnObjectWithOrWithoutAByteOrderMark) {
+    const struct {
+        std::string text;
+        bool ok;
+        std::string error;
+    } cases[] = {
+        {R"({"a":1})", true, ""},
+        {"\xEF\xBB\xBF{\"a\":1}", true, ""},
+        {"[1,2]", false, "the file is not an object"},
+        {"\xEF\xBB\xBF\"text\"", false, "the file is not an object"},
+        {"{", false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        json out = {{"kept", true}};
+        std::string error;
+        EXPECT_EQ(JsonReader::ParseObject(c.text, out, &error), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(out.value("a", 0), 1);
+        } else {
+            EXPECT_TRUE(out.value("kept", false));
+            EXPECT_FALSE(error.empty());
+            if (!c.error.empty()) {
+                EXPECT_EQ(error, c.error);
+            }
+        }
+    }
+}
+
 // A random document of every kind of value, nested a few levels.
 template <typename Json>
 Json RandomDoc(std::mt19937& rng, int depth) {
