@@ -147,3 +147,5 @@ void BM_HoSceneFrameTakingItems(benchmark::State& state) {
 BENCHMARK(BM_HoSceneFrameTakingItems);
 
 }  // namespace
+
+BENCHMARK_MAIN();

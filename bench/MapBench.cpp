@@ -107,3 +107,5 @@ void BM_MapFrameSectorLifting(benchmark::State& state) {
 BENCHMARK(BM_MapFrameSectorLifting);
 
 }  // namespace
+
+BENCHMARK_MAIN();

@@ -23,6 +23,7 @@ struct ContactSystem {
     std::vector<Contact> contacts;
     Subscription hook;
     Engine* engine = nullptr;
+    std::vector<TriggerReceiver2D*> receivers;
 };
 
 ContactSystem& System() {
@@ -65,12 +66,39 @@ void Tell(Collider2D* self, Collider2D* other, bool enter) {
     }
 }
 
+bool AnyReceiverListens() {
+    for (TriggerReceiver2D* r : System().receivers) {
+        auto* c = dynamic_cast<Component*>(r);
+        if (c != nullptr && c->isActiveAndEnabled()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Overlap(const Rect& x, const Rect& y) {
+    return x.x < y.xMax() && y.x < x.xMax() && x.y < y.yMax() && y.y < x.yMax();
+}
+
+// A hittable collider with its world bounds of this step.
+struct Placed {
+    Collider2D* collider;
+    Rect bounds;
+    size_t order;  // in Collider2D::All()
+};
+
 }  // namespace
 
+TriggerReceiver2D::TriggerReceiver2D() {
+    System().receivers.push_back(this);
+}
+
+TriggerReceiver2D::~TriggerReceiver2D() {
+    std::erase(System().receivers, this);
+}
+
 bool TriggerContacts::Touching(const Collider2D& a, const Collider2D& b) {
-    const Rect x = a.bounds();
-    const Rect y = b.bounds();
-    return x.x < y.xMax() && y.x < x.xMax() && x.y < y.yMax() && y.y < x.yMax();
+    return Overlap(a.bounds(), b.bounds());
 }
 
 void TriggerContacts::Watch() {
@@ -90,26 +118,52 @@ size_t TriggerContacts::ContactCount() {
 
 void TriggerContacts::Step() {
     ContactSystem& s = System();
+    if (!AnyReceiverListens()) {
+        return;
+    }
     // The contacts of this step, found before anyone hears of them: receivers
-    // switch objects and may create colliders.
-    std::vector<Contact> now;
+    // switch objects and may create colliders. Bounds once per collider, then
+    // a sweep along x: only colliders whose spans overlap there are compared.
+    std::vector<Placed> placed;
+    bool anyTrigger = false;
     const std::vector<Collider2D*>& all = Collider2D::All();
-    for (Collider2D* t : all) {
-        if (!t->isTrigger() || !t->IsHittable()) {
-            continue;
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (all[i]->IsHittable()) {
+            placed.push_back({all[i], all[i]->bounds(), i});
+            anyTrigger = anyTrigger || all[i]->isTrigger();
         }
-        for (Collider2D* o : all) {
-            if (o == t || !o->IsHittable() || o->gameObject() == t->gameObject() ||
-                !Touching(*t, *o)) {
-                continue;
+    }
+    std::vector<Contact> now;
+    if (anyTrigger) {
+        std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+            return a.bounds.x < b.bounds.x || (a.bounds.x == b.bounds.x && a.order < b.order);
+        });
+        // (trigger, other) by their places in All(): the order the pairs
+        // were found in when every trigger was tried against every collider.
+        std::vector<std::pair<const Placed*, const Placed*>> pairs;
+        for (size_t i = 0; i < placed.size(); ++i) {
+            const Placed& p = placed[i];
+            for (size_t j = i + 1; j < placed.size() && placed[j].bounds.x < p.bounds.xMax(); ++j) {
+                const Placed& q = placed[j];
+                if ((!p.collider->isTrigger() && !q.collider->isTrigger()) ||
+                    p.collider->gameObject() == q.collider->gameObject() ||
+                    !Overlap(p.bounds, q.bounds)) {
+                    continue;
+                }
+                // Two triggers touching make one contact, the earlier one's.
+                const bool pLeads =
+                    p.collider->isTrigger() && (!q.collider->isTrigger() || p.order < q.order);
+                pairs.emplace_back(pLeads ? &p : &q, pLeads ? &q : &p);
             }
-            auto [a, b] = PairKey(*t, *o);
-            // Two triggers touching make one contact.
-            bool seen = std::any_of(now.begin(), now.end(),
-                                    [&](const Contact& c) { return c.a == a && c.b == b; });
-            if (!seen) {
-                now.push_back({Ref<Collider2D>(t), Ref<Collider2D>(o), a, b});
-            }
+        }
+        std::sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) {
+            return a.first->order != b.first->order ? a.first->order < b.first->order
+                                                    : a.second->order < b.second->order;
+        });
+        now.reserve(pairs.size());
+        for (const auto& [t, o] : pairs) {
+            auto [a, b] = PairKey(*t->collider, *o->collider);
+            now.push_back({Ref<Collider2D>(t->collider), Ref<Collider2D>(o->collider), a, b});
         }
     }
     auto in = [](const std::vector<Contact>& list, const Contact& c) {

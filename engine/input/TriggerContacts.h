@@ -11,7 +11,10 @@ class Collider2D;
 // (or, on the other side, when its own collider enters someone's trigger).
 class TriggerReceiver2D {
 public:
-    virtual ~TriggerReceiver2D() = default;
+    TriggerReceiver2D();
+    TriggerReceiver2D(const TriggerReceiver2D&) = delete;
+    TriggerReceiver2D& operator=(const TriggerReceiver2D&) = delete;
+    virtual ~TriggerReceiver2D();
     virtual void OnTriggerEnter2D(Collider2D& other) = 0;
     virtual void OnTriggerExit2D(Collider2D& other) = 0;
 };
@@ -22,7 +25,9 @@ public:
 // and on an active object): a collider switched off or an object deactivated
 // leaves at the next step. Enter and exit go to the enabled receivers of both
 // objects, in the order the contacts began; a collider destroyed mid-contact
-// leaves without an exit.
+// leaves without an exit. While no receiver anywhere is enabled nobody could
+// hear a contact: the steps are skipped and the contacts kept as they were, so
+// the first step with a receiver reports what changed since.
 class TriggerContacts {
 public:
     // Hooks the running engine (again after a new engine starts); a trigger

@@ -170,8 +170,18 @@ struct SdlRenderBackend::Impl {
         return {x0, height - y1, x1 - x0, y1 - y0};
     }
 
+    // Blended or added at alpha 0 (as the bytes SDL gets), every pixel keeps
+    // its colour: such a command (a faded-out picture) is not rasterised.
+    static bool Invisible(const DrawCommand& cmd) {
+        if (cmd.blend != BlendMode::Alpha && cmd.blend != BlendMode::Additive) {
+            return false;
+        }
+        return std::all_of(cmd.vertices.begin(), cmd.vertices.end(),
+                           [](const Vertex& v) { return ToByte(v.color.a) == 0; });
+    }
+
     void Draw(const DrawCommand& cmd, const Rect& viewport) {
-        if (cmd.vertices.empty() || cmd.indices.empty()) {
+        if (cmd.vertices.empty() || cmd.indices.empty() || Invisible(cmd)) {
             return;
         }
         Rect clip = viewport;

@@ -36,8 +36,8 @@
 #include "game/monetizr/MonetizrManager.h"
 #include "game/progression/collections/CollectionManager.h"
 #include "game/progression/quests/QuestManager.h"
-#include "game/rewards/daily/ReturnToGameGiftController.h"
 #include "game/rewards/daily/DailyRewardManager.h"
+#include "game/rewards/daily/ReturnToGameGiftController.h"
 #include "game/rewards/events/EffectsManager.h"
 #include "game/rewards/events/GameEventManager.h"
 #include "game/safe/SafeController.h"
@@ -316,9 +316,12 @@ void MapController::StartUp() {
     }
 
     // The blurred backdrop takes one snapshot of the map; only its updates are
-    // armed here, since this engine's camera blur draws on screen when on.
+    // armed here, since this engine's camera blur draws on screen when on. A
+    // window this start already opened (the daily gifts, a news window) took
+    // its snapshot: arming over it would read back and blur every frame drawn
+    // until the updates stop.
     if (::game::MapCamera* camera = mapCamera.Get()) {
-        if (engine::Camera* main = camera->MainCamera()) {
+        if (engine::Camera* main = camera->MainCamera(); main != nullptr && !main->blur().enabled) {
             main->blur().updating = true;
         }
         engine::Ref<::game::MapCamera> ref(camera);

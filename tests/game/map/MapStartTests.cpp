@@ -1,7 +1,9 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "game/core/GameManager.h"
+#include "game/map/MapCamera.h"
 #include "game/progression/challenges/ui/ChallengeWindow.h"
 #include "game/save/PlayerManager.h"
 #include "game/ui/UIController.h"
@@ -133,6 +135,34 @@ TEST(MapStartTest, LoopedModesPutTheModesOfReachedLocationsFirst) {
     GameManager::LoopedHoModes.clear();
     player->AddResource(Config::Resources::MAIN_CURRENCY, 5);
     EXPECT_TRUE(GameManager::LoopedHoModes.empty());
+    game.reset();
+    ResetStatics();
+}
+
+// The video packs' news opens during the map's start-up and takes its
+// backdrop's snapshot then; the start must not turn it back into a blur redone
+// every frame (each drawn frame read back and blurred) for its first seconds.
+TEST(MapStartTest, AWindowOpenedAtTheStartKeepsItsBackdropSnapshot) {
+    testsupport::TempDir data;
+    // Boots to a second and a half after the start, inside its blur time.
+    auto game = BootToMap(data.path(), "video_packs.json");
+    const engine::Camera* camera = Map()->MapCamera()->MainCamera();
+    ASSERT_TRUE(
+        GameManager::UIController->IsWindowStacked(WindowType::UnlockMainAndSpecialCurrencyWindow));
+    EXPECT_TRUE(camera->blur().enabled);
+    EXPECT_FALSE(camera->blur().updating);
+
+    // A start with no window arms the updates of a blur still to come.
+    while (GameManager::WindowManager->HasWindows()) {
+        GameManager::WindowManager->RemoveWindow();
+    }
+    ReturnToMap(*game);
+    ASSERT_FALSE(GameManager::WindowManager->HasWindows());
+    camera = Map()->MapCamera()->MainCamera();
+    EXPECT_FALSE(camera->blur().enabled);
+    EXPECT_TRUE(camera->blur().updating);
+    game->StepSeconds(MapController::BlurSnapshotTime + 0.5);
+    EXPECT_FALSE(camera->blur().updating);
     game.reset();
     ResetStatics();
 }

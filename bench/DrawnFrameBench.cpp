@@ -1,0 +1,300 @@
+// Frames of the town map through the software backend at 1920x1080, from a
+// save with three stars. One map start opens the video packs' announcement
+// over the daily gifts (not yet announced), the other only the daily gifts;
+// both are closed. Measured: the first seconds of a start under its windows
+// against the same windows later (the backdrop keeps its window's snapshot),
+// an idle map drawn every frame after the announcement against one without
+// it, the same as a play script draws it (only frames it reads), and the
+// drawn frame against the 16.7 ms of a 60 Hz frame.
+
+#include "bench/BenchRatio.h"
+
+#include "app/GameWiring.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/io/IoSystem.h"
+#include "engine/io/Prefs.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/Renderer.h"
+#include "engine/script/PlayScript.h"
+#include "engine/script/ScriptRunner.h"
+#include "engine/video/VideoPlayer.h"
+#include "game/core/GameManager.h"
+#include "game/save/PlayerManager.h"
+#include "game/save/SaveFile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// A player with three stars whose first map start this is: consent, then the
+// daily gifts of the start closed.
+constexpr const char* kWithoutWindow = R"(wait 4
+expect-scene 1
+wait 3
+tap-name Accept
+expect-scene 2
+wait 3
+back
+wait 3
+)";
+
+// To the map start that opens the announcement over the daily gifts.
+constexpr const char* kToTheWindow = R"(wait 4
+expect-scene 1
+wait 3
+tap-name Accept
+expect-scene 2
+)";
+
+// The same with the video packs' announcement over the daily gifts, closed first.
+constexpr const char* kAfterWindow = R"(wait 4
+expect-scene 1
+wait 3
+tap-name Accept
+expect-scene 2
+wait 3
+expect-text Free packs!
+back
+wait 1
+back
+wait 3
+)";
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class DrawnMap {
+public:
+    // `announced`: the video packs were announced in an earlier run.
+    explicit DrawnMap(bool announced)
+        : folder_(std::filesystem::temp_directory_path() /
+                  ("lanternhall-drawnbench-" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        engine::Log::SetLevel(engine::LogLevel::Warn);
+        error_ = PlaceSave();
+        engine::EngineConfig config;
+        config.wallClock = std::make_shared<engine::SystemWallClock>();
+        engine_ = std::make_unique<engine::Engine>(config);
+        engine_->SetWorkWait(5.0);
+        io_ = std::make_unique<engine::IoSystem>(*engine_, folder_,
+                                                 engine::IoSystem::DefaultAssetDir());
+        // The golden tome's news would open at the same start; it was seen.
+        io_->prefs().SetInt(game::PlayerManager::UnlockSpecialBookId, 0);
+        if (announced) {
+            io_->prefs().SetInt(game::PlayerManager::UnlockMainAndSpecialCurrencyId, 0);
+        }
+        io_->prefs().Save();
+        renderer_ = std::make_unique<engine::Renderer>(
+            *engine_, engine::RenderBackend::Create("software", 1920, 1080));
+        engine::AudioSystem::Install(engine::AudioSystem::CreateBackend("null"));
+        engine::VideoPlayer::SetBackend("null");
+        app::GameWiring::Options wiring;
+        wiring.game = game::GameSettings{
+            folder_.string(), LANTERNHALL_DEFAULT_CONTENT_URL, "", false, "", ""};
+        wiring.headless = true;
+        wiring.platform.adPlaceholderSeconds = 0.0;
+        wiring_ = std::make_unique<app::GameWiring>(*engine_, io_->prefs(), std::move(wiring));
+    }
+    ~DrawnMap() {
+        engine_->scenes().UnloadAll();
+        wiring_.reset();
+        engine::AudioSystem::Shutdown();
+        io_.reset();
+        engine_.reset();
+        renderer_.reset();
+        game::GameManager::ResetRunState();
+        std::filesystem::remove_all(folder_);
+    }
+
+    // Plays to the idle map; the error when it did not get there.
+    std::string Play(const char* text) {
+        if (!error_.empty()) {
+            return error_;
+        }
+        engine::PlayScript script;
+        std::string error;
+        if (!engine::PlayScript::Parse(text, "to the map", script, error)) {
+            return error;
+        }
+        // As the game plays a script: frames drawn only when read.
+        renderer_->SetDrawOnDemand(true);
+        engine::ScriptRunner runner(std::move(script));
+        runner.Attach(*engine_);
+        for (int i = 0; i < 60 * 60 && !runner.finished(); ++i) {
+            engine_->Step(kFrame);
+        }
+        runner.Detach();
+        if (!runner.finished()) {
+            return "the script did not finish";
+        }
+        return runner.exitCode() == 0 ? std::string() : runner.failure();
+    }
+
+    void Step() { engine_->Step(kFrame); }
+    engine::Renderer& renderer() { return *renderer_; }
+
+private:
+    std::string PlaceSave() {
+        const std::filesystem::path fixture =
+            std::filesystem::path(LANTERNHALL_BENCH_DATA_DIR) / "save" / "video_packs.json";
+        game::SaveData data;
+        std::string error;
+        if (!game::SaveFile::FromJsonText(ReadText(fixture), data, error)) {
+            return fixture.string() + ": " + error;
+        }
+        const engine::IoResult written =
+            game::SaveFile::Write(folder_ / std::string(game::PlayerManager::SaveFileName),
+                                  folder_ / "TempSave.dat", game::SaveFile::Encode(data));
+        return written.ok ? std::string() : "the save was not written: " + written.error;
+    }
+
+    std::filesystem::path folder_;
+    std::string error_;
+    std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<engine::IoSystem> io_;
+    std::unique_ptr<engine::Renderer> renderer_;
+    std::unique_ptr<app::GameWiring> wiring_;
+};
+
+// One map at a time (the game's services are process-wide), kept between the
+// runs of a benchmark and released before the engine's statics go at exit.
+std::unique_ptr<DrawnMap> map;
+bool mapWindow = false;
+std::string mapError;
+
+DrawnMap* Map(bool window, std::string& error) {
+    if (!map || mapWindow != window) {
+        map.reset();
+        map = std::make_unique<DrawnMap>(/*announced=*/!window);
+        mapWindow = window;
+        mapError = map->Play(window ? kAfterWindow : kWithoutWindow);
+    }
+    error = mapError;
+    return map.get();
+}
+
+// A run of a play script draws a frame only for a screenshot (or a blur that
+// takes its picture): an idle map draws none, after a window as before it.
+void ScriptMapFrames(benchmark::State& state, bool window) {
+    std::string error;
+    DrawnMap* map = Map(window, error);
+    if (!error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    map->renderer().SetDrawOnDemand(true);
+    const uint64_t before = map->renderer().backend().framesSubmitted();
+    for (auto _ : state) {
+        map->Step();
+    }
+    state.counters["drawn_per_frame"] =
+        static_cast<double>(map->renderer().backend().framesSubmitted() - before) /
+        static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+}
+
+void BM_ScriptMapFrame(benchmark::State& state) {
+    ScriptMapFrames(state, false);
+}
+BENCHMARK(BM_ScriptMapFrame)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+void BM_ScriptMapFrameAfterWindow(benchmark::State& state) {
+    ScriptMapFrames(state, true);
+}
+BENCHMARK(BM_ScriptMapFrameAfterWindow)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+// The first two seconds of a map start under its windows, every frame drawn,
+// against the frames of the same windows a few seconds later: the backdrop
+// keeps the snapshot its window took and is not blurred again each frame.
+void BM_DrawnMapStartUnderWindows(benchmark::State& state) {
+    map.reset();  // one game at a time
+    DrawnMap start(/*announced=*/false);
+    if (std::string error = start.Play(kToTheWindow); !error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    start.renderer().SetDrawOnDemand(false);
+    using Clock = std::chrono::steady_clock;
+    auto framesMs = [&](int frames) {
+        const Clock::time_point begin = Clock::now();
+        for (int i = 0; i < frames; ++i) {
+            start.Step();
+        }
+        return std::chrono::duration<double, std::milli>(Clock::now() - begin).count() / frames;
+    };
+    double first = 0.0;
+    double later = 0.0;
+    for (auto _ : state) {
+        first = framesMs(90);
+        framesMs(120);
+        later = framesMs(90);
+    }
+    state.counters["start_ms"] = first;
+    state.counters["later_ms"] = later;
+    state.counters["start_vs_later"] = later > 0.0 ? first / later : 0.0;
+}
+BENCHMARK(BM_DrawnMapStartUnderWindows)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Every frame drawn, as a run with a screenshot at its end or a window draws.
+void DrawnMapFrames(benchmark::State& state, bool window) {
+    std::string error;
+    DrawnMap* map = Map(window, error);
+    if (!error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    map->renderer().SetDrawOnDemand(false);
+    for (auto _ : state) {
+        map->Step();
+    }
+}
+void BM_DrawnMapFrame(benchmark::State& state) {
+    DrawnMapFrames(state, false);
+}
+BENCHMARK(BM_DrawnMapFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+void BM_DrawnMapFrameAfterWindow(benchmark::State& state) {
+    DrawnMapFrames(state, true);
+}
+BENCHMARK(BM_DrawnMapFrameAfterWindow)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int code = bench::RunWithRatios(
+        argc, argv,
+        {bench::Ratio::FromCounter("drawn_map_start_under_windows_vs_later",
+                                   "BM_DrawnMapStartUnderWindows", "start_vs_later", 2.0),
+         bench::Ratio{"drawn_map_frame_after_window_vs_without",
+                      "BM_DrawnMapFrameAfterWindow",
+                      "BM_DrawnMapFrame",
+                      0.0,
+                      2.0,
+                      {}},
+         bench::Ratio{"script_map_frame_after_window_vs_without",
+                      "BM_ScriptMapFrameAfterWindow",
+                      "BM_ScriptMapFrame",
+                      0.0,
+                      2.0,
+                      {}},
+         bench::Ratio::ToBudget("drawn_map_frame_vs_16.7ms", "BM_DrawnMapFrame", 16.667e6, 1.0)});
+    map.reset();
+    return code;
+}
