@@ -55,7 +55,9 @@ protected:
     // In the sample's summer event, which runs from June.
     static constexpr int64_t kSummerMs = 1782864000000LL;  // 2026-07-01 00:00 UTC
 
-    void SetUp() override {
+    void SetUp() override { Start(); }
+    // The app started on the test's data folder (again, after a restart).
+    void Start() {
         ResetStatics();
         testsupport::TestGame::Options o;
         o.boot = true;
@@ -359,11 +361,16 @@ TEST_F(TutorialFinalSteps, AfterTheEndTheGatesOpen) {
     Ui()->ShowChangingWindow();
     game->StepSeconds(0.3);
     ASSERT_TRUE(tutorial->IsAllCompleted());
-    game->LoadScene(Config::MAP_SCENE_ID);
-    ASSERT_TRUE(RunToMap(*game));
-    game->StepSeconds(2.0);
-    // The daily check ran; the events were introduced by the end, so only
-    // their icon shows.
+    // The next start keeps the save and asks nothing; the daily check runs
+    // and, the events being introduced by the end, only their icon shows.
+    game.reset();
+    Start();
+    game->StepSeconds(3.0);
+    EXPECT_TRUE(GameManager::PlayerManager->IsTutorialCompleted());
+    const std::vector<WindowType> start = Stack();
+    EXPECT_EQ(std::count(start.begin(), start.end(), WindowType::SkipTutorialWindow), 0);
+    EXPECT_EQ(std::count(start.begin(), start.end(), WindowType::GameEventWindow), 0);
+    EXPECT_EQ(std::count(start.begin(), start.end(), WindowType::DailyWindow), 1);
     EXPECT_TRUE(GameManager::DailyRewardManager->Inited());
     EXPECT_TRUE(EventIconShown());
     while (!GameManager::WindowManager->Windows().empty()) {
