@@ -13,6 +13,7 @@
 #include "game/map/SectorActionsPanel.h"
 #include "game/offers/GameSpecialOfferIcon.h"
 #include "game/progression/challenges/ui/ChallengeIconViewer.h"
+#include "game/progression/quests/ui/QuestIconViewer.h"
 #include "game/promotions/GameSpecialPromotionIcon.h"
 #include "game/promotions/SpecialCurrencyWheelOfFortuneIcon.h"
 #include "game/rewards/events/GameEffectIcon.h"
@@ -219,6 +220,8 @@ MapHud::Parts MapHud::Build(engine::Transform* canvas) {
                 {-4.0f, -4.0f}, {42.0f, 42.0f});
     parts.monetizrShopNotification->raycastTarget = false;
     parts.monetizrShopNotification->gameObject()->SetActive(false);
+    // The quests, above the branded goods; its badge counts quests to collect.
+    QuestIconViewer::Build(parts.rightPanel, 0.0f, 465.0f);
     // The daily gifts, between the branded goods and the books.
     engine::Button* daily = RoundButton(parts.rightPanel, "DailyButton", "hud_round_green",
                                         "icon_daily", {0.5f, 0.5f}, {0.0f, 600.0f}, 120.0f);

@@ -34,6 +34,7 @@
 #include "game/progression/achievements/AchievementsManager.h"
 #include "game/progression/collections/CollectionManager.h"
 #include "game/progression/collections/CollectionsWindow.h"
+#include "game/progression/quests/ui/QuestWindow.h"
 #include "game/promotions/GameSpecialPromotionIcon.h"
 #include "game/promotions/SpecialCurrencyWheelOfFortuneIcon.h"
 #include "game/rewards/daily/DailyRewardManager.h"
@@ -205,6 +206,16 @@ void UIController::Push(WindowType type) {
         return;
     }
     windows->AddWindow(window);
+}
+
+void UIController::ShowQuestWindow() {
+    auto* window = dynamic_cast<::game::QuestWindow*>(Window(WindowType::QuestWindow));
+    if (window == nullptr) {
+        engine::Log::Debug("ui: no quest window in this scene");
+        return;
+    }
+    window->Create();
+    Push(WindowType::QuestWindow);
 }
 
 void UIController::ShowLootBox() {

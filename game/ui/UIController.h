@@ -130,6 +130,8 @@ public:
     void ShowLibraryLockedWindow() { Push(WindowType::LibraryLockedWindow); }
     void ShowLibraryBookWindow() { Push(WindowType::LibraryBookWindow); }
     void ShowUnlockSpecialBookWindow() { Push(WindowType::UnlockSpecialBookWindow); }
+    // The quest list, built on its first opening.
+    void ShowQuestWindow();
     // The books window, with the click.
     void ShowLootBox();
     // The window that points to the shop's books, with or without its own backdrop.

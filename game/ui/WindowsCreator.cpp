@@ -22,9 +22,10 @@
 #include "game/progression/challenges/ui/ChallengeWindow.h"
 #include "game/progression/collections/CollectionsWindow.h"
 #include "game/progression/library/ui/LibraryWindow.h"
+#include "game/progression/quests/ui/QuestWindow.h"
 #include "game/rating/RatingWindow.h"
-#include "game/rewards/daily/ReturnToGameWindow.h"
 #include "game/rewards/daily/DailyWindow.h"
+#include "game/rewards/daily/ReturnToGameWindow.h"
 #include "game/rewards/events/GameEventPromoCodeWindow.h"
 #include "game/rewards/events/GameEventWindow.h"
 #include "game/rewards/news/NewsletterWindow.h"
@@ -175,6 +176,8 @@ BaseWindow* TakeWindow(WindowType type, engine::GameObject* go) {
             return go->GetComponent<NewsletterWindow>();
         case WindowType::ChallengeWindow:
             return go->GetComponent<ChallengeWindow>();
+        case WindowType::QuestWindow:
+            return go->GetComponent<QuestWindow>();
         case WindowType::LibraryWindow:
             return go->GetComponent<LibraryWindow>();
         case WindowType::LibraryBookWindow:
@@ -255,6 +258,7 @@ std::vector<WindowTemplate> WindowsCreator::DefaultTemplates() {
     t[static_cast<size_t>(WindowType::UnlockMainAndSpecialCurrencyWindow)] =
         &UnlockMainAndSpecialCurrencyWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::ChallengeWindow)] = &ChallengeWindow::BuildTemplate;
+    t[static_cast<size_t>(WindowType::QuestWindow)] = &QuestWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::LibraryWindow)] = &LibraryWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::LibraryBookWindow)] = &LibraryBookWindow::BuildTemplate;
     t[static_cast<size_t>(WindowType::LibraryLockedWindow)] = &LibraryLockedWindow::BuildTemplate;

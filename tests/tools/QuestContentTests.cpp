@@ -1,3 +1,4 @@
+#include "tools/contentgen/QuestArt.h"
 #include "tools/contentgen/QuestContent.h"
 
 #include <gtest/gtest.h>
@@ -5,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -143,3 +145,65 @@ TEST(QuestContent, DescriptionsNameTheirTargetsAndFillOnlyWhatTheQuestHas) {
 }
 
 }  // namespace
+
+// The quest window's pictures: every sprite it names, the reward picture of a
+// quest paying several resources, and the daily quest's character portrait.
+TEST(QuestArt, MissingPicturesOfTheQuestWindowAreListed) {
+    std::set<std::string> drawn;
+    for (const std::string& s : contentgen::QuestArt::QuestSprites()) {
+        drawn.insert("QUEST/" + s);
+    }
+    for (const char* s :
+         {"DAILY_QUEST/daily_quest_meadow", "MAP_HUD/icon_quests", "MAP_HUD/hud_count_badge",
+          "MAP_HUD/hud_round_green", "DIALOG/lucy_smile", "COLLECTION/quest_reward_pack"}) {
+        drawn.insert(s);
+    }
+    Json map = Map();
+    map["quests"][0]["Reward"]["Resources"] = {2, 7};
+    map["quests"][0]["Reward"]["ImageId"] = "quest_reward_pack";
+    auto problems = [&](const std::set<std::string>& sprites, const Json& m) {
+        std::vector<std::string> out;
+        contentgen::QuestArt::CheckArt(
+            m,
+            [&](const std::string& atlas, const std::string& sprite) {
+                return sprites.count(atlas + "/" + sprite) > 0;
+            },
+            out);
+        return out;
+    };
+    EXPECT_TRUE(problems(drawn, map).empty());
+
+    struct Case {
+        const char* name;
+        const char* missing;
+        std::function<void(Json&)> change;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"an icon", "QUEST/quest_wood", nullptr,
+         "the quest window's sprite \"quest_wood\" is not in QUEST"},
+        {"the backgrounds", "DAILY_QUEST/daily_quest_meadow", nullptr,
+         "the daily quest slot has no background in DAILY_QUEST"},
+        {"the button", "MAP_HUD/icon_quests", nullptr,
+         "the quest button's sprite \"icon_quests\" is not in MAP_HUD"},
+        {"the reward picture", "COLLECTION/quest_reward_pack", nullptr,
+         "quest \"coins\": its reward picture \"quest_reward_pack\" is not in COLLECTION"},
+        {"a character without a picture", nullptr,
+         [](Json& m) { m["quests"][6]["DailyRequirement"]["Character"] = "zora"; },
+         "daily quest \"daily\": the daily slot has no picture of character \"zora\""},
+        {"a portrait", "DIALOG/lucy_smile", nullptr,
+         "daily quest \"daily\": \"lucy_smile\" is not in DIALOG"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::set<std::string> sprites = drawn;
+        if (c.missing != nullptr) {
+            sprites.erase(c.missing);
+        }
+        Json m = map;
+        if (c.change) {
+            c.change(m);
+        }
+        EXPECT_EQ(problems(sprites, m), std::vector<std::string>{c.expected});
+    }
+}

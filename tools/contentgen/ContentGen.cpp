@@ -24,6 +24,7 @@
 #include "tools/contentgen/Painter.h"
 #include "tools/contentgen/PromotionContent.h"
 #include "tools/contentgen/PuzzleArt.h"
+#include "tools/contentgen/QuestArt.h"
 #include "tools/contentgen/ReturnGiftContent.h"
 #include "tools/contentgen/SafeContent.h"
 #include "tools/contentgen/SectorProgressionArt.h"
@@ -665,6 +666,7 @@ public:
             collection.Add(id, DrawnItem(recipe, 128));
         }
         CollectionContent::AddRewardSprites(collection, *src_.map, src_.resources.get());
+        QuestArt::AddRewardPictures(collection, *src_.map);
         out.push_back(std::move(collection));
 
         AtlasBuilder dialog("DIALOG");
@@ -751,6 +753,8 @@ public:
         out.push_back(std::move(wheel));
         out.push_back(PromotionContent::SpecialPromotionsAtlas());
         out.push_back(ChallengeContent::Atlas());
+        out.push_back(QuestArt::QuestAtlas(src_.resources.get()));
+        out.push_back(QuestArt::DailyQuestAtlas());
         out.push_back(EventContent::GameEventsAtlas(*src_.map));
         {
             // The calendar's art, and the hint pack the challenges' rewards show.
@@ -1448,6 +1452,7 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
     BookContent::AddHudSprites(builtIn.back());
     DailyContent::AddHudSprites(builtIn.back());
     CollectionContent::AddHudSprites(builtIn.back());
+    QuestArt::AddHudSprites(builtIn.back());
     NewsletterArt::AddHudSprites(builtIn.back());
     LibraryContent::AddHudSprites(builtIn.back());
     ReturnGiftContent::AddHudSprites(builtIn.back());

@@ -6,6 +6,7 @@
 #include "game/core/Config.h"
 #include "game/save/StartResources.h"
 #include "tools/contentgen/EventContent.h"
+#include "tools/contentgen/QuestArt.h"
 #include "tools/contentgen/QuestContent.h"
 #include "tools/contentgen/ReturnGiftContent.h"
 
@@ -526,7 +527,17 @@ struct Checker {
         Dialogs(map);
         Wheels(map);
         QuestContent::CheckQuests(map, problems);
+        if (art != nullptr) {
+            QuestArt::CheckArt(
+                map, [this](const std::string& a, const std::string& s) { return HasSprite(a, s); },
+                problems);
+        }
         for (const std::string& id : QuestContent::LockitIds(map)) {
+            lockitIds.insert(id);
+        }
+        // The quest window's own texts.
+        for (const char* id : {"quests", "quest_go", "quest_skip", "quest_daily_flag",
+                               "quest_daily_title", "claim"}) {
             lockitIds.insert(id);
         }
         for (const auto& lang : src.languages) {

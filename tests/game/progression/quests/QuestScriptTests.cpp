@@ -22,6 +22,18 @@ nlohmann::json Dump(const std::filesystem::path& dataDir) {
     return nlohmann::json::parse(out.str(), nullptr, false);
 }
 
+int SavedCrystals(const nlohmann::json& dumped) {
+    for (const nlohmann::json& r : dumped["resourceData"]) {
+        if (r.value("type", -1) == static_cast<int>(Config::Resources::SPECIAL_CURRENCY)) {
+            return r.value("value", 0);
+        }
+    }
+    return 0;
+}
+
+// A fresh game's 60 crystals less the 15 the five clock items cost in the collections window.
+constexpr int kCrystalsAfterCollection = 45;
+
 TEST(QuestScriptTest, AFreshGameHoldsTheFirstQuestsAndTheCollectionsCoinsMeetTheCoinQuest) {
     startup_test::ResetStatics();
     testsupport::TempDir dir;
@@ -52,6 +64,33 @@ TEST(QuestScriptTest, AFreshGameHoldsTheFirstQuestsAndTheCollectionsCoinsMeetThe
     const engine::CivilTime today = engine::SystemWallClock().LocalNow();
     EXPECT_EQ(std::make_tuple(written.year, written.month, written.day),
               std::make_tuple(today.year, today.month, today.day));
+    startup_test::ResetStatics();
+}
+
+// The quest window on the binary: the coin quest met by the first collection's
+// claim is collected from its slot, and the save holds the finished record,
+// the three active quests and the reward.
+TEST(QuestScriptTest, TheCoinQuestCollectedFromTheQuestWindowIsSavedWithItsReward) {
+    startup_test::ResetStatics();
+    testsupport::TempDir dir;
+    const testsupport::ScriptRun run =
+        testsupport::PlayScript(dir.path(), "quests.txt", {}, {"--seed", "7"});
+    ASSERT_EQ(run.exitCode, 0);
+    for (const auto& shot : run.shots) {
+        testsupport::ExpectScreenshot(shot);
+    }
+    const nlohmann::json dumped = Dump(run.dataDir);
+    const nlohmann::json& record = dumped["newQuestData"];
+    ASSERT_EQ(record["Completed"].size(), 1u) << record.dump();
+    EXPECT_EQ(record["Completed"][0]["QuestId"], "get_coins");
+    const nlohmann::json& active = record["Active"];
+    ASSERT_EQ(active.size(), 3u) << active.dump();
+    const char* ids[] = {"upgrade_town_hall", "unlock_port", "collect_wood"};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(active[i]["QuestId"], ids[i]);
+    }
+    // The quest's five crystals on top of what the collection left.
+    EXPECT_EQ(SavedCrystals(dumped), kCrystalsAfterCollection + 5);
     startup_test::ResetStatics();
 }
 
