@@ -402,6 +402,27 @@ INSTANTIATE_TEST_SUITE_P(
               },
               "the tour's \"sector_31\" asks 120 sector coins; the tour has earned 110 from "
               "levels by its step 17"},
+        Fault{"tour_nails_short", "orvo/sectors.json",
+              [](Json& s) {
+                  Json& rows = FindById(FindById(s, "sector_46")["locations"],
+                                        "greenhouse")["hoLocation"]["levelUpRewards"];
+                  for (Json& r : rows) {
+                      if (r["resource"] == 11) {
+                          r["value"] = 1;
+                      }
+                  }
+              },
+              "\"sector_31\": its first level needs 4 of resource 11; the tour holds 3 by its "
+              "step 20"},
+        Fault{"tour_level_long", "orvo/sectors.json",
+              [](Json& s) { FindById(s, "sector_31")["upgrades"][1]["time"] = 46; },
+              "its first level lasts 46 s; the tour shows it whole, at most 45 s"},
+        Fault{"tour_level_opens_elsewhere", "orvo/sectors.json",
+              [](Json& s) {
+                  FindById(FindById(s, "sector_31")["locations"],
+                           "fair_swap")["miniGameLocation"]["unlockRequirements"][0]["value"] = 80;
+              },
+              "must open a place of \"sector_31\" last; it opens \"sector_3/old_harbour\""},
         Fault{"tour_port_stars", "orvo/sectors.json",
               [](Json& s) {
                   FindById(FindById(s, "sector_46")["locations"],

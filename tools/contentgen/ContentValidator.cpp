@@ -1505,12 +1505,15 @@ struct Checker {
     }
 
     // The tour unlocks "sector_31" at its step 17, after the start sector's
-    // first level and the port's first building step: the levels those raise
-    // the player to (the tour pays only the level reached each time) must
-    // pay the sector coins it asks, with what a new game holds less the port.
-    void TourSectorCoins(const Json& map) {
+    // first level and the port's first building step, and starts its first
+    // level at step 20: the levels those raise the player to (the tour pays
+    // only the level reached each time), with what a new game holds less the
+    // port, must pay both. The level is watched whole, so it stays short, and
+    // its prestige must open a place of "sector_31" last, whose window the
+    // tour goes on from.
+    void TourSector31(const Json& map) {
         std::set<int> thresholds;
-        std::map<int, int> levelCoins;
+        std::map<int, std::map<int, int>> levelRewards;
         std::set<int> seenLevel;
         const Json* start = nullptr;
         const Json* port = nullptr;
@@ -1537,35 +1540,42 @@ struct Checker {
                     continue;
                 }
                 for (const auto& r : List(*record, "levelUpRewards")) {
-                    if (Int(r, "resource", kNone) == kSectorCurrency) {
-                        levelCoins[level] += Int(r, "value", 0);
-                    }
+                    levelRewards[level][Int(r, "resource", kNone)] += Int(r, "value", 0);
                 }
             }
         }
         if (start == nullptr || port == nullptr || taught == nullptr) {
             return;
         }
-        auto firstPrestige = [](const Json& rows, const char* type, const char* value) {
+        auto levelOne = [](const Json& sector) -> const Json* {
+            for (const auto& u : List(sector, "upgrades")) {
+                if (Int(u, "level", -1) == 1) {
+                    return &u;
+                }
+            }
+            return nullptr;
+        };
+        auto firstPrestige = [](const Json& rows) {
             for (const auto& r : rows) {
-                if (Int(r, type, kNone) != kNone) {
-                    return Int(r, type, kNone) == kPrestige ? Int(r, value, 0) : 0;
+                if (Int(r, "type", kNone) != kNone) {
+                    return Int(r, "type", kNone) == kPrestige ? Int(r, "value", 0) : 0;
                 }
             }
             return 0;
         };
-        int startLevel = 0;
-        int portStep = 0;
-        for (const auto& u : List(*start, "upgrades")) {
-            startLevel +=
-                Int(u, "level", -1) == 1 ? firstPrestige(List(u, "rewards"), "type", "value") : 0;
+        const Json* startLevel = levelOne(*start);
+        const Json* portLevel = levelOne(*port);
+        const Json* taughtLevel = levelOne(*taught);
+        if (taughtLevel == nullptr) {
+            Fail("the tour's \"sector_31\" has no first level to build");
+            return;
         }
-        for (const auto& u : List(*port, "upgrades")) {
-            const Json& steps = Field(u, "buildingUpgrade");
-            if (Int(u, "level", -1) == 1 && steps.is_array() && !steps.empty()) {
-                portStep = Int(Field(steps[0], "reward"), "type", kNone) == kPrestige
-                               ? Int(Field(steps[0], "reward"), "value", 0)
-                               : 0;
+        int portStep = 0;
+        if (portLevel != nullptr) {
+            const Json& steps = Field(*portLevel, "buildingUpgrade");
+            if (steps.is_array() && !steps.empty() &&
+                Int(Field(steps[0], "reward"), "type", kNone) == kPrestige) {
+                portStep = Int(Field(steps[0], "reward"), "value", 0);
             }
         }
         auto levelOf = [&](int prestige) {
@@ -1577,29 +1587,87 @@ struct Checker {
             }
             return level;
         };
-        int held = 0;
+        std::map<int, int> held;
         for (const game::StartAmount& a : game::START_RESOURCES) {
-            held += a.resource == Res::SECTOR_CURRENCY ? a.value : 0;
+            held[static_cast<int>(a.resource)] += a.value;
         }
         int level = 1;
         int prestige = 0;
-        for (int paid : {startLevel, portStep}) {
+        for (int paid :
+             {startLevel != nullptr ? firstPrestige(List(*startLevel, "rewards")) : 0, portStep}) {
             prestige += paid;
             const int reached = levelOf(prestige);
-            held += reached > level ? levelCoins[reached] : 0;
+            if (reached > level) {
+                for (const auto& [resource, value] : levelRewards[reached]) {
+                    held[resource] += value;
+                }
+            }
             level = std::max(level, reached);
         }
         for (const auto& r : List(*port, "requirements")) {
-            held -= Int(r, "resource", kNone) == kSectorCurrency ? Int(r, "value", 0) : 0;
+            if (Int(r, "resource", kNone) != kStars) {
+                held[Int(r, "resource", kNone)] -= Int(r, "value", 0);
+            }
         }
         for (const auto& r : List(*taught, "requirements")) {
-            const int need = Int(r, "resource", kNone) == kSectorCurrency ? Int(r, "value", 0) : 0;
-            if (need > held) {
+            const int type = Int(r, "resource", kNone);
+            const int need = Int(r, "value", 0);
+            if (type == kSectorCurrency && need > held[type]) {
                 Fail(
                     "the tour's \"sector_31\" asks {} sector coins; the tour has earned {} "
                     "from levels by its step 17",
-                    need, held);
+                    need, held[type]);
             }
+            held[type] -= type == kStars ? 0 : need;
+        }
+        for (const auto& r : List(*taughtLevel, "resources")) {
+            const int type = Int(r, "type", kNone);
+            const int need = Int(r, "value", 0);
+            if (type != kNone && need > held[type]) {
+                Fail(
+                    "the tour's \"sector_31\": its first level needs {} of resource {}; the "
+                    "tour holds {} by its step 20",
+                    need, type, held[type]);
+            }
+        }
+        if (Int(*taughtLevel, "time", 0) > 45) {
+            Fail(
+                "the tour's \"sector_31\": its first level lasts {} s; the tour shows it "
+                "whole, at most 45 s",
+                Int(*taughtLevel, "time", 0));
+        }
+        // Step 21's collect: the last place it opens is the one announced.
+        const int before = prestige;
+        const int after = before + firstPrestige(List(*taughtLevel, "rewards"));
+        std::string last;
+        for (const auto& sector : List(map, "sectors")) {
+            const std::string id = Text(sector, "id");
+            if (id != "sector_46" && id != "sector_3" && id != "sector_31") {
+                continue;
+            }
+            for (const auto& loc : List(sector, "locations")) {
+                std::string kind;
+                const Json* record = KindRecord(loc, &kind);
+                if (record == nullptr) {
+                    continue;
+                }
+                int need = 0;
+                bool other = false;
+                for (const auto& r : List(*record, "unlockRequirements")) {
+                    const int type = Int(r, "resource", kNone);
+                    need = type == kPrestige ? Int(r, "value", 0) : need;
+                    other = other || (type != kPrestige && type != kNone && type != 17);
+                }
+                if (!other && need > before && need <= after) {
+                    last = id + "/" + Text(loc, "id");
+                }
+            }
+        }
+        if (last.rfind("sector_31/", 0) != 0) {
+            Fail(
+                "the tour's \"sector_31\": the prestige of its first level must open a place "
+                "of \"sector_31\" last; it opens {}",
+                last.empty() ? std::string("none") : "\"" + last + "\"");
         }
     }
 
@@ -1718,6 +1786,13 @@ struct Checker {
                                "watch_ad",
                                "explore",
                                "game_guide_title",
+                               "tutorial_step_15",
+                               "tutorial_step_16",
+                               "tutorial_step_17",
+                               "tutorial_step_18a",
+                               "tutorial_step_18b",
+                               "tutorial_step_19",
+                               "tutorial_step_20",
                                "cutscene_tutorial_step_1",
                                "cutscene_tutorial_step_2",
                                "cutscene_tutorial_step_3",
@@ -1850,7 +1925,7 @@ struct Checker {
         SectorProgression();
         PrestigeLevels(map);
         TownEconomy(map);
-        TourSectorCoins(map);
+        TourSector31(map);
         SocialLogin(map);
         RatingPrompt(map);
         Books(map);
