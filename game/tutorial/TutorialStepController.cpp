@@ -8,6 +8,7 @@
 #include "game/core/GameManager.h"
 #include "game/hidden_object/HOUIController.h"
 #include "game/tutorial/NewTutorialManager.h"
+#include "game/tutorial/TargetCopy.h"
 #include "game/tutorial/TutorialPopup.h"
 #include "game/ui/UIController.h"
 
@@ -176,6 +177,29 @@ void TutorialStepController::ShowHOCompleteTutorialWindow() {
     } else {
         GameManager::LogEmptySlot("HOUIController", "ShowCompleteTutorialWindow");
     }
+}
+
+void TutorialStepController::StartOverExploreButton(engine::Button* copy,
+                                                    engine::Spotlight* overlay,
+                                                    TutorialPopup* popup, std::string_view key,
+                                                    engine::Vec2 hole) {
+    SetTutorialMode(true);
+    gameObject()->SetActive(true);
+    if (copy != nullptr) {
+        engine::GameObject* explore =
+            gameObject()->parentObject() != nullptr
+                ? gameObject()->parentObject()->FindChild("Panel/ExploreButton")
+                : nullptr;
+        TargetCopy::Stand(copy->gameObject(), explore,
+                          overlay != nullptr ? overlay->rectTransform() : nullptr, nullptr, hole);
+        copy->gameObject()->SetActive(true);
+    }
+    if (overlay != nullptr) {
+        overlay->gameObject()->SetActive(true);
+    }
+    ShowPopup(popup, key, false, true);
+    SetLight(overlay);
+    ShowHole(overlay, hole);
 }
 
 }  // namespace game

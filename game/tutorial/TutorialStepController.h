@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace engine {
+class Button;
 class GameObject;
 class Spotlight;
 }  // namespace engine
@@ -64,6 +65,10 @@ protected:
     // the background fade when asked) so that it lays out its new text.
     void ShowPopup(TutorialPopup* popup, std::string_view key, bool next,
                    bool animateBackground = false);
+    // A step over the new-location window's Explore button: tutorial mode on,
+    // `copy` standing on the button under the light `overlay`, and the popup.
+    void StartOverExploreButton(engine::Button* copy, engine::Spotlight* overlay,
+                                TutorialPopup* popup, std::string_view key, engine::Vec2 hole);
     // Binds the popup's skip control to SkipTutorial.
     void BindSkip(TutorialPopup* popup);
     // The last finish: out of tutorial mode, the id completed, the step off.

@@ -8,31 +8,14 @@
 #include "game/map/MapController.h"
 #include "game/save/PlayerManager.h"
 #include "game/tutorial/NewTutorialManager.h"
-#include "game/tutorial/TargetCopy.h"
 #include "game/tutorial/TutorialPopup.h"
 #include "game/tutorial/TutorialTemplates.h"
 
 namespace game {
 
 void TutorialStep15Controller::StartStep() {
-    SetTutorialMode(true);
-    gameObject()->SetActive(true);
-    engine::Spotlight* overlay = circleBlend.Get();
-    if (engine::Button* copy = gotoRailwayTowerButton.Get()) {
-        engine::GameObject* explore =
-            gameObject()->parentObject() != nullptr
-                ? gameObject()->parentObject()->FindChild("Panel/ExploreButton")
-                : nullptr;
-        TargetCopy::Stand(copy->gameObject(), explore,
-                          overlay != nullptr ? overlay->rectTransform() : nullptr, nullptr, Hole);
-        copy->gameObject()->SetActive(true);
-    }
-    if (overlay != nullptr) {
-        overlay->gameObject()->SetActive(true);
-    }
-    ShowPopup(popup.Get(), "tutorial_step_14", false, true);
-    SetLight(overlay);
-    ShowHole(overlay, Hole);
+    StartOverExploreButton(gotoRailwayTowerButton.Get(), circleBlend.Get(), popup.Get(),
+                           "tutorial_step_14", Hole);
 }
 
 void TutorialStep15Controller::OnCircleBlendClicked() {

@@ -5,31 +5,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Spotlight.h"
 #include "game/map/prestige/NewLocationInfoWindow.h"
-#include "game/tutorial/TargetCopy.h"
 #include "game/tutorial/TutorialPopup.h"
 #include "game/tutorial/TutorialTemplates.h"
 
 namespace game {
 
 void TutorialStep22Controller::StartStep() {
-    SetTutorialMode(true);
-    gameObject()->SetActive(true);
-    engine::Spotlight* overlay = circleBlend.Get();
-    if (engine::Button* copy = gotoChangingWindowButton.Get()) {
-        engine::GameObject* explore =
-            gameObject()->parentObject() != nullptr
-                ? gameObject()->parentObject()->FindChild("Panel/ExploreButton")
-                : nullptr;
-        TargetCopy::Stand(copy->gameObject(), explore,
-                          overlay != nullptr ? overlay->rectTransform() : nullptr, nullptr, Hole);
-        copy->gameObject()->SetActive(true);
-    }
-    if (overlay != nullptr) {
-        overlay->gameObject()->SetActive(true);
-    }
-    ShowPopup(popup.Get(), "tutorial_step_21", false, true);
-    SetLight(overlay);
-    ShowHole(overlay, Hole);
+    StartOverExploreButton(gotoChangingWindowButton.Get(), circleBlend.Get(), popup.Get(),
+                           "tutorial_step_21", Hole);
 }
 
 void TutorialStep22Controller::OnCircleBlendClicked() {
