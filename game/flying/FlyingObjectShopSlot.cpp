@@ -13,9 +13,10 @@
 #include "game/core/TimeManager.h"
 #include "game/flying/FlyingObjectController.h"
 #include "game/flying/FlyingObjectManager.h"
+#include "game/flying/FlyingObjectsBundleWait.h"
 #include "game/map/MapServices.h"
-#include "game/map/shop/ShopSprites.h"
 #include "game/map/prestige/NewLocationInfoWindow.h"
+#include "game/map/shop/ShopSprites.h"
 #include "game/save/PlayerManager.h"
 #include "game/shop/ShopItem.h"
 #include "game/shop/ui/InternalShopWindow.h"
@@ -83,8 +84,8 @@ void Save() {
 // The main shop at the tab of a currency, asking for what is missing.
 void OpenMainShop(Config::Resources currency, int32_t missing) {
     using C = ShopItemEnums::Category;
-    const C tab = currency == Config::Resources::MAIN_CURRENCY ? C::MAIN_CURRENCY
-                                                               : C::SPECIAL_CURRENCY;
+    const C tab =
+        currency == Config::Resources::MAIN_CURRENCY ? C::MAIN_CURRENCY : C::SPECIAL_CURRENCY;
     if (UIController* ui = MapServices::Ui("ShowMainShopWindow")) {
         ui->ShowMainShopWindow(static_cast<int32_t>(tab), missing);
     }
@@ -165,8 +166,8 @@ void FlyingObjectShopSlot::SetHeader(const Header& header) {
             fmt::format("{0} {1}h", MapServices::Lockit("rewards_every"), d.rewardTime / 3600));
     SetText(header.currencyValue, d.rewards.size() > 0 ? std::to_string(d.rewards[0].value) : "");
     SetText(header.resourcesValue, d.rewards.size() > 1 ? std::to_string(d.rewards[1].value) : "");
-    auto icon = [](const engine::Ref<engine::Image>& image, const std::vector<FlyingObjectReward>& rows,
-                   size_t i) {
+    auto icon = [](const engine::Ref<engine::Image>& image,
+                   const std::vector<FlyingObjectReward>& rows, size_t i) {
         engine::Image* img = image.Get();
         if (img == nullptr || i >= rows.size()) {
             return;
@@ -214,8 +215,8 @@ void FlyingObjectShopSlot::ShowLocked() {
     const int32_t needed =
         _contentData.unlockRequirements.empty() ? 0 : _contentData.unlockRequirements[0].value;
     SetText(_starsCounterText, fmt::format("{0}/{1}", stars, needed));
-    SetFill(_starsFillImage, needed > 0 ? static_cast<float>(stars) / static_cast<float>(needed)
-                                        : 1.0f);
+    SetFill(_starsFillImage,
+            needed > 0 ? static_cast<float>(stars) / static_cast<float>(needed) : 1.0f);
 }
 
 void FlyingObjectShopSlot::ShowReadyToBuy() {
@@ -307,8 +308,8 @@ int32_t FlyingObjectShopSlot::ComputeBuildingCost(float timeToSpecialCurrency, i
 
 int32_t FlyingObjectShopSlot::ComputeBuildingCost(int32_t seconds) const {
     const FlyingObjectManager* manager = GameManager::FlyingObjectManager.Get();
-    return ComputeBuildingCost(manager != nullptr ? manager->GetTimeToSpecialCurrencyFactor() : 0.0f,
-                               seconds);
+    return ComputeBuildingCost(
+        manager != nullptr ? manager->GetTimeToSpecialCurrencyFactor() : 0.0f, seconds);
 }
 
 void FlyingObjectShopSlot::Buy() {
@@ -400,32 +401,15 @@ void FlyingObjectShopSlot::Deploy() {
     if (UIController* ui = MapServices::Ui("SetTopLoadingPanelVisibility")) {
         ui->SetTopLoadingPanelVisibility(true);
     }
-    EventManager* events = GameManager::EventManager.Get();
-    AssetBundleManager* bundles = GameManager::AssetBundleManager.Get();
-    if (events == nullptr || bundles == nullptr) {
-        GameManager::LogEmptySlot(events == nullptr ? "EventManager" : "AssetBundleManager",
-                                  "LoadFlyingObjectsAssetBundle");
+    if (!WaitForFlyingObjectsBundle(this, &FlyingObjectShopSlot::OnFlyingObjectsLoaded,
+                                    &FlyingObjectShopSlot::OnFlyingObjectsNotLoaded)) {
         OnFlyingObjectsNotLoaded();
-        return;
-    }
-    // A second deploy while the bundle is on its way waits for the same load.
-    const bool loading = events->ListenerCount(EventManager::FLYING_OBJECTS_LOADED) > 0;
-    events->AddOnce(EventManager::FLYING_OBJECTS_LOADED, this,
-                    &FlyingObjectShopSlot::OnFlyingObjectsLoaded);
-    events->AddOnce(EventManager::FLYING_OBJECTS_NOT_LOADED, this,
-                    &FlyingObjectShopSlot::OnFlyingObjectsNotLoaded);
-    if (!loading) {
-        bundles->LoadFlyingObjectsAssetBundle(true, false, true);
     }
 }
 
 void FlyingObjectShopSlot::StopListeningToBundle() {
-    if (EventManager* events = GameManager::EventManager.Get()) {
-        events->Remove(EventManager::FLYING_OBJECTS_LOADED, this,
-                       &FlyingObjectShopSlot::OnFlyingObjectsLoaded);
-        events->Remove(EventManager::FLYING_OBJECTS_NOT_LOADED, this,
-                       &FlyingObjectShopSlot::OnFlyingObjectsNotLoaded);
-    }
+    StopWaitingForFlyingObjectsBundle(this, &FlyingObjectShopSlot::OnFlyingObjectsLoaded,
+                                      &FlyingObjectShopSlot::OnFlyingObjectsNotLoaded);
 }
 
 void FlyingObjectShopSlot::OnFlyingObjectsLoaded() {
@@ -444,13 +428,7 @@ void FlyingObjectShopSlot::OnFlyingObjectsLoaded() {
         GameManager::LogEmptySlot("FlyingObjectController", "AddToMap");
     }
     Save();
-    // Kept while another deploy still waits for it.
-    EventManager* events = GameManager::EventManager.Get();
-    const bool waiting =
-        events != nullptr && events->ListenerCount(EventManager::FLYING_OBJECTS_LOADED) > 0;
-    if (AssetBundleManager* bundles = GameManager::AssetBundleManager.Get(); !waiting) {
-        bundles->UnloadFlyingObjectsAssetBundle();
-    }
+    ReleaseFlyingObjectsBundle();
     UIController* ui = MapServices::Ui("SetTopLoadingPanelVisibility");
     if (WindowManager* windows = GameManager::WindowManager.Get()) {
         if (windows->HasWindowType<NewLocationInfoWindow>()) {
@@ -472,11 +450,7 @@ void FlyingObjectShopSlot::OnFlyingObjectsLoaded() {
 void FlyingObjectShopSlot::OnFlyingObjectsNotLoaded() {
     StopListeningToBundle();
     // The path reserved for this deploy is free again.
-    if (FlyingObjectManager* manager = GameManager::FlyingObjectManager.Get();
-        manager != nullptr && _availablePath >= 0 &&
-        !manager->IsFlyingObjectPlacedOnMap(_contentData.id)) {
-        manager->FreePath(_availablePath);
-    }
+    FreeUnplacedFlyingObjectPath(_contentData.id, _availablePath);
     _availablePath = -1;
     if (UIController* ui = MapServices::Ui("SetTopLoadingPanelVisibility")) {
         ui->SetTopLoadingPanelVisibility(false);

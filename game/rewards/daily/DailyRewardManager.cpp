@@ -12,6 +12,7 @@
 #include "game/core/GameManager.h"
 #include "game/flying/FlyingObjectController.h"
 #include "game/flying/FlyingObjectManager.h"
+#include "game/flying/FlyingObjectsBundleWait.h"
 #include "game/hint/HintManager.h"
 #include "game/loot/LootBoxManager.h"
 #include "game/progression/collections/CollectionManager.h"
@@ -498,36 +499,21 @@ void DailyRewardManager::PlaceFlyingObject(const std::string& id) {
         }
         return;
     }
-    EventManager* events = GameManager::EventManager.Get();
-    AssetBundleManager* bundles = GameManager::AssetBundleManager.Get();
-    if (events == nullptr || bundles == nullptr) {
-        GameManager::LogEmptySlot(events == nullptr ? "EventManager" : "AssetBundleManager",
-                                  "LoadFlyingObjectsAssetBundle");
-        return;
-    }
     flying->OccupyPath(path);
     _placingFlyingObject = id;
     _availablePath = path;
     if (ui != nullptr) {
         ui->SetTopLoadingPanelVisibility(true);
     }
-    const bool loading = events->ListenerCount(EventManager::FLYING_OBJECTS_LOADED) > 0;
-    events->AddOnce(EventManager::FLYING_OBJECTS_LOADED, this,
-                    &DailyRewardManager::OnFlyingObjectsLoaded);
-    events->AddOnce(EventManager::FLYING_OBJECTS_NOT_LOADED, this,
-                    &DailyRewardManager::OnFlyingObjectsNotLoaded);
-    if (!loading) {
-        bundles->LoadFlyingObjectsAssetBundle(true, false, true);
+    if (!WaitForFlyingObjectsBundle(this, &DailyRewardManager::OnFlyingObjectsLoaded,
+                                    &DailyRewardManager::OnFlyingObjectsNotLoaded)) {
+        OnFlyingObjectsNotLoaded();
     }
 }
 
 void DailyRewardManager::StopListeningToBundle() {
-    if (EventManager* events = GameManager::EventManager.Get()) {
-        events->Remove(EventManager::FLYING_OBJECTS_LOADED, this,
-                       &DailyRewardManager::OnFlyingObjectsLoaded);
-        events->Remove(EventManager::FLYING_OBJECTS_NOT_LOADED, this,
-                       &DailyRewardManager::OnFlyingObjectsNotLoaded);
-    }
+    StopWaitingForFlyingObjectsBundle(this, &DailyRewardManager::OnFlyingObjectsLoaded,
+                                      &DailyRewardManager::OnFlyingObjectsNotLoaded);
 }
 
 void DailyRewardManager::OnFlyingObjectsLoaded() {
@@ -543,12 +529,7 @@ void DailyRewardManager::OnFlyingObjectsLoaded() {
         GameManager::LogEmptySlot("FlyingObjectController", "AddToMap");
     }
     SavePlayer();
-    EventManager* events = GameManager::EventManager.Get();
-    const bool waiting =
-        events != nullptr && events->ListenerCount(EventManager::FLYING_OBJECTS_LOADED) > 0;
-    if (AssetBundleManager* bundles = GameManager::AssetBundleManager.Get(); !waiting) {
-        bundles->UnloadFlyingObjectsAssetBundle();
-    }
+    ReleaseFlyingObjectsBundle();
     // The daily window gives way to the map, where the new object flies.
     if (WindowManager* windows = GameManager::WindowManager.Get()) {
         windows->RemoveWindow();
@@ -562,7 +543,10 @@ void DailyRewardManager::OnFlyingObjectsNotLoaded() {
     StopListeningToBundle();
     engine::Log::Warn("daily rewards: flying object \"{}\" stays unplaced, its bundle did not load",
                       _placingFlyingObject);
+    // Its reserved path is free again; the object waits in the hangar.
+    FreeUnplacedFlyingObjectPath(_placingFlyingObject, _availablePath);
     _placingFlyingObject.clear();
+    _availablePath = -1;
     if (UIController* ui = GameManager::UIController.Get()) {
         ui->SetTopLoadingPanelVisibility(false);
     }

@@ -2,6 +2,7 @@
 #include "engine/io/Prefs.h"
 #include "game/content/ContentManager.h"
 #include "game/content/MapDatabase.h"
+#include "game/core/EventManager.h"
 #include "game/flying/FlyingObjectManager.h"
 #include "game/hint/HintManager.h"
 #include "game/loot/LootBoxManager.h"
@@ -351,6 +352,28 @@ TEST_F(DailyRewardTest, ADayPaysOneKindByThePriority) {
     const int32_t gems = player.GetResource(R::SPECIAL_CURRENCY);
     EXPECT_EQ(Daily().PayDay(27), DailyRewardManager::Paid::AlternativeReward);
     EXPECT_EQ(player.GetResource(R::SPECIAL_CURRENCY), gems + 20);
+}
+
+// The kite is owned at once; its flight waits for the bundle. A bundle that fails leaves
+// the kite in the hangar and gives back the path its placement held.
+TEST_F(DailyRewardTest, AKiteWhoseBundleFailsWaitsInTheHangarAndFreesItsPath) {
+    StartWith({{"CurrentDay", 26},
+               {"Completed", false},
+               {"ClaimTimestamp", kMarch3},
+               {"CurrentSet", "daily_standard"},
+               {"CollectionRewards", Json::array()}},
+              kMarch3Late);
+    FlyingObjectManager& flying = *GameManager::FlyingObjectManager.Get();
+    const int32_t freePath = flying.GetAvailablePath();
+    ASSERT_GE(freePath, 0);
+    ASSERT_EQ(Daily().PayDay(27), DailyRewardManager::Paid::FlyingObject);
+    EXPECT_NE(flying.GetAvailablePath(), freePath) << "the placement holds its path";
+    GameManager::EventManager->Dispatch(EventManager::FLYING_OBJECTS_NOT_LOADED);
+    EXPECT_EQ(flying.GetAvailablePath(), freePath);
+    EXPECT_FALSE(flying.IsFlyingObjectPlacedOnMap("kite_daily"));
+    EXPECT_TRUE(flying.ReadyToDeploy("kite_daily"));
+    EXPECT_FALSE(GameManager::EventManager->ListenerCount(EventManager::FLYING_OBJECTS_LOADED) > 0)
+        << "nothing waits for the bundle any more";
 }
 
 TEST_F(DailyRewardTest, AnEnergyDayUnderPermanentEnergyPaysNothingYetIsClaimed) {

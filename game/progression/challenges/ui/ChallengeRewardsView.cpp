@@ -12,6 +12,7 @@
 #include "game/decoration/MapDecorationManager.h"
 #include "game/flying/FlyingObjectController.h"
 #include "game/flying/FlyingObjectManager.h"
+#include "game/flying/FlyingObjectsBundleWait.h"
 #include "game/hint/HintManager.h"
 #include "game/loot/LootBoxManager.h"
 #include "game/map/MapController.h"
@@ -236,31 +237,15 @@ void ChallengeRewardsView::GrantFlyingObject(const std::string& id) {
     if (UIController* ui = MapServices::Ui("SetTopLoadingPanelVisibility")) {
         ui->SetTopLoadingPanelVisibility(true);
     }
-    EventManager* events = GameManager::EventManager.Get();
-    AssetBundleManager* bundles = GameManager::AssetBundleManager.Get();
-    if (events == nullptr || bundles == nullptr) {
-        GameManager::LogEmptySlot(events == nullptr ? "EventManager" : "AssetBundleManager",
-                                  "LoadFlyingObjectsAssetBundle");
+    if (!WaitForFlyingObjectsBundle(this, &ChallengeRewardsView::OnFlyingObjectsLoaded,
+                                    &ChallengeRewardsView::OnFlyingObjectsNotLoaded)) {
         OnFlyingObjectsNotLoaded();
-        return;
-    }
-    const bool loading = events->ListenerCount(EventManager::FLYING_OBJECTS_LOADED) > 0;
-    events->AddOnce(EventManager::FLYING_OBJECTS_LOADED, this,
-                    &ChallengeRewardsView::OnFlyingObjectsLoaded);
-    events->AddOnce(EventManager::FLYING_OBJECTS_NOT_LOADED, this,
-                    &ChallengeRewardsView::OnFlyingObjectsNotLoaded);
-    if (!loading) {
-        bundles->LoadFlyingObjectsAssetBundle(true, false, true);
     }
 }
 
 void ChallengeRewardsView::StopListeningToBundle() {
-    if (EventManager* events = GameManager::EventManager.Get()) {
-        events->Remove(EventManager::FLYING_OBJECTS_LOADED, this,
-                       &ChallengeRewardsView::OnFlyingObjectsLoaded);
-        events->Remove(EventManager::FLYING_OBJECTS_NOT_LOADED, this,
-                       &ChallengeRewardsView::OnFlyingObjectsNotLoaded);
-    }
+    StopWaitingForFlyingObjectsBundle(this, &ChallengeRewardsView::OnFlyingObjectsLoaded,
+                                      &ChallengeRewardsView::OnFlyingObjectsNotLoaded);
 }
 
 void ChallengeRewardsView::OnFlyingObjectsLoaded() {
@@ -277,12 +262,7 @@ void ChallengeRewardsView::OnFlyingObjectsLoaded() {
         GameManager::LogEmptySlot("FlyingObjectController", "AddToMap");
     }
     SavePlayer();
-    EventManager* events = GameManager::EventManager.Get();
-    const bool waiting =
-        events != nullptr && events->ListenerCount(EventManager::FLYING_OBJECTS_LOADED) > 0;
-    if (AssetBundleManager* bundles = GameManager::AssetBundleManager.Get(); !waiting) {
-        bundles->UnloadFlyingObjectsAssetBundle();
-    }
+    ReleaseFlyingObjectsBundle();
     // The window goes, so the camera's flight to the object shows.
     if (WindowManager* windows = GameManager::WindowManager.Get()) {
         windows->RemoveWindow();
@@ -295,11 +275,7 @@ void ChallengeRewardsView::OnFlyingObjectsLoaded() {
 void ChallengeRewardsView::OnFlyingObjectsNotLoaded() {
     StopListeningToBundle();
     // The object stays bought and built, waiting in the hangar; its path is free again.
-    if (FlyingObjectManager* manager = GameManager::FlyingObjectManager.Get();
-        manager != nullptr && _flyingObjectPath >= 0 &&
-        !manager->IsFlyingObjectPlacedOnMap(_flyingObjectId)) {
-        manager->FreePath(_flyingObjectPath);
-    }
+    FreeUnplacedFlyingObjectPath(_flyingObjectId, _flyingObjectPath);
     _flyingObjectPath = -1;
     if (UIController* ui = MapServices::Ui("SetTopLoadingPanelVisibility")) {
         ui->SetTopLoadingPanelVisibility(false);
