@@ -14,6 +14,7 @@
 #include "game/rewards/daily/DailyWindow.h"
 #include "game/rewards/daily/NewDailyRewardSlot.h"
 #include "game/rewards/news/NewsSlots.h"
+#include "game/shop/ui/ShopWindowFrame.h"
 #include "game/ui/WindowLook.h"
 
 namespace game {
@@ -103,35 +104,6 @@ engine::Button* DebugButton(const char* name, const char* caption, engine::RectT
     return button;
 }
 
-ClaimRewardVideoBookPopup* BookPopup(engine::Transform* root) {
-    engine::Image* shade = P::Picture("ClaimRewardVideoBookPopup", root, {0.0f, 0.0f}, {0.0f, 0.0f},
-                                      Type::UI_ELEMENTS, "", {0.0f, 0.0f, 0.0f, 0.45f});
-    shade->rectTransform()->StretchToParent();
-    shade->raycastTarget = true;
-    auto* popup = shade->gameObject()->AddComponent<ClaimRewardVideoBookPopup>();
-    engine::Image* panel =
-        P::Picture("Panel", shade->transform(), {0.0f, -30.0f}, {620.0f, 560.0f}, Type::UI_ELEMENTS,
-                   "window_frame", WindowLook::PANEL_COLOR, true);
-    P::Label("Title", panel->transform(), {0.0f, 220.0f}, {560.0f, 70.0f}, 46, P::TEXT_COLOR,
-             "special_offer_get_book")
-        ->SetBold(true);
-    engine::Image* book = P::Picture("Book", panel->transform(), {0.0f, 20.0f}, {280.0f, 280.0f},
-                                     Type::OTHER, ClaimRewardVideoBookPopup::NORMAL_BOOK);
-    book->preserveAspect = true;
-    popup->_bookImage = RefOf(book);
-    popup->subCanvasTransform = RefOf(panel->rectTransform());
-    engine::Button* ok = P::CaptionButton("ClaimBookButton", panel->transform(), {0.0f, -200.0f},
-                                          {300.0f, 100.0f}, "green_button", "claim");
-    engine::Ref<ClaimRewardVideoBookPopup> self(popup);
-    ok->SetListener([self] {
-        if (ClaimRewardVideoBookPopup* p = self.Get()) {
-            p->Claim();
-        }
-    });
-    shade->gameObject()->SetActive(false);
-    return popup;
-}
-
 DailyTab Tab(DailyTab::Type type, const char* name, const char* lockit, engine::Transform* parent,
              float x) {
     DailyTab tab;
@@ -160,7 +132,7 @@ DailyTab Tab(DailyTab::Type type, const char* name, const char* lockit, engine::
 }
 
 template <typename View>
-View* ListView(const char* name, engine::RectTransform* panel, DailyWindow*) {
+View* ScrollList(const char* name, engine::RectTransform* panel, DailyWindow*) {
     engine::Image* view = P::Picture(name, panel, {0.0f, -115.0f}, {kRowWidth + 40.0f, kListHeight},
                                      Type::UI_ELEMENTS, "", kClear);
     view->raycastTarget = true;
@@ -300,18 +272,20 @@ engine::GameObject* DailyWindow::BuildTemplate(engine::Transform* parent) {
     window->_tabs.push_back(
         Tab(DailyTab::Type::NEWS, "NewsTabButton", "daily_tab_news", tabs, 440.0f));
 
-    DailyWindowScrollView* daily = ListView<DailyWindowScrollView>("DailyList", panel, window);
+    DailyWindowScrollView* daily = ScrollList<DailyWindowScrollView>("DailyList", panel, window);
     daily->itemTemplate = &NewDailyRewardSlot::BuildRow;
     window->_dailyWindowScrollView = RefOf(daily);
-    VideoWindowScrollView* video = ListView<VideoWindowScrollView>("VideoList", panel, window);
+    VideoWindowScrollView* video = ScrollList<VideoWindowScrollView>("VideoList", panel, window);
     video->itemTemplate = &InGameVideoSlot::BuildRow;
     window->_videoWindowScrollView = RefOf(video);
-    NewsWindowScrollView* news = ListView<NewsWindowScrollView>("NewsList", panel, window);
+    NewsWindowScrollView* news = ScrollList<NewsWindowScrollView>("NewsList", panel, window);
     news->itemTemplate = &NewsSlot::BuildRow;
     news->rowHeight = DailyWindow::NewsRowHeight;
     window->_newsWindowScrollView = RefOf(news);
 
-    window->_claimRewardBookPopup = RefOf(BookPopup(look.root->transform()));
+    window->_claimRewardBookPopup = RefOf(ShopWindowFrame::ClaimBookPopup(
+        look.root->transform(), -30.0f, ClaimRewardVideoBookPopup::NORMAL_BOOK, "ClaimBookButton",
+        "claim"));
     look.root->SetActive(false);
     return look.root;
 }

@@ -82,7 +82,8 @@ ShopInfoPopup* ShopWindowFrame::InfoPopup(engine::Transform* panel, float y, eng
 }
 
 ClaimRewardVideoBookPopup* ShopWindowFrame::ClaimBookPopup(engine::Transform* root, float panelY,
-                                                           const char* book) {
+                                                           const char* book, const char* buttonName,
+                                                           const char* captionLockit) {
     engine::Image* shade = P::Picture("ClaimRewardVideoBookPopup", root, {0.0f, 0.0f}, {0.0f, 0.0f},
                                       Type::UI_ELEMENTS, "", {0.0f, 0.0f, 0.0f, 0.45f});
     shade->rectTransform()->StretchToParent();
@@ -98,8 +99,8 @@ ClaimRewardVideoBookPopup* ShopWindowFrame::ClaimBookPopup(engine::Transform* ro
         P::Picture("Book", panel->transform(), {0.0f, 20.0f}, {280.0f, 280.0f}, Type::OTHER, book);
     picture->preserveAspect = true;
     popup->_bookImage = engine::Ref<engine::Image>(picture);
-    engine::Button* ok = P::CaptionButton("ClaimButton", panel->transform(), {0.0f, -200.0f},
-                                          {300.0f, 100.0f}, "button_green", "ok");
+    engine::Button* ok = P::CaptionButton(buttonName, panel->transform(), {0.0f, -200.0f},
+                                          {300.0f, 100.0f}, "button_green", captionLockit);
     engine::Ref<ClaimRewardVideoBookPopup> self(popup);
     ok->SetListener([self] {
         if (ClaimRewardVideoBookPopup* p = self.Get()) {

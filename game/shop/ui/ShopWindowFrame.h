@@ -103,9 +103,12 @@ public:
     static ShopInfoPopup* InfoPopup(engine::Transform* panel, float y, engine::Color color,
                                     std::string_view lockit);
     // The book a video just won (`book`, a picture of the book kinds), over
-    // the whole window (`root`).
+    // the whole window (`root`). A window whose own button is "ClaimButton"
+    // names the popup's otherwise.
     static ClaimRewardVideoBookPopup* ClaimBookPopup(engine::Transform* root, float panelY,
-                                                     const char* book);
+                                                     const char* book,
+                                                     const char* buttonName = "ClaimButton",
+                                                     const char* captionLockit = "ok");
 
     // ---- the window's side ----
 

@@ -19,6 +19,7 @@
 #include "game/progression/challenges/ui/ChallengeScrollView.h"
 #include "game/progression/challenges/ui/ChallengeSlot.h"
 #include "game/progression/challenges/ui/ChallengeWindow.h"
+#include "game/shop/ui/ShopWindowFrame.h"
 #include "game/ui/WindowLook.h"
 
 #include <array>
@@ -139,34 +140,6 @@ ChallengeRewardsView* RewardsView(engine::Transform* root) {
     view->_moreRewardsPanel = engine::Ref<engine::GameObject>(more->gameObject());
     more->gameObject()->SetActive(false);
     return view;
-}
-
-ClaimRewardVideoBookPopup* BookPopup(engine::Transform* root) {
-    engine::Image* shade = P::Picture("ClaimRewardVideoBookPopup", root, {0.0f, 0.0f}, {0.0f, 0.0f},
-                                      Type::UI_ELEMENTS, "", {0.0f, 0.0f, 0.0f, 0.45f});
-    shade->rectTransform()->StretchToParent();
-    shade->raycastTarget = true;
-    auto* popup = shade->gameObject()->AddComponent<ClaimRewardVideoBookPopup>();
-    engine::Image* panel =
-        P::Picture("Panel", shade->transform(), {0.0f, -60.0f}, {620.0f, 560.0f}, Type::UI_ELEMENTS,
-                   "window_frame", WindowLook::PANEL_COLOR, true);
-    P::Label("Title", panel->transform(), {0.0f, 200.0f}, {560.0f, 70.0f}, 46, P::TEXT_COLOR,
-             "special_offer_get_book")
-        ->SetBold(true);
-    engine::Image* book = P::Picture("Book", panel->transform(), {0.0f, 10.0f}, {280.0f, 280.0f},
-                                     Type::OTHER, ClaimRewardVideoBookPopup::NORMAL_BOOK);
-    book->preserveAspect = true;
-    popup->_bookImage = RefOf(book);
-    engine::Button* ok = P::CaptionButton("ClaimButton", panel->transform(), {0.0f, -190.0f},
-                                          {300.0f, 100.0f}, "button_green", "ok");
-    engine::Ref<ClaimRewardVideoBookPopup> self(popup);
-    ok->SetListener([self] {
-        if (ClaimRewardVideoBookPopup* p = self.Get()) {
-            p->Claim();
-        }
-    });
-    shade->gameObject()->SetActive(false);
-    return popup;
 }
 
 void Stars(ChallengeSlot* slot, engine::Transform* row) {
@@ -308,7 +281,8 @@ engine::GameObject* ChallengeWindow::BuildTemplate(engine::Transform* parent) {
     window->_scrollView = RefOf(list);
 
     window->_rewardsView = RefOf(RewardsView(root));
-    window->_claimRewardVideoBookPopup = RefOf(BookPopup(root));
+    window->_claimRewardVideoBookPopup = RefOf(
+        ShopWindowFrame::ClaimBookPopup(root, -60.0f, ClaimRewardVideoBookPopup::NORMAL_BOOK));
     root->gameObject()->SetActive(false);
     return root->gameObject();
 }
