@@ -12,6 +12,7 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/services/MonetizationSettings.h"
 #include "game/services/OrvoManager.h"
+#include "game/shop/ui/AdWindowHelpers.h"
 #include "game/tools/DebugController.h"
 
 #include <fmt/format.h>
@@ -73,8 +74,9 @@ void HoAdPlayer::OnEnable() {
     const bool affordable = have >= cost;
     if (engine::Image* image = _priceButtonImage.Get()) {
         if (AssetManager* assets = GameManager::AssetManager.Get()) {
-            if (engine::SpritePtr s = assets->GetSprite(ResourceLoader::LoaderType::UI_ELEMENTS,
-                                                        affordable ? "blue_button" : "grey_button")) {
+            if (engine::SpritePtr s =
+                    assets->GetSprite(ResourceLoader::LoaderType::UI_ELEMENTS,
+                                      affordable ? "blue_button" : "grey_button")) {
                 image->SetSprite(std::move(s));
             }
         }
@@ -89,28 +91,7 @@ void HoAdPlayer::OnEnable() {
 
 void HoAdPlayer::WatchAd() {
     if (GameManager::HintForAd) {
-        OrvoManager* orvo = GameManager::OrvoManager.Get();
-        if (orvo == nullptr) {
-            GameManager::LogEmptySlot("OrvoManager", "ShowRewardedAd");
-            return;
-        }
-        engine::Ref<HoAdPlayer> self(this);
-        orvo->ShowRewardedAd(
-            [self] {
-                if (HoAdPlayer* p = self.Get()) {
-                    p->OnRewardGranted();
-                }
-            },
-            [self] {
-                if (HoAdPlayer* p = self.Get()) {
-                    p->OnRewardDeclined();
-                }
-            },
-            [self] {
-                if (HoAdPlayer* p = self.Get()) {
-                    p->OnRewardUnavailable();
-                }
-            });
+        AdWindowHelpers::ShowRewardedAdTo(this);
         return;
     }
     if (!_monetizationParams) {

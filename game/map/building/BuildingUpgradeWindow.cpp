@@ -16,6 +16,7 @@
 #include "game/save/PlayerManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/OrvoManager.h"
+#include "game/shop/ui/AdWindowHelpers.h"
 #include "game/story/dialog/DialogManager.h"
 #include "game/story/dialog/DialogWindow.h"
 #include "game/tutorial/NewTutorialManager.h"
@@ -322,28 +323,7 @@ void BuildingUpgradeWindow::WatchRewardVideo() {
         return;
     }
     MapServices::PlaySound("button_click");
-    OrvoManager* orvo = GameManager::OrvoManager.Get();
-    if (orvo == nullptr) {
-        GameManager::LogEmptySlot("OrvoManager", "ShowRewardedAd");
-        return;
-    }
-    engine::Ref<BuildingUpgradeWindow> self(this);
-    orvo->ShowRewardedAd(
-        [self] {
-            if (BuildingUpgradeWindow* w = self.Get()) {
-                w->OnRewardGranted();
-            }
-        },
-        [self] {
-            if (BuildingUpgradeWindow* w = self.Get()) {
-                w->OnRewardDeclined();
-            }
-        },
-        [self] {
-            if (BuildingUpgradeWindow* w = self.Get()) {
-                w->OnRewardUnavailable();
-            }
-        });
+    AdWindowHelpers::ShowRewardedAdTo(this);
 }
 
 void BuildingUpgradeWindow::WatchRewardVideoInTutorial() {

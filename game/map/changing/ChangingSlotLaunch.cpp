@@ -19,6 +19,7 @@
 #include "game/services/OrvoManager.h"
 #include "game/shop/EnergyManager.h"
 #include "game/shop/ShopManager.h"
+#include "game/shop/ui/AdWindowHelpers.h"
 #include "game/ui/UIController.h"
 
 #include <algorithm>
@@ -291,28 +292,7 @@ void ChangingSlot::StartMinigame() {
 }
 
 void ChangingSlot::WatchAd() {
-    OrvoManager* orvo = GameManager::OrvoManager.Get();
-    if (orvo == nullptr) {
-        GameManager::LogEmptySlot("OrvoManager", "ShowRewardedAd");
-        return;
-    }
-    engine::Ref<ChangingSlot> self(this);
-    orvo->ShowRewardedAd(
-        [self] {
-            if (ChangingSlot* s = self.Get()) {
-                s->OnRewardGranted();
-            }
-        },
-        [self] {
-            if (ChangingSlot* s = self.Get()) {
-                s->OnRewardDeclined();
-            }
-        },
-        [self] {
-            if (ChangingSlot* s = self.Get()) {
-                s->OnRewardUnavailable();
-            }
-        });
+    AdWindowHelpers::ShowRewardedAdTo(this);
 }
 
 void ChangingSlot::OnRewardGranted() {

@@ -16,6 +16,7 @@
 #include "game/save/PlayerManager.h"
 #include "game/services/AnalyticsReporter.h"
 #include "game/services/OrvoManager.h"
+#include "game/shop/ui/AdWindowHelpers.h"
 #include "game/ui/UIController.h"
 #include "game/ui/WindowManager.h"
 #include "game/upgrade/UpgradeManager.h"
@@ -181,28 +182,7 @@ void SpeedUpUpgradeWindow::SpeedUpUpgrade() {
 
 void SpeedUpUpgradeWindow::WatchAd() {
     MapServices::PlaySound("button_click");
-    OrvoManager* orvo = GameManager::OrvoManager.Get();
-    if (orvo == nullptr) {
-        GameManager::LogEmptySlot("OrvoManager", "ShowRewardedAd");
-        return;
-    }
-    engine::Ref<SpeedUpUpgradeWindow> self(this);
-    orvo->ShowRewardedAd(
-        [self] {
-            if (SpeedUpUpgradeWindow* w = self.Get()) {
-                w->OnRewardGranted();
-            }
-        },
-        [self] {
-            if (SpeedUpUpgradeWindow* w = self.Get()) {
-                w->OnRewardDeclined();
-            }
-        },
-        [self] {
-            if (SpeedUpUpgradeWindow* w = self.Get()) {
-                w->OnRewardUnavailable();
-            }
-        });
+    AdWindowHelpers::ShowRewardedAdTo(this);
 }
 
 void SpeedUpUpgradeWindow::OnRewardGranted() {

@@ -232,24 +232,8 @@ void AdController::UpdateText(int32_t adCount) {
 void AdController::WatchAd() {
     Play("button_click");
     Setup();
-    engine::Ref<AdController> self(this);
     if (AdMode()) {
-        AdWindowHelpers::ShowRewardedAd(
-            [self] {
-                if (self) {
-                    self->OnRewardGranted();
-                }
-            },
-            [self] {
-                if (self) {
-                    self->OnRewardDeclined();
-                }
-            },
-            [self] {
-                if (self) {
-                    self->OnRewardUnavailable();
-                }
-            });
+        AdWindowHelpers::ShowRewardedAdTo(this);
         return;
     }
     if (_premiumCost < 1) {
@@ -380,23 +364,7 @@ void BonusAdController::WatchAd() {
     if (!hasReward_ || claimed_) {
         return;
     }
-    engine::Ref<BonusAdController> self(this);
-    AdWindowHelpers::ShowRewardedAd(
-        [self] {
-            if (self) {
-                self->OnRewardGranted();
-            }
-        },
-        [self] {
-            if (self) {
-                self->OnRewardDeclined();
-            }
-        },
-        [self] {
-            if (self) {
-                self->OnRewardUnavailable();
-            }
-        });
+    AdWindowHelpers::ShowRewardedAdTo(this);
 }
 
 void BonusAdController::OnRewardGranted() {

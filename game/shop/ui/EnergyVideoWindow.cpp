@@ -39,9 +39,7 @@ void EnergyVideoWindow::Close() {
 
 void EnergyVideoWindow::WatchAd() {
     PlaySound("button_click");
-    AdWindowHelpers::ShowRewardedAd(Call(&EnergyVideoWindow::OnRewardGranted),
-                                    Call(&EnergyVideoWindow::OnRewardDeclined),
-                                    Call(&EnergyVideoWindow::OnRewardUnavailable));
+    AdWindowHelpers::ShowRewardedAdTo(this);
 }
 
 std::function<void()> EnergyVideoWindow::Call(void (EnergyVideoWindow::*fn)()) {

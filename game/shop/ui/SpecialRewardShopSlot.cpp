@@ -24,6 +24,7 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/services/MonetizationSettings.h"
 #include "game/services/OrvoManager.h"
+#include "game/shop/ui/AdWindowHelpers.h"
 #include "game/shop/ui/ExternalShopWindow.h"
 #include "game/shop/ui/ShopWindowsCreator.h"
 #include "game/shop/ui/StandardShopSlot.h"
@@ -369,28 +370,7 @@ void SpecialRewardShopSlot::GetReward() {
         if (!ready_) {
             return;  // a cooling row takes no taps
         }
-        OrvoManager* orvo = GameManager::OrvoManager.Get();
-        if (orvo == nullptr) {
-            GameManager::LogEmptySlot("OrvoManager", "ShowRewardedAd");
-            return;
-        }
-        engine::Ref<SpecialRewardShopSlot> self(this);
-        orvo->ShowRewardedAd(
-            [self] {
-                if (SpecialRewardShopSlot* s = self.Get()) {
-                    s->OnRewardGranted();
-                }
-            },
-            [self] {
-                if (SpecialRewardShopSlot* s = self.Get()) {
-                    s->OnRewardDeclined();
-                }
-            },
-            [self] {
-                if (SpecialRewardShopSlot* s = self.Get()) {
-                    s->OnRewardUnavailable();
-                }
-            });
+        AdWindowHelpers::ShowRewardedAdTo(this);
         return;
     }
     if (!IsWheelKind(_type)) {
