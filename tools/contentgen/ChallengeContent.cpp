@@ -5,6 +5,7 @@
 #include "game/monetizr/MonetizrItemIds.h"
 #include "tools/contentgen/AtlasBuilder.h"
 #include "tools/contentgen/ContentSources.h"
+#include "tools/contentgen/JsonFields.h"
 #include "tools/contentgen/Painter.h"
 
 #include <cairo.h>
@@ -27,28 +28,6 @@ constexpr int64_t kRunningUntil = 4102444800;  // 2100-01-01
 // Search modes a play can be set up in (the rest only name panel states).
 bool IsPlayMode(int mode) {
     return mode >= 0 && mode <= 20 && mode != 9 && mode != 10 && mode != 11;
-}
-
-const Json& Field(const Json& j, const char* key) {
-    static const Json kNull;
-    if (!j.is_object()) {
-        return kNull;
-    }
-    auto it = j.find(key);
-    return it == j.end() ? kNull : *it;
-}
-std::string Text(const Json& j, const char* key) {
-    const Json& v = Field(j, key);
-    return v.is_string() ? v.get<std::string>() : std::string();
-}
-int64_t Int(const Json& j, const char* key, int64_t fallback) {
-    const Json& v = Field(j, key);
-    return v.is_number_integer() ? v.get<int64_t>() : fallback;
-}
-const Json& List(const Json& j, const char* key) {
-    static const Json kEmpty = Json::array();
-    const Json& v = Field(j, key);
-    return v.is_array() ? v : kEmpty;
 }
 
 void StarPath(cairo_t* cr, double cx, double cy, double outer, double inner) {
@@ -209,7 +188,7 @@ struct Checker {
     void Location(const std::string& owner, const Json& l) {
         const Json& ho = Field(l, "HoChallengeLocation");
         const std::string id = Text(ho, "Id");
-        if (Int(l, "Type", 4) != 0) {
+        if (Int64(l, "Type", 4) != 0) {
             Fail("challenge \"{}\": location \"{}\" is not a hidden-object location (Type 0)",
                  owner, id);
         }
@@ -229,13 +208,13 @@ struct Checker {
             }
         }
         // A time of 0 shows as unlimited in the list but fails the play at once.
-        if (Int(ho, "Time", -1) == 0) {
+        if (Int64(ho, "Time", -1) == 0) {
             Fail("challenge \"{}\": location \"{}\" has a time of 0", owner, id);
         }
-        if (Int(l, "GameCostValue", -1) <= 0) {
+        if (Int64(l, "GameCostValue", -1) <= 0) {
             Fail("challenge \"{}\": location \"{}\" has no price above 0", owner, id);
         }
-        const int64_t cost = Int(l, "GameCostResource", 5);
+        const int64_t cost = Int64(l, "GameCostResource", 5);
         if (cost < 0 || cost >= game::Config::RESOURCES_COUNT - 1) {
             Fail("challenge \"{}\": location \"{}\" is paid in no resource", owner, id);
         }
@@ -261,9 +240,9 @@ struct Checker {
             Fail("challenge \"{}\": tier {} lists more than 6 resources", owner, tier);
         }
         for (const Json& res : resources) {
-            const int64_t type = Int(res, "Type", -1);
+            const int64_t type = Int64(res, "Type", -1);
             if (type < 0 || type >= game::Config::RESOURCES_COUNT - 1 ||
-                Int(res, "Amount", -1) <= 0) {
+                Int64(res, "Amount", -1) <= 0) {
                 Fail("challenge \"{}\": tier {} grants no resource or no amount", owner, tier);
             }
             // An icon named by the tier replaces the resource's own.
@@ -274,19 +253,19 @@ struct Checker {
         if (!resources.empty()) {
             return;
         }
-        const int64_t book = Int(r, "BookType", 2);
-        const int64_t hint = Int(r, "HintType", 3);
+        const int64_t book = Int64(r, "BookType", 2);
+        const int64_t hint = Int64(r, "HintType", 3);
         const std::string fo = Text(r, "FlyingObjectId");
         const std::string deco = Text(r, "MapDecorationId");
         if (book < 0 || book > 2 || hint < 0 || hint > 3) {
             Fail("challenge \"{}\": tier {} names no book or hint kind", owner, tier);
         } else if (book != 2) {
-            if (Int(r, "BooksAmount", -1) <= 0) {
+            if (Int64(r, "BooksAmount", -1) <= 0) {
                 Fail("challenge \"{}\": tier {} grants no books", owner, tier);
             }
             RewardSprite(owner, tier, "OTHER", book == 1 ? "special_book" : "normal_book");
         } else if (hint != 3) {
-            if (Int(r, "HintsAmount", -1) <= 0) {
+            if (Int64(r, "HintsAmount", -1) <= 0) {
                 Fail("challenge \"{}\": tier {} grants no hints", owner, tier);
             }
             RewardSprite(owner, tier, "DAILY_REWARD", "daily_hints");
@@ -320,8 +299,8 @@ struct Checker {
         if (!ids.insert(id).second) {
             Fail("challenge \"{}\": the id is used twice", id);
         }
-        const int64_t start = Int(c, "StartTimestamp", -1);
-        const int64_t end = Int(c, "EndTimestamp", -1);
+        const int64_t start = Int64(c, "StartTimestamp", -1);
+        const int64_t end = Int64(c, "EndTimestamp", -1);
         if (end <= start) {
             Fail("challenge \"{}\": it ends before it starts", id);
         }
@@ -353,7 +332,7 @@ struct Checker {
         int64_t last = 0;
         const int64_t most = 5 * static_cast<int64_t>(List(c, "Locations").size());
         for (size_t i = 0; i < tiers.size(); ++i) {
-            const int64_t stars = Int(tiers[i], "StarsValue", -1);
+            const int64_t stars = Int64(tiers[i], "StarsValue", -1);
             if (stars <= last || stars > most) {
                 Fail("challenge \"{}\": tier {} needs {} stars (above the tier before, at most {})",
                      id, i, stars, most);

@@ -2,6 +2,7 @@
 
 #include "game/core/Config.h"
 #include "tools/contentgen/AtlasBuilder.h"
+#include "tools/contentgen/JsonFields.h"
 #include "tools/contentgen/Painter.h"
 
 #include <cairo.h>
@@ -16,17 +17,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 constexpr double kPi = 3.14159265358979;
 constexpr int kNone = static_cast<int>(game::Config::Resources::NONE);
-
-const Json& List(const Json& j, const char* key) {
-    static const Json kEmpty = Json::array();
-    auto it = j.is_object() ? j.find(key) : j.end();
-    return it != j.end() && it->is_array() ? *it : kEmpty;
-}
-
-std::string Text(const Json& j, const char* key, const char* fallback = "") {
-    auto it = j.is_object() ? j.find(key) : j.end();
-    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string(fallback);
-}
 
 // An open album with two framed pictures and a ribbon.
 Canvas AlbumIcon() {

@@ -7,6 +7,7 @@
 #include "game/hidden_object/HOScoring.h"
 #include "game/save/StartResources.h"
 #include "tools/contentgen/EventContent.h"
+#include "tools/contentgen/JsonFields.h"
 #include "tools/contentgen/QuestArt.h"
 #include "tools/contentgen/QuestContent.h"
 #include "tools/contentgen/ReturnGiftContent.h"
@@ -37,30 +38,9 @@ constexpr int kSpecialItem = static_cast<int>(Res::SPECIAL_ITEM);
 constexpr int kMainCurrency = static_cast<int>(Res::MAIN_CURRENCY);
 constexpr size_t kMinMapMusic = 3;
 
-const Json& Field(const Json& j, const char* key) {
-    static const Json kNull;
-    if (!j.is_object()) {
-        return kNull;
-    }
-    auto it = j.find(key);
-    return it == j.end() ? kNull : *it;
-}
-std::string Text(const Json& j, const char* key) {
-    const Json& v = Field(j, key);
-    return v.is_string() ? v.get<std::string>() : std::string();
-}
-int Int(const Json& j, const char* key, int fallback) {
-    const Json& v = Field(j, key);
-    return v.is_number_integer() ? v.get<int>() : fallback;
-}
 bool Bool(const Json& j, const char* key) {
     const Json& v = Field(j, key);
     return v.is_boolean() && v.get<bool>();
-}
-const Json& List(const Json& j, const char* key) {
-    static const Json kEmpty = Json::array();
-    const Json& v = Field(j, key);
-    return v.is_array() ? v : kEmpty;
 }
 
 // The kind record of a location, with its kind's name.

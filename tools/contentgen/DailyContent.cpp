@@ -2,6 +2,7 @@
 
 #include "tools/contentgen/AtlasBuilder.h"
 #include "tools/contentgen/ContentSources.h"
+#include "tools/contentgen/JsonFields.h"
 #include "tools/contentgen/Painter.h"
 
 #include <cairo.h>
@@ -24,28 +25,6 @@ constexpr int kNoResource = 19;
 constexpr int kNoBook = 2;
 constexpr int kNoHint = 3;
 constexpr int kNoCollection = 4;
-
-const Json& Field(const Json& j, const char* key) {
-    static const Json kNull;
-    if (!j.is_object()) {
-        return kNull;
-    }
-    auto it = j.find(key);
-    return it == j.end() ? kNull : *it;
-}
-std::string Text(const Json& j, const char* key) {
-    const Json& v = Field(j, key);
-    return v.is_string() ? v.get<std::string>() : std::string();
-}
-int Int(const Json& j, const char* key, int fallback) {
-    const Json& v = Field(j, key);
-    return v.is_number_integer() ? v.get<int>() : fallback;
-}
-const Json& List(const Json& j, const char* key) {
-    static const Json kEmpty = Json::array();
-    const Json& v = Field(j, key);
-    return v.is_array() ? v : kEmpty;
-}
 
 const Json& Sets(const ContentSources& src) {
     static const Json kEmpty = Json::array();

@@ -5,6 +5,7 @@
 #include "game/core/Config.h"
 #include "tools/contentgen/AtlasBuilder.h"
 #include "tools/contentgen/ContentSources.h"
+#include "tools/contentgen/JsonFields.h"
 #include "tools/contentgen/Painter.h"
 
 #include <cairo.h>
@@ -21,22 +22,6 @@ using Json = nlohmann::ordered_json;
 constexpr double kPi = 3.14159265358979;
 constexpr int kNone = static_cast<int>(game::Config::Resources::NONE);
 constexpr int kStars = static_cast<int>(game::Config::Resources::STARS);
-
-const Json& List(const Json& j, const char* key) {
-    static const Json kEmpty = Json::array();
-    auto it = j.is_object() ? j.find(key) : j.end();
-    return it != j.end() && it->is_array() ? *it : kEmpty;
-}
-
-std::string Text(const Json& j, const char* key) {
-    auto it = j.is_object() ? j.find(key) : j.end();
-    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-int Int(const Json& j, const char* key, int fallback) {
-    auto it = j.is_object() ? j.find(key) : j.end();
-    return it != j.end() && it->is_number_integer() ? it->get<int>() : fallback;
-}
 
 void Lantern(cairo_t* cr, double x, double y, double s) {
     cairo_pattern_t* glow = cairo_pattern_create_radial(x, y, s * 0.1, x, y, s * 1.6);

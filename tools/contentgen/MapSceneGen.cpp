@@ -1,5 +1,6 @@
 #include "tools/contentgen/MapSceneGen.h"
 
+#include "tools/contentgen/JsonFields.h"
 #include "tools/contentgen/Painter.h"
 #include "tools/contentgen/SectorProgressionArt.h"
 
@@ -21,11 +22,6 @@ constexpr int kSpecialObjects = 0;
 constexpr int kUpgrade = 1;
 constexpr int kUnlock = 2;
 
-const Json& List(const Json& j, const char* key) {
-    static const Json kEmpty = Json::array();
-    auto it = j.find(key);
-    return it != j.end() && it->is_array() ? *it : kEmpty;
-}
 const Json& Obj(const Json& j, const char* key) {
     static const Json kEmpty = Json::object();
     auto it = j.find(key);

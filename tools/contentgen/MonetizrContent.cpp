@@ -5,6 +5,7 @@
 #include "game/monetizr/MonetizrItemIds.h"
 #include "tools/contentgen/AtlasBuilder.h"
 #include "tools/contentgen/ContentSources.h"
+#include "tools/contentgen/JsonFields.h"
 #include "tools/contentgen/Painter.h"
 
 #include <cairo.h>
@@ -32,11 +33,6 @@ const Json& Items(const Json& source) {
     static const Json empty = Json::array();
     auto it = source.find("monetizrList");
     return it != source.end() && it->is_array() ? *it : empty;
-}
-
-std::string Text(const Json& row, const char* key) {
-    auto it = row.find(key);
-    return it != row.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
 // A product picture: the item on a soft round plate with a gold rim.

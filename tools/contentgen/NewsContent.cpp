@@ -4,6 +4,7 @@
 #include "game/save/ReservedPreferenceKeys.h"
 #include "tools/contentgen/AtlasBuilder.h"
 #include "tools/contentgen/ContentSources.h"
+#include "tools/contentgen/JsonFields.h"
 #include "tools/contentgen/Painter.h"
 
 #include <cairo.h>
@@ -23,24 +24,6 @@ constexpr int kEnglish = 10;
 constexpr int kNoResource = 19;
 constexpr int kSpecialCurrency = 3;
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
-
-const Json& Field(const Json& j, const char* key) {
-    static const Json kNull;
-    if (!j.is_object()) {
-        return kNull;
-    }
-    auto it = j.find(key);
-    return it == j.end() ? kNull : *it;
-}
-std::string Text(const Json& j, const char* key) {
-    const Json& v = Field(j, key);
-    return v.is_string() ? v.get<std::string>() : std::string();
-}
-const Json& List(const Json& j, const char* key) {
-    static const Json kEmpty = Json::array();
-    const Json& v = Field(j, key);
-    return v.is_array() ? v : kEmpty;
-}
 
 // The feed as the game reads it (a mark, if any, dropped); null when absent
 // or malformed, with the reason.

@@ -1,6 +1,7 @@
 #include "tools/contentgen/QuestArt.h"
 
 #include "tools/contentgen/AtlasBuilder.h"
+#include "tools/contentgen/JsonFields.h"
 #include "tools/contentgen/Painter.h"
 
 #include <cairo.h>
@@ -17,26 +18,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 constexpr double kPi = 3.14159265358979323846;
-
-const Json& Field(const Json& j, const char* key) {
-    static const Json kNull;
-    if (!j.is_object()) {
-        return kNull;
-    }
-    auto it = j.find(key);
-    return it == j.end() ? kNull : *it;
-}
-
-std::string Text(const Json& j, const char* key) {
-    const Json& v = Field(j, key);
-    return v.is_string() ? v.get<std::string>() : std::string();
-}
-
-const Json& List(const Json& j, const char* key) {
-    static const Json kEmpty = Json::array();
-    const Json& v = Field(j, key);
-    return v.is_array() ? v : kEmpty;
-}
 
 void SetRgb(cairo_t* cr, const Rgb& c, double alpha = 1.0) {
     cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);

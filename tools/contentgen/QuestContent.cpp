@@ -1,4 +1,5 @@
 #include "tools/contentgen/QuestContent.h"
+#include "tools/contentgen/JsonFields.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -26,31 +27,6 @@ enum Type {
 constexpr int kNoResource = 19;
 // Books: NORMAL_BOX 0, SPECIAL_BOX 1, NONE 2.
 constexpr int kNoBook = 2;
-
-const Json& Empty() {
-    static const Json empty;
-    return empty;
-}
-const Json& Field(const Json& j, const char* key) {
-    if (!j.is_object()) {
-        return Empty();
-    }
-    auto it = j.find(key);
-    return it != j.end() ? *it : Empty();
-}
-const Json& List(const Json& j, const char* key) {
-    static const Json empty = Json::array();
-    const Json& v = Field(j, key);
-    return v.is_array() ? v : empty;
-}
-std::string Text(const Json& j, const char* key) {
-    const Json& v = Field(j, key);
-    return v.is_string() ? v.get<std::string>() : std::string();
-}
-int Int(const Json& j, const char* key, int fallback) {
-    const Json& v = Field(j, key);
-    return v.is_number_integer() ? v.get<int>() : fallback;
-}
 
 bool IsResource(int r) {
     return r >= 0 && r < kNoResource;
