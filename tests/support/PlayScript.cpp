@@ -4,6 +4,7 @@
 #include "app/AppOptions.h"
 #include "engine/io/FileUtil.h"
 #include "engine/io/Png.h"
+#include "engine/render/Renderer.h"
 #include "engine/video/VideoPlayer.h"
 #include "game/core/GameManager.h"
 #include "game/map/MapController.h"
@@ -144,6 +145,21 @@ void ExpectScreenshot(const std::filesystem::path& png, int width, int height) {
         std::filesystem::copy_file(png, std::filesystem::path(keep) / png.filename(),
                                    std::filesystem::copy_options::overwrite_existing, ignored);
     }
+}
+
+std::optional<engine::RgbaImage> SaveScreenshot(engine::Renderer& renderer,
+                                                const std::filesystem::path& dir,
+                                                const std::string& name, int width, int height) {
+    const std::filesystem::path png =
+        dir / (name + "_" + std::to_string(width) + "x" + std::to_string(height) + ".png");
+    std::string error;
+    if (!renderer.SaveScreenshot(png.string(), &error)) {
+        ADD_FAILURE() << png << ": " << error;
+        return std::nullopt;
+    }
+    ExpectScreenshot(png, width, height);
+    const engine::ReadResult bytes = engine::FileUtil::ReadBytes(png);
+    return bytes.ok ? engine::Png::Decode(bytes.bytes) : std::nullopt;
 }
 
 }  // namespace testsupport

@@ -1,8 +1,15 @@
 #pragma once
 
+#include "engine/io/Png.h"
+
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
+
+namespace engine {
+class Renderer;
+}  // namespace engine
 
 namespace testsupport {
 
@@ -29,5 +36,11 @@ ScriptRun PlayScript(const std::filesystem::path& dir, const std::string& name,
 // Checks the file is a PNG of that size, and copies it into
 // $LANTERNHALL_SHOT_DIR when that is set.
 void ExpectScreenshot(const std::filesystem::path& png, int width = 1280, int height = 720);
+
+// Writes the frame `renderer` last drew as DIR/NAME_WxH.png, checks it as
+// ExpectScreenshot does and returns its pixels; empty after a failure.
+std::optional<engine::RgbaImage> SaveScreenshot(engine::Renderer& renderer,
+                                                const std::filesystem::path& dir,
+                                                const std::string& name, int width, int height);
 
 }  // namespace testsupport

@@ -4,6 +4,7 @@
 #include "engine/render/Renderer.h"
 #include "game/hidden_object/ItemCameraLayer.h"
 #include "tests/game/hidden_object/HoPlayHarness.h"
+#include "tests/support/PlayScript.h"
 
 #include <gtest/gtest.h>
 
@@ -60,27 +61,15 @@ protected:
         game->StepFrames(2);
         renderer->DrawNextFrame();
         game->StepFrames(1);
-        const std::string file = name + "_" + std::to_string(GetParam().width) + "x" +
-                                 std::to_string(GetParam().height) + ".png";
-        const std::filesystem::path path = data.path() / file;
-        std::string error;
-        ASSERT_TRUE(renderer->SaveScreenshot(path.string(), &error)) << error;
-        if (const char* dir = std::getenv("LANTERNHALL_SHOT_DIR")) {
-            std::filesystem::copy_file(path, std::filesystem::path(dir) / file,
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
-        engine::ReadResult png = engine::FileUtil::ReadBytes(path);
-        ASSERT_TRUE(png.ok);
-        auto image = engine::Png::Decode(png.bytes);
+        const auto image = testsupport::SaveScreenshot(*renderer, data.path(), name,
+                                                       GetParam().width, GetParam().height);
         ASSERT_TRUE(image.has_value());
-        EXPECT_EQ(image->width, GetParam().width);
-        EXPECT_EQ(image->height, GetParam().height);
         std::set<uint32_t> colours;
         for (size_t i = 0; i + 3 < image->pixels.size(); i += 4 * 97) {
             colours.insert(static_cast<uint32_t>(image->pixels[i]) << 16 |
                            static_cast<uint32_t>(image->pixels[i + 1]) << 8 | image->pixels[i + 2]);
         }
-        EXPECT_GT(colours.size(), 200u) << file << " looks blank";
+        EXPECT_GT(colours.size(), 200u) << name << " looks blank";
     }
 
     testsupport::TempDir data;

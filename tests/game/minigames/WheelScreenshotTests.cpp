@@ -17,6 +17,7 @@
 #include "game/minigames/wheel/WheelWindows.h"
 #include "tests/game/hidden_object/HoHarness.h"
 #include "tests/game/map/LaunchHarness.h"
+#include "tests/support/PlayScript.h"
 
 #include <gtest/gtest.h>
 
@@ -54,18 +55,8 @@ protected:
         game->StepFrames(2);
         renderer->DrawNextFrame();
         game->StepFrames(1);
-        const std::string file = name + "_" + std::to_string(GetParam().width) + "x" +
-                                 std::to_string(GetParam().height) + ".png";
-        const std::filesystem::path path = data.path() / file;
-        std::string error;
-        ASSERT_TRUE(renderer->SaveScreenshot(path.string(), &error)) << error;
-        if (const char* dir = std::getenv("LANTERNHALL_SHOT_DIR")) {
-            std::filesystem::copy_file(path, std::filesystem::path(dir) / file,
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
-        engine::ReadResult png = engine::FileUtil::ReadBytes(path);
-        ASSERT_TRUE(png.ok);
-        EXPECT_TRUE(engine::Png::Decode(png.bytes).has_value());
+        testsupport::SaveScreenshot(*renderer, data.path(), name, GetParam().width,
+                                    GetParam().height);
     }
     engine::Rect RectOf(const engine::Component* c) {
         engine::Canvas::ForceUpdateCanvases();

@@ -16,6 +16,7 @@
 #include "game/ui/WindowsCreator.h"
 #include "tests/game/map/LaunchHarness.h"
 #include "tests/game/shop/ShopBoot.h"
+#include "tests/support/PlayScript.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -320,19 +321,9 @@ protected:
             }
         }
         game->StepFrames(3);
-        const std::string file = name + "_" + std::to_string(GetParam().width) + "x" +
-                                 std::to_string(GetParam().height) + ".png";
-        const std::filesystem::path path = data.path() / file;
-        ASSERT_TRUE(renderer->SaveScreenshot(path.string(), &error)) << error;
-        if (const char* dir = std::getenv("LANTERNHALL_SHOT_DIR")) {
-            std::filesystem::copy_file(path, std::filesystem::path(dir) / file,
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
-        engine::ReadResult png = engine::FileUtil::ReadBytes(path);
-        ASSERT_TRUE(png.ok);
-        auto image = engine::Png::Decode(png.bytes);
+        const auto image = testsupport::SaveScreenshot(*renderer, data.path(), name,
+                                                       GetParam().width, GetParam().height);
         ASSERT_TRUE(image.has_value());
-        EXPECT_EQ(image->width, GetParam().width);
     }
     void ExpectButtonsOnScreen(engine::GameObject* root) {
         engine::Canvas::ForceUpdateCanvases();

@@ -142,15 +142,8 @@ TEST_P(NewsShotTest, TheNewsTabWithItsPictures) {
         }
     }
     game->StepFrames(3);
-    const std::string file = "news_tab_" + std::to_string(GetParam().width) + "x" +
-                             std::to_string(GetParam().height) + ".png";
-    const std::filesystem::path path = data.path() / file;
-    ASSERT_TRUE(renderer->SaveScreenshot(path.string(), &error)) << error;
-    if (const char* dir = std::getenv("LANTERNHALL_SHOT_DIR")) {
-        std::filesystem::copy_file(path, std::filesystem::path(dir) / file,
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
-    testsupport::ExpectScreenshot(path, GetParam().width, GetParam().height);
+    testsupport::SaveScreenshot(*renderer, data.path(), "news_tab", GetParam().width,
+                                GetParam().height);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, NewsShotTest, ::testing::Values(Shot{1280, 720}, Shot{2560, 1440}),

@@ -11,6 +11,7 @@
 #include "game/minigames/puzzles/PuzzleSession.h"
 #include "game/minigames/puzzles/PuzzlesController.h"
 #include "tests/game/map/MapHarness.h"
+#include "tests/support/PlayScript.h"
 
 #include <gtest/gtest.h>
 
@@ -64,26 +65,16 @@ protected:
             canvas->SetEnabled(true);
         }
         game_->StepFrames(3);
-        const std::string file = name + "_" + std::to_string(GetParam().width) + "x" +
-                                 std::to_string(GetParam().height) + ".png";
-        const std::filesystem::path path = data_.path() / file;
-        ASSERT_TRUE(renderer_->SaveScreenshot(path.string(), &error)) << error;
-        renderer_.reset();
-        if (const char* dir = std::getenv("LANTERNHALL_SHOT_DIR")) {
-            std::filesystem::copy_file(path, std::filesystem::path(dir) / file,
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
-        engine::ReadResult png = engine::FileUtil::ReadBytes(path);
-        ASSERT_TRUE(png.ok);
-        auto image = engine::Png::Decode(png.bytes);
+        const auto image = testsupport::SaveScreenshot(*renderer_, data_.path(), name,
+                                                       GetParam().width, GetParam().height);
         ASSERT_TRUE(image.has_value());
-        EXPECT_EQ(image->width, GetParam().width);
+        renderer_.reset();
         std::set<uint32_t> colours;
         for (size_t i = 0; i + 3 < image->pixels.size(); i += 4 * 97) {
             colours.insert(static_cast<uint32_t>(image->pixels[i]) << 16 |
                            static_cast<uint32_t>(image->pixels[i + 1]) << 8 | image->pixels[i + 2]);
         }
-        EXPECT_GT(colours.size(), 100u) << file << " looks blank";
+        EXPECT_GT(colours.size(), 100u) << name << " looks blank";
     }
 
     testsupport::TempDir data_;

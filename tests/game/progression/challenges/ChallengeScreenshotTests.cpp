@@ -19,6 +19,7 @@
 #include "game/ui/UIController.h"
 #include "game/ui/WindowsCreator.h"
 #include "tests/game/hidden_object/HoPlayHarness.h"
+#include "tests/support/PlayScript.h"
 
 #include <gtest/gtest.h>
 
@@ -56,18 +57,8 @@ protected:
     void Save(const std::string& name) {
         Draw();
         game->StepFrames(3);
-        const std::string file = name + "_" + std::to_string(GetParam().width) + "x" +
-                                 std::to_string(GetParam().height) + ".png";
-        const std::filesystem::path path = data.path() / file;
-        std::string error;
-        ASSERT_TRUE(renderer->SaveScreenshot(path.string(), &error)) << error;
-        if (const char* dir = std::getenv("LANTERNHALL_SHOT_DIR")) {
-            std::filesystem::copy_file(path, std::filesystem::path(dir) / file,
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
-        engine::ReadResult png = engine::FileUtil::ReadBytes(path);
-        ASSERT_TRUE(png.ok);
-        EXPECT_TRUE(engine::Png::Decode(png.bytes).has_value());
+        testsupport::SaveScreenshot(*renderer, data.path(), name, GetParam().width,
+                                    GetParam().height);
         renderer.reset();
     }
     void ExpectOnScreen(const engine::Component* c, const char* what) {

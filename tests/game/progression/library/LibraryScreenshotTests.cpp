@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "game/ui/TopPanelController.h"
 #include "tests/game/progression/library/LibraryWorld.h"
+#include "tests/support/PlayScript.h"
 
 #include <gtest/gtest.h>
 
@@ -42,17 +43,8 @@ protected:
             canvas->SetEnabled(true);
         }
         game->StepFrames(3);
-        const std::string file = name + "_" + std::to_string(GetParam().width) + "x" +
-                                 std::to_string(GetParam().height) + ".png";
-        const std::filesystem::path path = data.path() / file;
-        ASSERT_TRUE(renderer->SaveScreenshot(path.string(), &error)) << error;
-        if (const char* dir = std::getenv("LANTERNHALL_SHOT_DIR")) {
-            std::filesystem::copy_file(path, std::filesystem::path(dir) / file,
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
-        engine::ReadResult png = engine::FileUtil::ReadBytes(path);
-        ASSERT_TRUE(png.ok);
-        EXPECT_TRUE(engine::Png::Decode(png.bytes).has_value());
+        testsupport::SaveScreenshot(*renderer, data.path(), name, GetParam().width,
+                                    GetParam().height);
         renderer.reset();
         const engine::GameObject* bar = nullptr;
         if (TopPanelController* top = GameManager::UIController->topPanelController.Get()) {

@@ -8,6 +8,7 @@
 #include "game/ui/UIController.h"
 #include "game/ui/WindowManager.h"
 #include "tests/game/story/dialog/DialogHarness.h"
+#include "tests/support/PlayScript.h"
 
 #include <gtest/gtest.h>
 
@@ -56,25 +57,15 @@ protected:
         game->StepFrames(2);
         renderer->DrawNextFrame();
         game->StepFrames(1);
-        const std::string file = name + "_" + std::to_string(GetParam().width) + "x" +
-                                 std::to_string(GetParam().height) + ".png";
-        const std::filesystem::path path = data.path() / file;
-        std::string error;
-        ASSERT_TRUE(renderer->SaveScreenshot(path.string(), &error)) << error;
-        if (const char* dir = std::getenv("LANTERNHALL_SHOT_DIR")) {
-            std::filesystem::copy_file(path, std::filesystem::path(dir) / file,
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
-        engine::ReadResult png = engine::FileUtil::ReadBytes(path);
-        ASSERT_TRUE(png.ok);
-        auto image = engine::Png::Decode(png.bytes);
+        const auto image = testsupport::SaveScreenshot(*renderer, data.path(), name,
+                                                       GetParam().width, GetParam().height);
         ASSERT_TRUE(image.has_value());
         std::set<uint32_t> colours;
         for (size_t i = 0; i + 3 < image->pixels.size(); i += 4 * 97) {
             colours.insert(static_cast<uint32_t>(image->pixels[i]) << 16 |
                            static_cast<uint32_t>(image->pixels[i + 1]) << 8 | image->pixels[i + 2]);
         }
-        EXPECT_GT(colours.size(), 100u) << file << " looks blank";
+        EXPECT_GT(colours.size(), 100u) << name << " looks blank";
     }
 
     // The text wraps inside its box, so the box must keep clear of the button.
