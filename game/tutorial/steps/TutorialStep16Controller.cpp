@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Spotlight.h"
 #include "game/core/GameManager.h"
@@ -102,6 +103,12 @@ void TutorialStep16Controller::SkipTutorial() {
 
 TutorialStep16Controller* TutorialStep16Controller::BuildTemplate(engine::Transform* windowRoot) {
     engine::RectTransform* root = TutorialTemplates::StepRoot(windowRoot, "TutorialStep16");
+    // Clear, under the overlay: the list's rows stay untouchable while the
+    // tour points past them.
+    engine::Image* guard = TutorialTemplates::Picture(root, "listGuard", "", {0.5f, 0.5f}, {}, {});
+    guard->rectTransform()->StretchToParent();
+    guard->SetColor(engine::Color::Clear());
+    guard->raycastTarget = true;
     // The bar's close button in the upper right corner; the copy moves onto it.
     const engine::Vec2 corner{1.0f, 1.0f};
     const engine::Vec2 closeAt{-70.0f, -60.0f};

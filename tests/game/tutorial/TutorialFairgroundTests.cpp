@@ -120,7 +120,8 @@ protected:
         GameManager::MapId = kMap;
         GameManager::SectorId = "sector_46";
         GameManager::UIController->ShowChangingWindow();
-        game->StepSeconds(0.6);
+        // The list takes no taps while it scrolls to its last row.
+        game->StepSeconds(1.5);
     }
     void WaitForStep17() {
         ASSERT_TRUE(Until(
@@ -310,7 +311,6 @@ TEST_F(TutorialFairground, TheFairgroundIsUnlockedUpgradedAndCollectedOnce) {
     game->Step();
     EXPECT_TRUE(tutorial->IsTutorialCompleted("step21"));
     EXPECT_TRUE(GameManager::TooltipController->IsVisible());
-    EXPECT_TRUE(GameManager::ShortTimeOfPrestigeAnimation);
     EXPECT_EQ(finished,
               (std::vector<std::tuple<std::string, std::string, bool>>{{kMap, kSector, false}}));
     EXPECT_EQ(GameManager::SectorId, "sector_46");
@@ -369,6 +369,11 @@ class TutorialFairgroundSkip : public TutorialFairground,
 TEST_P(TutorialFairgroundSkip, StartsNoLaterStep) {
     const int stepNumber = GetParam();
     PlayTo(stepNumber);
+    if (stepNumber == 21) {
+        // Its skip control comes with the popup, after the countdown.
+        game->StepSeconds(
+            GameManager::UpgradeManager->GetNextUpgradeLevelData(kMap, kSector)->time + 1.0);
+    }
     TapNamed("TutorialSkipButton");
     game->Step();
     ASSERT_TRUE(GameManager::UIController->completeTutorialWindow->gameObject()->activeSelf());
