@@ -127,16 +127,9 @@ void SectorSprites() {
     }
 }
 
-// A step of the map that waits, inactive, for its behaviour.
-template <typename T>
-void StepHolder(engine::Transform* canvas, const char* name) {
-    engine::GameObject* go = engine::RectTransform::Create(name, canvas)->gameObject();
-    go->AddComponent<T>();
-    go->SetActive(false);
-}
-
 // The map scene's step controllers, inactive; step 1 stands over the play button,
-// steps 5 and 7 over the first sector, step 10 over the port button.
+// steps 5 and 7 over the first sector, step 10 over the port button, steps 17,
+// 19 and 21 over the Fairground.
 void BuildTutorialSteps(engine::Transform* canvas, const MapHud::Parts& hud) {
     TutorialStep1Controller::BuildTemplate(
         canvas, hud.bottomPanel->gameObject()->FindChild("SuperPlayButton"));
@@ -144,9 +137,9 @@ void BuildTutorialSteps(engine::Transform* canvas, const MapHud::Parts& hud) {
     TutorialStep7Controller::BuildTemplate(canvas);
     TutorialStep10Controller::BuildTemplate(
         canvas, hud.leftPanel->gameObject()->FindChild("GoToPortButton"));
-    StepHolder<TutorialStep17Controller>(canvas, "TutorialStep17");
-    StepHolder<TutorialStep19Controller>(canvas, "TutorialStep19");
-    StepHolder<TutorialStep21Controller>(canvas, "TutorialStep21");
+    TutorialStep17Controller::BuildTemplate(canvas);
+    TutorialStep19Controller::BuildTemplate(canvas);
+    TutorialStep21Controller::BuildTemplate(canvas);
 }
 
 }  // namespace

@@ -371,14 +371,11 @@ engine::GameObject* ChangingWindowTemplate::BuildWindow(engine::Transform* paren
         rt->StretchToParent();
         return rt->gameObject();
     };
-    engine::GameObject* s16 = step("TutorialStep16");
-    window->step16 = RefOf(s16->AddComponent<TutorialStep16Controller>());
+    window->step16 = RefOf(TutorialStep16Controller::BuildTemplate(root));
     window->step23 = RefOf(TutorialStep23Controller::BuildTemplate(root));
     engine::GameObject* s25 = step("TutorialStep25");
     window->step25 = RefOf(s25->AddComponent<TutorialStep25Controller>());
-    for (engine::GameObject* g : {s16, s25}) {
-        g->SetActive(false);
-    }
+    s25->SetActive(false);
     return root->gameObject();
 }
 

@@ -128,15 +128,12 @@ engine::GameObject* SectorUnlockWindow::BuildTemplate(engine::Transform* parent)
         }
     });
 
-    auto step = [&](const char* name) {
-        return SectorWindowParts::StepHolder(name, parts.root->transform());
-    };
-    // Step 11 stands over the unlock button (the panel sits 44 lower).
-    window->step11 = RefOf(TutorialStep11Controller::BuildTemplate(
-        parts.root->transform(), {at.x, at.y + panel->anchoredPosition().y}));
-    engine::GameObject* s18 = step("TutorialStep18");
-    window->step18 = RefOf(s18->AddComponent<TutorialStep18Controller>());
-    s18->SetActive(false);
+    // Steps 11 and 18 stand over the unlock button (the panel sits 44 lower).
+    const engine::Vec2 unlockAt{at.x, at.y + panel->anchoredPosition().y};
+    window->step11 =
+        RefOf(TutorialStep11Controller::BuildTemplate(parts.root->transform(), unlockAt));
+    window->step18 =
+        RefOf(TutorialStep18Controller::BuildTemplate(parts.root->transform(), unlockAt));
     return parts.root;
 }
 

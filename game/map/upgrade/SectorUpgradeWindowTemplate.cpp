@@ -170,13 +170,8 @@ engine::GameObject* SectorUpgradeWindow::BuildTemplate(engine::Transform* parent
         }
     });
 
-    auto step = [&](const char* name) {
-        return SectorWindowParts::StepHolder(name, parts.root->transform());
-    };
     window->step6 = RefOf(TutorialStep6Controller::BuildTemplate(parts.root->transform()));
-    engine::GameObject* s20 = step("TutorialStep20");
-    window->step20 = RefOf(s20->AddComponent<TutorialStep20Controller>());
-    s20->SetActive(false);
+    window->step20 = RefOf(TutorialStep20Controller::BuildTemplate(parts.root->transform()));
     return parts.root;
 }
 

@@ -89,6 +89,15 @@ engine::GameObject* FakeTooltips::UpgradeReady(engine::Transform* parent, Vec2 a
     return face->gameObject();
 }
 
+engine::GameObject* FakeTooltips::UnlockReady(engine::Transform* parent, Vec2 anchor) {
+    engine::Image* face = Part(parent, "fakeUnlockTooltip", "tooltip_round", {}, RoundSize);
+    TutorialTemplates::Centre(face->rectTransform(), anchor, {}, RoundSize);
+    Part(face->transform(), "Glow", "tooltip_round_green", {0.0f, kFaceY}, {132.0f, 132.0f});
+    Part(face->transform(), "Unlock", "icon_unlock", {0.0f, kFaceY}, {96.0f, 96.0f});
+    face->gameObject()->SetActive(false);
+    return face->gameObject();
+}
+
 FakeTooltips::Upgrade FakeTooltips::RunningUpgrade(engine::Transform* parent, Vec2 anchor) {
     Upgrade u;
     engine::Image* face = Part(parent, "fakeUpgradeTooltip", "tooltip_wide", {}, WideSize);

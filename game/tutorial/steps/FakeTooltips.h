@@ -52,6 +52,8 @@ public:
     // Puts each object's centre at `at` from its anchor.
     static void PlaceWith(engine::Vec2 at, std::initializer_list<engine::GameObject*> objects);
 
+    // The bubble of a sector that can be unlocked: the open lock on green.
+    static engine::GameObject* UnlockReady(engine::Transform* parent, engine::Vec2 anchor);
     // The green bubble of an upgrade that can start: a hammer and an arrow.
     static engine::GameObject* UpgradeReady(engine::Transform* parent, engine::Vec2 anchor);
     // The wide bubble of a running upgrade: the time over its bar; its

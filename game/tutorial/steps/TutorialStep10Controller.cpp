@@ -5,14 +5,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Spotlight.h"
 #include "game/core/GameManager.h"
-#include "game/map/MapController.h"
 #include "game/map/tooltips/TooltipController.h"
 #include "game/map/tooltips/UnlockTooltip.h"
-#include "game/save/PlayerManager.h"
 #include "game/tutorial/TargetCopy.h"
 #include "game/tutorial/TutorialPopup.h"
 #include "game/tutorial/TutorialTemplates.h"
 #include "game/tutorial/steps/FakeTooltips.h"
+#include "game/tutorial/steps/SectorTour.h"
 #include "game/ui/UIController.h"
 #include "game/ui/WindowHelpers.h"
 
@@ -129,20 +128,7 @@ void TutorialStep10Controller::OnUnlockTooltipClicked() {
     }
     WindowHelpers::PlaySound("tooltip_click");
     FinishStep2();
-    if (PlayerManager* player = GameManager::PlayerManager.Get()) {
-        GameManager::MapId = player->GetMapId();
-    }
-    GameManager::SectorId = SectorId;
-    if (MapController* map = GameManager::MapController.Get()) {
-        map->Deselect(false);
-    } else {
-        GameManager::LogEmptySlot("MapController", "Deselect");
-    }
-    if (UIController* ui = GameManager::UIController.Get()) {
-        ui->ShowSectorUnlockWindow(false);
-    } else {
-        GameManager::LogEmptySlot("UIController", "ShowSectorUnlockWindow");
-    }
+    SectorTour::OpenUnlockWindow(SectorId);
 }
 
 void TutorialStep10Controller::FinishStep2() {

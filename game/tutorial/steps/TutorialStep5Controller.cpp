@@ -5,17 +5,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Spotlight.h"
-#include "game/content/ContentManager.h"
-#include "game/core/GameManager.h"
-#include "game/map/MapController.h"
-#include "game/map/MapSector.h"
-#include "game/map/changing/ChangingWindow.h"
-#include "game/map/tooltips/TooltipController.h"
-#include "game/save/PlayerManager.h"
 #include "game/tutorial/TutorialPopup.h"
 #include "game/tutorial/TutorialTemplates.h"
 #include "game/tutorial/steps/FakeTooltips.h"
-#include "game/ui/UIController.h"
 
 #include <cmath>
 
@@ -45,7 +37,7 @@ void TutorialStep5Controller::StartStep() {
 }
 
 void TutorialStep5Controller::PlaceAtTheSector() {
-    const engine::Vec2 at{0.25f * ChangingWindow::MeasuredCanvasWidth(), OverlayY};
+    const engine::Vec2 at = SectorTour::OverSector();
     if (engine::Spotlight* overlay = circleBlend.Get()) {
         overlay->rectTransform()->SetAnchoredPosition(at);
     }
@@ -79,35 +71,7 @@ void TutorialStep5Controller::OnCircleBlendClicked() {
 void TutorialStep5Controller::OnUpgradeReadyTooltipClicked() {
     FakeTooltips::SetTooltipLayerVisible(true);
     Complete();
-    OnTooltipClicked();
-}
-
-void TutorialStep5Controller::OnTooltipClicked() {
-    if (PlayerManager* player = GameManager::PlayerManager.Get()) {
-        GameManager::MapId = player->GetMapId();
-    }
-    GameManager::SectorId = SectorId;
-    if (MapController* map = GameManager::MapController.Get()) {
-        MapSector* sector = map->GetSector(SectorId);
-        if (sector != nullptr && !sector->Selected()) {
-            map->Select(sector->Selectable());
-        }
-    } else {
-        GameManager::LogEmptySlot("MapController", "Select");
-    }
-    UIController* ui = GameManager::UIController.Get();
-    if (ui == nullptr) {
-        GameManager::LogEmptySlot("UIController", "ShowSectorUpgradeWindow");
-        return;
-    }
-    const ContentManager* content = GameManager::ContentManager.Get();
-    const Sector* sector =
-        content != nullptr ? content->GetSector(GameManager::MapId, SectorId) : nullptr;
-    if (sector != nullptr && sector->isBuildingUpgrade) {
-        ui->ShowSectorBuildingUpgradeWindow();
-    } else {
-        ui->ShowSectorUpgradeWindow();
-    }
+    SectorTour::OpenUpgradeWindow(SectorId);
 }
 
 void TutorialStep5Controller::SkipTutorial() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "game/tutorial/TutorialStepController.h"
+#include "game/tutorial/steps/SectorTour.h"
 
 #include <string>
 
@@ -22,7 +23,7 @@ class TutorialPopup;
 class TutorialStep5Controller final : public TutorialStepController {
 public:
     static constexpr engine::Vec2 Hole{0.01f, 0.01f};
-    static constexpr float OverlayY = -100.0f;
+    static constexpr float OverlayY = SectorTour::OverlayY;
     static constexpr const char* SectorId = "sector_46";
 
     engine::Ref<TutorialPopup> popup;
@@ -47,7 +48,6 @@ public:
 
 private:
     engine::Routine StartStepWithDelay();
-    void OnTooltipClicked();
     // The overlay's place, and the tooltip's with it.
     void PlaceAtTheSector();
 };

@@ -7,14 +7,12 @@
 #include "engine/ui/Spotlight.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
-#include "game/core/Helper.h"
 #include "game/map/upgrade/SectorUpgradeWindow.h"
-#include "game/save/PlayerManager.h"
 #include "game/tutorial/NewTutorialManager.h"
 #include "game/tutorial/TargetCopy.h"
 #include "game/tutorial/TutorialPopup.h"
 #include "game/tutorial/TutorialTemplates.h"
-#include "game/upgrade/UpgradeManager.h"
+#include "game/tutorial/steps/SectorTour.h"
 
 namespace game {
 namespace {
@@ -109,35 +107,12 @@ void TutorialStep6Controller::StartStep3() {
 }
 
 engine::Routine TutorialStep6Controller::ResizeRealStartBuildingButton() {
-    engine::Button* copy = realStartBuildingButtonObject.Get();
-    if (copy == nullptr) {
-        co_return;
+    if (engine::Text* time =
+            SectorTour::StandOnStartBuilding(realStartBuildingButtonObject.Get(), Window(),
+                                             circleBlend2.Get(), RealStartBuildingHole, kSector)) {
+        upgradeTimeText = engine::Ref<engine::Text>(time);
     }
-    SectorUpgradeWindow* window = Window();
-    StandOver(copy->gameObject(), window != nullptr ? window->startBuildingButton.Get() : nullptr,
-              circleBlend2.Get(), RealStartBuildingHole);
-    // The copy's time is the level's own, whatever the real button shows.
-    if (engine::GameObject* value = copy->gameObject()->FindChild("Value")) {
-        upgradeTimeText = engine::Ref<engine::Text>(value->GetComponent<engine::Text>());
-    }
-    const UpgradeManager* upgrades = GameManager::UpgradeManager.Get();
-    const PlayerManager* player = GameManager::PlayerManager.Get();
-    const SectorUpgrade* next = upgrades != nullptr && player != nullptr
-                                    ? upgrades->GetNextUpgradeLevelData(player->GetMapId(), kSector)
-                                    : nullptr;
-    if (engine::Text* time = upgradeTimeText.Get(); time != nullptr && next != nullptr) {
-        time->SetText(Helper::FormatTime(next->time));
-    }
-    engine::Ref<engine::Button> ref(copy);
-    co_await engine::EndOfFrame();
-    if (ref) {
-        ref->gameObject()->SetActive(false);
-    }
-    co_await engine::NextFrame();
-    co_await engine::EndOfFrame();
-    if (ref) {
-        ref->gameObject()->SetActive(true);
-    }
+    co_await SectorTour::Relayout(realStartBuildingButtonObject);
 }
 
 void TutorialStep6Controller::OnCircleBlendClicked() {

@@ -4,7 +4,9 @@
 #include "engine/render/Renderer.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/ui/Canvas.h"
+#include "game/map/MapController.h"
 #include "game/tutorial/NewTutorialManager.h"
+#include "game/tutorial/steps/TutorialStep21Controller.h"
 #include "game/tutorial/steps/TutorialStep2Controller.h"
 #include "game/tutorial/steps/TutorialStep7Controller.h"
 #include "game/ui/UIController.h"
@@ -167,6 +169,32 @@ TEST_P(TutorialScreenshotTest, TheMapAfterTheEnd) {
     game->StepSeconds(1.0);
     ExpectLayout();
     Save("tutorial_end_map");
+}
+
+// The Fairground's finished repair as the tour shows it before its collect,
+// the camera over the Fairground.
+TEST_P(TutorialScreenshotTest, TheFinishedRepairOfTheFairground) {
+    NewTutorialManager* tutorial = GameManager::NewTutorialManager.Get();
+    for (int i = 1; i <= 20; ++i) {
+        tutorial->AddCompletedStep("step" + std::to_string(i));
+    }
+    tutorial->AddCompletedStep(std::string(NewTutorialManager::Step15AndHalfId));
+    game->LoadScene(Config::MAP_SCENE_ID);
+    ASSERT_TRUE(RunToMap(*game));
+    tutorial = GameManager::NewTutorialManager.Get();
+    ASSERT_TRUE(tutorial->Step21);
+    bool flown = false;
+    GameManager::MapController->GoToSectorWithAnimation("sector_31", [&flown] { flown = true; });
+    ASSERT_TRUE(Until(
+        *game, [&flown] { return flown; }, 900, "the flight"));
+    tutorial->Step21->StartStep();
+    // Straight to its finished look: no countdown to wait through.
+    tutorial->Step21->StopAllRoutines();
+    tutorial->Step21->StartTooltipSequence(0);
+    game->StepSeconds(1.2);
+    ASSERT_TRUE(tutorial->Step21->fakeUpgradeFinished->activeInHierarchy());
+    ExpectLayout();
+    Save("tutorial_step21");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TutorialScreenshotTest,

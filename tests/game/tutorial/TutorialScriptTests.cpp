@@ -176,5 +176,43 @@ TEST(TutorialScriptTest, TheFirstFifteenStepsOpenTheRailwayTowerAndGuideItsPuzzl
     ResetStatics();
 }
 
+TEST(TutorialScriptTest, TheFirstTwentyOneStepsUnlockTheFairgroundAndCollectItsFirstRepair) {
+    ResetStatics();
+    testsupport::TempDir data;
+    const testsupport::ScriptRun run =
+        testsupport::PlayScript(data.path(), "tutorial_steps_1_21.txt",
+                                {"tutorial_step16.png", "tutorial_step17.png",
+                                 "tutorial_step20.png", "tutorial_step21.png"});
+    ASSERT_EQ(run.exitCode, 0);
+    for (const std::filesystem::path& shot : run.shots) {
+        testsupport::ExpectScreenshot(shot);
+    }
+    std::vector<std::string> ids;
+    for (int i = 1; i <= 21; ++i) {
+        ids.push_back("step" + std::to_string(i));
+        if (i == 8) {
+            ids.emplace_back("specialbooktrigger");
+        }
+        if (i == 15) {
+            ids.emplace_back("step15AndHalf");
+        }
+    }
+    EXPECT_EQ(CompletedIds(run.dataDir), ids);
+    const std::vector<int> reported = ReportedSteps(run.dataDir);
+    ASSERT_FALSE(reported.empty());
+    EXPECT_EQ(reported.back(), 21);
+    SaveFile::ReadResult save =
+        SaveFile::Read(run.dataDir / std::string(PlayerManager::SaveFileName));
+    ASSERT_TRUE(save.Ok()) << save.message;
+    EXPECT_FALSE(save.data.playerInfo->isTutorialCompleted);
+    // Unlocked at its first level, and the location of the next step with it.
+    const SectorData* fairground = SavedSector(save.data, "sector_31");
+    ASSERT_NE(fairground, nullptr);
+    EXPECT_EQ(fairground->upgradeLevel, 1);
+    EXPECT_TRUE(std::any_of(fairground->locationData.begin(), fairground->locationData.end(),
+                            [](const LocationData& l) { return l.locationId == "fair_swap"; }));
+    ResetStatics();
+}
+
 }  // namespace
 }  // namespace game

@@ -1,4 +1,4 @@
-#include "game/tutorial/steps/TutorialStep11Controller.h"
+#include "game/tutorial/steps/UnlockButtonStep.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -11,11 +11,11 @@
 
 namespace game {
 
-SectorUnlockWindow* TutorialStep11Controller::Window() const {
+SectorUnlockWindow* UnlockButtonStep::Window() const {
     return gameObject()->GetComponentInParent<SectorUnlockWindow>();
 }
 
-void TutorialStep11Controller::StartStep() {
+void UnlockButtonStep::StartStep() {
     SetTutorialMode(true);
     gameObject()->SetActive(true);
     engine::Spotlight* overlay = circleBlend.Get();
@@ -26,16 +26,16 @@ void TutorialStep11Controller::StartStep() {
                           overlay != nullptr ? overlay->rectTransform() : nullptr, nullptr, Hole);
         copy->gameObject()->SetActive(true);
     }
-    ShowPopup(popup.Get(), "tutorial_step_11", false);
+    ShowPopup(popup.Get(), PopupKey(), false);
     SetLight(overlay);
     ShowHole(overlay, Hole);
 }
 
-void TutorialStep11Controller::OnCircleBlendClicked() {
+void UnlockButtonStep::OnCircleBlendClicked() {
     Darken(circleBlend.Get(), darkerBlend);
 }
 
-void TutorialStep11Controller::OnUnlockButtonClicked() {
+void UnlockButtonStep::OnUnlockButtonClicked() {
     if (TutorialPopup* p = popup.Get()) {
         p->Hide();
     }
@@ -45,33 +45,30 @@ void TutorialStep11Controller::OnUnlockButtonClicked() {
     if (window != nullptr) {
         window->UnlockSector();
     }
+    AfterUnlock();
 }
 
-void TutorialStep11Controller::SkipTutorial() {
+void UnlockButtonStep::SkipTutorial() {
     ShowMapCompleteTutorialWindow();
 }
 
-TutorialStep11Controller* TutorialStep11Controller::BuildTemplate(engine::Transform* windowRoot,
-                                                                  engine::Vec2 unlockAt) {
-    engine::RectTransform* root = TutorialTemplates::StepRoot(windowRoot, "TutorialStep11");
+void UnlockButtonStep::BuildParts(engine::RectTransform* root, engine::Vec2 unlockAt) {
     const engine::Vec2 centre{0.5f, 0.5f};
     engine::Spotlight* overlay =
         TutorialTemplates::Overlay(root, "circleBlend", centre, unlockAt, Hole, {660.0f, 170.0f});
     engine::Button* copy = TutorialTemplates::Copy(root, "unlockButton", "button_green", centre,
                                                    unlockAt, {440.0f, 112.0f});
     // Over the list of what the unlock takes, clear of the button.
-    TutorialPopup* popup = TutorialPopup::BuildTemplate(root, "popup", centre, {0.0f, 60.0f});
+    TutorialPopup* p = TutorialPopup::BuildTemplate(root, "popup", centre, {0.0f, 60.0f});
 
-    auto* step = root->gameObject()->AddComponent<TutorialStep11Controller>();
-    step->popup = engine::Ref<TutorialPopup>(popup);
-    step->circleBlend = engine::Ref<engine::Spotlight>(overlay);
-    step->unlockButton = engine::Ref<engine::Button>(copy);
-    TutorialTemplates::Bind(overlay->gameObject()->GetComponent<engine::Button>(), step,
-                            &TutorialStep11Controller::OnCircleBlendClicked);
-    TutorialTemplates::Bind(copy, step, &TutorialStep11Controller::OnUnlockButtonClicked);
-    step->BindSkip(popup);
+    popup = engine::Ref<TutorialPopup>(p);
+    circleBlend = engine::Ref<engine::Spotlight>(overlay);
+    unlockButton = engine::Ref<engine::Button>(copy);
+    TutorialTemplates::Bind(overlay->gameObject()->GetComponent<engine::Button>(), this,
+                            &UnlockButtonStep::OnCircleBlendClicked);
+    TutorialTemplates::Bind(copy, this, &UnlockButtonStep::OnUnlockButtonClicked);
+    BindSkip(p);
     root->gameObject()->SetActive(false);
-    return step;
 }
 
 }  // namespace game

@@ -1,4 +1,4 @@
-#include "game/tutorial/steps/TutorialStep7Controller.h"
+#include "game/tutorial/steps/UpgradeCountdownStep.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -9,15 +9,12 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/Helper.h"
-#include "game/map/changing/ChangingWindow.h"
-#include "game/save/PlayerManager.h"
 #include "game/tutorial/NewTutorialManager.h"
 #include "game/tutorial/TutorialPopup.h"
 #include "game/tutorial/TutorialTemplates.h"
 #include "game/tutorial/steps/FakeTooltips.h"
-#include "game/tutorial/steps/TutorialStep5Controller.h"
+#include "game/tutorial/steps/SectorTour.h"
 #include "game/ui/WindowHelpers.h"
-#include "game/upgrade/UpgradeManager.h"
 
 namespace game {
 namespace {
@@ -28,22 +25,16 @@ void Show(engine::GameObject* go, bool shown) {
     }
 }
 
-std::string MapId() {
-    const PlayerManager* player = GameManager::PlayerManager.Get();
-    return player != nullptr ? player->GetMapId() : GameManager::MapId;
-}
-
 }  // namespace
 
-void TutorialStep7Controller::StartStep() {
+void UpgradeCountdownStep::StartStep() {
     SetTutorialMode(true);
     gameObject()->SetActive(true);
     FakeTooltips::SetTooltipLayerVisible(false);
     Show(fakeBlend ? fakeBlend->gameObject() : nullptr, false);
     Show(upgradeTooltipButtonObject ? upgradeTooltipButtonObject->gameObject() : nullptr, false);
     Show(arrow.Get(), false);
-    const engine::Vec2 at{0.25f * ChangingWindow::MeasuredCanvasWidth(),
-                          TutorialStep5Controller::OverlayY};
+    const engine::Vec2 at = SectorTour::OverSector();
     if (engine::Spotlight* overlay = circleBlend.Get()) {
         overlay->SetCutout({1.0f, 1.0f});
         overlay->rectTransform()->SetAnchoredPosition(at);
@@ -56,20 +47,16 @@ void TutorialStep7Controller::StartStep() {
         engine::RectTransform::Of(a->transform())
             ->SetAnchoredPosition(FakeTooltips::ArrowAt(at, FakeTooltips::WideSize));
     }
-    const UpgradeManager* upgrades = GameManager::UpgradeManager.Get();
-    const SectorUpgrade* next =
-        upgrades != nullptr
-            ? upgrades->GetNextUpgradeLevelData(MapId(), TutorialStep5Controller::SectorId)
-            : nullptr;
-    StartTooltipSequence(next != nullptr ? std::max(0, next->time) : 0);
+    // Read once: the real timer runs on by itself meanwhile.
+    StartTooltipSequence(SectorTour::NextUpgradeTime(Sector()));
 }
 
-void TutorialStep7Controller::StartTooltipSequence(int32_t seconds) {
+void UpgradeCountdownStep::StartTooltipSequence(int32_t seconds) {
     gameObject()->SetActive(true);
     StartRoutine(TooltipSequence(seconds));
 }
 
-void TutorialStep7Controller::ShowTime(int32_t rest, int32_t total) {
+void UpgradeCountdownStep::ShowTime(int32_t rest, int32_t total) {
     if (engine::Text* time = upgradeInProgressTimeText.Get()) {
         time->SetText(Helper::FormatTime(rest));
     }
@@ -79,7 +66,7 @@ void TutorialStep7Controller::ShowTime(int32_t rest, int32_t total) {
     }
 }
 
-engine::Routine TutorialStep7Controller::TooltipSequence(int32_t seconds) {
+engine::Routine UpgradeCountdownStep::TooltipSequence(int32_t seconds) {
     Show(fakeUpgradeTooltipObject.Get(), true);
     Show(fakeUpgradeBgImage ? fakeUpgradeBgImage->gameObject() : nullptr, true);
     Show(fakeUpgradeInProgress.Get(), true);
@@ -96,18 +83,18 @@ engine::Routine TutorialStep7Controller::TooltipSequence(int32_t seconds) {
     Show(fakeUpgradeFinished.Get(), true);
     co_await engine::WaitRealtime(PopupDelay);
     Show(arrow.Get(), true);
-    ShowPopup(popup.Get(), "tutorial_step_6", false);
+    ShowPopup(popup.Get(), FinishedKey(), false);
     darkerBlend = false;
     SetLight(circleBlend.Get());
     ShowHole(circleBlend.Get(), Hole);
     Show(upgradeTooltipButtonObject ? upgradeTooltipButtonObject->gameObject() : nullptr, true);
 }
 
-void TutorialStep7Controller::OnCircleBlendClicked() {
+void UpgradeCountdownStep::OnCircleBlendClicked() {
     Darken(circleBlend.Get(), darkerBlend);
 }
 
-void TutorialStep7Controller::OnUpgradeTooltipClicked() {
+void UpgradeCountdownStep::OnUpgradeTooltipClicked() {
     WindowHelpers::PlaySound("tooltip_click");
     FakeTooltips::SetTooltipLayerVisible(true);
     Show(circleBlend ? circleBlend->gameObject() : nullptr, false);
@@ -127,7 +114,7 @@ void TutorialStep7Controller::OnUpgradeTooltipClicked() {
     OnTooltipClicked();
 }
 
-engine::Routine TutorialStep7Controller::ShowFakeBlend() {
+engine::Routine UpgradeCountdownStep::ShowFakeBlend() {
     if (engine::Image* dim = fakeBlend.Get()) {
         dim->SetAlpha(NewTutorialManager::FirstShapeFillColorAlpha);
         dim->gameObject()->SetActive(true);
@@ -136,52 +123,48 @@ engine::Routine TutorialStep7Controller::ShowFakeBlend() {
     gameObject()->SetActive(false);
 }
 
-void TutorialStep7Controller::OnTooltipClicked() {
+void UpgradeCountdownStep::OnTooltipClicked() {
     WindowHelpers::PlaySound("collect");
     GameManager::ShortTimeOfPrestigeAnimation = true;
+    // Neither the ids nor the selection change, unlike the town's own tooltip.
     if (EventManager* events = GameManager::EventManager.Get()) {
-        events->DispatchSectorUpgradeFinish(MapId(), TutorialStep5Controller::SectorId, false);
+        events->DispatchSectorUpgradeFinish(SectorTour::PlayerMapId(), Sector(), false);
     } else {
         GameManager::LogEmptySlot("EventManager", "DispatchSectorUpgradeFinish");
     }
 }
 
-void TutorialStep7Controller::SkipTutorial() {
+void UpgradeCountdownStep::SkipTutorial() {
     ShowMapCompleteTutorialWindow();
 }
 
-TutorialStep7Controller* TutorialStep7Controller::BuildTemplate(engine::Transform* parent) {
-    engine::RectTransform* root = TutorialTemplates::StepRoot(parent, "TutorialStep7");
+void UpgradeCountdownStep::BuildParts(engine::RectTransform* root) {
     const engine::Vec2 anchor = FakeTooltips::Anchor;
     engine::Image* dim = TutorialTemplates::Dim(root, "fakeBlend");
     engine::Spotlight* overlay = TutorialTemplates::Overlay(
-        root, "circleBlend", anchor, {0.0f, TutorialStep5Controller::OverlayY}, Hole,
-        FakeTooltips::WideHole);
+        root, "circleBlend", anchor, {0.0f, SectorTour::OverlayY}, Hole, FakeTooltips::WideHole);
     FakeTooltips::Upgrade fake = FakeTooltips::RunningUpgrade(root, anchor);
     engine::Button* copy =
         FakeTooltips::Copy(root, "upgradeTooltipButtonObject", anchor, FakeTooltips::WideSize);
-    engine::GameObject* arrow = FakeTooltips::UpArrow(root, anchor);
-    TutorialPopup* popup =
-        TutorialPopup::BuildTemplate(root, "popup", {0.5f, 0.5f}, {0.0f, -180.0f});
+    engine::GameObject* pointer = FakeTooltips::UpArrow(root, anchor);
+    TutorialPopup* p = TutorialPopup::BuildTemplate(root, "popup", {0.5f, 0.5f}, {0.0f, -180.0f});
 
-    auto* step = root->gameObject()->AddComponent<TutorialStep7Controller>();
-    step->popup = engine::Ref<TutorialPopup>(popup);
-    step->circleBlend = engine::Ref<engine::Spotlight>(overlay);
-    step->arrow = engine::Ref<engine::GameObject>(arrow);
-    step->upgradeTooltipButtonObject = engine::Ref<engine::Button>(copy);
-    step->fakeBlend = engine::Ref<engine::Image>(dim);
-    step->fakeUpgradeTooltipObject = engine::Ref<engine::GameObject>(fake.root);
-    step->fakeUpgradeBgImage = engine::Ref<engine::Image>(fake.background);
-    step->fakeUpgradeInProgress = engine::Ref<engine::GameObject>(fake.inProgress);
-    step->fakeUpgradeFinished = engine::Ref<engine::GameObject>(fake.finished);
-    step->progressFillImage = engine::Ref<engine::Image>(fake.progressFill);
-    step->upgradeInProgressTimeText = engine::Ref<engine::Text>(fake.time);
-    TutorialTemplates::Bind(overlay->gameObject()->GetComponent<engine::Button>(), step,
-                            &TutorialStep7Controller::OnCircleBlendClicked);
-    TutorialTemplates::Bind(copy, step, &TutorialStep7Controller::OnUpgradeTooltipClicked);
-    step->BindSkip(popup);
+    popup = engine::Ref<TutorialPopup>(p);
+    circleBlend = engine::Ref<engine::Spotlight>(overlay);
+    arrow = engine::Ref<engine::GameObject>(pointer);
+    upgradeTooltipButtonObject = engine::Ref<engine::Button>(copy);
+    fakeBlend = engine::Ref<engine::Image>(dim);
+    fakeUpgradeTooltipObject = engine::Ref<engine::GameObject>(fake.root);
+    fakeUpgradeBgImage = engine::Ref<engine::Image>(fake.background);
+    fakeUpgradeInProgress = engine::Ref<engine::GameObject>(fake.inProgress);
+    fakeUpgradeFinished = engine::Ref<engine::GameObject>(fake.finished);
+    progressFillImage = engine::Ref<engine::Image>(fake.progressFill);
+    upgradeInProgressTimeText = engine::Ref<engine::Text>(fake.time);
+    TutorialTemplates::Bind(overlay->gameObject()->GetComponent<engine::Button>(), this,
+                            &UpgradeCountdownStep::OnCircleBlendClicked);
+    TutorialTemplates::Bind(copy, this, &UpgradeCountdownStep::OnUpgradeTooltipClicked);
+    BindSkip(p);
     root->gameObject()->SetActive(false);
-    return step;
 }
 
 }  // namespace game
