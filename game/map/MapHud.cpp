@@ -322,9 +322,10 @@ SectorActionsPanel* MapHud::BuildSectorActionsPanel(engine::Transform* canvas, c
     premiumTitle->gameObject()->SetActive(false);
     premiumIcon->gameObject()->SetActive(false);
 
-    // High enough to clear the right-hand wide button when two share the row.
+    // On the plate's corner, its box wholly above the buttons row (132 up), which
+    // reaches under the corner when two buttons show.
     engine::Button* close = RoundButton(contentRt, "CloseButton", "hud_round_red", "icon_close",
-                                        {1.0f, 1.0f}, {24.0f, 32.0f}, 86.0f);
+                                        {1.0f, 1.0f}, {30.0f, 34.0f}, 86.0f);
 
     engine::Image* prestige = Picture(contentRt, "PrestigePanel", "hud_badge", {0.0f, 1.0f},
                                       {40.0f, -20.0f}, {210.0f, 76.0f}, true);

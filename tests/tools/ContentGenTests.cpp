@@ -564,6 +564,72 @@ TEST_F(GeneratedTree, SceneBundlesHoldLayoutsAndAtlasesWithTheirPages) {
     }
 }
 
+// The published challenges as the game schedules them (the first running one of
+// each kind in list order): a round of the month with a countdown of days in
+// the years of the rounds, the long entry around them, every other field as in
+// the sources.
+TEST_F(GeneratedTree, EveryClockFindsAChallengeOfEachKindRunning) {
+    const Json published =
+        ParseAfterBom(ReadText(*root_ / "server/lanternhall/Challenge.json"))["Data"];
+    const Json sources = Json::parse(
+        ReadText(fs::path(LANTERNHALL_CONTENT_SOURCE_DIR) / "remote/Challenge.json"))["Data"];
+    auto running = [&](int64_t now, bool main) -> const Json* {
+        for (const Json& c : published) {
+            if (c.value("EventId", "").empty() == main && c["StartTimestamp"] <= now &&
+                now < c["EndTimestamp"]) {
+                return &c;
+            }
+        }
+        return nullptr;
+    };
+    auto source = [&](const std::string& id) -> const Json* {
+        for (const Json& c : sources) {
+            if (c["Id"] == id) {
+                return &c;
+            }
+        }
+        return nullptr;
+    };
+    constexpr int64_t kDay = 86400;
+    struct Case {
+        const char* when;
+        int64_t now;
+        const char* suffix;  // of the round's id; empty: the long entry
+    };
+    const Case cases[] = {
+        {"the first round's first second", 1735689600, "_2025_01"},
+        {"the tests' start", 1767225600, "_2026_01"},
+        {"a month's last second", 1767225599, "_2025_12"},
+        {"late December 2026", 1798459200, "_2026_12"},
+        {"the last round's last second", 2082758399, "_2035_12"},
+        {"before the rounds", 1735689599, ""},
+        {"after the rounds", 2082758400, ""},
+        {"the epoch", 0, ""},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [main, stem] : {std::pair{true, "lucy_autumn_challenge"},
+                                         std::pair{false, "summer_fair_challenge"}}) {
+            SCOPED_TRACE(std::string(c.when) + ", " + stem);
+            const Json* challenge = running(c.now, main);
+            ASSERT_NE(challenge, nullptr);
+            EXPECT_EQ(challenge->at("Id"), std::string(stem) + c.suffix);
+            const int64_t left = challenge->at("EndTimestamp").get<int64_t>() - c.now;
+            if (*c.suffix != 0) {
+                EXPECT_GE(left, 1);
+                EXPECT_LE(left, 31 * kDay);
+            }
+            Json undated = *challenge;
+            Json expected = *source(stem);
+            for (Json* j : {&undated, &expected}) {
+                j->erase("Id");
+                j->erase("StartTimestamp");
+                j->erase("EndTimestamp");
+            }
+            EXPECT_EQ(undated, expected);
+        }
+    }
+}
+
 TEST_F(GeneratedTree, RemoteFilesAndBuiltInAssetsAreInPlace) {
     const fs::path site = *root_ / "server/lanternhall";
     for (const char* file :

@@ -3,6 +3,7 @@
 #include "engine/io/NameValidator.h"
 #include "game/core/Config.h"
 #include "game/monetizr/MonetizrItemIds.h"
+#include "game/progression/challenges/ChallengeRounds.h"
 #include "tools/contentgen/AtlasBuilder.h"
 #include "tools/contentgen/ContentSources.h"
 #include "tools/contentgen/JsonFields.h"
@@ -387,6 +388,43 @@ struct Checker {
 };
 
 }  // namespace
+
+std::string ChallengeContent::PublishRounds(std::string_view text,
+                                            std::vector<std::string>& problems) {
+    std::string_view body = text;
+    if (body.substr(0, kBom.size()) == kBom) {
+        body.remove_prefix(kBom.size());
+    }
+    Json file;
+    try {
+        file = Json::parse(body);
+    } catch (const nlohmann::json::exception& e) {
+        problems.push_back(
+            fmt::format("remote {}: malformed JSON: {}", REMOTE_CHALLENGES, e.what()));
+        return std::string(body);
+    }
+    if (!file.is_object() || !Field(file, "Data").is_array()) {
+        return std::string(body);
+    }
+    Json published = Json::array();
+    for (const Json& c : file["Data"]) {
+        if (Int(c, "StartTimestamp", -1) <= 0 && Int(c, "EndTimestamp", -1) >= kRunningUntil) {
+            // The game takes the first running challenge of a kind in list order,
+            // so the rounds go before the long entry.
+            for (const game::ChallengeRounds::Round& r : game::ChallengeRounds::Of(Text(c, "Id"))) {
+                Json round = c;
+                round["Id"] = r.id;
+                round["StartTimestamp"] = r.start;
+                round["EndTimestamp"] = r.end;
+                published.push_back(std::move(round));
+            }
+        }
+        published.push_back(c);
+    }
+    file["Data"] = std::move(published);
+    // One line: the rounds make the file long, and only the game reads it.
+    return file.dump();
+}
 
 void ChallengeContent::AddDailyRewardSprites(AtlasBuilder& daily) {
     // The hint pack of a reward: the magnifier on a round plate.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace contentgen {
@@ -24,6 +25,12 @@ struct ChallengeContent {
     // and event challenge for the player to reach.
     static void Validate(const ContentSources& src, const GeneratedArt& art,
                          std::vector<std::string>& problems);
+    // The list as the content server publishes it: a challenge the sources keep
+    // running for ever goes out as its monthly rounds (ChallengeRounds, same
+    // contents under each round's id and dates), followed by the long entry
+    // itself for the years outside them. A player's countdown then reads days,
+    // not decades, and any clock still finds a challenge of each kind running.
+    static std::string PublishRounds(std::string_view text, std::vector<std::string>& problems);
 };
 
 }  // namespace contentgen

@@ -1519,6 +1519,8 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
             body = ShopContent::StampRemoteShop(text, buildTime, report.problems);
         } else if (path == OfferContent::REMOTE_OFFERS) {
             body = OfferContent::StampOffers(text, buildTime, report.problems);
+        } else if (path == ChallengeContent::REMOTE_CHALLENGES) {
+            body = ChallengeContent::PublishRounds(text, report.problems);
         }
         Write(site / path, bom ? WithBom(body) : body, report.problems);
     }

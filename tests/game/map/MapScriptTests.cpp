@@ -20,12 +20,12 @@ using namespace sectortest;
 TEST(MapScriptTest, TheStartSectorOpensWithItsNameAndTheMapIsDrawn) {
     ResetStatics();
     testsupport::TempDir data;
-    const testsupport::ScriptRun run =
-        testsupport::PlayScript(data.path(), "map_sector.txt", {"map_sector.png"});
+    const testsupport::ScriptRun run = testsupport::PlayScript(
+        data.path(), "map_sector.txt", {"map_sector_panel.png", "map_sector.png"});
     EXPECT_EQ(run.exitCode, 0);
-    const std::filesystem::path& shot = run.shots.at(0);
-
-    testsupport::ExpectScreenshot(shot);
+    for (const std::filesystem::path& shot : run.shots) {
+        testsupport::ExpectScreenshot(shot);
+    }
     ResetStatics();
 }
 

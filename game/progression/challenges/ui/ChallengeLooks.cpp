@@ -4,6 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/map/SectorWindowParts.h"
+#include "game/progression/challenges/ChallengeRounds.h"
 
 namespace game {
 namespace {
@@ -26,12 +27,20 @@ std::function<engine::GameObject*(engine::Transform*)> Sparkles(engine::Color ti
 }  // namespace
 
 std::vector<ChallengeManager::ChallengeGraphic> ChallengeLooks::Shipped() {
-    return {
+    std::vector<ChallengeManager::ChallengeGraphic> looks = {
         {"lucy_autumn_challenge",
          {0.55f, 0.24f, 0.10f, 1.0f},
          Sparkles({1.0f, 0.82f, 0.35f, 0.9f})},
         {"summer_fair_challenge", {0.10f, 0.36f, 0.48f, 1.0f}, Sparkles({1.0f, 0.6f, 0.4f, 0.9f})},
     };
+    // Each published round of a challenge looks as the challenge does.
+    const size_t shipped = looks.size();
+    for (size_t i = 0; i < shipped; ++i) {
+        for (ChallengeRounds::Round& round : ChallengeRounds::Of(looks[i].challengeId)) {
+            looks.push_back({std::move(round.id), looks[i].fontColor, looks[i].particle});
+        }
+    }
+    return looks;
 }
 
 }  // namespace game

@@ -224,15 +224,18 @@ TEST_F(ChallengeManagerTest, WithoutAReadableListNoChallengeRunsThisRun) {
 TEST_F(ChallengeManagerTest, AFreshStartWithTheSampleServerSlotsItsMainAndEventChallenge) {
     maptest::LogCapture log("challenges:");
     game = BootChallenges(Data(), LANTERNHALL_DEFAULT_CONTENT_URL, T0, "");
-    EXPECT_EQ(MainId(), "lucy_autumn_challenge");
-    EXPECT_EQ(EventId(), "summer_fair_challenge");
+    // The server publishes the long-running challenges as monthly rounds.
+    EXPECT_EQ(MainId(), "lucy_autumn_challenge_2026_01");
+    EXPECT_EQ(EventId(), "summer_fair_challenge_2026_01");
     bool main = false;
     bool event = false;
     for (const std::string& line : log.lines) {
         main =
-            main || line.find("main challenge \"lucy_autumn_challenge\" runs") != std::string::npos;
-        event = event ||
-                line.find("event challenge \"summer_fair_challenge\" runs") != std::string::npos;
+            main ||
+            line.find("main challenge \"lucy_autumn_challenge_2026_01\" runs until 1769904000") !=
+                std::string::npos;
+        event = event || line.find("event challenge \"summer_fair_challenge_2026_01\" runs") !=
+                             std::string::npos;
         EXPECT_EQ(line.find("spring_clean_challenge"), std::string::npos) << "ended";
         EXPECT_EQ(line.find("winter_lights_challenge"), std::string::npos) << "not yet";
     }

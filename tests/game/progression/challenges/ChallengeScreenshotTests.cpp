@@ -88,6 +88,9 @@ TEST_P(ChallengeScreenshotTest, TheChallengeWindowsFitTheScreen) {
     auto* icon = engine::GameObject::FindObjectOfType<ChallengeIconViewer>(true);
     ASSERT_TRUE(icon->IsShown());
     ExpectOnScreen(icon->_icon->GetComponent<engine::Image>(), "the map icon");
+    // The sample's challenge runs in monthly rounds: days of this month are left.
+    const std::string left = icon->_timeText->text();
+    EXPECT_TRUE(left.starts_with("30d ") || left.starts_with("31d ")) << left;
     GameManager::UIController->ShowChallengeEntranceWindow(0);
     Save("challenge_entrance");
     auto* entrance =

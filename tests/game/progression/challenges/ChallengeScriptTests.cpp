@@ -32,9 +32,10 @@ Json DumpSave(const std::filesystem::path& dataDir) {
     return Json::parse(out.str(), nullptr, false);
 }
 
+// The record of the running round of a challenge (the runs keep the real clock).
 const Json* ChallengeRecord(const Json& save, const std::string& id) {
     for (const Json& r : save["challengeSaveData"]["Data"]) {
-        if (r.value("ChallengeId", "") == id) {
+        if (r.value("ChallengeId", "").starts_with(id + "_")) {
             return &r;
         }
     }
@@ -102,7 +103,7 @@ TEST(ChallengeScriptTest, APlayFromTheChallengeListIsPaidSelectedAndSavedBeforeT
     std::ifstream prefs(data / "prefs.json");
     const Json keys = Json::parse(prefs, nullptr, false);
     ASSERT_TRUE(keys.is_object());
-    EXPECT_TRUE(keys.contains("lucy_autumn_challenge")) << keys.dump();
+    EXPECT_TRUE(keys.contains((*record)["ChallengeId"].get<std::string>())) << keys.dump();
     maptest::ResetStatics();
 }
 
