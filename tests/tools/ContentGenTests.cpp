@@ -1,4 +1,5 @@
 #include "tools/contentgen/ContentGen.h"
+#include "tools/contentgen/JsonFields.h"
 
 #include "engine/io/AssetBundle.h"
 #include "engine/io/FileUtil.h"
@@ -55,6 +56,25 @@ std::string Describe(const contentgen::ContentGen::Report& report) {
         all += "  " + p + "\n";
     }
     return all;
+}
+
+// The record readers never wrap: a timestamp past int reads as the fallback
+// through Int and as itself through Int64; rows of the wrong shape read empty.
+TEST(ContentGenFields, ReadWhatIsThereAndFallBackOtherwise) {
+    using namespace contentgen;
+    const nlohmann::ordered_json row = {
+        {"n", 7}, {"end", 4102444800LL}, {"s", "x"}, {"l", {1, 2}}, {"wrong", "7"}};
+    EXPECT_EQ(Int(row, "n", -1), 7);
+    EXPECT_EQ(Int(row, "end", -1), -1);
+    EXPECT_EQ(Int64(row, "end", -1), 4102444800LL);
+    EXPECT_EQ(Int(row, "wrong", -1), -1);
+    EXPECT_EQ(Text(row, "s"), "x");
+    EXPECT_EQ(Text(row, "n", "none"), "none");
+    EXPECT_EQ(List(row, "l").size(), 2u);
+    EXPECT_TRUE(List(row, "s").empty());
+    const nlohmann::ordered_json notARow = nlohmann::ordered_json::array({1});
+    EXPECT_TRUE(Field(notARow, "n").is_null());
+    EXPECT_EQ(Int(notARow, "n", 3), 3);
 }
 
 TEST(ContentGenValidation, SmallSourceSetWithoutStarsRowFailsWithAList) {

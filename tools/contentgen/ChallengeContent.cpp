@@ -408,7 +408,7 @@ std::string ChallengeContent::PublishRounds(std::string_view text,
     }
     Json published = Json::array();
     for (const Json& c : file["Data"]) {
-        if (Int(c, "StartTimestamp", -1) <= 0 && Int(c, "EndTimestamp", -1) >= kRunningUntil) {
+        if (Int64(c, "StartTimestamp", -1) <= 0 && Int64(c, "EndTimestamp", -1) >= kRunningUntil) {
             // The game takes the first running challenge of a kind in list order,
             // so the rounds go before the long entry.
             for (const game::ChallengeRounds::Round& r : game::ChallengeRounds::Of(Text(c, "Id"))) {

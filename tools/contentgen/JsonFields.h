@@ -26,9 +26,14 @@ inline std::string Text(const nlohmann::ordered_json& j, const char* key,
     return v.is_string() ? v.get<std::string>() : std::string(fallback);
 }
 
+// A value past int's range reads as the fallback rather than wrapped: use Int64 for those.
 inline int Int(const nlohmann::ordered_json& j, const char* key, int fallback) {
     const nlohmann::ordered_json& v = Field(j, key);
-    return v.is_number_integer() ? v.get<int>() : fallback;
+    if (!v.is_number_integer()) {
+        return fallback;
+    }
+    const int64_t n = v.get<int64_t>();
+    return n >= INT32_MIN && n <= INT32_MAX ? static_cast<int>(n) : fallback;
 }
 
 // Timestamps and other values past 32 bits.
