@@ -214,5 +214,64 @@ TEST(TutorialScriptTest, TheFirstTwentyOneStepsUnlockTheFairgroundAndCollectItsF
     ResetStatics();
 }
 
+// The ids and lines that tell a run was the whole tour; shared by its play and
+// the restart after it.
+void ExpectTheWholeTourDone(const std::filesystem::path& dataDir) {
+    const std::vector<std::string> ids = CompletedIds(dataDir);
+    for (int i = 1; i <= 25; ++i) {
+        EXPECT_NE(std::find(ids.begin(), ids.end(), "step" + std::to_string(i)), ids.end()) << i;
+    }
+    EXPECT_NE(std::find(ids.begin(), ids.end(), "step15AndHalf"), ids.end());
+    SaveFile::ReadResult save = SaveFile::Read(dataDir / std::string(PlayerManager::SaveFileName));
+    ASSERT_TRUE(save.Ok()) << save.message;
+    EXPECT_TRUE(save.data.playerInfo->isTutorialCompleted);
+    // The tour's free reduced-energy period.
+    ASSERT_TRUE(save.data.playerInfo->rewardVideoTime.has_value());
+    EXPECT_FALSE(save.data.playerInfo->rewardVideoTime->rewardVideoStartTime.empty());
+    EXPECT_FALSE(save.data.playerInfo->rewardVideoTime->rewardVideoEndTime.empty());
+}
+
+int LinesNaming(const std::filesystem::path& dataDir, const std::string& text) {
+    int n = 0;
+    std::ifstream in(dataDir / "analytics.jsonl");
+    for (std::string line; std::getline(in, line);) {
+        n += line.find(text) != std::string::npos ? 1 : 0;
+    }
+    return n;
+}
+
+TEST(TutorialScriptTest, TheWholeTourPlaysToItsEndAndARestartKeepsItDone) {
+    ResetStatics();
+    testsupport::TempDir data;
+    const testsupport::ScriptRun run =
+        testsupport::PlayScript(data.path(), "tutorial_full.txt", {"tutorial_full_end.png"});
+    ASSERT_EQ(run.exitCode, 0);
+    for (const std::filesystem::path& shot : run.shots) {
+        testsupport::ExpectScreenshot(shot);
+    }
+    ExpectTheWholeTourDone(run.dataDir);
+    const int completed = LinesNaming(run.dataDir, "tutorial_completed");
+    EXPECT_GE(completed, 1);
+    const std::vector<int> played = ReportedSteps(run.dataDir);
+    const int questions = static_cast<int>(std::count(played.begin(), played.end(), -1));
+    EXPECT_EQ(questions, 1);
+
+    // Started again on the same folder: the save stays, nothing asks about
+    // the tour and nothing of it is reported again.
+    ResetStatics();
+    const testsupport::ScriptRun again =
+        testsupport::PlayScript(data.path(), "tutorial_full_restart.txt");
+    ASSERT_EQ(again.exitCode, 0);
+    ExpectTheWholeTourDone(again.dataDir);
+    EXPECT_EQ(LinesNaming(again.dataDir, "tutorial_completed"), completed);
+    const std::vector<int> reported = ReportedSteps(again.dataDir);
+    EXPECT_EQ(static_cast<int>(std::count(reported.begin(), reported.end(), -1)), questions);
+    for (const auto& entry : std::filesystem::directory_iterator(again.dataDir)) {
+        EXPECT_EQ(entry.path().filename().string().find(".restart-"), std::string::npos)
+            << entry.path();
+    }
+    ResetStatics();
+}
+
 }  // namespace
 }  // namespace game
