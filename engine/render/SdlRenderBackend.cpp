@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
@@ -84,6 +85,10 @@ struct SdlRenderBackend::Impl {
     ~Impl() { Release(); }
 
     void Release() {
+        if (colour != nullptr) {
+            SDL_FreeSurface(colour);
+            colour = nullptr;
+        }
         for (auto& [name, pic] : blurs) {
             SDL_DestroyTexture(pic.texture);
         }
@@ -215,6 +220,9 @@ struct SdlRenderBackend::Impl {
             }
         }
         if (tex != nullptr && DrawAsRectCopies(tex, cmd.indices)) {
+            return;
+        }
+        if (tex == nullptr && DrawAsFilledRects(cmd.blend, cmd.indices, sdlClip)) {
             return;
         }
         Geometry(tex, vertices.data(), static_cast<int>(vertices.size()), cmd.indices.data(),
@@ -417,6 +425,119 @@ struct SdlRenderBackend::Impl {
         SDL_SetTextureColorMod(tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex, 255);
         return true;
+    }
+
+    // The pixels the software rasterizer gives a one-colour quad whose
+    // corners, truncated to whole pixels as it truncates them, make an
+    // upright rectangle: those whose centres lie inside, [x0, x1) x [y0, y1).
+    // Nothing for any other quad.
+    static std::optional<SDL_Rect> AsFill(const SDL_Vertex* v) {
+        int xs[4];
+        int ys[4];
+        for (int i = 0; i < 4; ++i) {
+            if (std::memcmp(&v[i].color, &v[0].color, sizeof(SDL_Color)) != 0) {
+                return std::nullopt;
+            }
+            xs[i] = static_cast<int>(v[i].position.x);
+            ys[i] = static_cast<int>(v[i].position.y);
+        }
+        const auto [x0, x1] = std::minmax({xs[0], xs[1], xs[2], xs[3]});
+        const auto [y0, y1] = std::minmax({ys[0], ys[1], ys[2], ys[3]});
+        if (x1 == x0 || y1 == y0) {
+            return SDL_Rect{x0, y0, 0, 0};  // flat: no pixel either way
+        }
+        bool corner[4] = {false, false, false, false};
+        for (int i = 0; i < 4; ++i) {
+            if ((xs[i] != x0 && xs[i] != x1) || (ys[i] != y0 && ys[i] != y1)) {
+                return std::nullopt;
+            }
+            corner[(xs[i] == x1 ? 1 : 0) + (ys[i] == y1 ? 2 : 0)] = true;
+        }
+        if (!(corner[0] && corner[1] && corner[2] && corner[3])) {
+            return std::nullopt;
+        }
+        return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+    }
+
+    // Untextured quads on the software surface: the triangle path blends
+    // each triangle through a surface of its bounding box, made and filled
+    // for it, which for a screen-sized tint costs more than the rest of the
+    // frame. Rectangles give the same pixels: multiplied, added and
+    // unblended ones filled by SDL, whose fill rounds the same way; blended
+    // ones as a blit of a surface of their colour, the blit the triangle
+    // path ends in (SDL's blended fill rounds differently). Quads are drawn
+    // in their order, one that does not qualify by the triangle path.
+    // Returns false, drawing nothing, unless the command is made of
+    // separate quads.
+    bool DrawAsFilledRects(BlendMode blend, const std::vector<int>& indices, const SDL_Rect& clip) {
+        const size_t quads = vertices.size() / 4;
+        if (surface == nullptr || quads == 0 || vertices.size() % 4 != 0 ||
+            indices.size() != quads * 6) {
+            return false;
+        }
+        for (size_t q = 0; q < quads; ++q) {
+            for (size_t k = 0; k < 6; ++k) {
+                const int idx = indices[q * 6 + k];
+                if (idx < static_cast<int>(q * 4) || idx >= static_cast<int>(q * 4 + 4)) {
+                    return false;
+                }
+            }
+        }
+        for (size_t q = 0; q < quads; ++q) {
+            const SDL_Vertex* quad = &vertices[q * 4];
+            std::optional<SDL_Rect> rect = AsFill(quad);
+            if (!rect) {
+                int local[6];
+                for (size_t k = 0; k < 6; ++k) {
+                    local[k] = indices[q * 6 + k] - static_cast<int>(q * 4);
+                }
+                Geometry(nullptr, quad, 4, local, 6);
+                continue;
+            }
+            if (rect->w <= 0 || rect->h <= 0) {
+                continue;
+            }
+            const SDL_Color c = quad[0].color;
+            if (blend == BlendMode::Alpha) {
+                BlitColour(*rect, c, clip);
+            } else {
+                SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+                SDL_RenderFillRect(renderer, &*rect);
+            }
+        }
+        return true;
+    }
+
+    // Kept for the blended rectangles, filled with each one's colour.
+    SDL_Surface* colour = nullptr;
+
+    void BlitColour(const SDL_Rect& rect, SDL_Color c, const SDL_Rect& clip) {
+        SDL_Rect area;
+        const SDL_Rect full{0, 0, width, height};
+        if (!SDL_IntersectRect(&rect, &clip, &area) || !SDL_IntersectRect(&area, &full, &area)) {
+            return;
+        }
+        if (colour == nullptr || colour->w < area.w || colour->h < area.h) {
+            const int w = std::max(area.w, colour != nullptr ? colour->w : 0);
+            const int h = std::max(area.h, colour != nullptr ? colour->h : 0);
+            SDL_FreeSurface(colour);
+            colour = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+            if (colour == nullptr) {
+                return;
+            }
+            SDL_SetSurfaceBlendMode(colour, SDL_BLENDMODE_BLEND);
+        }
+        SDL_Rect src{0, 0, area.w, area.h};
+        SDL_FillRect(colour, &src, SDL_MapRGBA(colour->format, c.r, c.g, c.b, c.a));
+        // What the renderer queued is drawn first. The surface's clip is the
+        // renderer's to set, so it gets back what it had.
+        SDL_RenderFlush(renderer);
+        SDL_Rect kept;
+        SDL_GetClipRect(surface, &kept);
+        SDL_SetClipRect(surface, &area);
+        SDL_Rect dst = area;
+        SDL_BlitSurface(colour, &src, surface, &dst);
+        SDL_SetClipRect(surface, &kept);
     }
 
     void DropBlur(const std::string& name) {
