@@ -23,6 +23,7 @@ namespace {
 struct Upload final : Texture::BackendData {
     SDL_Texture* texture = nullptr;
     uint64_t revision = 0;
+    uint64_t serial = 0;  // unique per upload of a renderer: a new texture never matches an old
     std::weak_ptr<void> owner;
     ~Upload() override {
         if (texture != nullptr && !owner.expired()) {
@@ -78,6 +79,7 @@ struct SdlRenderBackend::Impl {
     std::shared_ptr<int> life = std::make_shared<int>(0);
     std::map<std::string, BlurPicture> blurs;
     std::vector<SDL_Vertex> vertices;
+    uint64_t uploads = 0;
     // The finer grid of the triangles too large to draw whole.
     std::vector<SDL_Vertex> split;
     std::vector<int> splitIndices;
@@ -85,6 +87,11 @@ struct SdlRenderBackend::Impl {
     ~Impl() { Release(); }
 
     void Release() {
+        steps.clear();
+        lastSteps.clear();
+        kept.clear();
+        kept.shrink_to_fit();
+        keptAt = 0;
         if (colour != nullptr) {
             SDL_FreeSurface(colour);
             colour = nullptr;
@@ -149,6 +156,7 @@ struct SdlRenderBackend::Impl {
         if (!ours) {
             auto fresh = std::make_shared<Upload>();
             fresh->owner = life;
+            fresh->serial = ++uploads;
             fresh->texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
                                                SDL_TEXTUREACCESS_STATIC, tex.width(), tex.height());
             if (fresh->texture == nullptr) {
@@ -540,6 +548,113 @@ struct SdlRenderBackend::Impl {
         SDL_SetClipRect(surface, &kept);
     }
 
+    // A frame on the software surface is a run of steps: each pass's start
+    // (its clear), its commands, its blur. While the first steps of a frame
+    // are those of the frame before (the map's layers while the camera is
+    // still), the surface as they left it is kept and the next frame starts
+    // from it. The same steps on the same start give the same pixels, so
+    // nothing changes in the picture. A blur never counts as the same step:
+    // its picture is state of its own.
+    struct Step {
+        enum class Kind : uint8_t { Pass, Command, Blur };
+        Kind kind = Kind::Pass;
+        // Pass: its viewport and clear.
+        Rect viewport;
+        bool clear = false;
+        Color clearColor;
+        // Command: what it draws with, and its geometry.
+        const Texture* texture = nullptr;
+        uint64_t upload = 0;
+        uint64_t revision = 0;
+        bool grey = false;
+        BlendMode blend = BlendMode::Alpha;
+        bool clip = false;
+        Rect clipRect;
+        std::vector<Vertex> vertices;
+        std::vector<int> indices;
+
+        bool operator==(const Step& o) const {
+            if (kind != o.kind || kind == Kind::Blur) {
+                return false;
+            }
+            if (kind == Kind::Pass) {
+                return Same(viewport, o.viewport) && clear == o.clear &&
+                       (!clear || std::memcmp(&clearColor, &o.clearColor, sizeof clearColor) == 0);
+            }
+            // A texture not uploaded yet (upload 0) matches nothing.
+            return texture == o.texture && (texture == nullptr || upload != 0) &&
+                   upload == o.upload && revision == o.revision && grey == o.grey &&
+                   blend == o.blend && clip == o.clip && (!clip || Same(clipRect, o.clipRect)) &&
+                   vertices.size() == o.vertices.size() && indices == o.indices &&
+                   std::memcmp(vertices.data(), o.vertices.data(),
+                               vertices.size() * sizeof(Vertex)) == 0;
+        }
+        static bool Same(const Rect& a, const Rect& b) {
+            return std::memcmp(&a, &b, sizeof(Rect)) == 0;
+        }
+    };
+    std::vector<Step> steps;
+    std::vector<Step> lastSteps;
+    // The surface after the first `keptAt` steps of the frames since it was taken.
+    std::vector<uint8_t> kept;
+    size_t keptAt = 0;
+
+    uint64_t UploadOf(const Texture& tex, bool grey) const {
+        const auto& slot = grey ? tex.greyBackendData() : tex.backendData();
+        const auto* up = dynamic_cast<const Upload*>(slot.get());
+        return up != nullptr && !up->owner.expired() && up->owner.lock() == life &&
+                       up->revision == tex.revision()
+                   ? up->serial
+                   : 0;
+    }
+
+    void Record(const RenderFrame& frame, std::vector<Step>& out) const {
+        size_t n = 0;
+        auto next = [&]() -> Step& {
+            if (n == out.size()) {
+                out.emplace_back();
+            }
+            return out[n++];
+        };
+        for (const RenderPass& pass : frame.passes) {
+            Step& start = next();
+            start.kind = Step::Kind::Pass;
+            start.viewport = pass.viewport;
+            start.clear = pass.clear;
+            start.clearColor = pass.clearColor;
+            for (const DrawCommand& cmd : pass.list.commands()) {
+                Step& step = next();
+                step.kind = Step::Kind::Command;
+                step.texture = cmd.texture;
+                step.upload = cmd.texture != nullptr ? UploadOf(*cmd.texture, cmd.grey) : 0;
+                step.revision = cmd.texture != nullptr ? cmd.texture->revision() : 0;
+                step.grey = cmd.grey;
+                step.blend = cmd.blend;
+                step.clip = cmd.clip;
+                step.clipRect = cmd.clipRect;
+                step.vertices.assign(cmd.vertices.begin(), cmd.vertices.end());
+                step.indices.assign(cmd.indices.begin(), cmd.indices.end());
+            }
+            if (pass.blur.enabled) {
+                next().kind = Step::Kind::Blur;
+            }
+        }
+        out.resize(n);
+    }
+
+    void Keep(size_t at) {
+        SDL_RenderFlush(renderer);
+        const size_t bytes = static_cast<size_t>(surface->pitch) * surface->h;
+        kept.resize(bytes);
+        std::memcpy(kept.data(), surface->pixels, bytes);
+        keptAt = at;
+    }
+
+    void Restore() {
+        SDL_RenderFlush(renderer);
+        std::memcpy(surface->pixels, kept.data(), kept.size());
+    }
+
     void DropBlur(const std::string& name) {
         auto it = blurs.find(name);
         if (it != blurs.end()) {
@@ -670,11 +785,41 @@ void SdlRenderBackend::Submit(const RenderFrame& frame) {
     if (im.windowed) {
         SDL_SetRenderTarget(im.renderer, im.frameTarget);
     }
+    // On the software surface, the steps this frame shares with the last
+    // one drawn start from the kept surface (see Impl::Step).
+    const bool still = im.surface != nullptr;
+    size_t resumeAt = 0;
+    size_t keepAt = 0;
+    if (still) {
+        im.Record(frame, im.steps);
+        size_t same = 0;
+        while (same < im.steps.size() && same < im.lastSteps.size() &&
+               im.steps[same] == im.lastSteps[same]) {
+            ++same;
+        }
+        if (im.keptAt > same) {
+            im.keptAt = 0;  // an earlier step changed
+        }
+        resumeAt = im.keptAt;
+        keepAt = same > resumeAt ? same : 0;
+    }
     SDL_RenderSetClipRect(im.renderer, nullptr);
-    SDL_SetRenderDrawColor(im.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(im.renderer);
+    if (resumeAt > 0) {
+        im.Restore();
+    } else {
+        SDL_SetRenderDrawColor(im.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(im.renderer);
+    }
+    size_t step = 0;
+    // Before the step at `at` is drawn: whether it is, and the surface kept.
+    auto drawStep = [&](size_t at) {
+        if (keepAt > 0 && at == keepAt) {
+            im.Keep(at);
+        }
+        return at >= resumeAt;
+    };
     for (const RenderPass& pass : frame.passes) {
-        if (pass.clear) {
+        if (drawStep(step++) && pass.clear) {
             SDL_Rect area = im.ToSdlRect(pass.viewport);
             SDL_RenderSetClipRect(im.renderer, nullptr);
             SDL_SetRenderDrawBlendMode(im.renderer, SDL_BLENDMODE_NONE);
@@ -683,14 +828,23 @@ void SdlRenderBackend::Submit(const RenderFrame& frame) {
             SDL_RenderFillRect(im.renderer, &area);
         }
         for (const DrawCommand& cmd : pass.list.commands()) {
-            im.Draw(cmd, pass.viewport);
+            if (drawStep(step++)) {
+                im.Draw(cmd, pass.viewport);
+            }
         }
         if (pass.blur.enabled) {
+            drawStep(step++);
             im.Blur(pass);
         } else {
             // A kept picture belongs to one showing of the blur; the next one snapshots afresh.
             im.DropBlur(pass.name);
         }
+    }
+    if (keepAt > 0 && step == keepAt) {
+        im.Keep(step);  // the whole frame as the last one
+    }
+    if (still) {
+        std::swap(im.steps, im.lastSteps);
     }
     SDL_RenderSetClipRect(im.renderer, nullptr);
     if (im.windowed) {
