@@ -470,13 +470,13 @@ struct SdlRenderBackend::Impl {
     // Untextured quads on the software surface: the triangle path blends
     // each triangle through a surface of its bounding box, made and filled
     // for it, which for a screen-sized tint costs more than the rest of the
-    // frame. Rectangles give the same pixels: multiplied, added and
-    // unblended ones filled by SDL, whose fill rounds the same way; blended
-    // ones as a blit of a surface of their colour, the blit the triangle
-    // path ends in (SDL's blended fill rounds differently). Quads are drawn
-    // in their order, one that does not qualify by the triangle path.
-    // Returns false, drawing nothing, unless the command is made of
-    // separate quads.
+    // frame. Rectangles give the same pixels: added and unblended ones
+    // filled by SDL, whose fill rounds the same way; multiplied ones by the
+    // same sums here; blended ones as a blit of a surface of their colour,
+    // the blit the triangle path ends in (SDL's blended fill rounds
+    // differently). Quads are drawn in their order, one that does not
+    // qualify by the triangle path. Returns false, drawing nothing, unless
+    // the command is made of separate quads.
     bool DrawAsFilledRects(BlendMode blend, const std::vector<int>& indices, const SDL_Rect& clip) {
         const size_t quads = vertices.size() / 4;
         if (surface == nullptr || quads == 0 || vertices.size() % 4 != 0 ||
@@ -508,12 +508,43 @@ struct SdlRenderBackend::Impl {
             const SDL_Color c = quad[0].color;
             if (blend == BlendMode::Alpha) {
                 BlitColour(*rect, c, clip);
+            } else if (blend == BlendMode::Multiply) {
+                MultiplyRect(*rect, c, clip);
             } else {
                 SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
                 SDL_RenderFillRect(renderer, &*rect);
             }
         }
         return true;
+    }
+
+    // A multiplied rectangle (the map's tint over the whole screen) as SDL
+    // fills it: each colour byte d becomes c * d / 255, alpha stays; SDL's
+    // fill takes every pixel apart through the surface's format to do it.
+    void MultiplyRect(const SDL_Rect& rect, SDL_Color c, const SDL_Rect& clip) {
+        SDL_Rect area;
+        const SDL_Rect full{0, 0, width, height};
+        if (!SDL_IntersectRect(&rect, &clip, &area) || !SDL_IntersectRect(&area, &full, &area)) {
+            return;
+        }
+        uint8_t table[3][256];
+        const uint8_t by[3] = {c.r, c.g, c.b};
+        for (int k = 0; k < 3; ++k) {
+            for (unsigned d = 0; d < 256; ++d) {
+                table[k][d] = static_cast<uint8_t>(by[k] * d / 255);
+            }
+        }
+        SDL_RenderFlush(renderer);
+        for (int y = area.y; y < area.y + area.h; ++y) {
+            // RGBA32: the bytes R, G, B, A on any machine.
+            uint8_t* p = static_cast<uint8_t*>(surface->pixels) +
+                         static_cast<size_t>(y) * surface->pitch + static_cast<size_t>(area.x) * 4;
+            for (int x = 0; x < area.w; ++x, p += 4) {
+                p[0] = table[0][p[0]];
+                p[1] = table[1][p[1]];
+                p[2] = table[2][p[2]];
+            }
+        }
     }
 
     // Kept for the blended rectangles, filled with each one's colour.
