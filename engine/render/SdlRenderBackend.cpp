@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 namespace engine {
 
@@ -87,6 +88,8 @@ struct SdlRenderBackend::Impl {
     ~Impl() { Release(); }
 
     void Release() {
+        ++frames;
+        DropStretched();
         steps.clear();
         lastSteps.clear();
         kept.clear();
@@ -227,7 +230,7 @@ struct SdlRenderBackend::Impl {
                 return;  // a broken command is dropped, not drawn out of bounds
             }
         }
-        if (tex != nullptr && DrawAsRectCopies(tex, cmd.indices)) {
+        if (tex != nullptr && DrawAsRectCopies(tex, cmd, sdlClip)) {
             return;
         }
         if (tex == nullptr && DrawAsFilledRects(cmd.blend, cmd.indices, sdlClip)) {
@@ -392,7 +395,8 @@ struct SdlRenderBackend::Impl {
     // on its own, so it does not send the rest of its batch there. Quads are
     // drawn in their order. Returns false, drawing nothing, unless the
     // command is made of separate quads.
-    bool DrawAsRectCopies(SDL_Texture* tex, const std::vector<int>& indices) {
+    bool DrawAsRectCopies(SDL_Texture* tex, const DrawCommand& cmd, const SDL_Rect& clip) {
+        const std::vector<int>& indices = cmd.indices;
         size_t quads = vertices.size() / 4;
         if (quads == 0 || vertices.size() % 4 != 0 || indices.size() != quads * 6) {
             return false;
@@ -428,7 +432,9 @@ struct SdlRenderBackend::Impl {
             }
             SDL_SetTextureColorMod(tex, c->color.r, c->color.g, c->color.b);
             SDL_SetTextureAlphaMod(tex, c->color.a);
-            SDL_RenderCopyExF(renderer, tex, &c->src, &c->dst, 0.0, nullptr, c->flip);
+            if (!CopyScaled(*cmd.texture, cmd.grey, cmd.blend, *c, clip)) {
+                SDL_RenderCopyExF(renderer, tex, &c->src, &c->dst, 0.0, nullptr, c->flip);
+            }
         }
         SDL_SetTextureColorMod(tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex, 255);
@@ -686,6 +692,117 @@ struct SdlRenderBackend::Impl {
         std::memcpy(surface->pixels, kept.data(), kept.size());
     }
 
+    // Scaled copies. SDL stretches the source into a surface of the
+    // destination's size made for the copy, then blits that with the copy's
+    // colour and blend, whenever the destination leaves the screen or lies
+    // inside the clip; that stretch costs the most of a sprite's drawing. The
+    // stretched pictures of a frame are kept for the next one, where the
+    // same sprite at the same size (anywhere) blits its picture again.
+    struct Stretch {
+        uint64_t upload = 0;
+        SDL_Rect src{0, 0, 0, 0};
+        int w = 0;
+        int h = 0;
+        bool operator<(const Stretch& o) const {
+            return std::tie(upload, src.x, src.y, src.w, src.h, w, h) <
+                   std::tie(o.upload, o.src.x, o.src.y, o.src.w, o.src.h, o.w, o.h);
+        }
+    };
+    struct Stretched {
+        SDL_Surface* picture = nullptr;
+        uint64_t usedIn = 0;  // the frame that last blitted it
+    };
+    std::map<Stretch, Stretched> stretched;
+    size_t stretchedBytes = 0;
+    uint64_t frames = 0;
+    // What the kept pictures may hold at most, beyond which SDL stretches anew.
+    static constexpr size_t kStretchedBytes = size_t{64} << 20;
+
+    bool CopyScaled(const Texture& texture, bool grey, BlendMode blend, const RectCopy& c,
+                    const SDL_Rect& clip) {
+        if (surface == nullptr || c.flip != SDL_FLIP_NONE) {
+            return false;
+        }
+        const SDL_Rect dst{static_cast<int>(c.dst.x), static_cast<int>(c.dst.y),
+                           static_cast<int>(c.dst.w), static_cast<int>(c.dst.h)};
+        if (dst.w == c.src.w && dst.h == c.src.h) {
+            return false;  // not scaled: SDL blits the texture itself
+        }
+        const SDL_Rect full{0, 0, width, height};
+        SDL_Rect area;
+        if (!SDL_IntersectRect(&clip, &full, &area)) {
+            return false;
+        }
+        const bool inside =
+            dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= width && dst.y + dst.h <= height;
+        SDL_Rect within;
+        SDL_IntersectRect(&dst, &area, &within);
+        if (inside && !SDL_RectEquals(&within, &dst)) {
+            return false;  // SDL cuts the source to the clip first: its own pictures
+        }
+        if (c.src.x < 0 || c.src.y < 0 || c.src.x + c.src.w > texture.width() ||
+            c.src.y + c.src.h > texture.height()) {
+            return false;
+        }
+        const uint64_t upload = UploadOf(texture, grey);
+        if (upload == 0) {
+            return false;
+        }
+        if (!SDL_HasIntersection(&dst, &area)) {
+            return true;  // off the clip: nothing drawn, as SDL draws nothing
+        }
+        const Stretch key{upload, c.src, dst.w, dst.h};
+        auto it = stretched.find(key);
+        if (it == stretched.end()) {
+            const size_t bytes = static_cast<size_t>(dst.w) * dst.h * 4;
+            if (stretchedBytes + bytes > kStretchedBytes) {
+                return false;
+            }
+            const std::vector<uint8_t>& px = grey ? texture.greyPixels() : texture.pixels();
+            SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+                const_cast<uint8_t*>(px.data()), texture.width(), texture.height(), 32,
+                texture.width() * 4, SDL_PIXELFORMAT_RGBA32);
+            SDL_Surface* picture =
+                SDL_CreateRGBSurfaceWithFormat(0, dst.w, dst.h, 32, SDL_PIXELFORMAT_RGBA32);
+            const bool ok = source != nullptr && picture != nullptr &&
+                            SDL_SoftStretchLinear(source, &c.src, picture, nullptr) == 0;
+            SDL_FreeSurface(source);
+            if (!ok) {
+                SDL_FreeSurface(picture);
+                return false;
+            }
+            it = stretched.emplace(key, Stretched{picture, 0}).first;
+            stretchedBytes += bytes;
+        }
+        it->second.usedIn = frames;
+        SDL_Surface* picture = it->second.picture;
+        SDL_SetSurfaceColorMod(picture, c.color.r, c.color.g, c.color.b);
+        SDL_SetSurfaceAlphaMod(picture, c.color.a);
+        SDL_SetSurfaceBlendMode(picture, ToSdl(blend));
+        SDL_RenderFlush(renderer);
+        SDL_Rect kept;
+        SDL_GetClipRect(surface, &kept);
+        SDL_SetClipRect(surface, &area);
+        SDL_Rect to = dst;
+        SDL_BlitSurface(picture, nullptr, surface, &to);
+        SDL_SetClipRect(surface, &kept);
+        return true;
+    }
+
+    // After a frame: the pictures it did not use go.
+    void DropStretched() {
+        for (auto it = stretched.begin(); it != stretched.end();) {
+            if (it->second.usedIn != frames) {
+                stretchedBytes -=
+                    static_cast<size_t>(it->second.picture->w) * it->second.picture->h * 4;
+                SDL_FreeSurface(it->second.picture);
+                it = stretched.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
     void DropBlur(const std::string& name) {
         auto it = blurs.find(name);
         if (it != blurs.end()) {
@@ -819,6 +936,7 @@ void SdlRenderBackend::Submit(const RenderFrame& frame) {
     // On the software surface, the steps this frame shares with the last
     // one drawn start from the kept surface (see Impl::Step).
     const bool still = im.surface != nullptr;
+    ++im.frames;
     size_t resumeAt = 0;
     size_t keepAt = 0;
     if (still) {
@@ -876,6 +994,7 @@ void SdlRenderBackend::Submit(const RenderFrame& frame) {
     }
     if (still) {
         std::swap(im.steps, im.lastSteps);
+        im.DropStretched();
     }
     SDL_RenderSetClipRect(im.renderer, nullptr);
     if (im.windowed) {
