@@ -61,6 +61,53 @@ bool Intersect(const Rect& a, const Rect& b, Rect& out) {
     return true;
 }
 
+// SDL's blended blit of one RGBA32 surface onto another, the sums of the
+// blitter it picks, computed here without its per-pixel format work: with
+// no colour or alpha modulation (its own MMX blend, which takes the
+// destination's alpha towards 255), and with them (its generic blend).
+// `from` and `to` are the first pixels of rows `fromPitch` and `toPitch`
+// bytes apart.
+void BlendRows(const uint8_t* from, int fromPitch, uint8_t* to, int toPitch, int w, int h,
+               SDL_Color mod) {
+    const bool modulated = (mod.r & mod.g & mod.b) != 255 || mod.a != 255;
+    for (int y = 0; y < h; ++y, from += fromPitch, to += toPitch) {
+        const uint8_t* s = from;
+        uint8_t* d = to;
+        for (int x = 0; x < w; ++x, s += 4, d += 4) {
+            if (!modulated) {
+                const unsigned a = s[3];
+                if (a == 0) {
+                    continue;
+                }
+                if (a == 255) {
+                    std::memcpy(d, s, 4);
+                    continue;
+                }
+                const unsigned keep = 255 - a;
+                d[0] = static_cast<uint8_t>(((s[0] * a) >> 8) + ((d[0] * keep) >> 8));
+                d[1] = static_cast<uint8_t>(((s[1] * a) >> 8) + ((d[1] * keep) >> 8));
+                d[2] = static_cast<uint8_t>(((s[2] * a) >> 8) + ((d[2] * keep) >> 8));
+                d[3] = static_cast<uint8_t>(((255 * a) >> 8) + ((d[3] * keep) >> 8));
+                continue;
+            }
+            unsigned r = s[0] * mod.r / 255;
+            unsigned g = s[1] * mod.g / 255;
+            unsigned b = s[2] * mod.b / 255;
+            const unsigned a = s[3] * mod.a / 255;
+            if (a < 255) {
+                r = r * a / 255;
+                g = g * a / 255;
+                b = b * a / 255;
+            }
+            const unsigned keep = 255 - a;
+            d[0] = static_cast<uint8_t>(r + keep * d[0] / 255);
+            d[1] = static_cast<uint8_t>(g + keep * d[1] / 255);
+            d[2] = static_cast<uint8_t>(b + keep * d[2] / 255);
+            d[3] = static_cast<uint8_t>(a + keep * d[3] / 255);
+        }
+    }
+}
+
 struct BlurPicture {
     SDL_Texture* texture = nullptr;
     int width = 0;
@@ -95,10 +142,6 @@ struct SdlRenderBackend::Impl {
         kept.clear();
         kept.shrink_to_fit();
         keptAt = 0;
-        if (colour != nullptr) {
-            SDL_FreeSurface(colour);
-            colour = nullptr;
-        }
         for (auto& [name, pic] : blurs) {
             SDL_DestroyTexture(pic.texture);
         }
@@ -553,37 +596,30 @@ struct SdlRenderBackend::Impl {
         }
     }
 
-    // Kept for the blended rectangles, filled with each one's colour.
-    SDL_Surface* colour = nullptr;
-
+    // A blended rectangle of one colour, as the triangle path's last step
+    // (a blit of a surface of that colour) gives it.
     void BlitColour(const SDL_Rect& rect, SDL_Color c, const SDL_Rect& clip) {
         SDL_Rect area;
         const SDL_Rect full{0, 0, width, height};
         if (!SDL_IntersectRect(&rect, &clip, &area) || !SDL_IntersectRect(&area, &full, &area)) {
             return;
         }
-        if (colour == nullptr || colour->w < area.w || colour->h < area.h) {
-            const int w = std::max(area.w, colour != nullptr ? colour->w : 0);
-            const int h = std::max(area.h, colour != nullptr ? colour->h : 0);
-            SDL_FreeSurface(colour);
-            colour = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-            if (colour == nullptr) {
-                return;
-            }
-            SDL_SetSurfaceBlendMode(colour, SDL_BLENDMODE_BLEND);
+        std::vector<uint8_t>& row = colourRow;
+        row.resize(static_cast<size_t>(area.w) * 4);
+        for (size_t i = 0; i < row.size(); i += 4) {
+            row[i] = c.r;
+            row[i + 1] = c.g;
+            row[i + 2] = c.b;
+            row[i + 3] = c.a;
         }
-        SDL_Rect src{0, 0, area.w, area.h};
-        SDL_FillRect(colour, &src, SDL_MapRGBA(colour->format, c.r, c.g, c.b, c.a));
-        // What the renderer queued is drawn first. The surface's clip is the
-        // renderer's to set, so it gets back what it had.
         SDL_RenderFlush(renderer);
-        SDL_Rect kept;
-        SDL_GetClipRect(surface, &kept);
-        SDL_SetClipRect(surface, &area);
-        SDL_Rect dst = area;
-        SDL_BlitSurface(colour, &src, surface, &dst);
-        SDL_SetClipRect(surface, &kept);
+        BlendRows(row.data(), 0,
+                  static_cast<uint8_t*>(surface->pixels) +
+                      static_cast<size_t>(area.y) * surface->pitch +
+                      static_cast<size_t>(area.x) * 4,
+                  surface->pitch, area.w, area.h, SDL_Color{255, 255, 255, 255});
     }
+    std::vector<uint8_t> colourRow;
 
     // A frame on the software surface is a run of steps: each pass's start
     // (its clear), its commands, its blur. While the first steps of a frame
@@ -776,6 +812,21 @@ struct SdlRenderBackend::Impl {
         }
         it->second.usedIn = frames;
         SDL_Surface* picture = it->second.picture;
+        if (blend == BlendMode::Alpha) {
+            SDL_Rect to;
+            if (SDL_IntersectRect(&dst, &area, &to)) {
+                SDL_RenderFlush(renderer);
+                BlendRows(static_cast<const uint8_t*>(picture->pixels) +
+                              static_cast<size_t>(to.y - dst.y) * picture->pitch +
+                              static_cast<size_t>(to.x - dst.x) * 4,
+                          picture->pitch,
+                          static_cast<uint8_t*>(surface->pixels) +
+                              static_cast<size_t>(to.y) * surface->pitch +
+                              static_cast<size_t>(to.x) * 4,
+                          surface->pitch, to.w, to.h, c.color);
+            }
+            return true;
+        }
         SDL_SetSurfaceColorMod(picture, c.color.r, c.color.g, c.color.b);
         SDL_SetSurfaceAlphaMod(picture, c.color.a);
         SDL_SetSurfaceBlendMode(picture, ToSdl(blend));
