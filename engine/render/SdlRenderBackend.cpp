@@ -576,22 +576,25 @@ struct SdlRenderBackend::Impl {
         if (!SDL_IntersectRect(&rect, &clip, &area) || !SDL_IntersectRect(&area, &full, &area)) {
             return;
         }
-        uint8_t table[3][256];
-        const uint8_t by[3] = {c.r, c.g, c.b};
-        for (int k = 0; k < 3; ++k) {
-            for (unsigned d = 0; d < 256; ++d) {
-                table[k][d] = static_cast<uint8_t>(by[k] * d / 255);
-            }
-        }
+        // Alpha is multiplied by 255, which keeps it; (t + 1 + (t >> 8)) >> 8
+        // is t / 255 for every product of two bytes, and vectorizes.
+        const uint16_t by[16] = {c.r, c.g, c.b, 255, c.r, c.g, c.b, 255,
+                                 c.r, c.g, c.b, 255, c.r, c.g, c.b, 255};
         SDL_RenderFlush(renderer);
+        const int bytes = area.w * 4;
         for (int y = area.y; y < area.y + area.h; ++y) {
             // RGBA32: the bytes R, G, B, A on any machine.
             uint8_t* p = static_cast<uint8_t*>(surface->pixels) +
                          static_cast<size_t>(y) * surface->pitch + static_cast<size_t>(area.x) * 4;
-            for (int x = 0; x < area.w; ++x, p += 4) {
-                p[0] = table[0][p[0]];
-                p[1] = table[1][p[1]];
-                p[2] = table[2][p[2]];
+            int i = 0;
+            for (; i + 16 <= bytes; i += 16) {
+                for (int k = 0; k < 16; ++k) {
+                    const unsigned t = p[i + k] * by[k];
+                    p[i + k] = static_cast<uint8_t>((t + 1 + (t >> 8)) >> 8);
+                }
+            }
+            for (; i < bytes; ++i) {
+                p[i] = static_cast<uint8_t>(p[i] * by[i & 3] / 255);
             }
         }
     }
@@ -751,8 +754,9 @@ struct SdlRenderBackend::Impl {
     std::map<Stretch, Stretched> stretched;
     size_t stretchedBytes = 0;
     uint64_t frames = 0;
-    // What the kept pictures may hold at most, beyond which SDL stretches anew.
-    static constexpr size_t kStretchedBytes = size_t{64} << 20;
+    // What the kept pictures may hold at most, beyond which SDL stretches anew:
+    // the sprites of a screen, not a map's background several screens large.
+    static constexpr size_t kStretchedBytes = size_t{24} << 20;
 
     bool CopyScaled(const Texture& texture, bool grey, BlendMode blend, const RectCopy& c,
                     const SDL_Rect& clip) {

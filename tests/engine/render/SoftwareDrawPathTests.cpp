@@ -33,11 +33,11 @@ std::vector<uint8_t> Noise(uint32_t seed) {
     return px;
 }
 
-// The backend's frame: the noise copied unblended, then the commands.
-std::vector<uint8_t> DrawnByBackend(const Texture& background, const DrawList& list) {
+// The backend's frame: the noise copied unblended, then the commands, then
+// a blurred pass when asked.
+std::vector<uint8_t> DrawnBy(SdlRenderBackend& backend, const Texture& background,
+                             const DrawList& list, bool blurAfter = false) {
     std::string error;
-    auto backend = SdlRenderBackend::CreateSoftware(kW, kH, &error);
-    EXPECT_TRUE(backend) << error;
     RenderFrame frame;
     frame.width = kW;
     frame.height = kH;
@@ -50,11 +50,30 @@ std::vector<uint8_t> DrawnByBackend(const Texture& background, const DrawList& l
         pass.list.Add(cmd);
     }
     frame.passes.push_back(std::move(pass));
-    backend->Submit(frame);
+    if (blurAfter) {
+        RenderPass blurred;
+        blurred.name = "blurred";
+        blurred.viewport = {0, 0, kW / 2, kH};
+        blurred.blur.enabled = true;
+        blurred.blur.updating = true;
+        frame.passes.push_back(std::move(blurred));
+    }
+    backend.Submit(frame);
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;
-    EXPECT_TRUE(backend->ReadPixels(w, h, rgba, &error)) << error;
+    EXPECT_TRUE(backend.ReadPixels(w, h, rgba, &error)) << error;
     return rgba;
+}
+
+std::unique_ptr<SdlRenderBackend> Backend() {
+    std::string error;
+    auto backend = SdlRenderBackend::CreateSoftware(kW, kH, &error);
+    EXPECT_TRUE(backend) << error;
+    return backend;
+}
+
+std::vector<uint8_t> DrawnByBackend(const Texture& background, const DrawList& list) {
+    return DrawnBy(*Backend(), background, list);
 }
 
 SDL_BlendMode Sdl(BlendMode mode) {
@@ -108,6 +127,70 @@ std::vector<uint8_t> DrawnAsTriangles(const std::vector<uint8_t>& background,
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
     return rgba;
+}
+
+struct SpriteCase {
+    const char* what;
+    SDL_Rect src;  // texels of the sprite texture, top-down
+    SDL_Rect dst;  // screen pixels, top-down
+    SDL_Color color;
+};
+
+// The reference for sprites: SDL's own copies of the texture, scaled as the
+// backend asks it to (linear), with the colour as modulation.
+std::vector<uint8_t> CopiedBySdl(const std::vector<uint8_t>& background, const Texture& sprite,
+                                 const std::vector<SpriteCase>& cases, const SDL_Rect* clip) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    SDL_Texture* noise =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kW, kH);
+    SDL_UpdateTexture(noise, nullptr, background.data(), kW * 4);
+    SDL_SetTextureBlendMode(noise, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer, noise, nullptr, nullptr);
+    SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                         sprite.width(), sprite.height());
+    SDL_UpdateTexture(tex, nullptr, sprite.pixels().data(), sprite.width() * 4);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_RenderSetClipRect(renderer, clip);
+    for (const SpriteCase& c : cases) {
+        SDL_SetTextureColorMod(tex, c.color.r, c.color.g, c.color.b);
+        SDL_SetTextureAlphaMod(tex, c.color.a);
+        SDL_RenderCopy(renderer, tex, &c.src, &c.dst);
+    }
+    SDL_RenderFlush(renderer);
+    std::vector<uint8_t> rgba(static_cast<size_t>(kW) * kH * 4);
+    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), kW * 4);
+    SDL_DestroyTexture(tex);
+    SDL_DestroyTexture(noise);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    return rgba;
+}
+
+// The same sprites as the game's quads: corners from the bottom left, the
+// texture rect from its bottom left, both in the engine's upward axes.
+DrawList SpriteQuads(const Texture& sprite, const std::vector<SpriteCase>& cases,
+                     const SDL_Rect* clip) {
+    DrawList list;
+    const float tw = static_cast<float>(sprite.width());
+    const float th = static_cast<float>(sprite.height());
+    for (const SpriteCase& c : cases) {
+        const float x0 = static_cast<float>(c.dst.x);
+        const float x1 = static_cast<float>(c.dst.x + c.dst.w);
+        const float y0 = static_cast<float>(kH - c.dst.y - c.dst.h);
+        const float y1 = static_cast<float>(kH - c.dst.y);
+        Vec2 corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+        const Rect uv{c.src.x / tw, (th - c.src.y - c.src.h) / th, c.src.w / tw, c.src.h / th};
+        DrawCommand& cmd = list.AddSeparateQuad(
+            &sprite, corners, uv, Color::FromRgba8(c.color.r, c.color.g, c.color.b, c.color.a));
+        if (clip != nullptr) {
+            cmd.clip = true;
+            cmd.clipRect = {static_cast<float>(clip->x), static_cast<float>(kH - clip->y - clip->h),
+                            static_cast<float>(clip->w), static_cast<float>(clip->h)};
+        }
+    }
+    return list;
 }
 
 // Where the two pictures first differ, for the failure message.
@@ -190,6 +273,123 @@ TEST(SoftwareDrawPathTest, ColourQuadsGiveTheTrianglesPixelsInEveryBlend) {
         const std::vector<uint8_t> wantClipped = DrawnAsTriangles(noise, clipped);
         EXPECT_TRUE(gotClipped == wantClipped)
             << "clipped batch: " << FirstDifference(gotClipped, wantClipped);
+    }
+}
+
+// Sprites stretched and shrunk, tinted and faded, inside the screen, across
+// its edges and cut by a clip, each alone and the same again in the next
+// frame (where the backend blits the picture it kept).
+TEST(SoftwareDrawPathTest, ScaledSpritesGiveSdlsCopiesPixels) {
+    const std::vector<uint8_t> noise = Noise(11);
+    const Texture background("noise", kW, kH, noise);
+    std::vector<uint8_t> texels = Noise(12);
+    texels.resize(static_cast<size_t>(32) * 24 * 4);
+    for (size_t i = 3; i < texels.size(); i += 16) {
+        texels[i] = 255;  // opaque texels among the faded ones
+    }
+    const Texture sprite("sprite", 32, 24, texels);
+    const SDL_Rect clip{10, 6, 60, 40};
+    const std::vector<SpriteCase> cases = {
+        {"stretched", {0, 0, 32, 24}, {5, 5, 50, 40}, {255, 255, 255, 255}},
+        {"shrunk, tinted", {4, 2, 20, 16}, {60, 10, 13, 9}, {200, 120, 255, 255}},
+        {"faded", {0, 0, 32, 24}, {20, 30, 40, 30}, {255, 255, 255, 90}},
+        {"tinted and faded", {8, 8, 16, 16}, {40, 2, 30, 30}, {90, 255, 30, 160}},
+        {"across the left and top", {0, 0, 32, 24}, {-20, -10, 60, 45}, {255, 255, 255, 255}},
+        {"across the right and bottom", {2, 2, 28, 20}, {70, 44, 50, 40}, {255, 200, 200, 220}},
+        {"off the screen", {0, 0, 32, 24}, {kW + 5, 0, 40, 30}, {255, 255, 255, 255}},
+    };
+    for (const SpriteCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const SDL_Rect* cut : {static_cast<const SDL_Rect*>(nullptr), &clip}) {
+            SCOPED_TRACE(cut != nullptr ? "clipped" : "whole");
+            const std::vector<SpriteCase> one = {c};
+            const DrawList list = SpriteQuads(sprite, one, cut);
+            const std::vector<uint8_t> want = CopiedBySdl(noise, sprite, one, cut);
+            auto backend = Backend();
+            const std::vector<uint8_t> first = DrawnBy(*backend, background, list);
+            EXPECT_TRUE(first == want) << FirstDifference(first, want);
+            // Moved by a pixel: not the frame before, the same picture blitted.
+            std::vector<SpriteCase> moved = one;
+            moved[0].dst.x += 1;
+            const std::vector<uint8_t> again =
+                DrawnBy(*backend, background, SpriteQuads(sprite, moved, cut));
+            const std::vector<uint8_t> wantMoved = CopiedBySdl(noise, sprite, moved, cut);
+            EXPECT_TRUE(again == wantMoved) << "moved: " << FirstDifference(again, wantMoved);
+        }
+    }
+}
+
+// Frames drawn one after the other by one backend, which starts each from
+// what the last one shares with it, against each frame drawn afresh (with
+// textures of its own: an upload belongs to one backend).
+TEST(SoftwareDrawPathTest, AFrameLikeTheLastGivesItsOwnPixels) {
+    const std::vector<uint8_t> noise = Noise(21);
+    std::vector<uint8_t> texels = Noise(22);
+    texels.resize(static_cast<size_t>(16) * 16 * 4);
+    struct Textures {
+        Texture background;
+        Texture sprite;
+    };
+    Textures kept{{"noise", kW, kH, noise}, {"sprite", 16, 16, texels}};
+    Textures fresh{{"noise", kW, kH, noise}, {"sprite", 16, 16, texels}};
+    auto quad = [](const Texture& sprite, float x, float y, float size, Color color) {
+        Vec2 c[4] = {{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}};
+        DrawCommand cmd;
+        cmd.texture = &sprite;
+        for (int i = 0; i < 4; ++i) {
+            cmd.vertices.push_back(
+                {c[i], color, {i == 1 || i == 2 ? 1.0f : 0.0f, i >= 2 ? 1.0f : 0.0f}});
+        }
+        cmd.indices = {0, 1, 2, 0, 2, 3};
+        return cmd;
+    };
+    auto frame = [&](const Texture& sprite, float moverX, Color tint) {
+        DrawList list;
+        list.Add(quad(sprite, 4, 4, 40, Color::White()));
+        list.Add(quad(sprite, 30, 10, 24, Color::FromRgba8(255, 255, 255, 128)));
+        list.Add(quad(sprite, moverX, 30, 20, Color::White()));
+        Vec2 all[4] = {{0, 0}, {kW, 0}, {kW, kH}, {0, kH}};
+        list.AddSeparateQuad(nullptr, all, {0, 0, 1, 1}, tint, BlendMode::Multiply);
+        return list;
+    };
+    const Color day = Color::White();
+    const Color dusk = Color::FromRgba8(230, 200, 170);
+    struct Shown {
+        const char* what;
+        float moverX;
+        Color tint;
+        bool newPixels;  // the sprite's texels change before this frame
+        bool blur;
+    };
+    const Shown frames[] = {
+        {"first", 50, dusk, false, false},
+        {"the same again", 50, dusk, false, false},
+        {"the same a third time", 50, dusk, false, false},
+        {"the last sprite moved", 55, dusk, false, false},
+        {"and again", 60, dusk, false, false},
+        {"the tint changed", 60, day, false, false},
+        {"the sprite's pixels changed", 60, day, true, false},
+        {"a blur after it", 60, day, false, true},
+        {"the blur once more", 60, day, false, true},
+        {"the first frame's places back", 50, dusk, false, false},
+    };
+    auto backend = Backend();
+    for (const Shown& f : frames) {
+        SCOPED_TRACE(f.what);
+        if (f.newPixels) {
+            for (Texture* t : {&kept.sprite, &fresh.sprite}) {
+                std::vector<uint8_t> changed = t->pixels();
+                for (uint8_t& b : changed) {
+                    b = static_cast<uint8_t>(255 - b);
+                }
+                t->SetPixels(16, 16, std::move(changed));
+            }
+        }
+        const std::vector<uint8_t> got =
+            DrawnBy(*backend, kept.background, frame(kept.sprite, f.moverX, f.tint), f.blur);
+        const std::vector<uint8_t> want =
+            DrawnBy(*Backend(), fresh.background, frame(fresh.sprite, f.moverX, f.tint), f.blur);
+        EXPECT_TRUE(got == want) << FirstDifference(got, want);
     }
 }
 
