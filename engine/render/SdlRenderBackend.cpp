@@ -61,49 +61,30 @@ bool Intersect(const Rect& a, const Rect& b, Rect& out) {
     return true;
 }
 
-// SDL's blended blit of one RGBA32 surface onto another, the sums of the
-// blitter it picks, computed here without its per-pixel format work: with
-// no colour or alpha modulation (its own MMX blend, which takes the
-// destination's alpha towards 255), and with them (its generic blend).
-// `from` and `to` are the first pixels of rows `fromPitch` and `toPitch`
-// bytes apart.
-void BlendRows(const uint8_t* from, int fromPitch, uint8_t* to, int toPitch, int w, int h,
-               SDL_Color mod) {
-    const bool modulated = (mod.r & mod.g & mod.b) != 255 || mod.a != 255;
+// t / 255 for every product t of two bytes, without the division.
+inline unsigned Div255(unsigned t) {
+    return (t + 1 + (t >> 8)) >> 8;
+}
+
+// SDL's blit of an RGBA32 picture with colour or alpha modulation, blended
+// onto an RGBA32 surface: the sums of its generic blitter, which takes every
+// pixel apart through the formats to do them. `from` and `to` are the first
+// pixels of rows `fromPitch` and `toPitch` bytes apart.
+void BlendModulatedRows(const uint8_t* from, int fromPitch, uint8_t* to, int toPitch, int w, int h,
+                        SDL_Color mod) {
+    const unsigned m[3] = {mod.r, mod.g, mod.b};
     for (int y = 0; y < h; ++y, from += fromPitch, to += toPitch) {
-        const uint8_t* s = from;
-        uint8_t* d = to;
-        for (int x = 0; x < w; ++x, s += 4, d += 4) {
-            if (!modulated) {
-                const unsigned a = s[3];
-                if (a == 0) {
-                    continue;
-                }
-                if (a == 255) {
-                    std::memcpy(d, s, 4);
-                    continue;
-                }
-                const unsigned keep = 255 - a;
-                d[0] = static_cast<uint8_t>(((s[0] * a) >> 8) + ((d[0] * keep) >> 8));
-                d[1] = static_cast<uint8_t>(((s[1] * a) >> 8) + ((d[1] * keep) >> 8));
-                d[2] = static_cast<uint8_t>(((s[2] * a) >> 8) + ((d[2] * keep) >> 8));
-                d[3] = static_cast<uint8_t>(((255 * a) >> 8) + ((d[3] * keep) >> 8));
-                continue;
-            }
-            unsigned r = s[0] * mod.r / 255;
-            unsigned g = s[1] * mod.g / 255;
-            unsigned b = s[2] * mod.b / 255;
-            const unsigned a = s[3] * mod.a / 255;
-            if (a < 255) {
-                r = r * a / 255;
-                g = g * a / 255;
-                b = b * a / 255;
-            }
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* s = from + static_cast<size_t>(x) * 4;
+            uint8_t* d = to + static_cast<size_t>(x) * 4;
+            const unsigned a = Div255(s[3] * unsigned{mod.a});
             const unsigned keep = 255 - a;
-            d[0] = static_cast<uint8_t>(r + keep * d[0] / 255);
-            d[1] = static_cast<uint8_t>(g + keep * d[1] / 255);
-            d[2] = static_cast<uint8_t>(b + keep * d[2] / 255);
-            d[3] = static_cast<uint8_t>(a + keep * d[3] / 255);
+            for (int k = 0; k < 3; ++k) {
+                // Multiplied by its alpha: by 255 for an opaque one, which keeps it.
+                const unsigned c = Div255(Div255(s[k] * m[k]) * a);
+                d[k] = static_cast<uint8_t>(c + Div255(keep * d[k]));
+            }
+            d[3] = static_cast<uint8_t>(a + Div255(keep * d[3]));
         }
     }
 }
@@ -600,29 +581,33 @@ struct SdlRenderBackend::Impl {
     }
 
     // A blended rectangle of one colour, as the triangle path's last step
-    // (a blit of a surface of that colour) gives it.
+    // gives it: SDL's blended blit of a surface of that colour, whose sums
+    // (its MMX blend) take the destination's alpha towards 255.
     void BlitColour(const SDL_Rect& rect, SDL_Color c, const SDL_Rect& clip) {
         SDL_Rect area;
         const SDL_Rect full{0, 0, width, height};
         if (!SDL_IntersectRect(&rect, &clip, &area) || !SDL_IntersectRect(&area, &full, &area)) {
             return;
         }
-        std::vector<uint8_t>& row = colourRow;
-        row.resize(static_cast<size_t>(area.w) * 4);
-        for (size_t i = 0; i < row.size(); i += 4) {
-            row[i] = c.r;
-            row[i + 1] = c.g;
-            row[i + 2] = c.b;
-            row[i + 3] = c.a;
+        const unsigned a = c.a;
+        if (a == 0) {
+            return;
         }
+        const unsigned keep = 255 - a;
+        const unsigned add[4] = {(c.r * a) >> 8, (c.g * a) >> 8, (c.b * a) >> 8, (255 * a) >> 8};
+        const uint8_t solid[4] = {c.r, c.g, c.b, c.a};
         SDL_RenderFlush(renderer);
-        BlendRows(row.data(), 0,
-                  static_cast<uint8_t*>(surface->pixels) +
-                      static_cast<size_t>(area.y) * surface->pitch +
-                      static_cast<size_t>(area.x) * 4,
-                  surface->pitch, area.w, area.h, SDL_Color{255, 255, 255, 255});
+        for (int y = area.y; y < area.y + area.h; ++y) {
+            uint8_t* p = static_cast<uint8_t*>(surface->pixels) +
+                         static_cast<size_t>(y) * surface->pitch + static_cast<size_t>(area.x) * 4;
+            for (int i = 0; i < area.w * 4; i += 4) {
+                for (int k = 0; k < 4; ++k) {
+                    p[i + k] = a == 255 ? solid[k]
+                                        : static_cast<uint8_t>(add[k] + ((p[i + k] * keep) >> 8));
+                }
+            }
+        }
     }
-    std::vector<uint8_t> colourRow;
 
     // A frame on the software surface is a run of steps: each pass's start
     // (its clear), its commands, its blur. While the first steps of a frame
@@ -816,18 +801,19 @@ struct SdlRenderBackend::Impl {
         }
         it->second.usedIn = frames;
         SDL_Surface* picture = it->second.picture;
-        if (blend == BlendMode::Alpha) {
+        const bool modulated = (c.color.r & c.color.g & c.color.b) != 255 || c.color.a != 255;
+        if (blend == BlendMode::Alpha && modulated) {
             SDL_Rect to;
             if (SDL_IntersectRect(&dst, &area, &to)) {
                 SDL_RenderFlush(renderer);
-                BlendRows(static_cast<const uint8_t*>(picture->pixels) +
-                              static_cast<size_t>(to.y - dst.y) * picture->pitch +
-                              static_cast<size_t>(to.x - dst.x) * 4,
-                          picture->pitch,
-                          static_cast<uint8_t*>(surface->pixels) +
-                              static_cast<size_t>(to.y) * surface->pitch +
-                              static_cast<size_t>(to.x) * 4,
-                          surface->pitch, to.w, to.h, c.color);
+                BlendModulatedRows(static_cast<const uint8_t*>(picture->pixels) +
+                                       static_cast<size_t>(to.y - dst.y) * picture->pitch +
+                                       static_cast<size_t>(to.x - dst.x) * 4,
+                                   picture->pitch,
+                                   static_cast<uint8_t*>(surface->pixels) +
+                                       static_cast<size_t>(to.y) * surface->pitch +
+                                       static_cast<size_t>(to.x) * 4,
+                                   surface->pitch, to.w, to.h, c.color);
             }
             return true;
         }
