@@ -647,8 +647,8 @@ struct SdlRenderBackend::Impl {
                    upload == o.upload && revision == o.revision && grey == o.grey &&
                    blend == o.blend && clip == o.clip && (!clip || Same(clipRect, o.clipRect)) &&
                    vertices.size() == o.vertices.size() && indices == o.indices &&
-                   std::memcmp(vertices.data(), o.vertices.data(),
-                               vertices.size() * sizeof(Vertex)) == 0;
+                   (vertices.empty() || std::memcmp(vertices.data(), o.vertices.data(),
+                                                    vertices.size() * sizeof(Vertex)) == 0);
         }
         static bool Same(const Rect& a, const Rect& b) {
             return std::memcmp(&a, &b, sizeof(Rect)) == 0;
