@@ -724,12 +724,13 @@ struct SdlRenderBackend::Impl {
     // same sprite at the same size (anywhere) blits its picture again.
     struct Stretch {
         uint64_t upload = 0;
+        uint64_t revision = 0;  // the pixels it was stretched from
         SDL_Rect src{0, 0, 0, 0};
         int w = 0;
         int h = 0;
         bool operator<(const Stretch& o) const {
-            return std::tie(upload, src.x, src.y, src.w, src.h, w, h) <
-                   std::tie(o.upload, o.src.x, o.src.y, o.src.w, o.src.h, o.w, o.h);
+            return std::tie(upload, revision, src.x, src.y, src.w, src.h, w, h) <
+                   std::tie(o.upload, o.revision, o.src.x, o.src.y, o.src.w, o.src.h, o.w, o.h);
         }
     };
     struct Stretched {
@@ -776,7 +777,7 @@ struct SdlRenderBackend::Impl {
         if (!SDL_HasIntersection(&dst, &area)) {
             return true;  // off the clip: nothing drawn, as SDL draws nothing
         }
-        const Stretch key{upload, c.src, dst.w, dst.h};
+        const Stretch key{upload, texture.revision(), c.src, dst.w, dst.h};
         auto it = stretched.find(key);
         if (it == stretched.end()) {
             const size_t bytes = static_cast<size_t>(dst.w) * dst.h * 4;
