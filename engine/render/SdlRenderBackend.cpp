@@ -855,6 +855,15 @@ struct SdlRenderBackend::Impl {
         }
     }
 
+    // The pass's blur draws the picture it keeps, with nothing to take afresh.
+    bool CoveredByBlur(const RenderPass& pass) const {
+        if (!pass.blur.enabled || pass.blur.updating) {
+            return false;
+        }
+        auto it = blurs.find(pass.name);
+        return it != blurs.end() && it->second.texture != nullptr;
+    }
+
     void Blur(const RenderPass& pass) {
         BlurPicture& pic = blurs[pass.name];
         SDL_Rect area = ToSdlRect(pass.viewport);
@@ -1010,7 +1019,18 @@ void SdlRenderBackend::Submit(const RenderFrame& frame) {
         return at >= resumeAt;
     };
     for (const RenderPass& pass : frame.passes) {
-        if (drawStep(step++) && pass.clear) {
+        // A blur that keeps its picture copies it over every pixel the pass
+        // would draw: the pass is not drawn (a window's backdrop). The kept
+        // surface must hold what was drawn, so it is taken before the pass.
+        const size_t passAt = step;
+        const bool covered = still && im.CoveredByBlur(pass);
+        if (covered && keepAt > passAt) {
+            if (passAt > resumeAt) {
+                im.Keep(passAt);
+            }
+            keepAt = 0;
+        }
+        if (drawStep(step++) && pass.clear && !covered) {
             SDL_Rect area = im.ToSdlRect(pass.viewport);
             SDL_RenderSetClipRect(im.renderer, nullptr);
             SDL_SetRenderDrawBlendMode(im.renderer, SDL_BLENDMODE_NONE);
@@ -1019,7 +1039,7 @@ void SdlRenderBackend::Submit(const RenderFrame& frame) {
             SDL_RenderFillRect(im.renderer, &area);
         }
         for (const DrawCommand& cmd : pass.list.commands()) {
-            if (drawStep(step++)) {
+            if (drawStep(step++) && !covered) {
                 im.Draw(cmd, pass.viewport);
             }
         }

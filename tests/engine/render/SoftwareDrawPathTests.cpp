@@ -35,8 +35,11 @@ std::vector<uint8_t> Noise(uint32_t seed) {
 
 // The backend's frame: the noise copied unblended, then the commands, then
 // a blurred pass when asked.
+enum class Blur { None, After, OverAllUpdating, OverAllKept };
+
 std::vector<uint8_t> DrawnBy(SdlRenderBackend& backend, const Texture& background,
-                             const DrawList& list, bool blurAfter = false) {
+                             const DrawList& list, Blur blur = Blur::None) {
+    const bool blurAfter = blur == Blur::After;
     std::string error;
     RenderFrame frame;
     frame.width = kW;
@@ -48,6 +51,11 @@ std::vector<uint8_t> DrawnBy(SdlRenderBackend& backend, const Texture& backgroun
     pass.list.AddSeparateQuad(&background, full, {0, 0, 1, 1}, Color::White(), BlendMode::None);
     for (const DrawCommand& cmd : list.commands()) {
         pass.list.Add(cmd);
+    }
+    if (blur == Blur::OverAllUpdating || blur == Blur::OverAllKept) {
+        pass.name = "scene";
+        pass.blur.enabled = true;
+        pass.blur.updating = blur == Blur::OverAllUpdating;
     }
     frame.passes.push_back(std::move(pass));
     if (blurAfter) {
@@ -359,19 +367,19 @@ TEST(SoftwareDrawPathTest, AFrameLikeTheLastGivesItsOwnPixels) {
         float moverX;
         Color tint;
         bool newPixels;  // the sprite's texels change before this frame
-        bool blur;
+        Blur blur;
     };
     const Shown frames[] = {
-        {"first", 50, dusk, false, false},
-        {"the same again", 50, dusk, false, false},
-        {"the same a third time", 50, dusk, false, false},
-        {"the last sprite moved", 55, dusk, false, false},
-        {"and again", 60, dusk, false, false},
-        {"the tint changed", 60, day, false, false},
-        {"the sprite's pixels changed", 60, day, true, false},
-        {"a blur after it", 60, day, false, true},
-        {"the blur once more", 60, day, false, true},
-        {"the first frame's places back", 50, dusk, false, false},
+        {"first", 50, dusk, false, Blur::None},
+        {"the same again", 50, dusk, false, Blur::None},
+        {"the same a third time", 50, dusk, false, Blur::None},
+        {"the last sprite moved", 55, dusk, false, Blur::None},
+        {"and again", 60, dusk, false, Blur::None},
+        {"the tint changed", 60, day, false, Blur::None},
+        {"the sprite's pixels changed", 60, day, true, Blur::None},
+        {"a blur after it", 60, day, false, Blur::After},
+        {"the blur once more", 60, day, false, Blur::After},
+        {"the first frame's places back", 50, dusk, false, Blur::None},
     };
     auto backend = Backend();
     for (const Shown& f : frames) {
@@ -391,6 +399,37 @@ TEST(SoftwareDrawPathTest, AFrameLikeTheLastGivesItsOwnPixels) {
             DrawnBy(*Backend(), fresh.background, frame(fresh.sprite, f.moverX, f.tint), f.blur);
         EXPECT_TRUE(got == want) << FirstDifference(got, want);
     }
+}
+
+// A blur over the whole scene that keeps its picture (a window's backdrop)
+// shows that picture while the scene under it moves on; closed, the scene
+// shows as it is now.
+TEST(SoftwareDrawPathTest, ABlurKeepsItsPictureOverTheSceneAndClosesToTheSceneAsItIs) {
+    const std::vector<uint8_t> noise = Noise(31);
+    std::vector<uint8_t> texels = Noise(32);
+    texels.resize(static_cast<size_t>(16) * 16 * 4);
+    const Texture background("noise", kW, kH, noise);
+    const Texture sprite("sprite", 16, 16, texels);
+    const Texture freshBackground("noise", kW, kH, noise);
+    const Texture freshSprite("sprite", 16, 16, texels);
+    auto scene = [](const Texture& s, float x) {
+        DrawList list;
+        Vec2 c[4] = {{x, 10}, {x + 30, 10}, {x + 30, 40}, {x, 40}};
+        list.AddSeparateQuad(&s, c, {0, 0, 1, 1}, Color::White());
+        return list;
+    };
+    auto backend = Backend();
+    const std::vector<uint8_t> opened =
+        DrawnBy(*backend, background, scene(sprite, 10), Blur::OverAllUpdating);
+    for (float x : {10.0f, 20.0f, 30.0f, 30.0f}) {
+        SCOPED_TRACE(x);
+        const std::vector<uint8_t> kept =
+            DrawnBy(*backend, background, scene(sprite, x), Blur::OverAllKept);
+        EXPECT_TRUE(kept == opened) << FirstDifference(kept, opened);
+    }
+    const std::vector<uint8_t> closed = DrawnBy(*backend, background, scene(sprite, 30));
+    const std::vector<uint8_t> want = DrawnBy(*Backend(), freshBackground, scene(freshSprite, 30));
+    EXPECT_TRUE(closed == want) << "closed: " << FirstDifference(closed, want);
 }
 
 }  // namespace
