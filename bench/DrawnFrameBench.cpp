@@ -5,7 +5,9 @@
 // against the same windows later (the backdrop keeps its window's snapshot),
 // an idle map drawn every frame after the announcement against one without
 // it, the same as a play script draws it (only frames it reads), and the
-// drawn frame against the 16.7 ms of a 60 Hz frame.
+// drawn frame against the 16.7 ms of a 60 Hz frame. Then the start location's
+// hidden-object scene of a fresh game, drawn every frame once its blurred
+// start screen is closed, against the same 16.7 ms.
 
 #include "bench/BenchRatio.h"
 
@@ -60,6 +62,40 @@ tap-name Accept
 expect-scene 2
 )";
 
+// A fresh game from the map into the start location's scene, its start
+// screen (a window over the blurred scene) tapped away.
+constexpr const char* kToTheScene = R"(wait 4
+expect-scene 1
+wait 3
+tap-name Accept
+expect-scene 2
+wait 3
+tap-name NoButton
+wait 2
+back
+wait 1
+tap-name TopPanelCloseButton
+wait 1
+tap-name sector_46
+wait 1.5
+tap-name PlayButton
+wait 1.5
+tap-name Lucy's Trunk
+wait 8
+expect-scene 3
+wait 2
+tap-name DialogNextButton
+wait 1
+tap-name DialogNextButton
+wait 1
+tap-name DialogNextButton
+wait 1
+tap-name DialogNextButton
+wait 2
+tap-name HOStartScreen
+wait 2
+)";
+
 // The same with the video packs' announcement over the daily gifts, closed first.
 constexpr const char* kAfterWindow = R"(wait 4
 expect-scene 1
@@ -83,14 +119,17 @@ std::string ReadText(const std::filesystem::path& path) {
 
 class DrawnMap {
 public:
-    // `announced`: the video packs were announced in an earlier run.
-    explicit DrawnMap(bool announced)
+    // `announced`: the video packs were announced in an earlier run;
+    // `fresh`: no save, a first start.
+    explicit DrawnMap(bool announced, bool fresh = false)
         : folder_(std::filesystem::temp_directory_path() /
                   ("lanternhall-drawnbench-" + std::to_string(::getpid()))) {
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         engine::Log::SetLevel(engine::LogLevel::Warn);
-        error_ = PlaceSave();
+        if (!fresh) {
+            error_ = PlaceSave();
+        }
         engine::EngineConfig config;
         config.wallClock = std::make_shared<engine::SystemWallClock>();
         engine_ = std::make_unique<engine::Engine>(config);
@@ -139,7 +178,7 @@ public:
         renderer_->SetDrawOnDemand(true);
         engine::ScriptRunner runner(std::move(script));
         runner.Attach(*engine_);
-        for (int i = 0; i < 60 * 60 && !runner.finished(); ++i) {
+        for (int i = 0; i < 120 * 60 && !runner.finished(); ++i) {
             engine_->Step(kFrame);
         }
         runner.Detach();
@@ -275,6 +314,22 @@ void BM_DrawnMapFrameAfterWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawnMapFrameAfterWindow)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The hidden-object scene of a fresh game, drawn every frame after its
+// blurred start screen closed.
+void BM_DrawnHoFrame(benchmark::State& state) {
+    map.reset();  // one game at a time
+    DrawnMap scene(/*announced=*/false, /*fresh=*/true);
+    if (std::string error = scene.Play(kToTheScene); !error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    scene.renderer().SetDrawOnDemand(false);
+    for (auto _ : state) {
+        scene.Step();
+    }
+}
+BENCHMARK(BM_DrawnHoFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -294,7 +349,10 @@ int main(int argc, char** argv) {
                       0.0,
                       2.0,
                       {}},
-         bench::Ratio::ToBudget("drawn_map_frame_vs_16.7ms", "BM_DrawnMapFrame", 16.667e6, 1.0)});
+         bench::Ratio::ToBudget("drawn_map_frame_vs_16.7ms", "BM_DrawnMapFrame", 16.667e6, 1.0),
+         bench::Ratio::ToBudget("drawn_map_frame_after_window_vs_16.7ms",
+                                "BM_DrawnMapFrameAfterWindow", 16.667e6, 1.0),
+         bench::Ratio::ToBudget("drawn_ho_frame_vs_16.7ms", "BM_DrawnHoFrame", 16.667e6, 1.0)});
     map.reset();
     return code;
 }

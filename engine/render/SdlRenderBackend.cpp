@@ -10,9 +10,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 namespace engine {
 
@@ -22,6 +24,7 @@ namespace {
 struct Upload final : Texture::BackendData {
     SDL_Texture* texture = nullptr;
     uint64_t revision = 0;
+    uint64_t serial = 0;  // unique per upload of a renderer: a new texture never matches an old
     std::weak_ptr<void> owner;
     ~Upload() override {
         if (texture != nullptr && !owner.expired()) {
@@ -58,6 +61,34 @@ bool Intersect(const Rect& a, const Rect& b, Rect& out) {
     return true;
 }
 
+// t / 255 for every product t of two bytes, without the division.
+inline unsigned Div255(unsigned t) {
+    return (t + 1 + (t >> 8)) >> 8;
+}
+
+// SDL's blit of an RGBA32 picture with colour or alpha modulation, blended
+// onto an RGBA32 surface: the sums of its generic blitter, which takes every
+// pixel apart through the formats to do them. `from` and `to` are the first
+// pixels of rows `fromPitch` and `toPitch` bytes apart.
+void BlendModulatedRows(const uint8_t* from, int fromPitch, uint8_t* to, int toPitch, int w, int h,
+                        SDL_Color mod) {
+    const unsigned m[3] = {mod.r, mod.g, mod.b};
+    for (int y = 0; y < h; ++y, from += fromPitch, to += toPitch) {
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* s = from + static_cast<size_t>(x) * 4;
+            uint8_t* d = to + static_cast<size_t>(x) * 4;
+            const unsigned a = Div255(s[3] * unsigned{mod.a});
+            const unsigned keep = 255 - a;
+            for (int k = 0; k < 3; ++k) {
+                // Multiplied by its alpha: by 255 for an opaque one, which keeps it.
+                const unsigned c = Div255(Div255(s[k] * m[k]) * a);
+                d[k] = static_cast<uint8_t>(c + Div255(keep * d[k]));
+            }
+            d[3] = static_cast<uint8_t>(a + Div255(keep * d[3]));
+        }
+    }
+}
+
 struct BlurPicture {
     SDL_Texture* texture = nullptr;
     int width = 0;
@@ -77,6 +108,7 @@ struct SdlRenderBackend::Impl {
     std::shared_ptr<int> life = std::make_shared<int>(0);
     std::map<std::string, BlurPicture> blurs;
     std::vector<SDL_Vertex> vertices;
+    uint64_t uploads = 0;
     // The finer grid of the triangles too large to draw whole.
     std::vector<SDL_Vertex> split;
     std::vector<int> splitIndices;
@@ -84,6 +116,13 @@ struct SdlRenderBackend::Impl {
     ~Impl() { Release(); }
 
     void Release() {
+        ++frames;
+        DropStretched();
+        steps.clear();
+        lastSteps.clear();
+        kept.clear();
+        kept.shrink_to_fit();
+        keptAt = 0;
         for (auto& [name, pic] : blurs) {
             SDL_DestroyTexture(pic.texture);
         }
@@ -144,6 +183,7 @@ struct SdlRenderBackend::Impl {
         if (!ours) {
             auto fresh = std::make_shared<Upload>();
             fresh->owner = life;
+            fresh->serial = ++uploads;
             fresh->texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
                                                SDL_TEXTUREACCESS_STATIC, tex.width(), tex.height());
             if (fresh->texture == nullptr) {
@@ -214,7 +254,10 @@ struct SdlRenderBackend::Impl {
                 return;  // a broken command is dropped, not drawn out of bounds
             }
         }
-        if (tex != nullptr && DrawAsRectCopies(tex, cmd.indices)) {
+        if (tex != nullptr && DrawAsRectCopies(tex, cmd, sdlClip)) {
+            return;
+        }
+        if (tex == nullptr && DrawAsFilledRects(cmd.blend, cmd.indices, sdlClip)) {
             return;
         }
         Geometry(tex, vertices.data(), static_cast<int>(vertices.size()), cmd.indices.data(),
@@ -376,7 +419,8 @@ struct SdlRenderBackend::Impl {
     // on its own, so it does not send the rest of its batch there. Quads are
     // drawn in their order. Returns false, drawing nothing, unless the
     // command is made of separate quads.
-    bool DrawAsRectCopies(SDL_Texture* tex, const std::vector<int>& indices) {
+    bool DrawAsRectCopies(SDL_Texture* tex, const DrawCommand& cmd, const SDL_Rect& clip) {
+        const std::vector<int>& indices = cmd.indices;
         size_t quads = vertices.size() / 4;
         if (quads == 0 || vertices.size() % 4 != 0 || indices.size() != quads * 6) {
             return false;
@@ -412,11 +456,393 @@ struct SdlRenderBackend::Impl {
             }
             SDL_SetTextureColorMod(tex, c->color.r, c->color.g, c->color.b);
             SDL_SetTextureAlphaMod(tex, c->color.a);
-            SDL_RenderCopyExF(renderer, tex, &c->src, &c->dst, 0.0, nullptr, c->flip);
+            if (!CopyScaled(*cmd.texture, cmd.grey, cmd.blend, *c, clip)) {
+                SDL_RenderCopyExF(renderer, tex, &c->src, &c->dst, 0.0, nullptr, c->flip);
+            }
         }
         SDL_SetTextureColorMod(tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex, 255);
         return true;
+    }
+
+    // The pixels the software rasterizer gives a one-colour quad whose
+    // corners, truncated to whole pixels as it truncates them, make an
+    // upright rectangle: those whose centres lie inside, [x0, x1) x [y0, y1).
+    // Nothing for any other quad.
+    static std::optional<SDL_Rect> AsFill(const SDL_Vertex* v) {
+        int xs[4];
+        int ys[4];
+        for (int i = 0; i < 4; ++i) {
+            if (std::memcmp(&v[i].color, &v[0].color, sizeof(SDL_Color)) != 0) {
+                return std::nullopt;
+            }
+            xs[i] = static_cast<int>(v[i].position.x);
+            ys[i] = static_cast<int>(v[i].position.y);
+        }
+        const auto [x0, x1] = std::minmax({xs[0], xs[1], xs[2], xs[3]});
+        const auto [y0, y1] = std::minmax({ys[0], ys[1], ys[2], ys[3]});
+        if (x1 == x0 || y1 == y0) {
+            return SDL_Rect{x0, y0, 0, 0};  // flat: no pixel either way
+        }
+        bool corner[4] = {false, false, false, false};
+        for (int i = 0; i < 4; ++i) {
+            if ((xs[i] != x0 && xs[i] != x1) || (ys[i] != y0 && ys[i] != y1)) {
+                return std::nullopt;
+            }
+            corner[(xs[i] == x1 ? 1 : 0) + (ys[i] == y1 ? 2 : 0)] = true;
+        }
+        if (!(corner[0] && corner[1] && corner[2] && corner[3])) {
+            return std::nullopt;
+        }
+        return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+    }
+
+    // Untextured quads on the software surface: the triangle path blends
+    // each triangle through a surface of its bounding box, made and filled
+    // for it, which for a screen-sized tint costs more than the rest of the
+    // frame. Rectangles give the same pixels: added and unblended ones
+    // filled by SDL, whose fill rounds the same way; multiplied ones by the
+    // same sums here; blended ones as a blit of a surface of their colour,
+    // the blit the triangle path ends in (SDL's blended fill rounds
+    // differently). Quads are drawn in their order, one that does not
+    // qualify by the triangle path. Returns false, drawing nothing, unless
+    // the command is made of separate quads.
+    bool DrawAsFilledRects(BlendMode blend, const std::vector<int>& indices, const SDL_Rect& clip) {
+        const size_t quads = vertices.size() / 4;
+        if (surface == nullptr || quads == 0 || vertices.size() % 4 != 0 ||
+            indices.size() != quads * 6) {
+            return false;
+        }
+        for (size_t q = 0; q < quads; ++q) {
+            for (size_t k = 0; k < 6; ++k) {
+                const int idx = indices[q * 6 + k];
+                if (idx < static_cast<int>(q * 4) || idx >= static_cast<int>(q * 4 + 4)) {
+                    return false;
+                }
+            }
+        }
+        for (size_t q = 0; q < quads; ++q) {
+            const SDL_Vertex* quad = &vertices[q * 4];
+            std::optional<SDL_Rect> rect = AsFill(quad);
+            if (!rect) {
+                int local[6];
+                for (size_t k = 0; k < 6; ++k) {
+                    local[k] = indices[q * 6 + k] - static_cast<int>(q * 4);
+                }
+                Geometry(nullptr, quad, 4, local, 6);
+                continue;
+            }
+            if (rect->w <= 0 || rect->h <= 0) {
+                continue;
+            }
+            const SDL_Color c = quad[0].color;
+            if (blend == BlendMode::Alpha) {
+                BlitColour(*rect, c, clip);
+            } else if (blend == BlendMode::Multiply) {
+                MultiplyRect(*rect, c, clip);
+            } else {
+                SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+                SDL_RenderFillRect(renderer, &*rect);
+            }
+        }
+        return true;
+    }
+
+    // A multiplied rectangle (the map's tint over the whole screen) as SDL
+    // fills it: each colour byte d becomes c * d / 255, alpha stays; SDL's
+    // fill takes every pixel apart through the surface's format to do it.
+    void MultiplyRect(const SDL_Rect& rect, SDL_Color c, const SDL_Rect& clip) {
+        SDL_Rect area;
+        const SDL_Rect full{0, 0, width, height};
+        if (!SDL_IntersectRect(&rect, &clip, &area) || !SDL_IntersectRect(&area, &full, &area)) {
+            return;
+        }
+        // Alpha is multiplied by 255, which keeps it; (t + 1 + (t >> 8)) >> 8
+        // is t / 255 for every product of two bytes, and vectorizes.
+        const uint16_t by[16] = {c.r, c.g, c.b, 255, c.r, c.g, c.b, 255,
+                                 c.r, c.g, c.b, 255, c.r, c.g, c.b, 255};
+        SDL_RenderFlush(renderer);
+        const int bytes = area.w * 4;
+        for (int y = area.y; y < area.y + area.h; ++y) {
+            // RGBA32: the bytes R, G, B, A on any machine.
+            uint8_t* p = static_cast<uint8_t*>(surface->pixels) +
+                         static_cast<size_t>(y) * surface->pitch + static_cast<size_t>(area.x) * 4;
+            int i = 0;
+            for (; i + 16 <= bytes; i += 16) {
+                for (int k = 0; k < 16; ++k) {
+                    const unsigned t = p[i + k] * by[k];
+                    p[i + k] = static_cast<uint8_t>((t + 1 + (t >> 8)) >> 8);
+                }
+            }
+            for (; i < bytes; ++i) {
+                p[i] = static_cast<uint8_t>(p[i] * by[i & 3] / 255);
+            }
+        }
+    }
+
+    // A blended rectangle of one colour, as the triangle path's last step
+    // gives it: SDL's blended blit of a surface of that colour, whose sums
+    // (its MMX blend) take the destination's alpha towards 255.
+    void BlitColour(const SDL_Rect& rect, SDL_Color c, const SDL_Rect& clip) {
+        SDL_Rect area;
+        const SDL_Rect full{0, 0, width, height};
+        if (!SDL_IntersectRect(&rect, &clip, &area) || !SDL_IntersectRect(&area, &full, &area)) {
+            return;
+        }
+        const unsigned a = c.a;
+        if (a == 0) {
+            return;
+        }
+        const unsigned keep = 255 - a;
+        const unsigned add[4] = {(c.r * a) >> 8, (c.g * a) >> 8, (c.b * a) >> 8, (255 * a) >> 8};
+        const uint8_t solid[4] = {c.r, c.g, c.b, c.a};
+        SDL_RenderFlush(renderer);
+        for (int y = area.y; y < area.y + area.h; ++y) {
+            uint8_t* p = static_cast<uint8_t*>(surface->pixels) +
+                         static_cast<size_t>(y) * surface->pitch + static_cast<size_t>(area.x) * 4;
+            for (int i = 0; i < area.w * 4; i += 4) {
+                for (int k = 0; k < 4; ++k) {
+                    p[i + k] = a == 255 ? solid[k]
+                                        : static_cast<uint8_t>(add[k] + ((p[i + k] * keep) >> 8));
+                }
+            }
+        }
+    }
+
+    // A frame on the software surface is a run of steps: each pass's start
+    // (its clear), its commands, its blur. While the first steps of a frame
+    // are those of the frame before (the map's layers while the camera is
+    // still), the surface as they left it is kept and the next frame starts
+    // from it. The same steps on the same start give the same pixels, so
+    // nothing changes in the picture. A blur never counts as the same step:
+    // its picture is state of its own.
+    struct Step {
+        enum class Kind : uint8_t { Pass, Command, Blur };
+        Kind kind = Kind::Pass;
+        // Pass: its viewport and clear.
+        Rect viewport;
+        bool clear = false;
+        Color clearColor;
+        // Command: what it draws with, and its geometry.
+        const Texture* texture = nullptr;
+        uint64_t upload = 0;
+        uint64_t revision = 0;
+        bool grey = false;
+        BlendMode blend = BlendMode::Alpha;
+        bool clip = false;
+        Rect clipRect;
+        std::vector<Vertex> vertices;
+        std::vector<int> indices;
+
+        bool operator==(const Step& o) const {
+            if (kind != o.kind || kind == Kind::Blur) {
+                return false;
+            }
+            if (kind == Kind::Pass) {
+                return Same(viewport, o.viewport) && clear == o.clear &&
+                       (!clear || std::memcmp(&clearColor, &o.clearColor, sizeof clearColor) == 0);
+            }
+            // A texture not uploaded yet (upload 0) matches nothing.
+            return texture == o.texture && (texture == nullptr || upload != 0) &&
+                   upload == o.upload && revision == o.revision && grey == o.grey &&
+                   blend == o.blend && clip == o.clip && (!clip || Same(clipRect, o.clipRect)) &&
+                   vertices.size() == o.vertices.size() && indices == o.indices &&
+                   (vertices.empty() || std::memcmp(vertices.data(), o.vertices.data(),
+                                                    vertices.size() * sizeof(Vertex)) == 0);
+        }
+        static bool Same(const Rect& a, const Rect& b) {
+            return std::memcmp(&a, &b, sizeof(Rect)) == 0;
+        }
+    };
+    std::vector<Step> steps;
+    std::vector<Step> lastSteps;
+    // The surface after the first `keptAt` steps of the frames since it was taken.
+    std::vector<uint8_t> kept;
+    size_t keptAt = 0;
+
+    uint64_t UploadOf(const Texture& tex, bool grey) const {
+        const auto& slot = grey ? tex.greyBackendData() : tex.backendData();
+        const auto* up = dynamic_cast<const Upload*>(slot.get());
+        return up != nullptr && !up->owner.expired() && up->owner.lock() == life &&
+                       up->revision == tex.revision()
+                   ? up->serial
+                   : 0;
+    }
+
+    void Record(const RenderFrame& frame, std::vector<Step>& out) const {
+        size_t n = 0;
+        auto next = [&]() -> Step& {
+            if (n == out.size()) {
+                out.emplace_back();
+            }
+            return out[n++];
+        };
+        for (const RenderPass& pass : frame.passes) {
+            Step& start = next();
+            start.kind = Step::Kind::Pass;
+            start.viewport = pass.viewport;
+            start.clear = pass.clear;
+            start.clearColor = pass.clearColor;
+            for (const DrawCommand& cmd : pass.list.commands()) {
+                Step& step = next();
+                step.kind = Step::Kind::Command;
+                step.texture = cmd.texture;
+                step.upload = cmd.texture != nullptr ? UploadOf(*cmd.texture, cmd.grey) : 0;
+                step.revision = cmd.texture != nullptr ? cmd.texture->revision() : 0;
+                step.grey = cmd.grey;
+                step.blend = cmd.blend;
+                step.clip = cmd.clip;
+                step.clipRect = cmd.clipRect;
+                step.vertices.assign(cmd.vertices.begin(), cmd.vertices.end());
+                step.indices.assign(cmd.indices.begin(), cmd.indices.end());
+            }
+            if (pass.blur.enabled) {
+                next().kind = Step::Kind::Blur;
+            }
+        }
+        out.resize(n);
+    }
+
+    void Keep(size_t at) {
+        SDL_RenderFlush(renderer);
+        const size_t bytes = static_cast<size_t>(surface->pitch) * surface->h;
+        kept.resize(bytes);
+        std::memcpy(kept.data(), surface->pixels, bytes);
+        keptAt = at;
+    }
+
+    void Restore() {
+        SDL_RenderFlush(renderer);
+        std::memcpy(surface->pixels, kept.data(), kept.size());
+    }
+
+    // Scaled copies. SDL stretches the source into a surface of the
+    // destination's size made for the copy, then blits that with the copy's
+    // colour and blend, whenever the destination leaves the screen or lies
+    // inside the clip; that stretch costs the most of a sprite's drawing. The
+    // stretched pictures of a frame are kept for the next one, where the
+    // same sprite at the same size (anywhere) blits its picture again.
+    struct Stretch {
+        uint64_t upload = 0;
+        uint64_t revision = 0;  // the pixels it was stretched from
+        SDL_Rect src{0, 0, 0, 0};
+        int w = 0;
+        int h = 0;
+        bool operator<(const Stretch& o) const {
+            return std::tie(upload, revision, src.x, src.y, src.w, src.h, w, h) <
+                   std::tie(o.upload, o.revision, o.src.x, o.src.y, o.src.w, o.src.h, o.w, o.h);
+        }
+    };
+    struct Stretched {
+        SDL_Surface* picture = nullptr;
+        uint64_t usedIn = 0;  // the frame that last blitted it
+    };
+    std::map<Stretch, Stretched> stretched;
+    size_t stretchedBytes = 0;
+    uint64_t frames = 0;
+    // What the kept pictures may hold at most, beyond which SDL stretches anew:
+    // the sprites of a screen, not a map's background several screens large.
+    static constexpr size_t kStretchedBytes = size_t{24} << 20;
+
+    bool CopyScaled(const Texture& texture, bool grey, BlendMode blend, const RectCopy& c,
+                    const SDL_Rect& clip) {
+        if (surface == nullptr || c.flip != SDL_FLIP_NONE) {
+            return false;
+        }
+        const SDL_Rect dst{static_cast<int>(c.dst.x), static_cast<int>(c.dst.y),
+                           static_cast<int>(c.dst.w), static_cast<int>(c.dst.h)};
+        if (dst.w == c.src.w && dst.h == c.src.h) {
+            return false;  // not scaled: SDL blits the texture itself
+        }
+        const SDL_Rect full{0, 0, width, height};
+        SDL_Rect area;
+        if (!SDL_IntersectRect(&clip, &full, &area)) {
+            return false;
+        }
+        const bool inside =
+            dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= width && dst.y + dst.h <= height;
+        SDL_Rect within;
+        SDL_IntersectRect(&dst, &area, &within);
+        if (inside && !SDL_RectEquals(&within, &dst)) {
+            return false;  // SDL cuts the source to the clip first: its own pictures
+        }
+        if (c.src.x < 0 || c.src.y < 0 || c.src.x + c.src.w > texture.width() ||
+            c.src.y + c.src.h > texture.height()) {
+            return false;
+        }
+        const uint64_t upload = UploadOf(texture, grey);
+        if (upload == 0) {
+            return false;
+        }
+        if (!SDL_HasIntersection(&dst, &area)) {
+            return true;  // off the clip: nothing drawn, as SDL draws nothing
+        }
+        const Stretch key{upload, texture.revision(), c.src, dst.w, dst.h};
+        auto it = stretched.find(key);
+        if (it == stretched.end()) {
+            const size_t bytes = static_cast<size_t>(dst.w) * dst.h * 4;
+            if (stretchedBytes + bytes > kStretchedBytes) {
+                return false;
+            }
+            const std::vector<uint8_t>& px = grey ? texture.greyPixels() : texture.pixels();
+            SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+                const_cast<uint8_t*>(px.data()), texture.width(), texture.height(), 32,
+                texture.width() * 4, SDL_PIXELFORMAT_RGBA32);
+            SDL_Surface* picture =
+                SDL_CreateRGBSurfaceWithFormat(0, dst.w, dst.h, 32, SDL_PIXELFORMAT_RGBA32);
+            const bool ok = source != nullptr && picture != nullptr &&
+                            SDL_SoftStretchLinear(source, &c.src, picture, nullptr) == 0;
+            SDL_FreeSurface(source);
+            if (!ok) {
+                SDL_FreeSurface(picture);
+                return false;
+            }
+            it = stretched.emplace(key, Stretched{picture, 0}).first;
+            stretchedBytes += bytes;
+        }
+        it->second.usedIn = frames;
+        SDL_Surface* picture = it->second.picture;
+        const bool modulated = (c.color.r & c.color.g & c.color.b) != 255 || c.color.a != 255;
+        if (blend == BlendMode::Alpha && modulated) {
+            SDL_Rect to;
+            if (SDL_IntersectRect(&dst, &area, &to)) {
+                SDL_RenderFlush(renderer);
+                BlendModulatedRows(static_cast<const uint8_t*>(picture->pixels) +
+                                       static_cast<size_t>(to.y - dst.y) * picture->pitch +
+                                       static_cast<size_t>(to.x - dst.x) * 4,
+                                   picture->pitch,
+                                   static_cast<uint8_t*>(surface->pixels) +
+                                       static_cast<size_t>(to.y) * surface->pitch +
+                                       static_cast<size_t>(to.x) * 4,
+                                   surface->pitch, to.w, to.h, c.color);
+            }
+            return true;
+        }
+        SDL_SetSurfaceColorMod(picture, c.color.r, c.color.g, c.color.b);
+        SDL_SetSurfaceAlphaMod(picture, c.color.a);
+        SDL_SetSurfaceBlendMode(picture, ToSdl(blend));
+        SDL_RenderFlush(renderer);
+        SDL_Rect kept;
+        SDL_GetClipRect(surface, &kept);
+        SDL_SetClipRect(surface, &area);
+        SDL_Rect to = dst;
+        SDL_BlitSurface(picture, nullptr, surface, &to);
+        SDL_SetClipRect(surface, &kept);
+        return true;
+    }
+
+    // After a frame: the pictures it did not use go.
+    void DropStretched() {
+        for (auto it = stretched.begin(); it != stretched.end();) {
+            if (it->second.usedIn != frames) {
+                stretchedBytes -=
+                    static_cast<size_t>(it->second.picture->w) * it->second.picture->h * 4;
+                SDL_FreeSurface(it->second.picture);
+                it = stretched.erase(it);
+            } else {
+                ++it;
+            }
+        }
     }
 
     void DropBlur(const std::string& name) {
@@ -427,6 +853,15 @@ struct SdlRenderBackend::Impl {
             }
             blurs.erase(it);
         }
+    }
+
+    // The pass's blur draws the picture it keeps, with nothing to take afresh.
+    bool CoveredByBlur(const RenderPass& pass) const {
+        if (!pass.blur.enabled || pass.blur.updating) {
+            return false;
+        }
+        auto it = blurs.find(pass.name);
+        return it != blurs.end() && it->second.texture != nullptr;
     }
 
     void Blur(const RenderPass& pass) {
@@ -549,11 +984,53 @@ void SdlRenderBackend::Submit(const RenderFrame& frame) {
     if (im.windowed) {
         SDL_SetRenderTarget(im.renderer, im.frameTarget);
     }
+    // On the software surface, the steps this frame shares with the last
+    // one drawn start from the kept surface (see Impl::Step).
+    const bool still = im.surface != nullptr;
+    ++im.frames;
+    size_t resumeAt = 0;
+    size_t keepAt = 0;
+    if (still) {
+        im.Record(frame, im.steps);
+        size_t same = 0;
+        while (same < im.steps.size() && same < im.lastSteps.size() &&
+               im.steps[same] == im.lastSteps[same]) {
+            ++same;
+        }
+        if (im.keptAt > same) {
+            im.keptAt = 0;  // an earlier step changed
+        }
+        resumeAt = im.keptAt;
+        keepAt = same > resumeAt ? same : 0;
+    }
     SDL_RenderSetClipRect(im.renderer, nullptr);
-    SDL_SetRenderDrawColor(im.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(im.renderer);
+    if (resumeAt > 0) {
+        im.Restore();
+    } else {
+        SDL_SetRenderDrawColor(im.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(im.renderer);
+    }
+    size_t step = 0;
+    // Before the step at `at` is drawn: whether it is, and the surface kept.
+    auto drawStep = [&](size_t at) {
+        if (keepAt > 0 && at == keepAt) {
+            im.Keep(at);
+        }
+        return at >= resumeAt;
+    };
     for (const RenderPass& pass : frame.passes) {
-        if (pass.clear) {
+        // A blur that keeps its picture copies it over every pixel the pass
+        // would draw: the pass is not drawn (a window's backdrop). The kept
+        // surface must hold what was drawn, so it is taken before the pass.
+        const size_t passAt = step;
+        const bool covered = still && im.CoveredByBlur(pass);
+        if (covered && keepAt > passAt) {
+            if (passAt > resumeAt) {
+                im.Keep(passAt);
+            }
+            keepAt = 0;
+        }
+        if (drawStep(step++) && pass.clear && !covered) {
             SDL_Rect area = im.ToSdlRect(pass.viewport);
             SDL_RenderSetClipRect(im.renderer, nullptr);
             SDL_SetRenderDrawBlendMode(im.renderer, SDL_BLENDMODE_NONE);
@@ -562,14 +1039,24 @@ void SdlRenderBackend::Submit(const RenderFrame& frame) {
             SDL_RenderFillRect(im.renderer, &area);
         }
         for (const DrawCommand& cmd : pass.list.commands()) {
-            im.Draw(cmd, pass.viewport);
+            if (drawStep(step++) && !covered) {
+                im.Draw(cmd, pass.viewport);
+            }
         }
         if (pass.blur.enabled) {
+            drawStep(step++);
             im.Blur(pass);
         } else {
             // A kept picture belongs to one showing of the blur; the next one snapshots afresh.
             im.DropBlur(pass.name);
         }
+    }
+    if (keepAt > 0 && step == keepAt) {
+        im.Keep(step);  // the whole frame as the last one
+    }
+    if (still) {
+        std::swap(im.steps, im.lastSteps);
+        im.DropStretched();
     }
     SDL_RenderSetClipRect(im.renderer, nullptr);
     if (im.windowed) {
