@@ -277,13 +277,13 @@ BENCHMARK(BM_DecodeSaveThroughTree)->Apply(Sizes)->Unit(benchmark::kMicrosecond)
 
 // What a save writes, straight from the player state.
 void BM_EncodeLiveSave(benchmark::State& state) {
-    SaveWorld world;
+    SaveWorld world(static_cast<int>(state.range(0)));
     world.player().SaveData();
     for (auto _ : state) {
         benchmark::DoNotOptimize(world.player().EncodeSave());
     }
 }
-BENCHMARK(BM_EncodeLiveSave)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EncodeLiveSave)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 
 // The whole save as the game runs it.
 void BM_SaveData(benchmark::State& state) {
