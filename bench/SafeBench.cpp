@@ -21,6 +21,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -94,11 +95,54 @@ void BM_PlainSave(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainSave)->Unit(benchmark::kMicrosecond);
 
+// Both sides in turn in one benchmark, on the same disk, so a mood of the disk
+// falls on both alike and cannot flip the ratio; each side takes the first
+// place every other time. The ratio is of their summed times.
+void BM_GainWithSafeBesideSave(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    SafeWorld world;
+    Clock::duration gain{};
+    Clock::duration save{};
+    auto timed = [](const auto& fn) {
+        const auto t0 = Clock::now();
+        fn();
+        return Clock::now() - t0;
+    };
+    auto gainOnce = [&] { world.player().AddResource(R::WOOD, 1); };
+    auto saveOnce = [&] { world.player().SaveData(); };
+    bool gainFirst = true;
+    for (auto _ : state) {
+        Clock::duration g{};
+        if (gainFirst) {
+            g = timed(gainOnce);
+            save += timed(saveOnce);
+        } else {
+            save += timed(saveOnce);
+            g = timed(gainOnce);
+        }
+        gainFirst = !gainFirst;
+        gain += g;
+        state.SetIterationTime(std::chrono::duration<double>(g).count());
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["gain_us"] = std::chrono::duration<double, std::micro>(gain).count() / n;
+    state.counters["save_us"] = std::chrono::duration<double, std::micro>(save).count() / n;
+    state.counters["ratio"] =
+        std::chrono::duration<double>(gain).count() / std::chrono::duration<double>(save).count();
+}
+BENCHMARK(BM_GainWithSafeBesideSave)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->MinTime(2.0)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
 }  // namespace
 
 int main(int argc, char** argv) {
     // Two saves and the counting: within two and a half plain saves.
     return bench::RunWithRatios(
         argc, argv,
-        {bench::Ratio{"gain_with_safe_vs_save", "BM_GainWithSafe", "BM_PlainSave", 0.0, 2.5, {}}});
+        {bench::Ratio::FromCounter("gain_with_safe_vs_save", "BM_GainWithSafeBesideSave", "ratio",
+                                   2.5)});
 }

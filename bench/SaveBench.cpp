@@ -15,6 +15,7 @@
 #include "game/core/GameManager.h"
 #include "game/save/PlayerManager.h"
 #include "game/save/SaveFile.h"
+#include "game/save/SaveJson.h"
 #include "game/services/SimpleGameServerManager.h"
 
 #include <benchmark/benchmark.h>
@@ -32,9 +33,10 @@ std::string N(const char* prefix, int i) {
 }
 
 // A late-game record: every part of the save filled, long lists where a long
-// play makes them long (about 90 KB on disk: 40 sectors of 8 locations played,
-// 320 special objects, 400 dialogs and cutscenes).
-game::SaveData LateGame() {
+// play makes them long (about 100 KB on disk: 40 sectors of 8 locations played,
+// 320 special objects, 400 dialogs and cutscenes). `scale` multiplies the long
+// lists, for the records of a game of many maps: 18 is about 1.5 MB, 72 about 6 MB.
+game::SaveData LateGame(int scale = 1) {
     using namespace game;
     SaveData d;
     PlayerInfo info;
@@ -56,7 +58,7 @@ game::SaveData LateGame() {
 
     MapData map;
     map.mapId = "orvo";
-    for (int s = 0; s < 40; ++s) {
+    for (int s = 0; s < 40 * scale; ++s) {
         SectorData sector;
         sector.sectorId = N("sector_", s);
         sector.upgradeLevel = 5;
@@ -75,7 +77,7 @@ game::SaveData LateGame() {
     for (int t = 0; t < 3; ++t) {
         d.hintsData.push_back({t, 0, 12, {}});
     }
-    for (int i = 0; i < 320; ++i) {
+    for (int i = 0; i < 320 * scale; ++i) {
         d.inventoryData.push_back(
             {"orvo", N("sector_", i / 8), N("location_", i), {"key", "crest", "lantern"}, {}});
     }
@@ -84,7 +86,7 @@ game::SaveData LateGame() {
     }
     QuestData quests;
     NewQuestData newQuests;
-    for (int q = 0; q < 150; ++q) {
+    for (int q = 0; q < 150 * scale; ++q) {
         quests.questsFinished.push_back(N("quest_", q));
         newQuests.Completed.push_back({"orvo", N("quest_", q), {}});
     }
@@ -106,13 +108,13 @@ game::SaveData LateGame() {
     d.collectionData = collections;
     d.dialogData = DialogData{};
     d.watchedCutscenes = WatchedCutscenes{};
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < 400 * scale; ++i) {
         d.dialogData->dialogs.push_back(N("dialog_", i));
         d.watchedCutscenes->ids.push_back(N("cutscene_", i));
     }
     LootBoxElementData loot;
     loot.LootBoxItems = {{LootBoxType::SPECIAL_BOX, 3, {}}, {LootBoxType::NONE, 1, {}}};
-    for (int i = 0; i < 320; ++i) {
+    for (int i = 0; i < 320 * scale; ++i) {
         loot.HoMastery.push_back({N("location_", i), i % 5, {}});
     }
     d.LootBoxElementData = loot;
@@ -202,11 +204,11 @@ std::filesystem::path BenchFolder(const char* what) {
 // leaves it: the save loaded, the game-server client in its slot (off).
 class SaveWorld {
 public:
-    SaveWorld() : folder_(BenchFolder("save")) {
+    explicit SaveWorld(int scale = 1) : folder_(BenchFolder("save")) {
         engine::Log::SetLevel(engine::LogLevel::Warn);
         game::SaveFile::Write(folder_ / std::string(game::PlayerManager::SaveFileName),
                               folder_ / std::string(game::PlayerManager::TempSaveFileName),
-                              game::SaveFile::Encode(LateGame()));
+                              game::SaveFile::Encode(LateGame(scale)));
         engine_ = std::make_unique<engine::Engine>();
         io_ = std::make_unique<engine::IoSystem>(*engine_, folder_,
                                                  engine::IoSystem::DefaultAssetDir());
@@ -237,32 +239,51 @@ private:
     game::PlayerManager* player_ = nullptr;
 };
 
+// The three sizes of record: the late game, about 1.5 MB and about 6 MB.
+void Sizes(benchmark::internal::Benchmark* b) {
+    b->Arg(1)->Arg(18)->Arg(72);
+}
+
 void BM_EncodeSave(benchmark::State& state) {
-    game::SaveData d = LateGame();
+    game::SaveData d = LateGame(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         benchmark::DoNotOptimize(game::SaveFile::Encode(d));
     }
     state.counters["bytes"] = static_cast<double>(game::SaveFile::Encode(d).size());
 }
-BENCHMARK(BM_EncodeSave)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EncodeSave)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 
+// Reading the save at the start: the CBOR straight into the records.
 void BM_DecodeSave(benchmark::State& state) {
-    engine::Bytes bytes = game::SaveFile::Encode(LateGame());
+    engine::Bytes bytes = game::SaveFile::Encode(LateGame(static_cast<int>(state.range(0))));
     for (auto _ : state) {
         benchmark::DoNotOptimize(game::SaveFile::Decode(bytes));
     }
+    state.counters["bytes"] = static_cast<double>(bytes.size());
 }
-BENCHMARK(BM_DecodeSave)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecodeSave)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+
+// Reading as the save was read before: the CBOR into a JSON tree, the fields from it.
+void BM_DecodeSaveThroughTree(benchmark::State& state) {
+    engine::Bytes bytes = game::SaveFile::Encode(LateGame(static_cast<int>(state.range(0))));
+    const engine::Bytes payload(bytes.begin() + game::SaveFile::HEADER_SIZE, bytes.end());
+    for (auto _ : state) {
+        game::SaveData d;
+        game::SaveJson::FromJson(game::SaveJson::FromCbor(payload), d);
+        benchmark::DoNotOptimize(d);
+    }
+}
+BENCHMARK(BM_DecodeSaveThroughTree)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 
 // What a save writes, straight from the player state.
 void BM_EncodeLiveSave(benchmark::State& state) {
-    SaveWorld world;
+    SaveWorld world(static_cast<int>(state.range(0)));
     world.player().SaveData();
     for (auto _ : state) {
         benchmark::DoNotOptimize(world.player().EncodeSave());
     }
 }
-BENCHMARK(BM_EncodeLiveSave)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EncodeLiveSave)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 
 // The whole save as the game runs it.
 void BM_SaveData(benchmark::State& state) {
@@ -291,7 +312,7 @@ BENCHMARK(BM_BareDurableWrite)->Unit(benchmark::kMillisecond);
 // ratio is of their summed times.
 void BM_SaveBesideDurableWrite(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
-    SaveWorld world;
+    SaveWorld world(static_cast<int>(state.range(0)));
     world.player().SaveData();
     engine::Bytes bytes = world.SavedBytes();
     Clock::duration save{};
@@ -328,6 +349,7 @@ void BM_SaveBesideDurableWrite(benchmark::State& state) {
         std::chrono::duration<double>(save).count() / std::chrono::duration<double>(bare).count();
 }
 BENCHMARK(BM_SaveBesideDurableWrite)
+    ->Apply(Sizes)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->MinTime(2.0)
@@ -339,6 +361,18 @@ BENCHMARK(BM_SaveBesideDurableWrite)
 int main(int argc, char** argv) {
     return bench::RunWithRatios(
         argc, argv,
-        {bench::Ratio::FromCounter("save_vs_durable_write", "BM_SaveBesideDurableWrite", "ratio",
-                                   1.2)});
+        {bench::Ratio::FromCounter("save_vs_durable_write", "BM_SaveBesideDurableWrite/1", "ratio",
+                                   1.2),
+         bench::Ratio::FromCounter("save_vs_durable_write_1.5MB", "BM_SaveBesideDurableWrite/18",
+                                   "ratio", 1.2),
+         bench::Ratio::FromCounter("save_vs_durable_write_6MB", "BM_SaveBesideDurableWrite/72",
+                                   "ratio", 1.2),
+         // Reading a save against writing it (encode only, no disk).
+         bench::Ratio{"decode_vs_encode_6MB", "BM_DecodeSave/72", "BM_EncodeSave/72", 0.0, 4.0, {}},
+         bench::Ratio{"decode_straight_vs_tree_6MB",
+                      "BM_DecodeSave/72",
+                      "BM_DecodeSaveThroughTree/72",
+                      0.0,
+                      0.5,
+                      {}}});
 }

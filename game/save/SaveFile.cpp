@@ -5,6 +5,7 @@
 #include "engine/io/FileUtil.h"
 #include "engine/io/RecordFile.h"
 #include "game/save/SaveCbor.h"
+#include "game/save/SaveCborRead.h"
 #include "game/save/SaveJson.h"
 
 #include <fmt/format.h>
@@ -117,6 +118,92 @@ void SaveFile::SealInPlace(engine::Bytes& file) {
     engine::RecordFile::SealInPlace(file, Magic(), FORMAT_VERSION);
 }
 
+namespace {
+
+// What the completeness rule needs of the raw record, noted while it is read;
+// the last of a repeated key counts, as it did in the JSON tree.
+struct Shape {
+    bool infoIsRecord = false;
+    bool idIsText = false;
+    bool patchIsInteger = false;
+    bool mapIsRecord = false;
+    bool mapListIsList = false;
+    bool resourcesIsList = false;
+};
+
+// The payload straight into the records. False (with the reason, empty when
+// the payload is no record at all) for bytes the JSON tree refused too.
+bool ReadPayload(engine::ByteView cbor, SaveData& data, Shape& shape, std::string& why) {
+    using Kind = SaveCborReader::Kind;
+    auto integer = [](Kind k) { return k == Kind::Unsigned || k == Kind::Negative; };
+    auto watch = [&](std::string_view key, Kind kind, SaveCborReader& reader) {
+        if (key == "playerInfo") {
+            shape.infoIsRecord = kind == Kind::Map;
+            shape.idIsText = false;
+            shape.patchIsInteger = false;
+            // A repeated part is read from scratch: the tree kept only the last.
+            data.playerInfo.reset();
+            reader.Read(data.playerInfo, 1, [&](std::string_view k, Kind v, SaveCborReader&) {
+                if (k == "playerId") {
+                    shape.idIsText = v == Kind::Text;
+                } else if (k == "patch") {
+                    shape.patchIsInteger = integer(v);
+                }
+                return false;
+            });
+            return true;
+        }
+        if (key == "mapData") {
+            shape.mapIsRecord = kind == Kind::Map;
+            shape.mapListIsList = false;
+            data.mapData.reset();
+            reader.Read(data.mapData, 1, [&](std::string_view k, Kind v, SaveCborReader&) {
+                if (k == "mapDataList") {
+                    shape.mapListIsList = v == Kind::Array;
+                }
+                return false;
+            });
+            return true;
+        }
+        if (key == "resourceData") {
+            shape.resourcesIsList = kind == Kind::Array;
+        }
+        return false;
+    };
+    SaveCborReader reader(cbor);
+    if (!reader.ReadAll(data, why, watch)) {
+        return false;
+    }
+    return reader.TopKind() == Kind::Map;
+}
+
+// A complete save record, as IsCompleteRecord tells it of a JSON tree.
+bool IsComplete(const Shape& s, const SaveData& data, std::string& error) {
+    if (!s.infoIsRecord) {
+        error = "no player record";
+        return false;
+    }
+    if (!s.idIsText || data.playerInfo->playerId.empty()) {
+        error = "the player record has no player id";
+        return false;
+    }
+    if (!s.patchIsInteger) {
+        error = "the player record has no migration number";
+        return false;
+    }
+    if (!s.mapIsRecord || !s.mapListIsList) {
+        error = "no map progress";
+        return false;
+    }
+    if (!s.resourcesIsList) {
+        error = "no resources";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 SaveFile::ReadResult SaveFile::Decode(engine::ByteView file) {
     ReadResult r;
     engine::RecordFile::ReadResult raw = engine::RecordFile::Decode(Magic(), file);
@@ -139,20 +226,21 @@ SaveFile::ReadResult SaveFile::Decode(engine::ByteView file) {
         return r;
     }
     std::string why;
-    SaveJson::Json j = SaveJson::FromCbor(raw.payload, &why);
-    if (j.is_discarded() || !j.is_object()) {
+    Shape shape;
+    if (!ReadPayload(raw.payload, r.data, shape, why)) {
+        r.data = {};
         r.status = Status::Corrupt;
         r.message = why.empty() ? "payload is not a save record" : "payload refused: " + why;
         return r;
     }
     // A part missing or of the wrong kind would be reset silently and the next
     // save would write over the rest: the file is damaged and kept aside instead.
-    if (!IsCompleteRecord(j, why)) {
+    if (!IsComplete(shape, r.data, why)) {
+        r.data = {};
         r.status = Status::Corrupt;
         r.message = "incomplete save record: " + why;
         return r;
     }
-    SaveJson::FromJson(j, r.data);
     r.status = Status::Ok;
     return r;
 }

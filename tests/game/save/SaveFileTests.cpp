@@ -1,6 +1,7 @@
 #include "tests/game/save/SaveTestWorld.h"
 
 #include "engine/io/AtomicFile.h"
+#include "engine/io/JsonReader.h"
 #include "engine/io/RecordFile.h"
 #include "game/save/DumpSave.h"
 #include "game/save/PlayerGamePrefs.h"
@@ -17,6 +18,8 @@
 #include <limits>
 #include <random>
 #include <sstream>
+#include <string_view>
+#include <type_traits>
 
 namespace game {
 namespace {
@@ -261,6 +264,286 @@ TEST(SaveFile, FormatVersionsBelowOneAreDamage) {
         EXPECT_EQ(r.Ok(), c.ok) << r.message;
         if (!c.ok) {
             EXPECT_EQ(r.status, SaveFile::Status::Corrupt);
+        }
+    }
+}
+
+// The save as it was read before the straight reader: the CBOR into a JSON
+// tree, the completeness rule on the tree, then the fields from the tree. The
+// straight reader must refuse what this refused and read the same record from
+// the rest.
+struct TreeRead {
+    bool ok = false;
+    SaveData data;
+};
+TreeRead ThroughTree(const engine::Bytes& cbor) {
+    TreeRead r;
+    const SaveJson::Json j = SaveJson::FromCbor(cbor);
+    if (j.is_discarded() || !j.is_object()) {
+        return r;
+    }
+    const auto info = j.find("playerInfo");
+    if (info == j.end() || !info->is_object()) {
+        return r;
+    }
+    const auto id = info->find("playerId");
+    const auto patch = info->find("patch");
+    if (id == info->end() || !id->is_string() || id->get<std::string>().empty() ||
+        patch == info->end() || !patch->is_number_integer()) {
+        return r;
+    }
+    const auto map = j.find("mapData");
+    if (map == j.end() || !map->is_object() || !map->contains("mapDataList") ||
+        !(*map)["mapDataList"].is_array()) {
+        return r;
+    }
+    const auto resources = j.find("resourceData");
+    if (resources == j.end() || !resources->is_array()) {
+        return r;
+    }
+    SaveJson::FromJson(j, r.data);
+    r.ok = true;
+    return r;
+}
+
+void ExpectReadAsTheTreeRead(const engine::Bytes& cbor, const std::string& what) {
+    const TreeRead tree = ThroughTree(cbor);
+    const SaveFile::ReadResult straight = SaveFile::Decode(SaveFile::Seal(cbor));
+    ASSERT_EQ(straight.Ok(), tree.ok) << what << ": " << straight.message;
+    if (!tree.ok) {
+        EXPECT_EQ(straight.status, SaveFile::Status::Corrupt) << what;
+        return;
+    }
+    EXPECT_EQ(SaveFile::ToJsonText(straight.data), SaveFile::ToJsonText(tree.data)) << what;
+    EXPECT_TRUE(straight.data == tree.data) << what;
+}
+
+// Every field of every record away from its default, lists of two, every part
+// there, and a key of a later version in every record that keeps them.
+template <typename T>
+void Fill(T& v, int& n) {
+    if constexpr (requires { T::Fields(); }) {
+        std::apply([&](const auto&... f) { (Fill(v.*(f.member), n), ...); }, T::Fields());
+        if constexpr (requires { v.extra.text; }) {
+            v.extra = RawJson{R"({"later":[1,{"x":null}],"n":)" + std::to_string(++n) + "}"};
+        }
+    } else if constexpr (requires { v.has_value(); }) {
+        v.emplace();
+        Fill(*v, n);
+    } else if constexpr (requires { v.push_back(v[0]); } && !std::is_same_v<T, std::string>) {
+        v.resize(2);
+        Fill(v[0], n);
+        Fill(v[1], n);
+    } else if constexpr (std::is_same_v<T, bool>) {
+        v = true;
+    } else if constexpr (std::is_enum_v<T>) {
+        v = static_cast<T>(1);
+    } else if constexpr (std::is_integral_v<T>) {
+        v = static_cast<T>(++n * 7);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        v = "s" + std::to_string(++n);
+    }
+}
+
+SaveData EveryRecordFilled() {
+    SaveData d;
+    int n = 0;
+    Fill(d, n);
+    return d;
+}
+
+engine::Bytes Payload(const SaveData& d) {
+    const engine::Bytes file = SaveFile::Encode(d);
+    return engine::Bytes(file.begin() + SaveFile::HEADER_SIZE, file.end());
+}
+
+TEST(SaveFile, TheStraightReaderReadsEveryRecordAsTheTreeDid) {
+    const SaveData filled = EveryRecordFilled();
+    ASSERT_TRUE(filled.challengeSaveData && !filled.challengeSaveData->extra.empty());
+    const SaveFile::ReadResult r = SaveFile::Decode(SaveFile::Encode(filled));
+    ASSERT_TRUE(r.Ok()) << r.message;
+    EXPECT_TRUE(r.data == filled);
+    ExpectReadAsTheTreeRead(Payload(filled), "every record filled");
+    ExpectReadAsTheTreeRead(Payload(FullSave()), "the full save");
+    for (const char* name : {"full_record.dat", "mordor_future_fields.dat",
+                             "old_save_sample_content.dat", "patch0_all_migrations.dat"}) {
+        const engine::Bytes file = FixtureBytes(name);
+        ExpectReadAsTheTreeRead(engine::Bytes(file.begin() + SaveFile::HEADER_SIZE, file.end()),
+                                name);
+    }
+}
+
+// Values of the wrong kind, out of range, none and null, in JSON form.
+TEST(SaveFile, TheStraightReaderKeepsDefaultsWhereTheTreeKeptThem) {
+    const std::string complete = R"("mapData":{"mapDataList":[]},"resourceData":[])";
+    const char* cases[] = {
+        R"({"playerInfo":{"playerId":"p","patch":4,"playerLevel":"high","noAds":1,
+            "facebookId":7,"rewardVideoTime":[1],"newsletterInfo":null,
+            "lastStartGameTimestamp":-9223372036854775808},)",
+        R"({"playerInfo":{"playerId":"p","patch":-3,"playerLevel":4294967296,
+            "nextStarsRating":-2147483649,"isTutorialCompleted":null},"dailyData":null,
+            "hintsData":{"type":1},"hintData":null,"shopData":"closed","questData":[],)",
+        R"({"playerInfo":{"playerId":"p","patch":4,"playerLevel":2.5},
+            "inventoryData":[null,7,{"items":"key"},{"items":[1,"crest",null]}],
+            "LootBoxElementData":{"LootBoxItems":[{"type":-1},{"type":3.0}]},)",
+        R"({"playerInfo":{"playerId":"p","patch":4},"future":{"deep":[[[{"a":1.5}]]]},
+            "challengeSaveData":{"Data":[{"ChallengeId":"c","Locations":null,"later":true}]},)",
+    };
+    for (const char* prefix : cases) {
+        const std::string text = std::string(prefix) + complete + "}";
+        const auto j = SaveJson::Json::parse(text);
+        ExpectReadAsTheTreeRead(SaveJson::Json::to_cbor(j), text);
+    }
+}
+
+// A save record in raw CBOR, for what JSON text cannot say: repeated keys,
+// chunked strings, indefinite lengths, half floats, tags.
+struct Cbor {
+    engine::Bytes b;
+    Cbor& Raw(std::initializer_list<uint8_t> bytes) {
+        b.insert(b.end(), bytes);
+        return *this;
+    }
+    Cbor& Text(std::string_view s) {
+        b.push_back(static_cast<uint8_t>(0x60 | s.size()));
+        b.insert(b.end(), s.begin(), s.end());
+        return *this;
+    }
+    Cbor& Json(const char* text) {
+        const engine::Bytes v = SaveJson::Json::to_cbor(SaveJson::Json::parse(text));
+        b.insert(b.end(), v.begin(), v.end());
+        return *this;
+    }
+    // The top record with `entries` more key and value pairs to follow, the
+    // three parts a complete record needs first.
+    static Cbor Record(int entries) {
+        Cbor c;
+        c.Raw({static_cast<uint8_t>(0xA0 | (3 + entries))});
+        c.Text("playerInfo").Json(R"({"playerId":"p","patch":4})");
+        c.Text("mapData").Json(R"({"mapDataList":[]})");
+        c.Text("resourceData").Json("[]");
+        return c;
+    }
+};
+
+TEST(SaveFile, TheStraightReaderTakesOrRefusesRawFormsAsTheTreeDid) {
+    struct Case {
+        const char* what;
+        Cbor cbor;
+    };
+    Case cases[] = {
+        {"a repeated part counts with its last value",
+         Cbor::Record(1).Text("playerInfo").Json(R"({"playerId":"q","patch":5})")},
+        {"a repeated part read from scratch", Cbor::Record(2)
+                                                  .Text("dailyData")
+                                                  .Json(R"({"CurrentDay":4,"Completed":true})")
+                                                  .Text("dailyData")
+                                                  .Json(R"({"CurrentDay":6})")},
+        {"a repeated list", Cbor::Record(1).Text("resourceData").Json(R"([{"type":1,"value":2}])")},
+        {"a repeated field, its last value of the wrong kind", Cbor::Record(1)
+                                                                   .Text("playerInfo")
+                                                                   .Raw({0xA4})
+                                                                   .Text("playerId")
+                                                                   .Text("p")
+                                                                   .Text("patch")
+                                                                   .Raw({0x04})
+                                                                   .Text("playerLevel")
+                                                                   .Raw({0x03})
+                                                                   .Text("playerLevel")
+                                                                   .Text("x")},
+        {"a repeated unknown key",
+         Cbor::Record(2).Text("later").Json("1").Text("later").Json(R"({"a":2})")},
+        {"a later id that is a number: no id", Cbor::Record(1)
+                                                   .Text("playerInfo")
+                                                   .Raw({0xA3})
+                                                   .Text("playerId")
+                                                   .Text("p")
+                                                   .Text("patch")
+                                                   .Raw({0x04})
+                                                   .Text("playerId")
+                                                   .Raw({0x01})},
+        {"a chunked text, chunked within",
+         Cbor::Record(1).Text("facebook").Raw({0x7F, 0x61, 'a', 0x7F, 0x61, 'b', 0xFF, 0xFF})},
+        {"a chunked id", Cbor::Record(1)
+                             .Text("playerInfo")
+                             .Raw({0xA2})
+                             .Text("playerId")
+                             .Raw({0x7F, 0x62, 'i', 'd', 0x60, 0xFF})
+                             .Text("patch")
+                             .Raw({0x04})},
+        {"an indefinite list and record",
+         Cbor::Record(1).Text("hintsData").Raw({0x9F, 0xBF}).Text("count").Raw({0x03, 0xFF, 0xFF})},
+        {"a count of all ones read as indefinite",
+         Cbor::Record(1)
+             .Text("videoSaveData")
+             .Raw({0xA1})
+             .Text("Data")
+             .Raw({0x9B, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF})
+             .Text("v")
+             .Raw({0xFF})},
+        {"half, single and double floats", Cbor::Record(3)
+                                               .Text("h")
+                                               .Raw({0xF9, 0x3E, 0x00})
+                                               .Text("f")
+                                               .Raw({0xFA, 0x3F, 0xC0, 0x00, 0x00})
+                                               .Text("level")
+                                               .Raw({0xFB, 0x3F, 0xF8, 0, 0, 0, 0, 0, 0})},
+        {"a float where a count goes",
+         Cbor::Record(1).Text("hintsData").Raw({0x81, 0xA1}).Text("count").Raw({0xF9, 0x3C, 0x00})},
+        {"a byte string, chunked", Cbor::Record(1).Text("blob").Raw({0x5F, 0x41, 0x01, 0xFF})},
+        {"a tag", Cbor::Record(1).Text("later").Raw({0xC1, 0x01})},
+        {"undefined", Cbor::Record(1).Text("later").Raw({0xF7})},
+        {"a simple value", Cbor::Record(1).Text("later").Raw({0xF8, 0x20})},
+        {"a key that is a number", Cbor::Record(1).Raw({0x01, 0x01})},
+        {"a reserved head", Cbor::Record(1).Text("later").Raw({0x1C})},
+        {"a number of indefinite length", Cbor::Record(1).Text("later").Raw({0x1F})},
+        {"a break where a value goes", Cbor::Record(1).Text("later").Raw({0xFF})},
+        {"a chunk of bytes in a text", Cbor::Record(1).Text("later").Raw({0x7F, 0x41, 1, 0xFF})},
+        {"a byte after the record", Cbor::Record(0).Raw({0x00})},
+        {"a top that is a list", Cbor().Json(R"([{"playerId":"p"}])")},
+        {"nothing", Cbor()},
+    };
+    for (Case& c : cases) {
+        ExpectReadAsTheTreeRead(c.cbor.b, c.what);
+    }
+    // Nesting to the reader's limit and one past it, under a key this version does not know.
+    for (int depth : {engine::JsonReader::kMaxDepth - 1, engine::JsonReader::kMaxDepth}) {
+        Cbor c = Cbor::Record(1).Text("later");
+        c.b.insert(c.b.end(), static_cast<size_t>(depth), 0x81);
+        c.b.push_back(0x00);
+        ExpectReadAsTheTreeRead(c.b, "nested " + std::to_string(depth) + " lists deep");
+    }
+}
+
+// Damage behind a valid checksum: cut short at every length, and bytes
+// changed, dropped or added at random.
+TEST(SaveFile, TheStraightReaderTellsDamageAsTheTreeDid) {
+    const engine::Bytes good = Payload(EveryRecordFilled());
+    for (size_t n = 0; n < good.size(); n += 1 + n / 64) {
+        ExpectReadAsTheTreeRead(engine::Bytes(good.begin(), good.begin() + n),
+                                "cut at " + std::to_string(n));
+    }
+    std::mt19937 rng(20261228);
+    for (int i = 0; i < 1500; ++i) {
+        engine::Bytes body = good;
+        const int changes = 1 + static_cast<int>(rng() % 4);
+        for (int c = 0; c < changes; ++c) {
+            const size_t at = rng() % body.size();
+            switch (rng() % 3) {
+                case 0:
+                    body[at] = static_cast<uint8_t>(rng());
+                    break;
+                case 1:
+                    body.erase(body.begin() + static_cast<long>(at));
+                    break;
+                default:
+                    body.insert(body.begin() + static_cast<long>(at), static_cast<uint8_t>(rng()));
+                    break;
+            }
+        }
+        ExpectReadAsTheTreeRead(body, "damage " + std::to_string(i));
+        if (HasFatalFailure()) {
+            return;
         }
     }
 }
