@@ -49,10 +49,12 @@ frames 1
 quit
 )";
 
-// A few seconds on the map under the start's windows, with one drawn frame.
-std::string OnTheMap(const std::filesystem::path& picture) {
-    return "expect-scene 2\nwait 3\nlayout-off\nscreenshot " + picture.string() +
-           "\nwait 1\nquit\n";
+// A few seconds on the map under the start's windows; a backend that draws
+// draws one frame (the null backend has no pixels to take).
+std::string OnTheMap(const std::filesystem::path& picture, bool drawn) {
+    const std::string shot =
+        drawn ? "layout-off\nscreenshot " + picture.string() + "\n" : std::string();
+    return "expect-scene 2\nwait 3\n" + shot + "wait 1\nquit\n";
 }
 
 // The binary built with this bench, or another one to compare with
@@ -199,7 +201,8 @@ void PeakOnMap(benchmark::State& state, const char* video, double goalMb) {
     }
     long peakKb = 0;
     for (auto _ : state) {
-        Child child = Data().Play(OnTheMap(Data().folder() / "peak.png"), video);
+        Child child = Data().Play(
+            OnTheMap(Data().folder() / "peak.png", std::string(video) != "null"), video);
         Report(state, child);
         peakKb = std::max(peakKb, child.peakKb);
     }
