@@ -7,7 +7,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libbox2d-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev
-  libzip-dev zlib1g-dev libcli11-dev libspdlog-dev libfmt-dev
+  libzip-dev zlib1g-dev libpng-dev libjpeg-dev libcli11-dev libspdlog-dev libfmt-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libcairo2-dev libfontconfig-dev libsqlite3-dev fonts-dejavu-core
 )

@@ -1,23 +1,101 @@
 #include "engine/audio/SdlAudioBackend.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/DynamicLibrary.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace engine {
 
 namespace {
+
+// SDL_mixer is opened with the first SDL audio backend, not linked: it brings
+// a few dozen decoder libraries with it, and headless runs play no sound.
+struct MixerApi {
+    decltype(&::Mix_AllocateChannels) AllocateChannels = nullptr;
+    decltype(&::Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&::Mix_FreeChunk) FreeChunk = nullptr;
+    decltype(&::Mix_FreeMusic) FreeMusic = nullptr;
+    decltype(&::Mix_GetChunk) GetChunk = nullptr;
+    decltype(&::Mix_HaltChannel) HaltChannel = nullptr;
+    decltype(&::Mix_Init) Init = nullptr;
+    decltype(&::Mix_LoadMUS_RW) LoadMUS_RW = nullptr;
+    decltype(&::Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
+    decltype(&::Mix_OpenAudio) OpenAudio = nullptr;
+    decltype(&::Mix_Pause) Pause = nullptr;
+    decltype(&::Mix_PauseMusic) PauseMusic = nullptr;
+    decltype(&::Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
+    decltype(&::Mix_PlayMusic) PlayMusic = nullptr;
+    decltype(&::Mix_Playing) Playing = nullptr;
+    decltype(&::Mix_PlayingMusic) PlayingMusic = nullptr;
+    decltype(&::Mix_QuerySpec) QuerySpec = nullptr;
+    decltype(&::Mix_QuickLoad_RAW) QuickLoad_RAW = nullptr;
+    decltype(&::Mix_Resume) Resume = nullptr;
+    decltype(&::Mix_ResumeMusic) ResumeMusic = nullptr;
+    decltype(&::Mix_SetMusicPosition) SetMusicPosition = nullptr;
+    decltype(&::Mix_Volume) Volume = nullptr;
+    decltype(&::Mix_VolumeMusic) VolumeMusic = nullptr;
+};
+
+struct LoadedMixer {
+    MixerApi api;
+    bool ok = false;
+    std::string error;
+};
+
+const LoadedMixer& LoadMixer() {
+    static const LoadedMixer loaded = [] {
+        LoadedMixer out;
+        static DynamicLibrary library;
+        std::string error;
+        bool ok = library.Open({"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"}, &error);
+        MixerApi& api = out.api;
+        ok = ok && library.Bind(api.AllocateChannels, "Mix_AllocateChannels", &error);
+        ok = ok && library.Bind(api.CloseAudio, "Mix_CloseAudio", &error);
+        ok = ok && library.Bind(api.FreeChunk, "Mix_FreeChunk", &error);
+        ok = ok && library.Bind(api.FreeMusic, "Mix_FreeMusic", &error);
+        ok = ok && library.Bind(api.GetChunk, "Mix_GetChunk", &error);
+        ok = ok && library.Bind(api.HaltChannel, "Mix_HaltChannel", &error);
+        ok = ok && library.Bind(api.Init, "Mix_Init", &error);
+        ok = ok && library.Bind(api.LoadMUS_RW, "Mix_LoadMUS_RW", &error);
+        ok = ok && library.Bind(api.LoadWAV_RW, "Mix_LoadWAV_RW", &error);
+        ok = ok && library.Bind(api.OpenAudio, "Mix_OpenAudio", &error);
+        ok = ok && library.Bind(api.Pause, "Mix_Pause", &error);
+        ok = ok && library.Bind(api.PauseMusic, "Mix_PauseMusic", &error);
+        ok = ok && library.Bind(api.PlayChannelTimed, "Mix_PlayChannelTimed", &error);
+        ok = ok && library.Bind(api.PlayMusic, "Mix_PlayMusic", &error);
+        ok = ok && library.Bind(api.Playing, "Mix_Playing", &error);
+        ok = ok && library.Bind(api.PlayingMusic, "Mix_PlayingMusic", &error);
+        ok = ok && library.Bind(api.QuerySpec, "Mix_QuerySpec", &error);
+        ok = ok && library.Bind(api.QuickLoad_RAW, "Mix_QuickLoad_RAW", &error);
+        ok = ok && library.Bind(api.Resume, "Mix_Resume", &error);
+        ok = ok && library.Bind(api.ResumeMusic, "Mix_ResumeMusic", &error);
+        ok = ok && library.Bind(api.SetMusicPosition, "Mix_SetMusicPosition", &error);
+        ok = ok && library.Bind(api.Volume, "Mix_Volume", &error);
+        ok = ok && library.Bind(api.VolumeMusic, "Mix_VolumeMusic", &error);
+        out.ok = ok;
+        out.error = ok ? std::string() : "SDL_mixer is not available: " + error;
+        return out;
+    }();
+    return loaded;
+}
+
+// Only reached once Open has loaded the library.
+const MixerApi& Mixer() {
+    return LoadMixer().api;
+}
 
 // A clip decoded once to the device format, shared by all its effect voices.
 struct ChunkData final : AudioClip::BackendData {
     Mix_Chunk* chunk = nullptr;
     ~ChunkData() override {
         if (chunk != nullptr) {
-            Mix_FreeChunk(chunk);
+            Mixer().FreeChunk(chunk);
         }
     }
 };
@@ -61,9 +139,9 @@ struct SdlAudioBackend::Impl {
         }
         SDL_RWops* rw =
             SDL_RWFromConstMem(clip.bytes().data(), static_cast<int>(clip.bytes().size()));
-        Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
+        Mix_Chunk* chunk = Mixer().LoadWAV_RW(rw, 1);
         if (chunk == nullptr) {
-            Log::Warn("audio: cannot decode \"{}\": {}", clip.name(), Mix_GetError());
+            Log::Warn("audio: cannot decode \"{}\": {}", clip.name(), SDL_GetError());
             return nullptr;
         }
         auto owned = std::make_shared<ChunkData>();
@@ -76,22 +154,24 @@ struct SdlAudioBackend::Impl {
         if (v.music) {
             // Freeing the music that is playing halts it.
             if (v.stream != nullptr) {
-                Mix_FreeMusic(v.stream);
+                Mixer().FreeMusic(v.stream);
                 v.stream = nullptr;
             }
         } else {
-            if (v.channel >= 0 && Mix_GetChunk(v.channel) == v.playing && Mix_Playing(v.channel)) {
-                Mix_HaltChannel(v.channel);
+            if (v.channel >= 0 && Mixer().GetChunk(v.channel) == v.playing &&
+                Mixer().Playing(v.channel)) {
+                Mixer().HaltChannel(v.channel);
             }
             if (v.tail != nullptr) {
-                Mix_FreeChunk(v.tail);
+                Mixer().FreeChunk(v.tail);
                 v.tail = nullptr;
             }
         }
     }
 
     bool ChannelStillOurs(const Voice& v) const {
-        return v.channel >= 0 && Mix_GetChunk(v.channel) == v.playing && Mix_Playing(v.channel);
+        return v.channel >= 0 && Mixer().GetChunk(v.channel) == v.playing &&
+               Mixer().Playing(v.channel);
     }
 
     bool StartChunk(Voice& v, double at) {
@@ -104,19 +184,19 @@ struct SdlAudioBackend::Impl {
         Uint32 skip = static_cast<Uint32>(at * frequency) * static_cast<Uint32>(frameBytes);
         if (at > 0.0 && skip < full->alen) {
             // Chunks cannot seek: play a view of the decoded buffer from the offset.
-            v.tail = Mix_QuickLoad_RAW(full->abuf + skip, full->alen - skip);
+            v.tail = Mixer().QuickLoad_RAW(full->abuf + skip, full->alen - skip);
             use = v.tail;
         } else {
             at = 0.0;
         }
         // A looping voice must loop the whole clip; the tail plays once, then Step restarts.
         int loops = (v.params.loop && use == full) ? -1 : 0;
-        v.channel = Mix_PlayChannel(-1, use, loops);
+        v.channel = Mixer().PlayChannelTimed(-1, use, loops, -1);
         if (v.channel < 0) {
-            Log::Warn("audio: no free channel for \"{}\": {}", v.clip->name(), Mix_GetError());
+            Log::Warn("audio: no free channel for \"{}\": {}", v.clip->name(), SDL_GetError());
             return false;
         }
-        Mix_Volume(v.channel, ToMixVolume(v.params.gain));
+        Mixer().Volume(v.channel, ToMixVolume(v.params.gain));
         v.playing = use;
         v.offset = at;
         v.played = 0.0;
@@ -134,7 +214,7 @@ SdlAudioBackend::~SdlAudioBackend() {
         impl_->Release(v);
     }
     impl_->voices.clear();
-    Mix_CloseAudio();
+    Mixer().CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -142,22 +222,28 @@ bool SdlAudioBackend::Open(std::string* error) {
     if (impl_->open) {
         return true;
     }
+    if (const LoadedMixer& mixer = LoadMixer(); !mixer.ok) {
+        if (error != nullptr) {
+            *error = mixer.error;
+        }
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (error != nullptr) {
             *error = SDL_GetError();
         }
         return false;
     }
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    Mixer().Init(MIX_INIT_OGG);
+    if (Mixer().OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         if (error != nullptr) {
-            *error = Mix_GetError();
+            *error = SDL_GetError();
         }
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    Mix_QuerySpec(&impl_->frequency, &impl_->format, &impl_->channels);
-    Mix_AllocateChannels(32);
+    Mixer().QuerySpec(&impl_->frequency, &impl_->format, &impl_->channels);
+    Mixer().AllocateChannels(32);
     impl_->open = true;
     return true;
 }
@@ -177,20 +263,20 @@ VoiceId SdlAudioBackend::Play(const AudioClipPtr& clip, const VoiceParams& param
         }
         SDL_RWops* rw =
             SDL_RWFromConstMem(clip->bytes().data(), static_cast<int>(clip->bytes().size()));
-        v.stream = Mix_LoadMUS_RW(rw, 1);
+        v.stream = Mixer().LoadMUS_RW(rw, 1);
         if (v.stream == nullptr) {
-            Log::Warn("audio: cannot stream \"{}\": {}", clip->name(), Mix_GetError());
+            Log::Warn("audio: cannot stream \"{}\": {}", clip->name(), SDL_GetError());
             return 0;
         }
-        if (Mix_PlayMusic(v.stream, params.loop ? -1 : 0) != 0) {
-            Log::Warn("audio: cannot play \"{}\": {}", clip->name(), Mix_GetError());
-            Mix_FreeMusic(v.stream);
+        if (Mixer().PlayMusic(v.stream, params.loop ? -1 : 0) != 0) {
+            Log::Warn("audio: cannot play \"{}\": {}", clip->name(), SDL_GetError());
+            Mixer().FreeMusic(v.stream);
             return 0;
         }
         if (at > 0.0) {
-            Mix_SetMusicPosition(at);
+            Mixer().SetMusicPosition(at);
         }
-        Mix_VolumeMusic(ToMixVolume(params.gain));
+        Mixer().VolumeMusic(ToMixVolume(params.gain));
         v.offset = at;
         v.played = 0.0;
     } else if (!impl_->StartChunk(v, at)) {
@@ -224,7 +310,7 @@ bool SdlAudioBackend::IsPlaying(VoiceId voice) const {
     }
     const auto& v = it->second;
     if (v.music) {
-        return impl_->musicVoice == voice && Mix_PlayingMusic() != 0;
+        return impl_->musicVoice == voice && Mixer().PlayingMusic() != 0;
     }
     return impl_->ChannelStillOurs(v);
 }
@@ -257,7 +343,7 @@ void SdlAudioBackend::Seek(VoiceId voice, double seconds) {
     auto& v = it->second;
     seconds = std::clamp(seconds, 0.0, v.clip->length());
     if (v.music) {
-        Mix_SetMusicPosition(seconds);
+        Mixer().SetMusicPosition(seconds);
         v.offset = seconds;
         v.played = 0.0;
         return;
@@ -265,7 +351,7 @@ void SdlAudioBackend::Seek(VoiceId voice, double seconds) {
     impl_->Release(v);
     v.ended = !impl_->StartChunk(v, seconds);
     if (v.paused && !v.ended) {
-        Mix_Pause(v.channel);
+        Mixer().Pause(v.channel);
     }
 }
 
@@ -278,10 +364,10 @@ void SdlAudioBackend::SetGain(VoiceId voice, float gain) {
     v.params.gain = gain;
     if (v.music) {
         if (impl_->musicVoice == voice) {
-            Mix_VolumeMusic(ToMixVolume(gain));
+            Mixer().VolumeMusic(ToMixVolume(gain));
         }
     } else if (impl_->ChannelStillOurs(v)) {
-        Mix_Volume(v.channel, ToMixVolume(gain));
+        Mixer().Volume(v.channel, ToMixVolume(gain));
     }
 }
 
@@ -293,9 +379,9 @@ void SdlAudioBackend::SetPaused(VoiceId voice, bool paused) {
     auto& v = it->second;
     v.paused = paused;
     if (v.music) {
-        paused ? Mix_PauseMusic() : Mix_ResumeMusic();
-    } else if (v.channel >= 0 && Mix_GetChunk(v.channel) == v.playing) {
-        paused ? Mix_Pause(v.channel) : Mix_Resume(v.channel);
+        paused ? Mixer().PauseMusic() : Mixer().ResumeMusic();
+    } else if (v.channel >= 0 && Mixer().GetChunk(v.channel) == v.playing) {
+        paused ? Mixer().Pause(v.channel) : Mixer().Resume(v.channel);
     }
 }
 
@@ -305,8 +391,8 @@ void SdlAudioBackend::SetAllPaused(bool paused) {
     }
     impl_->allPaused = paused;
     if (paused) {
-        Mix_Pause(-1);
-        Mix_PauseMusic();
+        Mixer().Pause(-1);
+        Mixer().PauseMusic();
         return;
     }
     for (auto& [id, v] : impl_->voices) {
@@ -314,9 +400,9 @@ void SdlAudioBackend::SetAllPaused(bool paused) {
             continue;
         }
         if (v.music) {
-            Mix_ResumeMusic();
+            Mixer().ResumeMusic();
         } else if (v.channel >= 0) {
-            Mix_Resume(v.channel);
+            Mixer().Resume(v.channel);
         }
     }
 }
@@ -330,7 +416,7 @@ void SdlAudioBackend::Step(double realSeconds) {
             continue;
         }
         if (v.music) {
-            if (impl_->musicVoice == id && Mix_PlayingMusic() != 0) {
+            if (impl_->musicVoice == id && Mixer().PlayingMusic() != 0) {
                 v.played += realSeconds;
             } else {
                 v.ended = true;

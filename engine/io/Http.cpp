@@ -4,22 +4,90 @@
 #include "engine/io/AtomicFile.h"
 #include "engine/io/Reachability.h"
 #include "engine/io/Url.h"
+#include "engine/platform/DynamicLibrary.h"
 
 #include <curl/curl.h>
 #include <fmt/format.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace engine {
 
 namespace {
 
-void EnsureCurlGlobal() {
-    static const bool ready = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
-    if (!ready) {
-        Log::Error("http: curl_global_init failed");
-    }
+// libcurl is opened with the first request, not linked: it brings a few
+// dozen libraries with it that a run without requests never needs.
+struct CurlApi {
+    decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&::curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&::curl_easy_init) easy_init = nullptr;
+    decltype(&::curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&::curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&::curl_global_init) global_init = nullptr;
+    decltype(&::curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&::curl_multi_cleanup) multi_cleanup = nullptr;
+    decltype(&::curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&::curl_multi_init) multi_init = nullptr;
+    decltype(&::curl_multi_perform) multi_perform = nullptr;
+    decltype(&::curl_multi_poll) multi_poll = nullptr;
+    decltype(&::curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&::curl_slist_append) slist_append = nullptr;
+    decltype(&::curl_slist_free_all) slist_free_all = nullptr;
+};
+
+struct LoadedCurl {
+    CurlApi api;
+    bool ok = false;
+    std::string error;
+};
+
+const LoadedCurl& LoadCurl() {
+    static const LoadedCurl loaded = [] {
+        LoadedCurl out;
+        static DynamicLibrary library;
+        std::string error;
+        bool ok = library.Open({"libcurl.so.4", "libcurl-gnutls.so.4", "libcurl.so"}, &error);
+        CurlApi& api = out.api;
+        ok = ok && library.Bind(api.easy_cleanup, "curl_easy_cleanup", &error);
+        ok = ok && library.Bind(api.easy_getinfo, "curl_easy_getinfo", &error);
+        ok = ok && library.Bind(api.easy_init, "curl_easy_init", &error);
+        ok = ok && library.Bind(api.easy_setopt, "curl_easy_setopt", &error);
+        ok = ok && library.Bind(api.easy_strerror, "curl_easy_strerror", &error);
+        ok = ok && library.Bind(api.global_init, "curl_global_init", &error);
+        ok = ok && library.Bind(api.multi_add_handle, "curl_multi_add_handle", &error);
+        ok = ok && library.Bind(api.multi_cleanup, "curl_multi_cleanup", &error);
+        ok = ok && library.Bind(api.multi_info_read, "curl_multi_info_read", &error);
+        ok = ok && library.Bind(api.multi_init, "curl_multi_init", &error);
+        ok = ok && library.Bind(api.multi_perform, "curl_multi_perform", &error);
+        ok = ok && library.Bind(api.multi_poll, "curl_multi_poll", &error);
+        ok = ok && library.Bind(api.multi_remove_handle, "curl_multi_remove_handle", &error);
+        ok = ok && library.Bind(api.slist_append, "curl_slist_append", &error);
+        ok = ok && library.Bind(api.slist_free_all, "curl_slist_free_all", &error);
+        if (ok && api.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+            ok = false;
+            error = "curl_global_init failed";
+        }
+        out.ok = ok;
+        out.error = ok ? std::string() : "libcurl is not available: " + error;
+        if (!ok) {
+            Log::Error("http: {}; every request will fail", out.error);
+        }
+        return out;
+    }();
+    return loaded;
+}
+
+// Only reached once a request has loaded the library.
+const CurlApi& Curl() {
+    return LoadCurl().api;
 }
 
 // Keeps the header lines of the last answer: a new status line (a redirect, a
@@ -39,6 +107,54 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
 bool IsFileUrl(const std::string& url) {
     return url.size() >= 7 &&
            (url.compare(0, 7, "file://") == 0 || url.compare(0, 7, "FILE://") == 0);
+}
+
+bool StartsWithNoCase(const std::string& text, std::string_view prefix) {
+    if (text.size() < prefix.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The local path of a file address as curl read it: "file:///p" or
+// "file://localhost/p", percent escapes decoded, query and fragment dropped.
+// Empty with the reason when it names another host or holds a zero byte.
+std::string FilePathOf(const std::string& url, std::string& why) {
+    std::string rest = url.substr(7);
+    if (size_t end = rest.find_first_of("?#"); end != std::string::npos) {
+        rest.resize(end);
+    }
+    if (StartsWithNoCase(rest, "localhost/") || StartsWithNoCase(rest, "127.0.0.1/")) {
+        rest.erase(0, rest.find('/'));
+    }
+    if (rest.empty() || rest[0] != '/') {
+        why = "a file address may name no host but localhost";
+        return {};
+    }
+    std::string path;
+    for (size_t i = 0; i < rest.size(); ++i) {
+        const auto hex = [&](size_t at) {
+            return at < rest.size() && std::isxdigit(static_cast<unsigned char>(rest[at]));
+        };
+        if (rest[i] == '%' && hex(i + 1) && hex(i + 2)) {
+            const char digits[3] = {rest[i + 1], rest[i + 2], '\0'};
+            const char c = static_cast<char>(std::strtol(digits, nullptr, 16));
+            if (c == '\0') {
+                why = "a file address with a zero byte";
+                return {};
+            }
+            path += c;
+            i += 2;
+        } else {
+            path += rest[i];
+        }
+    }
+    return path;
 }
 
 HttpError Classify(CURLcode code) {
@@ -96,18 +212,15 @@ struct Http::Impl {
     Reachability* reachability = nullptr;
     CURLM* multi = nullptr;
     std::vector<std::shared_ptr<HttpRequest>> running;
+    // The running requests for local files, read by the next Step without curl.
+    std::vector<std::shared_ptr<HttpRequest>> files;
     // Requests refused at start (offline, bad setup): finished on the next Step.
     std::vector<std::pair<std::shared_ptr<HttpRequest>, std::pair<HttpError, std::string>>> refused;
     bool closing = false;
 };
 
 Http::Http(Reachability* reachability) : impl_(std::make_unique<Impl>()) {
-    EnsureCurlGlobal();
     impl_->reachability = reachability;
-    impl_->multi = curl_multi_init();
-    if (impl_->multi == nullptr) {
-        Log::Error("http: curl_multi_init failed; every request will fail");
-    }
 }
 
 Http::~Http() {
@@ -118,7 +231,7 @@ Http::~Http() {
     }
     impl_->refused.clear();
     if (impl_->multi != nullptr) {
-        curl_multi_cleanup(impl_->multi);
+        Curl().multi_cleanup(impl_->multi);
     }
 }
 
@@ -163,85 +276,107 @@ std::shared_ptr<HttpRequest> Http::Start(std::shared_ptr<HttpRequest> request) {
     if (impl_->reachability != nullptr && !impl_->reachability->IsReachable()) {
         return refuse(HttpError::Offline, "offline");
     }
-    if (impl_->multi == nullptr || impl_->closing) {
+    if (impl_->closing) {
         return refuse(HttpError::Network, "http is not available");
     }
-    CURL* easy = curl_easy_init();
-    if (easy == nullptr) {
-        return refuse(HttpError::Network, "curl_easy_init failed");
-    }
     HttpRequest& r = *request;
+    const bool localFile = IsFileUrl(r.url_) && r.method_ == HttpRequest::Method::Get;
     if (!r.target_.empty()) {
         r.sink_ = std::make_unique<AtomicStream>(r.target_);
         if (IoResult opened = r.sink_->Open(); !opened) {
-            curl_easy_cleanup(easy);
             r.sink_.reset();
             return refuse(HttpError::WriteFailed, opened.error);
         }
     }
-    curl_easy_setopt(easy, CURLOPT_URL, r.url_.c_str());
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, request.get());
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, r.curlError_.data());
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Http::ReceiveBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &r);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    auto track = [&] {
+        r.owner_ = this;
+        r.lastActivity_ = std::chrono::steady_clock::now();
+        r.seenBytes_ = 0;
+        r.windowStart_ = r.lastActivity_;
+        r.windowBytes_ = 0;
+        impl_->running.push_back(request);
+    };
+    if (localFile) {
+        track();
+        impl_->files.push_back(request);
+        return request;
+    }
+    if (impl_->multi == nullptr) {
+        if (const LoadedCurl& curl = LoadCurl(); !curl.ok) {
+            return refuse(HttpError::Network, curl.error);
+        }
+        impl_->multi = Curl().multi_init();
+        if (impl_->multi == nullptr) {
+            return refuse(HttpError::Network, "curl_multi_init failed");
+        }
+    }
+    CURL* easy = Curl().easy_init();
+    if (easy == nullptr) {
+        r.sink_.reset();
+        return refuse(HttpError::Network, "curl_easy_init failed");
+    }
+    Curl().easy_setopt(easy, CURLOPT_URL, r.url_.c_str());
+    Curl().easy_setopt(easy, CURLOPT_PRIVATE, request.get());
+    Curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, r.curlError_.data());
+    Curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    Curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Http::ReceiveBody);
+    Curl().easy_setopt(easy, CURLOPT_WRITEDATA, &r);
+    Curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
     // Redirects may not lead from the network to local files.
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, ToMs(r.options_.connectTimeoutSeconds));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, ToMs(r.options_.totalTimeoutSeconds));
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &r.responseHeaders_);
+    Curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    Curl().easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    Curl().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    Curl().easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    Curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, ToMs(r.options_.connectTimeoutSeconds));
+    Curl().easy_setopt(easy, CURLOPT_TIMEOUT_MS, ToMs(r.options_.totalTimeoutSeconds));
+    Curl().easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);
+    Curl().easy_setopt(easy, CURLOPT_HEADERDATA, &r.responseHeaders_);
 
     curl_slist* headers = nullptr;
     for (const std::string& h : r.options_.headers) {
-        headers = curl_slist_append(headers, h.c_str());
+        headers = Curl().slist_append(headers, h.c_str());
     }
     if (r.method_ == HttpRequest::Method::PostForm) {
-        headers = curl_slist_append(headers, "Content-Type: application/x-www-form-urlencoded");
+        headers = Curl().slist_append(headers, "Content-Type: application/x-www-form-urlencoded");
     } else if (r.method_ == HttpRequest::Method::PostJson) {
-        headers = curl_slist_append(headers, "Content-Type: application/json");
+        headers = Curl().slist_append(headers, "Content-Type: application/json");
     }
     if (r.method_ != HttpRequest::Method::Get) {
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
-                         static_cast<curl_off_t>(r.postBody_.size()));
-        curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, r.postBody_.c_str());
+        Curl().easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                           static_cast<curl_off_t>(r.postBody_.size()));
+        Curl().easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, r.postBody_.c_str());
     }
     if (headers != nullptr) {
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+        Curl().easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
     }
 
-    if (curl_multi_add_handle(impl_->multi, easy) != CURLM_OK) {
-        curl_slist_free_all(headers);
-        curl_easy_cleanup(easy);
+    if (Curl().multi_add_handle(impl_->multi, easy) != CURLM_OK) {
+        Curl().slist_free_all(headers);
+        Curl().easy_cleanup(easy);
+        r.sink_.reset();
         return refuse(HttpError::Network, "curl_multi_add_handle failed");
     }
     r.easy_ = easy;
     r.headerList_ = headers;
-    r.owner_ = this;
-    r.lastActivity_ = std::chrono::steady_clock::now();
-    r.seenBytes_ = 0;
-    r.windowStart_ = r.lastActivity_;
-    r.windowBytes_ = 0;
-    impl_->running.push_back(request);
+    track();
     return request;
 }
 
 void Http::Release(HttpRequest& request) {
     if (request.easy_ != nullptr) {
         auto* easy = static_cast<CURL*>(request.easy_);
-        curl_multi_remove_handle(impl_->multi, easy);
-        curl_easy_cleanup(easy);
+        Curl().multi_remove_handle(impl_->multi, easy);
+        Curl().easy_cleanup(easy);
         request.easy_ = nullptr;
     }
-    curl_slist_free_all(static_cast<curl_slist*>(request.headerList_));
-    request.headerList_ = nullptr;
+    if (request.headerList_ != nullptr) {
+        Curl().slist_free_all(static_cast<curl_slist*>(request.headerList_));
+        request.headerList_ = nullptr;
+    }
     request.owner_ = nullptr;
     // Called from listeners too: the shared_ptr copy keeps the request alive here.
     std::erase_if(impl_->running, [&](const auto& r) { return r.get() == &request; });
+    std::erase_if(impl_->files, [&](const auto& r) { return r.get() == &request; });
 }
 
 void Http::Step() {
@@ -264,25 +399,28 @@ void Http::Step() {
         for (auto& request : running) {
             // The status of an answer cut off part way, so its bytes can be resumed.
             long status = 0;
-            curl_easy_getinfo(static_cast<CURL*>(request->easy_), CURLINFO_RESPONSE_CODE, &status);
+            if (request->easy_ != nullptr) {
+                Curl().easy_getinfo(static_cast<CURL*>(request->easy_), CURLINFO_RESPONSE_CODE,
+                                    &status);
+            }
             request->status_ = static_cast<int>(status);
             Release(*request);
             outcomes.push_back({request, HttpError::Offline, "went offline"});
         }
     }
 
-    if (impl_->multi != nullptr && !impl_->running.empty()) {
+    if (impl_->multi != nullptr && impl_->running.size() > impl_->files.size()) {
         int stillRunning = 0;
-        curl_multi_perform(impl_->multi, &stillRunning);
+        Curl().multi_perform(impl_->multi, &stillRunning);
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(impl_->multi, &left)) {
+        while (CURLMsg* msg = Curl().multi_info_read(impl_->multi, &left)) {
             if (msg->msg != CURLMSG_DONE) {
                 continue;
             }
             CURL* easy = msg->easy_handle;
             CURLcode code = msg->data.result;
             HttpRequest* raw = nullptr;
-            curl_easy_getinfo(easy, CURLINFO_PRIVATE, &raw);
+            Curl().easy_getinfo(easy, CURLINFO_PRIVATE, &raw);
             auto it = std::find_if(impl_->running.begin(), impl_->running.end(),
                                    [&](const auto& r) { return r.get() == raw; });
             if (it == impl_->running.end()) {
@@ -290,13 +428,13 @@ void Http::Step() {
             }
             std::shared_ptr<HttpRequest> request = *it;
             long status = 0;
-            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+            Curl().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
             curl_off_t length = -1;
-            curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+            Curl().easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
             request->expected_ = length;
             std::string curlMessage = request->curlError_[0] != '\0'
                                           ? std::string(request->curlError_.data())
-                                          : std::string(curl_easy_strerror(code));
+                                          : std::string(Curl().easy_strerror(code));
             bool isFile = IsFileUrl(request->url_);
             Release(*request);
 
@@ -326,17 +464,67 @@ void Http::Step() {
         }
     }
 
+    // Local files are read whole, in the order they were asked for, as curl
+    // read them: the body through the same callback, 200 once complete, 404
+    // when the file cannot be opened.
+    auto files = impl_->files;
+    for (auto& request : files) {
+        HttpRequest& r = *request;
+        Release(r);
+        std::string why;
+        const std::string path = FilePathOf(r.url_, why);
+        if (path.empty()) {
+            outcomes.push_back({request, HttpError::BadUrl, why});
+            continue;
+        }
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        if (file == nullptr) {
+            r.status_ = 404;
+            outcomes.push_back({request, HttpError::Status, "file not found"});
+            continue;
+        }
+        struct stat info {};
+        if (::fstat(::fileno(file), &info) == 0 && S_ISREG(info.st_mode)) {
+            r.expected_ = static_cast<std::int64_t>(info.st_size);
+        }
+        std::vector<char> chunk(64 * 1024);
+        bool readFailed = false;
+        for (;;) {
+            const size_t n = std::fread(chunk.data(), 1, chunk.size(), file);
+            if (n > 0 && ReceiveBody(chunk.data(), 1, n, &r) != n) {
+                break;  // past its limit, or the download's file did not take it
+            }
+            if (n < chunk.size()) {
+                readFailed = std::ferror(file) != 0;
+                break;
+            }
+        }
+        std::fclose(file);
+        if (r.overLimit_) {
+            outcomes.push_back(
+                {request, HttpError::TooLarge,
+                 fmt::format("the answer is larger than its limit of {} bytes", r.BodyLimit())});
+        } else if (!r.sinkError_.empty()) {
+            outcomes.push_back({request, HttpError::WriteFailed, r.sinkError_});
+        } else if (readFailed) {
+            outcomes.push_back({request, HttpError::Network, "cannot read " + path});
+        } else {
+            r.status_ = 200;
+            outcomes.push_back({request, HttpError::None, {}});
+        }
+    }
+
     const auto now = std::chrono::steady_clock::now();
     auto running = impl_->running;
     for (auto& request : running) {
         auto* easy = static_cast<CURL*>(request->easy_);
         curl_off_t length = -1;
-        curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        Curl().easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
         request->expected_ = length;
         if (length > 0 && static_cast<std::uint64_t>(length) > request->BodyLimit()) {
             // Announced larger than allowed: refused before its body is read.
             long status = 0;
-            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+            Curl().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
             request->status_ = static_cast<int>(status);
             Release(*request);
             outcomes.push_back({request, HttpError::TooLarge,
@@ -359,7 +547,7 @@ void Http::Step() {
                    stall > 0.0 &&
                    std::chrono::duration<double>(now - request->lastActivity_).count() > stall) {
             long status = 0;
-            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+            Curl().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
             request->status_ = static_cast<int>(status);
             Release(*request);
             outcomes.push_back(
@@ -376,7 +564,7 @@ void Http::Step() {
                     static_cast<double>(request->received_ - request->windowBytes_) / elapsed;
                 if (rate < floor) {
                     long status = 0;
-                    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+                    Curl().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
                     request->status_ = static_cast<int>(status);
                     Release(*request);
                     outcomes.push_back(
@@ -419,21 +607,23 @@ void Http::Step() {
 }
 
 void Http::WaitForActivity(int timeoutMs) {
-    if (impl_->multi == nullptr || impl_->running.empty()) {
+    // A local file is ready at once.
+    if (impl_->multi == nullptr || impl_->running.empty() || !impl_->files.empty()) {
         return;
     }
-    curl_multi_poll(impl_->multi, nullptr, 0, std::max(0, timeoutMs), nullptr);
+    Curl().multi_poll(impl_->multi, nullptr, 0, std::max(0, timeoutMs), nullptr);
 }
 
 bool Http::Settle(int timeoutMs) {
     bool offline = impl_->reachability != nullptr && !impl_->reachability->IsReachable();
-    if (impl_->multi == nullptr || impl_->running.empty() || offline) {
+    // Local files need no moving on: the next Step reads them.
+    if (impl_->multi == nullptr || impl_->running.size() == impl_->files.size() || offline) {
         return true;
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         int stillRunning = 0;
-        curl_multi_perform(impl_->multi, &stillRunning);
+        Curl().multi_perform(impl_->multi, &stillRunning);
         if (stillRunning == 0) {
             return true;
         }
@@ -443,8 +633,8 @@ bool Http::Settle(int timeoutMs) {
         if (left <= 0) {
             return false;
         }
-        curl_multi_poll(impl_->multi, nullptr, 0, static_cast<int>(std::min<long long>(left, 100)),
-                        nullptr);
+        Curl().multi_poll(impl_->multi, nullptr, 0,
+                          static_cast<int>(std::min<long long>(left, 100)), nullptr);
     }
 }
 

@@ -1,79 +1,29 @@
 #include "engine/io/Png.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
 
 #include <fmt/format.h>
 
+#include <csetjmp>
+#include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <memory>
+
+// libjpeg needs the standard types above.
+#include <jpeglib.h>
+
+#include <jerror.h>
 
 namespace engine {
 
 namespace {
 
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
-
 void SetError(std::string* error, std::string message) {
     if (error != nullptr) {
         *error = std::move(message);
     }
-}
-
-// An SDL_RWops that writes into a byte vector.
-struct MemorySink {
-    Bytes* out = nullptr;
-    size_t pos = 0;
-};
-MemorySink& SinkOf(SDL_RWops* rw) {
-    return *static_cast<MemorySink*>(rw->hidden.unknown.data1);
-}
-Sint64 SinkSize(SDL_RWops* rw) {
-    return static_cast<Sint64>(SinkOf(rw).out->size());
-}
-Sint64 SinkSeek(SDL_RWops* rw, Sint64 offset, int whence) {
-    MemorySink& sink = SinkOf(rw);
-    Sint64 base = whence == RW_SEEK_SET   ? 0
-                  : whence == RW_SEEK_CUR ? static_cast<Sint64>(sink.pos)
-                                          : SinkSize(rw);
-    Sint64 next = base + offset;
-    if (next < 0) {
-        return -1;
-    }
-    if (static_cast<size_t>(next) > sink.out->size()) {
-        sink.out->resize(static_cast<size_t>(next));
-    }
-    sink.pos = static_cast<size_t>(next);
-    return next;
-}
-size_t SinkRead(SDL_RWops*, void*, size_t, size_t) {
-    return 0;
-}
-size_t SinkWrite(SDL_RWops* rw, const void* data, size_t size, size_t count) {
-    MemorySink& sink = SinkOf(rw);
-    size_t n = size * count;
-    if (sink.pos + n > sink.out->size()) {
-        sink.out->resize(sink.pos + n);
-    }
-    std::memcpy(sink.out->data() + sink.pos, data, n);
-    sink.pos += n;
-    return count;
-}
-int SinkClose(SDL_RWops* rw) {
-    SDL_FreeRW(rw);
-    return 0;
-}
-
-void EnsurePngLoader() {
-    static const bool ready = [] {
-        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-        return true;
-    }();
-    (void)ready;
 }
 
 // The kind and size a picture's header claims; `type` null when it is neither
@@ -147,65 +97,213 @@ PictureHeader ReadHeader(ByteView b) {
     return h;
 }
 
-}  // namespace
-
-std::optional<RgbaImage> Png::Decode(ByteView bytes, std::string* error) {
-    EnsurePngLoader();
+// A header that passed the checks, or null with the reason in `error`.
+std::optional<PictureHeader> CheckedHeader(ByteView bytes, std::string* error) {
     if (bytes.empty() || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
         SetError(error, "no image data");
         return std::nullopt;
     }
     // Refuse absurd sizes before the decoder allocates them.
-    const PictureHeader header = ReadHeader(bytes);
+    PictureHeader header = ReadHeader(bytes);
     if (header.type == nullptr) {
         SetError(error, header.problem.empty() ? "not a PNG or JPEG picture" : header.problem);
         return std::nullopt;
     }
-    if (header.width == 0 || header.height == 0 || header.width > kMaxSide ||
-        header.height > kMaxSide ||
-        std::uint64_t{header.width} * std::uint64_t{header.height} > kMaxPixels) {
+    if (header.width == 0 || header.height == 0 || header.width > Png::kMaxSide ||
+        header.height > Png::kMaxSide ||
+        std::uint64_t{header.width} * std::uint64_t{header.height} > Png::kMaxPixels) {
         SetError(error, fmt::format("image too large: {}x{}", header.width, header.height));
         return std::nullopt;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (rw == nullptr) {
-        SetError(error, SDL_GetError());
+    return header;
+}
+
+struct PngSource {
+    ByteView bytes;
+    size_t at = 0;
+};
+
+void ReadFromMemory(png_structp png, png_bytep out, png_size_t length) {
+    auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (length > source->bytes.size() - source->at) {
+        png_error(png, "the picture ends early");
+    }
+    std::memcpy(out, source->bytes.data() + source->at, length);
+    source->at += length;
+}
+
+void OnPngError(png_structp png, png_const_charp message) {
+    auto* why = static_cast<std::string*>(png_get_error_ptr(png));
+    *why = message != nullptr ? message : "corrupt PNG";
+    png_longjmp(png, 1);
+}
+
+void OnPngWarning(png_structp, png_const_charp) {}
+
+// libpng's own transforms to 8-bit RGBA, the same pixels SDL_image and a
+// conversion to RGBA gave: palettes and transparent colours expanded to alpha,
+// 16-bit channels cut to their high byte, grey made RGB, opaque alpha added.
+// The rows land in the image's buffer, with no picture in between.
+bool DecodePngInto(ByteView bytes, const PictureHeader& header, RgbaImage& image,
+                   std::string& why) {
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, &why, &OnPngError, &OnPngWarning);
+    if (png == nullptr) {
+        why = "out of memory";
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        why = "out of memory";
+        return false;
+    }
+    PngSource source{bytes, 0};
+    std::vector<png_bytep> rows;
+    if (setjmp(png_jmpbuf(png)) != 0) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_set_read_fn(png, &source, &ReadFromMemory);
+    png_set_user_limits(png, Png::kMaxSide, Png::kMaxSide);
+    png_read_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    if (width != header.width || height != header.height) {
+        png_error(png, "size differs from its header");
+    }
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    if (png_get_rowbytes(png, info) != rowBytes) {
+        png_error(png, "unexpected pixel layout");
+    }
+    image.width = static_cast<int>(width);
+    image.height = static_cast<int>(height);
+    image.pixels.resize(rowBytes * height);
+    rows.resize(height);
+    for (png_uint_32 y = 0; y < height; ++y) {
+        rows[y] = image.pixels.data() + rowBytes * y;
+    }
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+void AppendToBytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+struct JpegFailure {
+    jpeg_error_mgr manager{};
+    std::jmp_buf jump{};
+    std::string* why = nullptr;
+    bool endedEarly = false;
+};
+
+void OnJpegError(j_common_ptr jpeg) {
+    auto* failure = reinterpret_cast<JpegFailure*>(jpeg->err);
+    char message[JMSG_LENGTH_MAX] = {};
+    (*jpeg->err->format_message)(jpeg, message);
+    *failure->why = message;
+    std::longjmp(failure->jump, 1);
+}
+
+// Warnings go unsaid, but one that the data ended early makes the picture a
+// failure: libjpeg would fill the rest with grey.
+void OnJpegMessage(j_common_ptr jpeg, int level) {
+    if (level < 0 && jpeg->err->msg_code == JWRN_JPEG_EOF) {
+        reinterpret_cast<JpegFailure*>(jpeg->err)->endedEarly = true;
+    }
+}
+
+// libjpeg-turbo writes RGBA rows (opaque) straight into the image's buffer.
+// Grey and colour pictures only: four-channel (CMYK) ones are refused.
+bool DecodeJpegInto(ByteView bytes, const PictureHeader& header, RgbaImage& image,
+                    std::string& why) {
+    jpeg_decompress_struct jpeg{};
+    JpegFailure failure;
+    failure.why = &why;
+    jpeg.err = jpeg_std_error(&failure.manager);
+    failure.manager.error_exit = &OnJpegError;
+    failure.manager.emit_message = &OnJpegMessage;
+    if (setjmp(failure.jump) != 0) {
+        jpeg_destroy_decompress(&jpeg);
+        return false;
+    }
+    jpeg_create_decompress(&jpeg);
+    jpeg_mem_src(&jpeg, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&jpeg, TRUE);
+    if (jpeg.image_width != header.width || jpeg.image_height != header.height) {
+        why = "size differs from its header";
+        jpeg_destroy_decompress(&jpeg);
+        return false;
+    }
+    if (jpeg.num_components != 1 && jpeg.num_components != 3) {
+        why = "only grey and colour JPEG pictures are read";
+        jpeg_destroy_decompress(&jpeg);
+        return false;
+    }
+    jpeg.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&jpeg);
+    const size_t rowBytes = static_cast<size_t>(jpeg.output_width) * 4;
+    image.width = static_cast<int>(jpeg.output_width);
+    image.height = static_cast<int>(jpeg.output_height);
+    image.pixels.resize(rowBytes * jpeg.output_height);
+    while (jpeg.output_scanline < jpeg.output_height) {
+        JSAMPROW row = image.pixels.data() + rowBytes * jpeg.output_scanline;
+        jpeg_read_scanlines(&jpeg, &row, 1);
+    }
+    jpeg_finish_decompress(&jpeg);
+    jpeg_destroy_decompress(&jpeg);
+    if (failure.endedEarly) {
+        why = "the picture ends early";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<ImageSize> Png::ReadSize(ByteView bytes, std::string* error) {
+    std::optional<PictureHeader> header = CheckedHeader(bytes, error);
+    if (!header) {
         return std::nullopt;
     }
-    SurfacePtr loaded(IMG_LoadTyped_RW(rw, 1, header.type));
-    if (!loaded) {
-        SetError(error, fmt::format("cannot decode image: {}", IMG_GetError()));
+    return ImageSize{static_cast<int>(header->width), static_cast<int>(header->height)};
+}
+
+std::optional<RgbaImage> Png::Decode(ByteView bytes, std::string* error) {
+    std::optional<PictureHeader> checked = CheckedHeader(bytes, error);
+    if (!checked) {
         return std::nullopt;
     }
-    if (static_cast<std::uint32_t>(loaded->w) != header.width ||
-        static_cast<std::uint32_t>(loaded->h) != header.height) {
-        SetError(error, fmt::format("image is {}x{}, its header said {}x{}", loaded->w, loaded->h,
-                                    header.width, header.height));
-        return std::nullopt;
-    }
-    SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    if (!rgba) {
-        SetError(error, fmt::format("cannot convert image: {}", SDL_GetError()));
-        return std::nullopt;
+    const PictureHeader& header = *checked;
+    if (std::strcmp(header.type, "PNG") == 0) {
+        RgbaImage image;
+        std::string why;
+        if (!DecodePngInto(bytes, header, image, why)) {
+            SetError(error, fmt::format("cannot decode image: {}", why));
+            return std::nullopt;
+        }
+        return image;
     }
     RgbaImage image;
-    image.width = rgba->w;
-    image.height = rgba->h;
-    size_t rowBytes = static_cast<size_t>(rgba->w) * 4;
-    image.pixels.resize(rowBytes * static_cast<size_t>(rgba->h));
-    SDL_LockSurface(rgba.get());
-    for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(image.pixels.data() + rowBytes * static_cast<size_t>(y),
-                    static_cast<const std::uint8_t*>(rgba->pixels) +
-                        static_cast<size_t>(rgba->pitch) * static_cast<size_t>(y),
-                    rowBytes);
+    std::string why;
+    if (!DecodeJpegInto(bytes, header, image, why)) {
+        SetError(error, fmt::format("cannot decode image: {}", why));
+        return std::nullopt;
     }
-    SDL_UnlockSurface(rgba.get());
     return image;
 }
 
 std::optional<Bytes> Png::Encode(const RgbaImage& image, std::string* error) {
-    EnsurePngLoader();
     if (image.width <= 0 || image.height <= 0 ||
         image.pixels.size() !=
             static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
@@ -213,32 +311,33 @@ std::optional<Bytes> Png::Encode(const RgbaImage& image, std::string* error) {
                                     image.pixels.size()));
         return std::nullopt;
     }
-    // SDL only reads from the surface here; the cast does not lead to a write.
-    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint8_t*>(image.pixels.data()), image.width, image.height, 32,
-        image.width * 4, SDL_PIXELFORMAT_RGBA32));
-    if (!surface) {
-        SetError(error, fmt::format("cannot wrap pixels: {}", SDL_GetError()));
-        return std::nullopt;
-    }
     Bytes out;
-    SDL_RWops* rw = SDL_AllocRW();
-    if (rw == nullptr) {
-        SetError(error, SDL_GetError());
+    std::string why;
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, &why, &OnPngError, &OnPngWarning);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    if (info == nullptr) {
+        png_destroy_write_struct(&png, nullptr);
+        SetError(error, "cannot encode PNG: out of memory");
         return std::nullopt;
     }
-    MemorySink sink{&out, 0};
-    rw->size = SinkSize;
-    rw->seek = SinkSeek;
-    rw->read = SinkRead;
-    rw->write = SinkWrite;
-    rw->close = SinkClose;
-    rw->type = SDL_RWOPS_UNKNOWN;
-    rw->hidden.unknown.data1 = &sink;
-    if (IMG_SavePNG_RW(surface.get(), rw, 1) != 0) {
-        SetError(error, fmt::format("cannot encode PNG: {}", IMG_GetError()));
+    if (setjmp(png_jmpbuf(png)) != 0) {
+        png_destroy_write_struct(&png, &info);
+        SetError(error, fmt::format("cannot encode PNG: {}", why));
         return std::nullopt;
     }
+    png_set_write_fn(png, &out, &AppendToBytes, nullptr);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
+                 static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    const size_t rowBytes = static_cast<size_t>(image.width) * 4;
+    for (int y = 0; y < image.height; ++y) {
+        // libpng only reads the rows it writes.
+        png_write_row(png, const_cast<png_bytep>(image.pixels.data() + rowBytes * y));
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
     return out;
 }
 

@@ -90,6 +90,32 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(
     return FromTextures(std::move(name), frameTableJson, std::move(pages), error);
 }
 
+std::shared_ptr<SpriteAtlas> SpriteAtlas::LoadOnFirstUse(std::string name,
+                                                         std::string_view frameTableJson,
+                                                         std::vector<std::vector<uint8_t>> pagePngs,
+                                                         std::string* error) {
+    auto names = PageNames(frameTableJson, error);
+    if (!names) {
+        return nullptr;
+    }
+    if (names->size() != pagePngs.size()) {
+        Fail(error, fmt::format("atlas {}: table lists {} pages, {} given", name, names->size(),
+                                pagePngs.size()));
+        return nullptr;
+    }
+    std::vector<TexturePtr> pages;
+    for (size_t i = 0; i < pagePngs.size(); ++i) {
+        std::string why;
+        auto tex = Texture::FromPngOnFirstUse((*names)[i], std::move(pagePngs[i]), &why);
+        if (!tex) {
+            Fail(error, fmt::format("atlas {}: page {}: {}", name, (*names)[i], why));
+            return nullptr;
+        }
+        pages.push_back(std::move(tex));
+    }
+    return FromTextures(std::move(name), frameTableJson, std::move(pages), error);
+}
+
 std::shared_ptr<SpriteAtlas> SpriteAtlas::FromTextures(std::string name,
                                                        std::string_view frameTableJson,
                                                        std::vector<TexturePtr> pages,

@@ -40,6 +40,13 @@ public:
     static std::shared_ptr<SpriteAtlas> Load(std::string name, std::string_view frameTableJson,
                                              const std::vector<std::span<const uint8_t>>& pagePngs,
                                              std::string* error = nullptr);
+    // The same with each page decoded the first time it is drawn or read; only
+    // the pages' headers are checked now. For the game's own art, whose pages
+    // are mostly never drawn in a run.
+    static std::shared_ptr<SpriteAtlas> LoadOnFirstUse(std::string name,
+                                                       std::string_view frameTableJson,
+                                                       std::vector<std::vector<uint8_t>> pagePngs,
+                                                       std::string* error = nullptr);
     // The same with pages already decoded (generated art, tests).
     static std::shared_ptr<SpriteAtlas> FromTextures(std::string name,
                                                      std::string_view frameTableJson,

@@ -1,5 +1,6 @@
 #include "engine/render/Texture.h"
 
+#include "engine/core/Log.h"
 #include "engine/io/Png.h"
 #include "engine/render/TextureKeep.h"
 
@@ -21,6 +22,7 @@ Texture::~Texture() {
 }
 
 void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
+    encoded_ = {};
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
     pixels_ = std::move(rgba);
@@ -28,14 +30,31 @@ void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
     ++revision_;
 }
 
+void Texture::DecodeNow() const {
+    std::string why;
+    std::optional<RgbaImage> image = Png::Decode(ByteView(encoded_.data(), encoded_.size()), &why);
+    // The encoded copy goes either way: a failure is told once.
+    encoded_ = {};
+    if (image && image->width == width_ && image->height == height_) {
+        pixels_ = std::move(image->pixels);
+        return;
+    }
+    if (image) {
+        why = "its size changed";
+    }
+    Log::Error("texture {}: cannot decode: {}", name_, why);
+    pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
+}
+
 const std::vector<uint8_t>& Texture::greyPixels() const {
+    const std::vector<uint8_t>& px = pixels();
     if (greyRevision_ != revision_) {
-        grey_.resize(pixels_.size());
-        for (size_t i = 0; i + 3 < pixels_.size(); i += 4) {
+        grey_.resize(px.size());
+        for (size_t i = 0; i + 3 < px.size(); i += 4) {
             // Rec. 601 luma in integers: cheap and close enough for art.
-            unsigned y = (pixels_[i] * 77u + pixels_[i + 1] * 150u + pixels_[i + 2] * 29u) >> 8;
+            unsigned y = (px[i] * 77u + px[i + 1] * 150u + px[i + 2] * 29u) >> 8;
             grey_[i] = grey_[i + 1] = grey_[i + 2] = static_cast<uint8_t>(y);
-            grey_[i + 3] = pixels_[i + 3];
+            grey_[i + 3] = px[i + 3];
         }
         greyRevision_ = revision_;
         ++greyCopies_;
@@ -55,6 +74,24 @@ std::shared_ptr<Texture> Texture::FromPng(std::string name, std::span<const uint
     }
     return std::make_shared<Texture>(std::move(name), image->width, image->height,
                                      std::move(image->pixels));
+}
+
+std::shared_ptr<Texture> Texture::FromPngOnFirstUse(std::string name, std::vector<uint8_t> encoded,
+                                                    std::string* error) {
+    std::string why;
+    std::optional<ImageSize> size = Png::ReadSize(ByteView(encoded.data(), encoded.size()), &why);
+    if (!size) {
+        if (error != nullptr) {
+            *error = name + ": " + why;
+        }
+        return nullptr;
+    }
+    // No pixels yet: the constructor's buffer would be as large as the decoded one.
+    auto texture = std::make_shared<Texture>(std::move(name), 0, 0, std::vector<uint8_t>{});
+    texture->width_ = size->width;
+    texture->height_ = size->height;
+    texture->encoded_ = std::move(encoded);
+    return texture;
 }
 
 std::shared_ptr<Texture> Texture::Solid(std::string name, int width, int height, uint8_t r,

@@ -10,6 +10,9 @@ namespace engine {
 
 // An RGBA8 image kept on the CPU side (the null backend and hit tests need the
 // pixels) and uploaded by a drawing backend on first use. Rows top to bottom.
+// One made by FromPngOnFirstUse keeps its encoded picture and decodes it the
+// first time its pixels are read: most pages of the built-in atlases are
+// never drawn in a run.
 class Texture {
 public:
     Texture(std::string name, int width, int height, std::vector<uint8_t> rgba);
@@ -20,7 +23,14 @@ public:
     const std::string& name() const { return name_; }
     int width() const { return width_; }
     int height() const { return height_; }
-    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    const std::vector<uint8_t>& pixels() const {
+        if (!encoded_.empty()) {
+            DecodeNow();
+        }
+        return pixels_;
+    }
+    // False while an encoded picture waits to be decoded.
+    bool decoded() const { return encoded_.empty(); }
     // Changes pixels (video frames, generated art); backends re-upload.
     void SetPixels(int width, int height, std::vector<uint8_t> rgba);
     uint64_t revision() const { return revision_; }
@@ -33,6 +43,11 @@ public:
     // Any image SDL_image reads, as RGBA; null with a reason on failure.
     static std::shared_ptr<Texture> FromPng(std::string name, std::span<const uint8_t> bytes,
                                             std::string* error = nullptr);
+    // Sized from the picture's header now, decoded on first use. A picture
+    // whose body then fails to decode logs why and reads as transparent.
+    static std::shared_ptr<Texture> FromPngOnFirstUse(std::string name,
+                                                      std::vector<uint8_t> encoded,
+                                                      std::string* error = nullptr);
     // One colour, for plain shapes and tests.
     static std::shared_ptr<Texture> Solid(std::string name, int width, int height, uint8_t r,
                                           uint8_t g, uint8_t b, uint8_t a = 255);
@@ -45,10 +60,13 @@ public:
     std::shared_ptr<BackendData>& greyBackendData() const { return greyBackend_; }
 
 private:
+    void DecodeNow() const;
+
     std::string name_;
     int width_;
     int height_;
-    std::vector<uint8_t> pixels_;
+    mutable std::vector<uint8_t> pixels_;
+    mutable std::vector<uint8_t> encoded_;
     uint64_t revision_ = 1;
     mutable std::vector<uint8_t> grey_;
     mutable uint64_t greyRevision_ = 0;

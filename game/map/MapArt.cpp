@@ -11,7 +11,7 @@
 namespace game {
 
 std::shared_ptr<engine::SpriteAtlas> MapArt::Atlas(std::string_view name) {
-    // Decoding the pages is the slow part of a map load; the art does not change in a run.
+    // The art does not change in a run.
     static std::map<std::string, std::shared_ptr<engine::SpriteAtlas>, std::less<>> cache;
     if (auto it = cache.find(name); it != cache.end()) {
         return it->second;
@@ -26,20 +26,19 @@ std::shared_ptr<engine::SpriteAtlas> MapArt::Atlas(std::string_view name) {
     if (!table.ok) {
         error = "no frame table";
     } else if (auto pages = engine::SpriteAtlas::PageNames(table.Text(), &error)) {
-        std::vector<engine::ReadResult> reads;
+        std::vector<engine::Bytes> encoded;
         for (const std::string& page : *pages) {
-            reads.push_back(resources.LoadBytes(folder + page));
-            if (!reads.back().ok) {
+            engine::ReadResult read = resources.LoadBytes(folder + page);
+            if (!read.ok) {
                 error = "page " + page + " missing";
                 break;
             }
+            encoded.push_back(std::move(read.bytes));
         }
         if (error.empty()) {
-            std::vector<std::span<const uint8_t>> views;
-            for (const engine::ReadResult& r : reads) {
-                views.emplace_back(r.bytes.data(), r.bytes.size());
-            }
-            atlas = engine::SpriteAtlas::Load(std::string(name), table.Text(), views, &error);
+            // Each page is decoded when its first sprite is drawn.
+            atlas = engine::SpriteAtlas::LoadOnFirstUse(std::string(name), table.Text(),
+                                                        std::move(encoded), &error);
         }
     }
     if (!atlas) {

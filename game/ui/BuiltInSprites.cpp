@@ -77,8 +77,7 @@ std::shared_ptr<engine::SpriteAtlas> BuiltInSprites::LoadAtlasAt(const engine::R
         }
         pageBytes.push_back(std::move(png.bytes));
     }
-    std::vector<std::span<const uint8_t>> views(pageBytes.begin(), pageBytes.end());
-    return engine::SpriteAtlas::Load(name, json, views, error);
+    return engine::SpriteAtlas::LoadOnFirstUse(name, json, std::move(pageBytes), error);
 }
 
 engine::GameObject* BuiltInSprites::Create() {

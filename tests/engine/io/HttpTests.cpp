@@ -398,6 +398,60 @@ TEST_F(HttpTest, FileUrlsBehaveLikeHttp) {
     EXPECT_EQ(refused->Error(), HttpError::BadUrl);
 }
 
+// Local files are read by Http itself, without loading libcurl: the address
+// forms curl took, the limit, the download to a file, one Step as before.
+TEST_F(HttpTest, FileAddressesAreReadWithoutLoadingLibcurl) {
+    WriteRaw(root / "two words.json", "{}");
+    Http local;
+    struct Case {
+        const char* name;
+        std::string url;
+        HttpError error;
+        int status;
+        std::string body;
+    };
+    const std::string dir = root.Path().string();
+    const Case cases[] = {
+        {"plain", "file://" + dir + "/hello.txt", HttpError::None, 200, "hello world"},
+        {"localhost", "file://localhost" + dir + "/hello.txt", HttpError::None, 200, "hello world"},
+        {"escaped, with a query", "file://" + dir + "/two%20words.json?v=3#top", HttpError::None,
+         200, "{}"},
+        {"missing", "file://" + dir + "/nothing.json", HttpError::Status, 404, ""},
+        {"another host", "file://server" + dir + "/hello.txt", HttpError::BadUrl, 0, ""},
+        {"a zero byte", "file://" + dir + "/hello.txt%00.png", HttpError::BadUrl, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = local.Get(c.url);
+        EXPECT_FALSE(r->IsDone());
+        EXPECT_TRUE(local.Settle(1000));
+        local.Step();
+        ASSERT_TRUE(r->IsDone()) << "a file is read by the next Step";
+        EXPECT_EQ(r->Error(), c.error) << r->ErrorMessage();
+        EXPECT_EQ(r->StatusCode(), c.status);
+        EXPECT_EQ(r->BodyText(), c.body);
+    }
+
+    engine::HttpOptions small;
+    small.maxBodyBytes = 1000;
+    auto target = out / "big.bin";
+    WriteRaw(target, "previous");
+    auto tooLarge = local.GetToFile(FileUrl("big.bin"), target, small);
+    local.Step();
+    EXPECT_EQ(tooLarge->Error(), HttpError::TooLarge) << tooLarge->ErrorMessage();
+    EXPECT_EQ(ReadRaw(target), "previous");
+    auto copy = local.GetToFile(FileUrl("big.bin"), target);
+    local.Step();
+    EXPECT_TRUE(copy->Ok()) << copy->ErrorMessage();
+    EXPECT_EQ(ReadRaw(target), ReadRaw(root / "big.bin"));
+    EXPECT_EQ(copy->ExpectedBytes(), 200000);
+    EXPECT_EQ(local.ActiveCount(), 0u);
+
+    // Only this test's process tells: nothing else in it made a request.
+    std::string maps = ReadRaw("/proc/self/maps");
+    EXPECT_EQ(maps.find("libcurl"), std::string::npos) << "libcurl was loaded";
+}
+
 TEST_F(HttpTest, OfflineFailsAtOnceWithANetworkError) {
     int changes = 0;
     auto sub = reach.changed.Subscribe([&](bool) { ++changes; });
