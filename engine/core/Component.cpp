@@ -45,7 +45,7 @@ void Component::SetEnabled(bool enabled) {
         return;
     }
     enabled_ = enabled;
-    NoteStructureChange();
+    NoteStructureChange(gameObject_);
     if (IsDestroyed() || gameObject_ == nullptr || !gameObject_->activeInHierarchy()) {
         return;
     }

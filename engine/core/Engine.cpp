@@ -236,7 +236,7 @@ void Engine::UpdateActivation(GameObject* go) {
         return;
     }
     go->activeInHierarchy_ = now;
-    NoteStructureChange();
+    NoteStructureChange(go);
     if (!now) {
         updateListsStale_ = true;
     }
@@ -272,7 +272,7 @@ void Engine::MarkForDestroy(GameObject* go) {
     if (go->IsDestroyed()) {
         return;
     }
-    NoteStructureChange();
+    NoteStructureChange(go);
     updateListsStale_ = true;
     go->VisitTree(true, [this](const GameObject& node) {
         auto& n = const_cast<GameObject&>(node);
@@ -307,7 +307,7 @@ void Engine::MarkForDestroy(Component* comp) {
     routines_.StopAll(comp);
     comp->MarkDestroyed();
     comp->gameObject_->ForgetLookups();
-    NoteStructureChange();
+    NoteStructureChange(comp->gameObject_);
     updateListsStale_ = true;
     componentDestroyQueue_.push_back(comp);
 }
@@ -393,8 +393,9 @@ void Engine::FreeObject(GameObject* root, bool callbacks) {
     }
     routines_.Collect();
 
+    // Marked before it leaves, so the nodes above it see the change.
+    NoteStructureChange(root);
     root->transform_->DetachFromParent();
-    NoteStructureChange();
     std::unordered_set<Component*> deadComps;
     std::unordered_set<GameObject*> deadObjects(nodes.begin(), nodes.end());
     for (GameObject* n : nodes) {

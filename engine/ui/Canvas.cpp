@@ -157,10 +157,12 @@ void Canvas::Refresh() {
 }
 
 void Canvas::UpdateLayout() {
-    uint64_t revision = StructureRevision();
-    if (revision != layoutGroupsRevision_ || !layoutDone_) {
+    // Only a change under this canvas can change which groups lie under it.
+    uint64_t revision = transform()->subtreeRevision();
+    if (!layoutGroupsKnown_ || revision != layoutGroupsRevision_) {
         layoutGroups_ = gameObject()->GetComponentsInChildren<LayoutGroup>();
         layoutGroupsRevision_ = revision;
+        layoutGroupsKnown_ = true;
         layoutDone_ = false;
     }
     if (layoutGroups_.empty()) {
