@@ -227,14 +227,14 @@ void Canvas::CollectFrom(const Transform* t, GraphicState state, std::vector<Ent
             continue;
         }
         if (auto* group = dynamic_cast<CanvasGroup*>(c)) {
-            if (group->ignoreParentGroups) {
+            if (group->ignoreParentGroups()) {
                 state.alpha = group->alpha;
                 state.blocksRaycasts = group->blocksRaycasts;
-                state.interactable = group->interactable;
+                state.interactable = group->interactable();
             } else {
                 state.alpha *= group->alpha;
                 state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts;
-                state.interactable = state.interactable && group->interactable;
+                state.interactable = state.interactable && group->interactable();
             }
         } else if (auto* mask = dynamic_cast<Mask*>(c)) {
             masks = true;

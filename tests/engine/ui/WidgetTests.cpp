@@ -1,5 +1,7 @@
 #include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
@@ -384,6 +386,48 @@ TEST_F(WidgetTest, LayoutFollowsMadeActivatedAndMovedObjectsUnderEachCanvas) {
         LayoutGroup::RebuildUnder(root->gameObject());
         LayoutGroup::RebuildUnder(second->gameObject());
         EXPECT_EQ(laid, rects());
+    }
+}
+
+// Interactability is worked out once and kept; every change that can move it
+// must be seen at once, without a frame in between.
+TEST_F(WidgetTest, InteractabilityFollowsEveryChangeOfTheGroupsAbove) {
+    RectTransform* outer = Box("Outer", root, {0, 0, 400, 400});
+    RectTransform* inner = Box("Inner", outer, {0, 0, 200, 200});
+    RectTransform* elsewhere = Box("Elsewhere", root, {500, 0, 100, 100});
+    auto* button = Box("Button", inner, {0, 0, 100, 100})->gameObject()->AddComponent<Button>();
+    CanvasGroup* outerGroup = outer->gameObject()->AddComponent<CanvasGroup>();
+    CanvasGroup* innerGroup = nullptr;
+    game.Step();
+    ASSERT_TRUE(button->IsInteractable());
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        bool interactable;
+    };
+    const Change changes[] = {
+        {"the outer group switched off input", [&] { outerGroup->SetInteractable(false); }, false},
+        {"the outer group disabled", [&] { outerGroup->SetEnabled(false); }, true},
+        {"the outer group enabled", [&] { outerGroup->SetEnabled(true); }, false},
+        {"a group that ignores those above added",
+         [&] {
+             innerGroup = inner->gameObject()->AddComponent<CanvasGroup>();
+             innerGroup->SetIgnoreParentGroups(true);
+         },
+         true},
+        {"it stops ignoring them", [&] { innerGroup->SetIgnoreParentGroups(false); }, false},
+        {"the button moved out from under them",
+         [&] { button->transform()->SetParent(elsewhere, false); }, true},
+        {"moved back", [&] { button->transform()->SetParent(inner, false); }, false},
+        {"the outer group destroyed", [&] { Destroy(outerGroup); }, true},
+        {"its own switch off", [&] { button->SetInteractable(false); }, false},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.apply();
+        EXPECT_EQ(button->IsInteractable(), change.interactable);
+        game.Step();
+        EXPECT_EQ(button->IsInteractable(), change.interactable);
     }
 }
 
