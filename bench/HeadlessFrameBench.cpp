@@ -1,6 +1,8 @@
 // A headless frame of the idle town map with the null backend, as a headless
 // run (tests, scripts, --headless) plays it. The budget is 16.7 us of wall time
-// for a 1/60 s frame: 1,000 game seconds a wall second.
+// for a 1/60 s frame: 1,000 game seconds a wall second. The idle map has half
+// of it; a map of 40 sectors (the sample's nine and copies of them further east)
+// the whole.
 
 #include "bench/BenchRatio.h"
 
@@ -8,6 +10,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/io/IoSystem.h"
 #include "engine/render/RenderBackend.h"
@@ -16,6 +19,10 @@
 #include "engine/script/ScriptRunner.h"
 #include "engine/video/VideoPlayer.h"
 #include "game/core/GameManager.h"
+#include "game/map/MapController.h"
+#include "game/map/MapSceneRecord.h"
+#include "game/map/MapSector.h"
+#include "game/map/MapWorld.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +30,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -98,6 +106,40 @@ public:
 
     void Step() { engine_->Step(kFrame); }
 
+    // Builds copies of the map's sectors, one map width further east for each
+    // round, until the map has this many, and gives them the state the map
+    // gives its own. The number of sectors on the map afterwards.
+    size_t GrowMapTo(size_t total) {
+        game::MapController* map = game::GameManager::MapController.Get();
+        std::vector<game::MapSector*> own;
+        for (const auto& [id, ref] : game::MapController::sectors) {
+            if (game::MapSector* sector = ref.Get()) {
+                own.push_back(sector);
+            }
+        }
+        if (map == nullptr || own.empty()) {
+            return own.size();
+        }
+        const game::MapSceneRecord record = game::MapSceneRecord::LoadBuiltIn();
+        std::vector<game::MapSector*> copies;
+        {
+            engine::AwakeBatch batch;
+            for (size_t k = 0; own.size() + copies.size() < total; ++k) {
+                const game::MapSector* from = own[k % own.size()];
+                const engine::GameObject* root = from->gameObject()->parentObject();
+                const engine::Vec3 at = root->transform()->position();
+                const float east = 2048.0f * static_cast<float>(1 + k / own.size());
+                copies.push_back(
+                    game::MapWorld::BuildSector(from->Id(), at.x + east, at.y, record));
+            }
+        }
+        Step();  // they start
+        for (game::MapSector* copy : copies) {
+            map->PrepareSector(copy);
+        }
+        return own.size() + copies.size();
+    }
+
 private:
     std::filesystem::path folder_;
     std::unique_ptr<engine::Engine> engine_;
@@ -106,10 +148,16 @@ private:
     std::unique_ptr<app::GameWiring> wiring_;
 };
 
+// state.range(0): the sectors the map is grown to (0: as the content has it).
 void BM_HeadlessMapFrame(benchmark::State& state) {
     MapWorld world;
     if (std::string error = world.PlayToTheMap(); !error.empty()) {
         state.SkipWithError(error.c_str());
+        return;
+    }
+    const size_t sectors = world.GrowMapTo(static_cast<size_t>(state.range(0)));
+    if (sectors < static_cast<size_t>(state.range(0))) {
+        state.SkipWithError("the map has too few sectors to copy");
         return;
     }
     // A minute of the map first: timers, tooltips and the bar settle.
@@ -121,8 +169,11 @@ void BM_HeadlessMapFrame(benchmark::State& state) {
     }
     state.counters["game_s_per_wall_s"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * kFrame, benchmark::Counter::kIsRate);
+    state.counters["sectors"] = static_cast<double>(sectors);
 }
 BENCHMARK(BM_HeadlessMapFrame)
+    ->Arg(0)
+    ->Arg(40)
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(2.0)
     ->Repetitions(3)
@@ -133,5 +184,7 @@ BENCHMARK(BM_HeadlessMapFrame)
 int main(int argc, char** argv) {
     return bench::RunWithRatios(argc, argv,
                                 {bench::Ratio::ToBudget("headless_map_frame_vs_16.7us",
-                                                        "BM_HeadlessMapFrame", 16667.0, 1.0)});
+                                                        "BM_HeadlessMapFrame/0", 16667.0, 0.5),
+                                 bench::Ratio::ToBudget("headless_map40_frame_vs_16.7us",
+                                                        "BM_HeadlessMapFrame/40", 16667.0, 1.0)});
 }

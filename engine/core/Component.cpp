@@ -36,20 +36,31 @@ Component::~Component() {
     }
 }
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+Transform* Component::transform() const {
+    return gameObject_ ? gameObject_->transform() : nullptr;
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) {
         return;
     }
     enabled_ = enabled;
-    NoteStructureChange();
-    if (IsDestroyed() || gameObject_ == nullptr || !gameObject_->activeInHierarchy() ||
-        pendingAwake_) {
+    NoteStructureChange(gameObject_);
+    if (IsDestroyed() || gameObject_ == nullptr || !gameObject_->activeInHierarchy()) {
+        return;
+    }
+    Engine& engine = Engine::Get();
+    if (!enabled) {
+        engine.NoteStoppedUpdating();
+    }
+    if (pendingAwake_) {
+        // Awoken when its batch closes; it waits in the lists as it waits to start.
+        engine.ListForUpdates(this);
         return;
     }
     if (enabled) {
-        Engine::Get().RunAwakeAndEnable(this);
+        engine.RunAwakeAndEnable(this);
+        engine.ListForUpdates(this);
     } else if (enableCalled_) {
         enableCalled_ = false;
         OnDisable();

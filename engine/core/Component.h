@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
+#include <cstdint>
 #include <functional>
 
 namespace engine {
@@ -66,6 +67,11 @@ private:
     bool destroyCalled_ = false;
     bool updates_ = true;      // false once the base Update ran
     bool lateUpdates_ = true;  // false once the base LateUpdate ran
+    // In the engine's update lists: only while active and enabled (a list may
+    // still hold one that stopped until the engine next sweeps it out).
+    bool inUpdateList_ = false;
+    bool inLateUpdateList_ = false;
+    uint64_t creationOrder_ = 0;  // the lists are kept in this order
 };
 
 }  // namespace engine

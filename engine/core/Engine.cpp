@@ -74,38 +74,80 @@ void Engine::Step(double unscaledDeltaSeconds) {
     Hook(FramePhase::Input).Dispatch();
 
     RunStarts();
-    // Creation order, as over all components; those without per-frame work
-    // leave the lists after their first (empty) call.
-    bool idle = false;
-    for (size_t i = 0; i < updaters_.size(); ++i) {
-        Component* c = updaters_[i];
+    // Creation order, over the active and enabled components with per-frame
+    // work; those whose Update is the empty base one leave after their first call.
+    SweepUpdateLists();
+    inUpdateLoop_ = true;
+    for (updateCursor_ = 0; updateCursor_ < updaters_.size(); ++updateCursor_) {
+        Component* c = updaters_[updateCursor_];
         if (c->updates_ && c->started_ && c->isActiveAndEnabled()) {
             c->Update();
-            idle = idle || !c->updates_;
+            updateListsStale_ = updateListsStale_ || !c->updates_;
         }
     }
-    if (idle) {
-        std::erase_if(updaters_, [](Component* c) { return !c->updates_; });
-    }
+    inUpdateLoop_ = false;
     routines_.Tick(false);
     Hook(FramePhase::AfterRoutines).Dispatch();
-    idle = false;
-    for (size_t i = 0; i < lateUpdaters_.size(); ++i) {
-        Component* c = lateUpdaters_[i];
+    SweepUpdateLists();
+    inLateUpdateLoop_ = true;
+    for (lateUpdateCursor_ = 0; lateUpdateCursor_ < lateUpdaters_.size(); ++lateUpdateCursor_) {
+        Component* c = lateUpdaters_[lateUpdateCursor_];
         if (c->lateUpdates_ && c->started_ && c->isActiveAndEnabled()) {
             c->LateUpdate();
-            idle = idle || !c->lateUpdates_;
+            updateListsStale_ = updateListsStale_ || !c->lateUpdates_;
         }
     }
-    if (idle) {
-        std::erase_if(lateUpdaters_, [](Component* c) { return !c->lateUpdates_; });
-    }
+    inLateUpdateLoop_ = false;
     Hook(FramePhase::Render).Dispatch();
     routines_.Tick(true);
     FlushDestroys();
     scenes_->ProcessActivations();
     Hook(FramePhase::FrameEnd).Dispatch();
     inFrame_ = false;
+}
+
+void Engine::ListForUpdates(Component* comp) {
+    // A Transform never joins: it is not attached through the engine and never starts.
+    if (comp->creationOrder_ == 0 || !comp->isActiveAndEnabled()) {
+        return;
+    }
+    auto insert = [comp](std::vector<Component*>& list, bool looping, size_t& cursor) {
+        auto at = std::upper_bound(
+            list.begin(), list.end(), comp->creationOrder_,
+            [](uint64_t order, const Component* c) { return order < c->creationOrder_; });
+        size_t index = static_cast<size_t>(at - list.begin());
+        list.insert(at, comp);
+        // One made ready before the running loop's place waits for the next frame,
+        // as it would have in a list of every component; one after it runs now.
+        if (looping && index <= cursor) {
+            ++cursor;
+        }
+    };
+    if (comp->updates_ && !comp->inUpdateList_) {
+        comp->inUpdateList_ = true;
+        insert(updaters_, inUpdateLoop_, updateCursor_);
+    }
+    if (comp->lateUpdates_ && !comp->inLateUpdateList_) {
+        comp->inLateUpdateList_ = true;
+        insert(lateUpdaters_, inLateUpdateLoop_, lateUpdateCursor_);
+    }
+}
+
+void Engine::SweepUpdateLists() {
+    if (!updateListsStale_ || inUpdateLoop_ || inLateUpdateLoop_) {
+        return;
+    }
+    updateListsStale_ = false;
+    std::erase_if(updaters_, [](Component* c) {
+        bool keep = c->updates_ && c->isActiveAndEnabled();
+        c->inUpdateList_ = keep;
+        return !keep;
+    });
+    std::erase_if(lateUpdaters_, [](Component* c) {
+        bool keep = c->lateUpdates_ && c->isActiveAndEnabled();
+        c->inLateUpdateList_ = keep;
+        return !keep;
+    });
 }
 
 void Engine::RunStarts() {
@@ -139,9 +181,9 @@ GameObject* Engine::AddObject(std::unique_ptr<GameObject> go) {
 }
 
 void Engine::OnComponentAttached(Component* comp) {
+    comp->creationOrder_ = ++nextCreationOrder_;
     components_.push_back(comp);
-    updaters_.push_back(comp);
-    lateUpdaters_.push_back(comp);
+    ListForUpdates(comp);
     pendingStart_.push_back(comp);
     startsPending_ = true;
     if (awakeBatchDepth_ > 0) {
@@ -194,7 +236,10 @@ void Engine::UpdateActivation(GameObject* go) {
         return;
     }
     go->activeInHierarchy_ = now;
-    NoteStructureChange();
+    NoteStructureChange(go);
+    if (!now) {
+        updateListsStale_ = true;
+    }
     // Snapshot: callbacks may add components.
     std::vector<Component*> comps;
     for (auto& c : go->components_) {
@@ -208,6 +253,7 @@ void Engine::UpdateActivation(GameObject* go) {
             if (!c->pendingAwake_) {
                 RunAwakeAndEnable(c);
             }
+            ListForUpdates(c);
         } else {
             routines_.StopAll(c);
             if (c->enableCalled_) {
@@ -226,7 +272,8 @@ void Engine::MarkForDestroy(GameObject* go) {
     if (go->IsDestroyed()) {
         return;
     }
-    NoteStructureChange();
+    NoteStructureChange(go);
+    updateListsStale_ = true;
     go->VisitTree(true, [this](const GameObject& node) {
         auto& n = const_cast<GameObject&>(node);
         for (auto& c : n.components_) {
@@ -260,7 +307,8 @@ void Engine::MarkForDestroy(Component* comp) {
     routines_.StopAll(comp);
     comp->MarkDestroyed();
     comp->gameObject_->ForgetLookups();
-    NoteStructureChange();
+    NoteStructureChange(comp->gameObject_);
+    updateListsStale_ = true;
     componentDestroyQueue_.push_back(comp);
 }
 
@@ -345,8 +393,9 @@ void Engine::FreeObject(GameObject* root, bool callbacks) {
     }
     routines_.Collect();
 
+    // Marked before it leaves, so the nodes above it see the change.
+    NoteStructureChange(root);
     root->transform_->DetachFromParent();
-    NoteStructureChange();
     std::unordered_set<Component*> deadComps;
     std::unordered_set<GameObject*> deadObjects(nodes.begin(), nodes.end());
     for (GameObject* n : nodes) {

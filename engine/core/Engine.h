@@ -7,6 +7,8 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -108,6 +110,11 @@ private:
     void OnComponentAttached(Component* comp);
     void RunAwakeAndEnable(Component* comp);
     void UpdateActivation(GameObject* go);
+    // Puts an active and enabled component back in the update lists it
+    // belongs to, in creation order; one that stopped leaves at the next sweep.
+    void ListForUpdates(Component* comp);
+    void NoteStoppedUpdating() { updateListsStale_ = true; }
+    void SweepUpdateLists();
     void MarkForDestroy(GameObject* go);
     void MarkForDestroy(Component* comp);
     void RunStarts();
@@ -123,9 +130,17 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order
-    // Creation order too, less those whose Update or LateUpdate is the empty base one.
+    // Creation order too, only the active and enabled ones whose Update or
+    // LateUpdate is not the empty base one. While a loop runs over a list, its
+    // cursor moves with an insert before it, so the loop visits each once.
     std::vector<Component*> updaters_;
     std::vector<Component*> lateUpdaters_;
+    size_t updateCursor_ = 0;
+    size_t lateUpdateCursor_ = 0;
+    bool inUpdateLoop_ = false;
+    bool inLateUpdateLoop_ = false;
+    bool updateListsStale_ = false;  // some listed component stopped
+    uint64_t nextCreationOrder_ = 0;
     std::vector<Component*> pendingAwake_;
     std::vector<Component*> pendingStart_;  // not started yet, so Start needs no scan of all
     bool startsPending_ = false;  // something may have become startable since the last pass

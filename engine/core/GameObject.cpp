@@ -17,8 +17,11 @@ uint64_t StructureRevision() {
     return g_structureRevision;
 }
 
-void NoteStructureChange() {
+void NoteStructureChange(const GameObject* at) {
     ++g_structureRevision;
+    for (Transform* t = at != nullptr ? at->transform() : nullptr; t != nullptr; t = t->parent_) {
+        t->subtreeRevision_ = g_structureRevision;
+    }
 }
 
 GameObject::GameObject(std::string name) : Object(std::move(name)) {}
@@ -35,7 +38,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     go->components_.push_back(std::move(t));
     go->scene_ = engine.scenes().TargetScene();
     go->scene_->roots_.push_back(go);
-    NoteStructureChange();
+    NoteStructureChange(go);
     if (parent != nullptr && !parent->IsDestroyed()) {
         go->transform_->SetParent(parent, false);
     }
@@ -47,7 +50,7 @@ void GameObject::Attach(std::unique_ptr<Component> comp) {
     raw->gameObject_ = this;
     components_.push_back(std::move(comp));
     ForgetLookups();
-    NoteStructureChange();
+    NoteStructureChange(this);
     Engine::Get().OnComponentAttached(raw);
 }
 
@@ -61,6 +64,7 @@ void GameObject::SwapTransform(std::unique_ptr<Transform> t) {
     t->localPosition_ = old->localPosition_;
     t->localRotation_ = old->localRotation_;
     t->localScale_ = old->localScale_;
+    t->subtreeRevision_ = old->subtreeRevision_;
     for (Transform* child : t->children_) {
         child->parent_ = t.get();
     }
@@ -72,7 +76,7 @@ void GameObject::SwapTransform(std::unique_ptr<Transform> t) {
     old->parent_ = nullptr;
     components_[0] = std::move(t);
     ForgetLookups();
-    NoteStructureChange();
+    NoteStructureChange(this);
     transform_->Touch();
 }
 
@@ -167,7 +171,7 @@ void DontDestroyOnLoad(GameObject* object) {
         std::erase(from->roots_, root);
     }
     ddol->roots_.push_back(root);
-    NoteStructureChange();
+    NoteStructureChange(root);
     root->VisitTree(true, [&](const GameObject& go) {
         const_cast<GameObject&>(go).scene_ = ddol;
         return true;

@@ -20,7 +20,9 @@ void DontDestroyOnLoad(GameObject* object);
 // Bumped by every change of which objects and components exist where, and of
 // which are active or enabled; a cache of what lies under a node compares it.
 uint64_t StructureRevision();
-void NoteStructureChange();
+// A change at this node (nullptr: nowhere in particular): bumps the revision and
+// marks the node and every node above it with it (Transform::subtreeRevision).
+void NoteStructureChange(const GameObject* at);
 
 // A node of a scene's object tree. Owns its components; the first one is
 // always its Transform (or a subclass such as a UI RectTransform).
@@ -235,7 +237,8 @@ void GameObject::VisitAll(bool includeInactive, Fn&& fn) {
     }
 }
 
-// Destroys at the end of the frame; Refs to it (and its children and components) read empty at once.
+// Destroys at the end of the frame; Refs to it (and its children and components) read empty at
+// once.
 void Destroy(Object* object);
 // Moves the object's root out of the scene so scene loads keep it.
 void DontDestroyOnLoad(GameObject* object);

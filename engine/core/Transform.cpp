@@ -85,6 +85,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     float worldRot = rotation();
     Vec3 worldScale = lossyScale();
 
+    // The nodes it leaves see the change as well as those it joins.
+    NoteStructureChange(gameObject());
     DetachFromParent();
     parent_ = parent;
     GameObject* go = gameObject();
@@ -113,7 +115,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
             localPosition_ = worldPos;
         }
     }
-    NoteStructureChange();
+    NoteStructureChange(go);
     Touch();
     OnTransformParentChanged();
     Engine::Get().UpdateActivation(go);
@@ -153,11 +155,13 @@ void Transform::SetSiblingIndex(int index) {
     } else if (gameObject() != nullptr && gameObject()->scene() != nullptr) {
         MoveWithin(gameObject()->scene()->roots_, gameObject(), index);
     }
-    NoteStructureChange();
+    NoteStructureChange(gameObject());
     Touch();
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 void Transform::SetLocalPosition(Vec3 p) {
     if (p == localPosition_) {

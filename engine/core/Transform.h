@@ -52,6 +52,9 @@ public:
 
     // Bumped on every change of this transform or one above it, so caches can check it.
     uint64_t version() const;
+    // The structure revision of the last change at this node or anywhere under
+    // it (objects made, moved, destroyed, activated; components added, enabled).
+    uint64_t subtreeRevision() const { return subtreeRevision_; }
     // A UI RectTransform; lets hot paths tell without a dynamic_cast.
     bool isRect() const { return isRect_; }
 
@@ -63,6 +66,7 @@ protected:
 private:
     friend class GameObject;
     friend class Engine;
+    friend void NoteStructureChange(const GameObject* at);
 
     void Touch();
     void DetachFromParent();
@@ -73,6 +77,7 @@ private:
     float localRotation_ = 0.0f;
     Vec3 localScale_{1.0f, 1.0f, 1.0f};
     uint64_t localVersion_ = 0;
+    uint64_t subtreeRevision_ = 0;
 
 protected:
     bool isRect_ = false;

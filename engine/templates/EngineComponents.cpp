@@ -214,7 +214,7 @@ void RegisterUi(ComponentRegistry& r) {
     });
     r.Register<CanvasGroup>("CanvasGroup", [](CanvasGroup& g, const TemplateFields& f) {
         g.alpha = f.GetFloat("alpha", g.alpha);
-        g.interactable = f.GetBool("interactable", g.interactable);
+        g.SetInteractable(f.GetBool("interactable", g.interactable()));
         g.blocksRaycasts = f.GetBool("blocksRaycasts", g.blocksRaycasts);
     });
     r.Register<Image>("Image", [](Image& i, const TemplateFields& f) {

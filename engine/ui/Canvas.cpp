@@ -157,10 +157,12 @@ void Canvas::Refresh() {
 }
 
 void Canvas::UpdateLayout() {
-    uint64_t revision = StructureRevision();
-    if (revision != layoutGroupsRevision_ || !layoutDone_) {
+    // Only a change under this canvas can change which groups lie under it.
+    uint64_t revision = transform()->subtreeRevision();
+    if (!layoutGroupsKnown_ || revision != layoutGroupsRevision_) {
         layoutGroups_ = gameObject()->GetComponentsInChildren<LayoutGroup>();
         layoutGroupsRevision_ = revision;
+        layoutGroupsKnown_ = true;
         layoutDone_ = false;
     }
     if (layoutGroups_.empty()) {
@@ -225,14 +227,14 @@ void Canvas::CollectFrom(const Transform* t, GraphicState state, std::vector<Ent
             continue;
         }
         if (auto* group = dynamic_cast<CanvasGroup*>(c)) {
-            if (group->ignoreParentGroups) {
+            if (group->ignoreParentGroups()) {
                 state.alpha = group->alpha;
                 state.blocksRaycasts = group->blocksRaycasts;
-                state.interactable = group->interactable;
+                state.interactable = group->interactable();
             } else {
                 state.alpha *= group->alpha;
                 state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts;
-                state.interactable = state.interactable && group->interactable;
+                state.interactable = state.interactable && group->interactable();
             }
         } else if (auto* mask = dynamic_cast<Mask*>(c)) {
             masks = true;

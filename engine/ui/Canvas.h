@@ -89,10 +89,11 @@ private:
     bool overrideSorting_ = false;
     float scaleFactor_ = 1.0f;
     void* registeredWith_ = nullptr;
-    // The active layout groups under this canvas as of a structure revision,
+    // The active layout groups under this canvas as of its subtree's revision,
     // and the signature they had after they last ran.
     std::vector<LayoutGroup*> layoutGroups_;
     uint64_t layoutGroupsRevision_ = 0;
+    bool layoutGroupsKnown_ = false;
     uint64_t layoutSignature_ = 0;
     bool layoutDone_ = false;
     Subscription screenSize_;

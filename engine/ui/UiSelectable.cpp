@@ -25,16 +25,30 @@ bool UiSelectable::IsInteractable() const {
     if (!interactable_) {
         return false;
     }
+    // Groups are added, enabled and moved only with a structure change; their
+    // switches move the groups' own revision.
+    const uint64_t structure = StructureRevision();
+    const uint64_t groups = CanvasGroup::Revision();
+    if (!groupsKnown_ || structure != groupsStructure_ || groups != groupsRevision_) {
+        groupsAllow_ = GroupsAllow();
+        groupsStructure_ = structure;
+        groupsRevision_ = groups;
+        groupsKnown_ = true;
+    }
+    return groupsAllow_;
+}
+
+bool UiSelectable::GroupsAllow() const {
     for (const GameObject* go = gameObject(); go != nullptr; go = go->parentObject()) {
         bool stop = false;
         for (CanvasGroup* g : go->GetComponents<CanvasGroup>()) {
             if (!g->enabled()) {
                 continue;
             }
-            if (!g->interactable) {
+            if (!g->interactable()) {
                 return false;
             }
-            stop = stop || g->ignoreParentGroups;
+            stop = stop || g->ignoreParentGroups();
         }
         if (stop) {
             break;

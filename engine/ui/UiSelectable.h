@@ -5,6 +5,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerHandlers.h"
 
+#include <cstdint>
+
 namespace engine {
 
 // Base of the UI widgets a player presses (named apart from the world-object
@@ -40,8 +42,16 @@ protected:
     void ApplyTint();
 
 private:
+    // Own switch and every canvas group above, kept with the revisions it was
+    // worked out at; the walk up the tree runs again only when one moved.
+    bool GroupsAllow() const;
+
     bool interactable_ = true;
     bool pressed_ = false;
+    mutable bool groupsAllow_ = true;
+    mutable uint64_t groupsStructure_ = 0;
+    mutable uint64_t groupsRevision_ = 0;
+    mutable bool groupsKnown_ = false;
 };
 
 }  // namespace engine

@@ -37,11 +37,13 @@ public:
     };
 
     static Parts Build(const MapSceneRecord& record);
+    // One sector's objects at a map position, its art and outline from the
+    // content and the record (a bench builds larger maps from copies).
+    static MapSector* BuildSector(const std::string& id, float x, float y,
+                                  const MapSceneRecord& record);
 
 private:
     static void BuildGround();
-    static MapSector* BuildSector(const std::string& id, float x, float y,
-                                  const MapSceneRecord& record);
 };
 
 }  // namespace game

@@ -50,7 +50,7 @@ void GameCreator::Create(const WheelOfFortune& wheelOfFortune, int32_t adRepeats
 
 void GameCreator::SetInput(bool on) {
     if (engine::CanvasGroup* group = _canvasGroup.Get()) {
-        group->interactable = on;
+        group->SetInteractable(on);
     }
     GameController* controller = _controller.Get();
     WheelSpinner* spinner = controller != nullptr ? controller->Spinner() : nullptr;

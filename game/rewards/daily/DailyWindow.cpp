@@ -114,7 +114,7 @@ void DailyWindow::SwitchTab(DailyTab::Type tab) {
         if (engine::CanvasGroup* group = header.ActiveGroup.Get()) {
             group->alpha = current ? 1.0f : 0.0f;
             group->blocksRaycasts = current;
-            group->interactable = !current;
+            group->SetInteractable(!current);
         }
         if (engine::Button* button = header.Inactive.Get()) {
             button->SetInteractable(!current);

@@ -33,7 +33,7 @@ void SkipTutorialWindow::SetTopCanvasInteractable(bool interactable) {
     if (group == nullptr) {
         group = top->gameObject()->AddComponent<engine::CanvasGroup>();
     }
-    group->interactable = interactable;
+    group->SetInteractable(interactable);
 }
 
 void SkipTutorialWindow::Show() {

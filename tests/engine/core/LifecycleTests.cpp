@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace engine;
@@ -60,9 +61,19 @@ TEST_F(LifecycleTest, SceneBuildRunsAwakeEnablePairsThenStartsThenUpdates) {
     game.Step();
 
     std::vector<std::string> expected = {
-        "a.Awake", "a-child.Awake", "a-child.OnEnable", "a.OnEnable", "b.Awake", "b.OnEnable",
+        "a.Awake",
+        "a-child.Awake",
+        "a-child.OnEnable",
+        "a.OnEnable",
+        "b.Awake",
+        "b.OnEnable",
         // Starts and Updates follow creation order: the child was made during a's Awake.
-        "a.Start", "b.Start", "a-child.Start", "a.Update", "b.Update", "a-child.Update",
+        "a.Start",
+        "b.Start",
+        "a-child.Start",
+        "a.Update",
+        "b.Update",
+        "a-child.Update",
     };
     EXPECT_EQ(g_log, expected);
 }
@@ -160,6 +171,121 @@ TEST_F(LifecycleTest, PerFrameCallsKeepCreationOrderWhileComponentsWithoutThemDr
                                                "b.U", "c.U", "b.L", "c.L",  //
                                                "b.U", "b.L",                //
                                                "b.U", "c.U", "b.L", "c.L"}));
+}
+
+// Logs its frames like Ticker, and once armed runs an action from its Update
+// or its LateUpdate.
+class Switcher : public Component {
+public:
+    std::function<void()> inUpdate;
+    std::function<void()> inLateUpdate;
+
+protected:
+    void Update() override {
+        g_log.push_back("d.U");
+        if (auto fn = std::exchange(inUpdate, nullptr)) {
+            fn();
+        }
+    }
+    void LateUpdate() override {
+        g_log.push_back("d.L");
+        if (auto fn = std::exchange(inLateUpdate, nullptr)) {
+            fn();
+        }
+    }
+};
+
+// Only active, enabled components are walked each frame; one switched while
+// the walk runs is treated as if every component were walked in creation
+// order: one made ready before the running one waits for the next frame, one
+// after it runs in this frame, one switched off or destroyed is skipped.
+TEST_F(LifecycleTest, ComponentsSwitchedDuringTheFrameRunOrWaitByCreationOrder) {
+    using Log = std::vector<std::string>;
+    struct Objects {
+        GameObject* p;  // made before the switcher
+        GameObject* q;  // made after it
+        Ticker* qTicker;
+        Switcher* d;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Objects&)> before;  // a frame ahead of the switch
+        std::function<void(Objects&)> arm;
+        Log frame;  // the frame of the switch
+        Log next;
+    };
+    const Log all = {"p.U", "d.U", "q.U", "p.L", "d.L", "q.L"};
+    const Case cases[] = {
+        {"an earlier object activated in Update",
+         [](Objects& o) { o.p->SetActive(false); },
+         [](Objects& o) { o.d->inUpdate = [&o] { o.p->SetActive(true); }; },
+         {"d.U", "q.U", "p.L", "d.L", "q.L"},
+         all},
+        {"a later object activated in Update", [](Objects& o) { o.q->SetActive(false); },
+         [](Objects& o) { o.d->inUpdate = [&o] { o.q->SetActive(true); }; }, all, all},
+        {"an earlier object activated in LateUpdate",
+         [](Objects& o) { o.p->SetActive(false); },
+         [](Objects& o) { o.d->inLateUpdate = [&o] { o.p->SetActive(true); }; },
+         {"d.U", "q.U", "d.L", "q.L"},
+         all},
+        {"a later component enabled in LateUpdate",
+         [](Objects& o) { o.qTicker->SetEnabled(false); },
+         [](Objects& o) { o.d->inLateUpdate = [&o] { o.qTicker->SetEnabled(true); }; },
+         {"p.U", "d.U", "p.L", "d.L", "q.L"},
+         all},
+        {"a later object deactivated in Update",
+         nullptr,
+         [](Objects& o) { o.d->inUpdate = [&o] { o.q->SetActive(false); }; },
+         {"p.U", "d.U", "p.L", "d.L"},
+         {"p.U", "d.U", "p.L", "d.L"}},
+        {"a later component destroyed in Update",
+         nullptr,
+         [](Objects& o) { o.d->inUpdate = [&o] { Destroy(o.qTicker); }; },
+         {"p.U", "d.U", "p.L", "d.L"},
+         {"p.U", "d.U", "p.L", "d.L"}},
+        {"switched off and on again in one Update", nullptr,
+         [](Objects& o) {
+             o.d->inUpdate = [&o] {
+                 o.q->SetActive(false);
+                 o.p->SetActive(false);
+                 o.p->SetActive(true);
+                 o.q->SetActive(true);
+             };
+         },
+         all, all},
+        {"re-activated in the reverse order",
+         [](Objects& o) {
+             o.p->SetActive(false);
+             o.q->SetActive(false);
+         },
+         [](Objects& o) {
+             o.q->SetActive(true);
+             o.p->SetActive(true);
+         },
+         all, all},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TestGame game;
+        Objects o{};
+        o.p = GameObject::Create("p");
+        o.p->AddComponent<Ticker>("p");
+        o.d = GameObject::Create("d")->AddComponent<Switcher>();
+        o.q = GameObject::Create("q");
+        o.qTicker = o.q->AddComponent<Ticker>("q");
+        game.Step();  // every one has started
+        if (c.before) {
+            c.before(o);
+        }
+        game.Step();
+        g_log.clear();
+        c.arm(o);
+        game.Step();
+        EXPECT_EQ(g_log, c.frame);
+        g_log.clear();
+        game.Step();
+        EXPECT_EQ(g_log, c.next);
+    }
 }
 
 // Starts are looked for only after something changed; every way a waiting

@@ -147,7 +147,7 @@ TEST_F(EngineTemplateFixture, EngineComponentsTakeTheirFieldsFromATemplate) {
          [](GameObject& go) {
              auto* g = go.GetComponent<CanvasGroup>();
              EXPECT_FLOAT_EQ(g->alpha, 0.3f);
-             EXPECT_FALSE(g->interactable);
+             EXPECT_FALSE(g->interactable());
          }},
         {"AudioSource", R"({"volume": 0.5, "loop": true})",
          [](GameObject& go) {

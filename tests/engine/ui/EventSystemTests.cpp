@@ -100,7 +100,7 @@ TEST(EventSystemTest, CanvasGroupThatDoesNotBlockLetsTheClickThrough) {
 
     // Interactable off but still blocking: the overlay swallows the tap.
     group->blocksRaycasts = true;
-    group->interactable = false;
+    group->SetInteractable(false);
     game.Tap({150, 150});
     EXPECT_EQ(above, 1);
     EXPECT_EQ(below, 1);

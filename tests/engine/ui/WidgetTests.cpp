@@ -1,5 +1,7 @@
 #include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
@@ -278,6 +280,154 @@ TEST_F(WidgetTest, LayoutsRunAgainExactlyWhenSomethingTheyReadChanged) {
         EXPECT_GT(v->arranged, runs);
         expectSettled(change.what);
         EXPECT_EQ(positions() != before, change.moves);
+    }
+}
+
+// A change marks the canvas it happens under and no other, so each canvas
+// looks for its layout groups again only after a change of its own tree.
+TEST_F(WidgetTest, ChangesMarkOnlyTheCanvasTheyHappenUnder) {
+    auto* other = RectTransform::Create("Other");
+    other->gameObject()->AddComponent<Canvas>();
+    RectTransform* panel = Box("Panel", root, {0, 0, 100, 100});
+    RectTransform* item = Box("Item", panel, {0, 0, 50, 50});
+    RectTransform* spare = Box("Spare", root, {0, 0, 10, 10});
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        bool marksOther;
+    };
+    const Change changes[] = {
+        {"an object made", [&] { RectTransform::Create("New", panel); }, false},
+        {"an object deactivated", [&] { item->gameObject()->SetActive(false); }, false},
+        {"an object activated", [&] { item->gameObject()->SetActive(true); }, false},
+        {"a component added", [&] { item->gameObject()->AddComponent<LayoutElement>(); }, false},
+        {"a component switched off",
+         [&] { item->gameObject()->GetComponent<Image>()->SetEnabled(false); }, false},
+        {"moved inside the canvas", [&] { item->SetParent(root, false); }, false},
+        {"siblings reordered", [&] { item->SetAsFirstSibling(); }, false},
+        {"an object destroyed", [&] { Destroy(spare->gameObject()); }, false},
+        {"moved to the other canvas", [&] { item->SetParent(other, false); }, true},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        const uint64_t mine = root->subtreeRevision();
+        const uint64_t theirs = other->subtreeRevision();
+        change.apply();
+        EXPECT_NE(root->subtreeRevision(), mine);
+        EXPECT_EQ(other->subtreeRevision() != theirs, change.marksOther);
+        game.Step();
+    }
+}
+
+// Each canvas keeps the layout groups it found until its own tree changes:
+// groups and cells made, activated or moved under either canvas are laid out
+// at the next frame as a forced rebuild lays them out.
+TEST_F(WidgetTest, LayoutFollowsMadeActivatedAndMovedObjectsUnderEachCanvas) {
+    auto* second = RectTransform::Create("Second");
+    second->gameObject()->AddComponent<Canvas>();
+    auto row = [&](const char* name, Transform* canvas, float y) {
+        auto* r = RectTransform::Create(name, canvas);
+        r->Place({0, 0}, {0, y}, {600, 50});
+        auto* h = r->gameObject()->AddComponent<HorizontalLayoutGroup>();
+        h->spacing = 10;
+        return r;
+    };
+    auto cell = [&](Transform* parent, float width) {
+        auto* c = RectTransform::Create("Cell", parent);
+        c->SetSizeDelta({width, 40});
+        c->gameObject()->AddComponent<LayoutElement>()->preferredWidth = width;
+        return c;
+    };
+    RectTransform* first = row("First", root, 0);
+    RectTransform* other = row("Other", second, 100);
+    RectTransform* moving = cell(first, 30);
+    cell(first, 40);
+    RectTransform* hidden = cell(first, 50);
+    hidden->gameObject()->SetActive(false);
+    cell(other, 60);
+    game.Step();
+
+    std::vector<RectTransform*> watched{first, other};
+    auto rects = [&] {
+        std::vector<Rect> out;
+        for (RectTransform* r : watched) {
+            for (Transform* t : r->children()) {
+                out.push_back(RectTransform::Of(t)->WorldRect());
+            }
+        }
+        return out;
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"a cell made under the second canvas", [&] { cell(other, 70); }},
+        {"a hidden cell activated", [&] { hidden->gameObject()->SetActive(true); }},
+        {"a cell moved to the other canvas's row", [&] { moving->SetParent(other, false); }},
+        {"a group made under the second canvas",
+         [&] {
+             RectTransform* late = row("Late", second, 200);
+             cell(late, 20);
+             cell(late, 25);
+             watched.push_back(late);
+         }},
+        {"a group moved from one canvas to the other",
+         [&] {
+             first->SetParent(second, false);
+             cell(first, 35);
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.apply();
+        game.Step();
+        std::vector<Rect> laid = rects();
+        LayoutGroup::RebuildUnder(root->gameObject());
+        LayoutGroup::RebuildUnder(second->gameObject());
+        EXPECT_EQ(laid, rects());
+    }
+}
+
+// Interactability is worked out once and kept; every change that can move it
+// must be seen at once, without a frame in between.
+TEST_F(WidgetTest, InteractabilityFollowsEveryChangeOfTheGroupsAbove) {
+    RectTransform* outer = Box("Outer", root, {0, 0, 400, 400});
+    RectTransform* inner = Box("Inner", outer, {0, 0, 200, 200});
+    RectTransform* elsewhere = Box("Elsewhere", root, {500, 0, 100, 100});
+    auto* button = Box("Button", inner, {0, 0, 100, 100})->gameObject()->AddComponent<Button>();
+    CanvasGroup* outerGroup = outer->gameObject()->AddComponent<CanvasGroup>();
+    CanvasGroup* innerGroup = nullptr;
+    game.Step();
+    ASSERT_TRUE(button->IsInteractable());
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        bool interactable;
+    };
+    const Change changes[] = {
+        {"the outer group switched off input", [&] { outerGroup->SetInteractable(false); }, false},
+        {"the outer group disabled", [&] { outerGroup->SetEnabled(false); }, true},
+        {"the outer group enabled", [&] { outerGroup->SetEnabled(true); }, false},
+        {"a group that ignores those above added",
+         [&] {
+             innerGroup = inner->gameObject()->AddComponent<CanvasGroup>();
+             innerGroup->SetIgnoreParentGroups(true);
+         },
+         true},
+        {"it stops ignoring them", [&] { innerGroup->SetIgnoreParentGroups(false); }, false},
+        {"the button moved out from under them",
+         [&] { button->transform()->SetParent(elsewhere, false); }, true},
+        {"moved back", [&] { button->transform()->SetParent(inner, false); }, false},
+        {"the outer group destroyed", [&] { Destroy(outerGroup); }, true},
+        {"its own switch off", [&] { button->SetInteractable(false); }, false},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.apply();
+        EXPECT_EQ(button->IsInteractable(), change.interactable);
+        game.Step();
+        EXPECT_EQ(button->IsInteractable(), change.interactable);
     }
 }
 

@@ -35,7 +35,7 @@ protected:
 
     bool TopBarTakesInput() const {
         auto* group = world.ui()->TopCanvas()->gameObject()->GetComponent<engine::CanvasGroup>();
-        return group == nullptr || group->interactable;
+        return group == nullptr || group->interactable();
     }
     bool TopBarShown() const {
         return world.ui()->TopPanelController()->gameObject()->activeSelf();
