@@ -1,4 +1,3 @@
-#include "game/shop/ui/EnergyWindow.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RecyclingList.h"
@@ -6,6 +5,7 @@
 #include "game/drops/Drop.h"
 #include "game/map/MapController.h"
 #include "game/shop/EnergyManager.h"
+#include "game/shop/ui/EnergyWindow.h"
 #include "game/ui/TopPanelController.h"
 #include "tests/game/map/LaunchHarness.h"
 #include "tests/support/TestHttpServer.h"
@@ -83,9 +83,18 @@ protected:
         });
     }
 
-    bool RunToScene(int index, int maxFrames = 900) {
+    // Frames pass faster than the server's real answers: the waits are long enough
+    // in frames for a slow answer, and each frame lets transfers move.
+    bool RunToScene(int index, int maxFrames = 4000) {
         return Until(
             *game, [&] { return ActiveScene(*game) == index; }, maxFrames, "the scene load");
+    }
+    void StepSecondsWithTransfers(double seconds) {
+        const int frames = static_cast<int>(seconds * 60.0 + 0.5);
+        for (int i = 0; i < frames; ++i) {
+            game->io().http().WaitForActivity(1);
+            game->StepFrames(1);
+        }
     }
 
     // Brings the row into view and taps its play button.
@@ -277,9 +286,9 @@ TEST_F(LaunchTest, ThreeFailedDownloadsOfferTheWayBackAndGiveTheEnergyBack) {
     EXPECT_FALSE(GameManager::UIController->TopPanelController()->gameObject()->activeSelf());
     EXPECT_TRUE(InputEnabled());
     // Tries go on meanwhile, further apart each time.
-    game->StepSeconds(2.0);
+    StepSecondsWithTransfers(2.0);
     EXPECT_EQ(Map()->FailedDownloads(), MapController::DownloadFailuresBeforeBack);
-    game->StepSeconds(3.0);
+    StepSecondsWithTransfers(3.0);
     EXPECT_EQ(Map()->FailedDownloads(), MapController::DownloadFailuresBeforeBack + 1);
 
     MapController* failed = Map();
