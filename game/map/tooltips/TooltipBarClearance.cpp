@@ -11,9 +11,33 @@
 #include "game/ui/UIController.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace game {
 namespace {
+
+// Every tooltip asks the bar each frame; its pictures are collected again only
+// when something under the bar changes.
+struct BarPictures {
+    engine::Ref<engine::GameObject> bar;
+    uint64_t revision = UINT64_MAX;
+    std::vector<engine::Ref<engine::Image>> images;
+};
+
+const std::vector<engine::Ref<engine::Image>>& PicturesUnder(
+    engine::GameObject* root, engine::Ref<engine::GameObject>& owner, uint64_t& revision,
+    std::vector<engine::Ref<engine::Image>>& images) {
+    const uint64_t now = root->transform()->subtreeRevision();
+    if (owner.Get() != root || revision != now) {
+        images.clear();
+        for (engine::Image* image : root->GetComponentsInChildren<engine::Image>()) {
+            images.emplace_back(image);
+        }
+        owner = root;
+        revision = now;
+    }
+    return images;
+}
 
 // The lowest edge, in screen pixels (origin at the bottom), of what the top
 // bar shows over the span [left, right]: its counters and the tips hanging
@@ -28,8 +52,14 @@ bool BarBottom(float left, float right, float& out) {
         return false;
     }
     bool found = false;
+    static BarPictures cache;
     // The bar's canvas is screen space: world rects are in screen pixels.
-    for (const engine::Image* image : top->gameObject()->GetComponentsInChildren<engine::Image>()) {
+    for (const engine::Ref<engine::Image>& ref :
+         PicturesUnder(top->gameObject(), cache.bar, cache.revision, cache.images)) {
+        const engine::Image* image = ref.Get();
+        if (image == nullptr) {
+            continue;
+        }
         const engine::RectTransform* rt = image->rectTransform();
         if (rt == nullptr || !image->isActiveAndEnabled() || image->color().a <= 0.0f) {
             continue;
@@ -59,7 +89,13 @@ void TooltipBarClearance::LateUpdate() {
     engine::Rect r;
     bool drawn = false;
     // What the bubble draws, its tail and badges too (world units).
-    for (const engine::Image* image : gameObject()->GetComponentsInChildren<engine::Image>()) {
+    engine::Ref<engine::GameObject> self(gameObject());
+    for (const engine::Ref<engine::Image>& ref :
+         PicturesUnder(gameObject(), self, partsRevision_, parts_)) {
+        const engine::Image* image = ref.Get();
+        if (image == nullptr) {
+            continue;
+        }
         const engine::RectTransform* part = image->rectTransform();
         if (part == nullptr || !image->isActiveAndEnabled()) {
             continue;

@@ -4,9 +4,13 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace engine {
 class Camera;
-}
+class Image;
+}  // namespace engine
 
 namespace game {
 
@@ -29,6 +33,9 @@ private:
     engine::Vec3 wanted_{};   // where the owner put it
     engine::Vec3 applied_{};  // where the push put it
     float push_ = 0.0f;
+    // The bubble's pictures, collected again only when something under it changes.
+    std::vector<engine::Ref<engine::Image>> parts_;
+    uint64_t partsRevision_ = UINT64_MAX;
 };
 
 }  // namespace game

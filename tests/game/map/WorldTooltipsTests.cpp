@@ -3,6 +3,7 @@
 #include "game/core/Common.h"
 #include "game/core/Helper.h"
 #include "game/map/MapSector.h"
+#include "game/map/SectorWindowParts.h"
 #include "game/map/tooltips/SpecialObjectTooltip.h"
 #include "game/map/tooltips/TooltipBarClearance.h"
 #include "game/map/tooltips/UnavailableSectorTooltip.h"
@@ -81,6 +82,28 @@ TEST_F(WorldTooltipsTest, ALiftedSectorTakesItsBubblesUpAndHidesEveryOtherOne) {
     game->StepSeconds(1.1);
     EXPECT_FLOAT_EQ(own->transform()->position().y, own->CachedPosition().y - clearance->push());
     EXPECT_FLOAT_EQ(other->transform()->localScale().x, TooltipController::TooltipScale);
+}
+
+// The bubble's pictures are read again when its tree changes: a part added
+// that reaches under the bar pushes it lower, and once that part is gone the
+// push is what it was.
+TEST_F(WorldTooltipsTest, APartAddedToABubbleOrRemovedChangesItsPush) {
+    UpgradeReadyTooltip* own = Tooltips()->GetUpgradeReadyTooltip("sector_46");
+    ASSERT_NE(own, nullptr);
+    game->StepSeconds(1.0);
+    TapSector(*game, "sector_46");
+    game->StepSeconds(0.6);
+    const auto* clearance = own->gameObject()->GetComponent<TooltipBarClearance>();
+    ASSERT_NE(clearance, nullptr);
+    const float before = clearance->push();
+    engine::Image* tall = SectorWindowParts::Picture(
+        "TallPart", own->transform(), {0.0f, 2000.0f}, {10.0f, 4000.0f},
+        ResourceLoader::LoaderType::UI_ELEMENTS, "", {1.0f, 1.0f, 1.0f, 1.0f});
+    game->StepFrames(2);
+    EXPECT_GT(clearance->push(), before);
+    engine::Destroy(tall->gameObject());
+    game->StepFrames(2);
+    EXPECT_FLOAT_EQ(clearance->push(), before);
 }
 
 TEST_F(WorldTooltipsTest, RemovingTheUpgradeOfferHidesTheSectorsOtherBubbles) {
