@@ -9,6 +9,7 @@
 // hidden-object scene of a fresh game, drawn every frame once its blurred
 // start screen is closed, against the same 16.7 ms.
 
+#include "bench/BenchFixtureSave.h"
 #include "bench/BenchRatio.h"
 
 #include "app/GameWiring.h"
@@ -110,13 +111,6 @@ back
 wait 3
 )";
 
-std::string ReadText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class DrawnMap {
 public:
     // `announced`: the video packs were announced in an earlier run;
@@ -128,7 +122,8 @@ public:
         std::filesystem::create_directories(folder_);
         engine::Log::SetLevel(engine::LogLevel::Warn);
         if (!fresh) {
-            error_ = PlaceSave();
+            error_ =
+                bench::PlaceFixtureSave(LANTERNHALL_BENCH_DATA_DIR, folder_, "video_packs.json");
         }
         engine::EngineConfig config;
         config.wallClock = std::make_shared<engine::SystemWallClock>();
@@ -192,20 +187,6 @@ public:
     engine::Renderer& renderer() { return *renderer_; }
 
 private:
-    std::string PlaceSave() {
-        const std::filesystem::path fixture =
-            std::filesystem::path(LANTERNHALL_BENCH_DATA_DIR) / "save" / "video_packs.json";
-        game::SaveData data;
-        std::string error;
-        if (!game::SaveFile::FromJsonText(ReadText(fixture), data, error)) {
-            return fixture.string() + ": " + error;
-        }
-        const engine::IoResult written =
-            game::SaveFile::Write(folder_ / std::string(game::PlayerManager::SaveFileName),
-                                  folder_ / "TempSave.dat", game::SaveFile::Encode(data));
-        return written.ok ? std::string() : "the save was not written: " + written.error;
-    }
-
     std::filesystem::path folder_;
     std::string error_;
     std::unique_ptr<engine::Engine> engine_;

@@ -5,6 +5,7 @@
 // backend, read from the child's rusage when it is reaped. The shared
 // libraries the binary loads before `main` are counted with ldd.
 
+#include "bench/BenchFixtureSave.h"
 #include "bench/BenchRatio.h"
 
 #include "engine/io/IoResult.h"
@@ -105,13 +106,6 @@ Child Run(const std::vector<std::string>& args) {
     return out;
 }
 
-std::string ReadText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // A data folder with the fixture player (three stars, the tutorial done) who
 // has started the game once; removed at exit.
 class WarmData {
@@ -121,7 +115,7 @@ public:
                   ("lanternhall-startbench-" + std::to_string(::getpid()))) {
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
-        error_ = PlaceSave();
+        error_ = bench::PlaceFixtureSave(LANTERNHALL_BENCH_DATA_DIR, folder_, "video_packs.json");
         if (error_.empty()) {
             Child first = Play(kFirstStart, "null");
             if (!first.ok) {
@@ -144,20 +138,6 @@ public:
     }
 
 private:
-    std::string PlaceSave() {
-        const std::filesystem::path fixture =
-            std::filesystem::path(LANTERNHALL_BENCH_DATA_DIR) / "save" / "video_packs.json";
-        game::SaveData data;
-        std::string error;
-        if (!game::SaveFile::FromJsonText(ReadText(fixture), data, error)) {
-            return fixture.string() + ": " + error;
-        }
-        const engine::IoResult written =
-            game::SaveFile::Write(folder_ / std::string(game::PlayerManager::SaveFileName),
-                                  folder_ / "TempSave.dat", game::SaveFile::Encode(data));
-        return written.ok ? std::string() : "the save was not written: " + written.error;
-    }
-
     std::filesystem::path folder_;
     std::string error_;
 };
