@@ -3,6 +3,8 @@ JOBS ?= $(shell nproc)
 BUILD_DIR ?= build
 TEST_BUILD_DIR ?= build-test
 RUN_ARGS ?=
+# These trees are built from scratch: precompiled headers instead of ccache.
+CONFIGURE_ARGS ?= -DLANTERNHALL_PCH=ON
 
 .PHONY: run test setup build build-tests bench clean format
 
@@ -14,7 +16,7 @@ setup:
 RUN_TARGETS = lanternhall content devserver
 
 build: setup
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release $(CONFIGURE_ARGS)
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target $(RUN_TARGETS)
 
 run: build
@@ -26,14 +28,14 @@ run: build
 	fi
 
 build-tests: setup
-	cmake -S . -B $(TEST_BUILD_DIR) -DCMAKE_BUILD_TYPE=Debug -DLANTERNHALL_SANITIZE=ON
+	cmake -S . -B $(TEST_BUILD_DIR) -DCMAKE_BUILD_TYPE=Debug -DLANTERNHALL_SANITIZE=ON $(CONFIGURE_ARGS)
 	cmake --build $(TEST_BUILD_DIR) -j $(JOBS)
 
 test: build-tests
 	cd $(TEST_BUILD_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 bench: setup
-	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DLANTERNHALL_BENCH=ON -DLANTERNHALL_TESTS=OFF
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DLANTERNHALL_BENCH=ON -DLANTERNHALL_TESTS=OFF $(CONFIGURE_ARGS)
 	cmake --build build-bench -j $(JOBS)
 	@for b in build-bench/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
