@@ -1,5 +1,6 @@
 #include "tools/contentgen/EventContent.h"
 
+#include "game/content/MonthlyRounds.h"
 #include "tools/contentgen/AtlasBuilder.h"
 #include "tools/contentgen/Painter.h"
 
@@ -10,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string_view>
 
@@ -364,6 +366,40 @@ void EventContent::CheckEffects(const Json& map, std::vector<std::string>& probl
             problems.push_back(where + ": ResourceInterval must be above 0");
         }
     }
+}
+
+void EventContent::PublishEffectRounds(Json& map) {
+    if (!map.contains("effects") || !map["effects"].is_array()) {
+        return;
+    }
+    // Values the checks refuse are published as they stand, for the checks to report.
+    auto stamp = [](const Json& e, const char* key) -> std::optional<int64_t> {
+        if (!e.contains(key) || !IsDecimal<int64_t>(e[key])) {
+            return std::nullopt;
+        }
+        return std::stoll(e[key].get<std::string>());
+    };
+    Json published = Json::array();
+    for (const Json& e : map["effects"]) {
+        auto timestampKind = [&e](const char* key) {
+            return e.contains(key) && e[key].is_number_integer() && e[key].get<int64_t>() == 0;
+        };
+        const bool dated = e.is_object() && timestampKind("BeginType") && timestampKind("FinishType");
+        const std::optional<int64_t> begin = dated ? stamp(e, "BeginTypeValue") : std::nullopt;
+        const std::optional<int64_t> end = dated ? stamp(e, "FinishTypeValue") : std::nullopt;
+        if (!begin || !end || *begin > 0 || *end < game::MonthlyRounds::RUNNING_UNTIL) {
+            published.push_back(e);
+            continue;
+        }
+        for (const game::MonthlyRounds::Round& r : game::MonthlyRounds::Of(Id(e))) {
+            Json round = e;
+            round["Id"] = r.id;
+            round["BeginTypeValue"] = std::to_string(r.start);
+            round["FinishTypeValue"] = std::to_string(r.end);
+            published.push_back(std::move(round));
+        }
+    }
+    map["effects"] = std::move(published);
 }
 
 EventContent::GameEventNeeds EventContent::CheckGameEvents(const Json& map,
