@@ -724,6 +724,52 @@ TEST_F(GeneratedTree, TheForeverEffectIsPublishedAsOneRoundAtATime) {
     }
 }
 
+// A game event of many months goes out as back-to-back rounds of its months
+// under its own id: together they cover its span exactly, and each countdown
+// reads at most a month.
+TEST_F(GeneratedTree, ALongEventIsPublishedAsItsMonths) {
+    const Json built =
+        Json::parse(ReadText(*root_ / "assets/Maps/Map_0_Orvo.json"))["gameEvents"]["Events"];
+    const Json sources = Json::parse(
+        ReadText(fs::path(LANTERNHALL_CONTENT_SOURCE_DIR) / "orvo/gameEvents.json"))["Events"];
+    for (const Json& source : sources) {
+        SCOPED_TRACE(source["Id"].get<std::string>());
+        std::vector<const Json*> rounds;
+        for (const Json& e : built) {
+            if (e["Id"] == source["Id"]) {
+                rounds.push_back(&e);
+            }
+        }
+        ASSERT_FALSE(rounds.empty());
+        EXPECT_EQ(rounds.front()->at("InitialTimestamp"), source["InitialTimestamp"]);
+        EXPECT_EQ(rounds.back()->at("EndTimestamp"), source["EndTimestamp"]);
+        for (size_t i = 0; i < rounds.size(); ++i) {
+            const Json& round = *rounds[i];
+            const int64_t from = round["InitialTimestamp"];
+            const int64_t to = round["EndTimestamp"];
+            EXPECT_LT(from, to);
+            EXPECT_LE(to - from, 31 * 86400);
+            if (i + 1 < rounds.size()) {
+                EXPECT_EQ(rounds[i + 1]->at("InitialTimestamp"), to) << "no gap, no overlap";
+            }
+            Json undated = round;
+            Json expected = source;
+            for (Json* j : {&undated, &expected}) {
+                j->erase("InitialTimestamp");
+                j->erase("EndTimestamp");
+            }
+            EXPECT_EQ(undated, expected);
+        }
+    }
+    // A month's turn: the summer event's July round starts at its first second.
+    bool july = false;
+    for (const Json& e : built) {
+        july = july || (e["Id"] == "summer_game_event" && e["InitialTimestamp"] == 1782864000 &&
+                        e["EndTimestamp"] == 1785542400);
+    }
+    EXPECT_TRUE(july);
+}
+
 TEST_F(GeneratedTree, RemoteFilesAndBuiltInAssetsAreInPlace) {
     const fs::path site = *root_ / "server/lanternhall";
     for (const char* file :

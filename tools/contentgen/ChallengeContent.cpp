@@ -1,9 +1,9 @@
 #include "tools/contentgen/ChallengeContent.h"
 
 #include "engine/io/NameValidator.h"
+#include "game/content/MonthlyRounds.h"
 #include "game/core/Config.h"
 #include "game/monetizr/MonetizrItemIds.h"
-#include "game/content/MonthlyRounds.h"
 #include "tools/contentgen/AtlasBuilder.h"
 #include "tools/contentgen/ContentSources.h"
 #include "tools/contentgen/JsonFields.h"

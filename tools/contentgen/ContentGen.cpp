@@ -56,7 +56,7 @@ using Json = nlohmann::ordered_json;
 // The map's records as the game reads them, built in and in the content bundle.
 std::string PublishedMap(const Json& map) {
     Json published = map;
-    EventContent::PublishEffectRounds(published);
+    EventContent::PublishRounds(published);
     return published.dump(1);
 }
 

@@ -36,6 +36,36 @@ std::string Id(const Json& e) {
     return e.contains("Id") && e["Id"].is_string() ? e["Id"].get<std::string>() : std::string();
 }
 
+void PublishEventRounds(Json& map) {
+    if (!map.contains("gameEvents") || !map["gameEvents"].is_object()) {
+        return;
+    }
+    Json& events = map["gameEvents"];
+    if (!events.contains("Events") || !events["Events"].is_array()) {
+        return;
+    }
+    constexpr int64_t kMonth = 31 * 86400;
+    Json published = Json::array();
+    for (const Json& e : events["Events"]) {
+        const bool dated = e.is_object() && e.contains("InitialTimestamp") &&
+                           e["InitialTimestamp"].is_number_integer() &&
+                           e.contains("EndTimestamp") && e["EndTimestamp"].is_number_integer();
+        const int64_t from = dated ? e["InitialTimestamp"].get<int64_t>() : 0;
+        const int64_t to = dated ? e["EndTimestamp"].get<int64_t>() : 0;
+        if (!dated || to - from <= kMonth) {
+            published.push_back(e);
+            continue;
+        }
+        for (const auto& [start, end] : game::MonthlyRounds::SplitByMonth(from, to)) {
+            Json round = e;
+            round["InitialTimestamp"] = start;
+            round["EndTimestamp"] = end;
+            published.push_back(std::move(round));
+        }
+    }
+    events["Events"] = std::move(published);
+}
+
 void Fill(cairo_t* cr, const Rgb& c) {
     cairo_set_source_rgb(cr, c.r, c.g, c.b);
     cairo_fill(cr);
@@ -368,7 +398,8 @@ void EventContent::CheckEffects(const Json& map, std::vector<std::string>& probl
     }
 }
 
-void EventContent::PublishEffectRounds(Json& map) {
+void EventContent::PublishRounds(Json& map) {
+    PublishEventRounds(map);
     if (!map.contains("effects") || !map["effects"].is_array()) {
         return;
     }
@@ -384,7 +415,8 @@ void EventContent::PublishEffectRounds(Json& map) {
         auto timestampKind = [&e](const char* key) {
             return e.contains(key) && e[key].is_number_integer() && e[key].get<int64_t>() == 0;
         };
-        const bool dated = e.is_object() && timestampKind("BeginType") && timestampKind("FinishType");
+        const bool dated =
+            e.is_object() && timestampKind("BeginType") && timestampKind("FinishType");
         const std::optional<int64_t> begin = dated ? stamp(e, "BeginTypeValue") : std::nullopt;
         const std::optional<int64_t> end = dated ? stamp(e, "FinishTypeValue") : std::nullopt;
         if (!begin || !end || *begin > 0 || *end < game::MonthlyRounds::RUNNING_UNTIL) {

@@ -92,8 +92,7 @@ TEST(EffectsInPlay, AMonthsEndHandsTheFestivalToTheNextRound) {
     EXPECT_FALSE(effects.CanTrigger("effect_marble_festival_2026_01")) << "a round runs once";
     EXPECT_EQ(effects.GetBonus(R::MARBLE), 10);
     ASSERT_TRUE(Icon()->gameObject()->activeInHierarchy());
-    EXPECT_EQ(Icon()->_counterText->text().rfind("27d 23h", 0), 0u)
-        << Icon()->_counterText->text();
+    EXPECT_EQ(Icon()->_counterText->text().rfind("27d 23h", 0), 0u) << Icon()->_counterText->text();
 }
 
 // The promo code starts the screen's effect only for the exact code, and only

@@ -38,9 +38,8 @@ TEST(EffectsScriptTest, ANewPlayerSeesTheDatedEffectRunAndPay) {
                             std::chrono::system_clock::now().time_since_epoch())
                             .count();
     const std::vector<MonthlyRounds::Round> rounds = MonthlyRounds::Of("effect_marble_festival");
-    const auto round = std::find_if(rounds.begin(), rounds.end(), [&](const auto& r) {
-        return r.id == (*marble)["effectId"];
-    });
+    const auto round = std::find_if(rounds.begin(), rounds.end(),
+                                    [&](const auto& r) { return r.id == (*marble)["effectId"]; });
     ASSERT_NE(round, rounds.end()) << (*marble)["effectId"];
     EXPECT_EQ((*marble)["initTimestamp"], round->start);
     EXPECT_EQ((*marble)["finishTimestamp"], round->end);

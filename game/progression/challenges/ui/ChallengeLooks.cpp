@@ -3,8 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/map/SectorWindowParts.h"
 #include "game/content/MonthlyRounds.h"
+#include "game/map/SectorWindowParts.h"
 
 namespace game {
 namespace {
