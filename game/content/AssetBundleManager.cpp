@@ -316,6 +316,18 @@ std::optional<std::string> AssetBundleManager::LoadTextAsset(const engine::Asset
 
 namespace {
 
+// The local copy of a version file is written again only when the server's text
+// changed: the write is durable (a disk flush), and the text is mostly the same
+// at every start.
+engine::IoResult KeepLocalCopy(std::string_view file, const std::string& text) {
+    engine::DataFolder folder(AssetBundleManager::DataFolder());
+    if (engine::ReadResult kept = folder.Read(file);
+        kept.ok && engine::AsText(kept.bytes) == text) {
+        return engine::IoResult::Ok();
+    }
+    return folder.Write(file, text);
+}
+
 // Pages of downloaded atlases still waiting for their first decode, by bundle.
 struct WaitingPage {
     std::weak_ptr<engine::Texture> page;
@@ -477,8 +489,7 @@ engine::Routine AssetBundleManager::GetAssetBundleContent(std::string mapId) {
         }
         contentData = fetched;
         NoteSuccess();
-        if (auto written = engine::DataFolder(DataFolder()).Write(ContentVersionFileName, text);
-            !written) {
+        if (auto written = KeepLocalCopy(ContentVersionFileName, text); !written) {
             engine::Log::Warn("bundles: could not keep \"{}\": {}", ContentVersionFileName,
                               written.error);
         }
@@ -564,9 +575,7 @@ engine::Routine AssetBundleManager::GetAssetBundle(std::string sceneId, int32_t 
                     assetBundleVersion = std::move(fetched);
                     versionListDamaged_ = false;
                     NoteSuccess();
-                    if (auto written =
-                            engine::DataFolder(DataFolder()).Write(VersionFileName, text);
-                        !written) {
+                    if (auto written = KeepLocalCopy(VersionFileName, text); !written) {
                         engine::Log::Warn("bundles: could not keep \"{}\": {}", VersionFileName,
                                           written.error);
                     }

@@ -19,6 +19,7 @@
 #include "tests/support/TestHttpServer.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -687,6 +688,55 @@ TEST_F(AssetBundleManagerTest, AtlasPagesAreCheckedOnArrivalAndDecodedWhenFirstD
         EXPECT_TRUE(atlas->GetSprite("lamp") != nullptr);
     }
     engine::SetUnreadablePictureHandler(nullptr);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+ino_t Inode(const fs::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// The version files' local copies are durable writes: a start whose server
+// answers the same texts leaves them as they are, a changed text replaces them.
+TEST_F(AssetBundleManagerTest, LocalVersionCopiesAreWrittenOnlyWhenTheServersTextChanges) {
+    const fs::path versions = data.path() / std::string(AssetBundleManager::VersionFileName);
+    const fs::path content = data.path() / std::string(AssetBundleManager::ContentVersionFileName);
+    {
+        testsupport::TestGame game;
+        GameRun run(data.path());
+        LoadAll(game, run);
+    }
+    const ino_t versionsFile = Inode(versions);
+    const ino_t contentFile = Inode(content);
+    ASSERT_NE(versionsFile, 0u);
+    ASSERT_NE(contentFile, 0u);
+    {
+        testsupport::TestGame game;
+        GameRun run(data.path());
+        LoadAll(game, run);
+        EXPECT_TRUE(run.errors.empty());
+    }
+    EXPECT_EQ(Inode(versions), versionsFile) << "rewritten with the same text";
+    EXPECT_EQ(Inode(content), contentFile) << "rewritten with the same text";
+
+    const std::string newer = R"({"maxUpgrades":4,"versions":[
+            {"assetBundleName":"lucys_trunk","assetBundleVersion":3},
+            {"assetBundleName":"flyingobjects","assetBundleVersion":2}]})";
+    tree.Versions(newer);
+    tree.ContentVersion(R"({"version":3})");
+    {
+        testsupport::TestGame game;
+        GameRun run(data.path());
+        LoadAll(game, run);
+        EXPECT_EQ(run.bundles->GetMaxUpgrades(), 4);
+    }
+    EXPECT_EQ(ReadFile(versions), newer);
+    EXPECT_EQ(ReadFile(content), R"({"version":3})");
 }
 
 }  // namespace
