@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/IoSystem.h"
+#include "engine/render/UnreadablePicture.h"
 #include "engine/script/ScriptRunner.h"
 #include "game/content/AssetBundleManager.h"
 #include "game/core/Config.h"
@@ -11,9 +12,9 @@
 #include "game/hidden_object/HOScene.h"
 #include "game/loader/IntroScene.h"
 #include "game/map/MapScene.h"
-#include "game/rewards/news/NewsletterService.h"
 #include "game/minigames/puzzles/PuzzleScene.h"
 #include "game/minigames/wheel/WheelScene.h"
+#include "game/rewards/news/NewsletterService.h"
 #include "game/save/PCSettings.h"
 #include "game/services/SimpleGameServerManager.h"
 #include "game/story/CutsceneScene.h"
@@ -44,6 +45,9 @@ void Boot(engine::Engine& engine, const GameSettings& settings) {
         TopPanelController* top = ui != nullptr ? ui->TopPanelController() : nullptr;
         return top != nullptr ? top->gameObject() : nullptr;
     });
+    // A downloaded atlas page is decoded when first drawn; one that fails then is
+    // shown as a placeholder and its bundle fetched again.
+    engine::SetUnreadablePictureHandler(&AssetBundleManager::OnUnreadablePage);
     // The desktop settings (full screen) are read once, before any window needs them.
     if (engine::IoSystem* io = engine::IoSystem::Current()) {
         PCSettings::Init(io->prefs());

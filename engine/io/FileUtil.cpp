@@ -7,6 +7,8 @@
 #include <cstring>
 #include <system_error>
 
+#include <sys/stat.h>
+
 namespace engine {
 
 ReadResult FileUtil::ReadBytes(const std::filesystem::path& path) {
@@ -18,13 +20,23 @@ ReadResult FileUtil::ReadBytes(const std::filesystem::path& path) {
         result.error = fmt::format("cannot open {}: {}", path.string(), std::strerror(err));
         return result;
     }
+    // A file of known size is read in one go into a buffer of that size: the
+    // game's pages and sounds are megabytes, and growing a buffer chunk by chunk
+    // copied each of them several times.
+    struct stat st {};
+    bool more = true;
+    if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        result.bytes.resize(static_cast<size_t>(st.st_size));
+        const size_t n = std::fread(result.bytes.data(), 1, result.bytes.size(), f);
+        more = n == result.bytes.size();
+        result.bytes.resize(n);
+    }
+    // Whatever else there is (a file that grew, or one whose size is not told).
     std::uint8_t buffer[64 * 1024];
-    for (;;) {
+    while (more) {
         size_t n = std::fread(buffer, 1, sizeof(buffer), f);
         result.bytes.insert(result.bytes.end(), buffer, buffer + n);
-        if (n < sizeof(buffer)) {
-            break;
-        }
+        more = n == sizeof(buffer);
     }
     bool failed = std::ferror(f) != 0;
     std::fclose(f);

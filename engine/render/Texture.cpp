@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/Png.h"
 #include "engine/render/TextureKeep.h"
+#include "engine/render/UnreadablePicture.h"
 
 #include <algorithm>
 
@@ -44,6 +45,7 @@ void Texture::DecodeNow() const {
     }
     Log::Error("texture {}: cannot decode: {}", name_, why);
     pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
+    ReportUnreadablePicture(*this, why);
 }
 
 const std::vector<uint8_t>& Texture::greyPixels() const {

@@ -1,11 +1,18 @@
 #include "engine/video/NullVideoDecoder.h"
 
 #include "engine/video/FfmpegVideoDecoder.h"
+#include "engine/video/Mp4Info.h"
 
 namespace engine {
 
 bool NullVideoDecoder::Open(const std::string& path, std::string* error) {
     delivered_ = false;
+    // The game's clips are MP4 files whose facts their boxes give; FFmpeg is
+    // opened only for a file that reader leaves open, and its word stands.
+    if (std::optional<VideoInfo> info = ReadMp4Info(path)) {
+        info_ = *info;
+        return true;
+    }
     return FfmpegVideoDecoder::Probe(path, info_, error);
 }
 

@@ -8,6 +8,7 @@ namespace engine {
 
 // Reads the clip's size and duration from its container and shows a black
 // frame: enough for players to prepare, run and reach the end on schedule.
+// An MP4 clip is read without FFmpeg (engine/video/Mp4Info.h).
 class NullVideoDecoder final : public VideoDecoder {
 public:
     bool Open(const std::string& path, std::string* error) override;

@@ -10,8 +10,10 @@
 #include "engine/io/JsonReader.h"
 #include "engine/io/JsonUtil.h"
 #include "engine/io/NameValidator.h"
+#include "engine/io/PictureCheck.h"
 #include "engine/io/Resources.h"
 #include "engine/render/SpriteAtlas.h"
+#include "engine/render/Texture.h"
 #include "game/content/AssetManager.h"
 #include "game/content/ContentJson.h"
 #include "game/content/ContentManager.h"
@@ -312,6 +314,44 @@ std::optional<std::string> AssetBundleManager::LoadTextAsset(const engine::Asset
     return std::nullopt;
 }
 
+namespace {
+
+// The local copy of a version file is written again only when the server's text
+// changed: the write is durable (a disk flush), and the text is mostly the same
+// at every start.
+engine::IoResult KeepLocalCopy(std::string_view file, const std::string& text) {
+    engine::DataFolder folder(AssetBundleManager::DataFolder());
+    if (engine::ReadResult kept = folder.Read(file);
+        kept.ok && engine::AsText(kept.bytes) == text) {
+        return engine::IoResult::Ok();
+    }
+    return folder.Write(file, text);
+}
+
+// Pages of downloaded atlases still waiting for their first decode, by bundle.
+struct WaitingPage {
+    std::weak_ptr<engine::Texture> page;
+    std::string bundle;
+};
+std::vector<WaitingPage> waitingPages;
+
+// Shown in place of a page that does not decode: a grey check, so the gap reads
+// as missing art rather than as nothing there.
+std::vector<uint8_t> Placeholder(int width, int height) {
+    std::vector<uint8_t> px(static_cast<size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint8_t v = ((x / 16 + y / 16) % 2) != 0 ? 0x9a : 0x6e;
+            uint8_t* p = px.data() + (static_cast<size_t>(y) * width + x) * 4;
+            p[0] = p[1] = p[2] = v;
+            p[3] = 255;
+        }
+    }
+    return px;
+}
+
+}  // namespace
+
 std::shared_ptr<engine::SpriteAtlas> AssetBundleManager::LoadAtlas(
     const engine::AssetBundle& bundle, const std::string& name, std::string* error) {
     std::optional<std::string> table = bundle.LoadText(name + ".atlas.json");
@@ -325,7 +365,7 @@ std::shared_ptr<engine::SpriteAtlas> AssetBundleManager::LoadAtlas(
     if (!pageNames) {
         return nullptr;
     }
-    std::vector<engine::Bytes> pages;
+    std::vector<std::vector<uint8_t>> pages;
     for (const std::string& page : *pageNames) {
         // Page names come from the bundle; the bundle looks them up, nothing touches the disk.
         std::optional<engine::Bytes> bytes = bundle.LoadBytes(page);
@@ -335,13 +375,53 @@ std::shared_ptr<engine::SpriteAtlas> AssetBundleManager::LoadAtlas(
             }
             return nullptr;
         }
+        // A cut or changed page fails the bundle now, while it can still be fetched again.
+        std::string why;
+        if (!engine::IsWholePicture(*bytes, &why)) {
+            if (error != nullptr) {
+                *error = "atlas page \"" + page + "\": " + why;
+            }
+            return nullptr;
+        }
         pages.push_back(std::move(*bytes));
     }
-    std::vector<std::span<const uint8_t>> views;
-    for (const engine::Bytes& b : pages) {
-        views.emplace_back(b.data(), b.size());
+    auto atlas = engine::SpriteAtlas::LoadOnFirstUse(name, *table, std::move(pages), error);
+    if (atlas != nullptr) {
+        std::erase_if(waitingPages, [](const WaitingPage& w) {
+            auto page = w.page.lock();
+            return page == nullptr || page->decoded();
+        });
+        for (const engine::TexturePtr& page : atlas->pages()) {
+            waitingPages.push_back({page, bundle.Name()});
+        }
     }
-    return engine::SpriteAtlas::Load(name, *table, views, error);
+    return atlas;
+}
+
+void AssetBundleManager::OnUnreadablePage(const engine::Texture& page, const std::string& why) {
+    auto it = std::find_if(waitingPages.begin(), waitingPages.end(),
+                           [&](const WaitingPage& w) { return w.page.lock().get() == &page; });
+    if (it == waitingPages.end()) {
+        return;  // the game's own art, or a picture of no bundle
+    }
+    const std::string bundle = it->bundle;
+    engine::TexturePtr texture = it->page.lock();
+    waitingPages.erase(it);
+    texture->SetPixels(texture->width(), texture->height(),
+                       Placeholder(texture->width(), texture->height()));
+    AssetBundleManager* manager = GameManager::AssetBundleManager.Get();
+    if (manager == nullptr || manager->cache_ == nullptr) {
+        engine::Log::Error(
+            "bundles: page \"{}\" of \"{}\" does not decode ({}); no cache to drop "
+            "it from",
+            page.name(), bundle, why);
+        return;
+    }
+    const int dropped = manager->cache_->ClearAll(bundle);
+    engine::Log::Error(
+        "bundles: page \"{}\" of \"{}\" does not decode ({}); shown as a placeholder, {} cached "
+        "copies dropped so that the next load fetches it again",
+        page.name(), bundle, why, dropped);
 }
 
 void AssetBundleManager::ClearIfChanged(const std::string& bundleName) {
@@ -409,8 +489,7 @@ engine::Routine AssetBundleManager::GetAssetBundleContent(std::string mapId) {
         }
         contentData = fetched;
         NoteSuccess();
-        if (auto written = engine::DataFolder(DataFolder()).Write(ContentVersionFileName, text);
-            !written) {
+        if (auto written = KeepLocalCopy(ContentVersionFileName, text); !written) {
             engine::Log::Warn("bundles: could not keep \"{}\": {}", ContentVersionFileName,
                               written.error);
         }
@@ -496,9 +575,7 @@ engine::Routine AssetBundleManager::GetAssetBundle(std::string sceneId, int32_t 
                     assetBundleVersion = std::move(fetched);
                     versionListDamaged_ = false;
                     NoteSuccess();
-                    if (auto written =
-                            engine::DataFolder(DataFolder()).Write(VersionFileName, text);
-                        !written) {
+                    if (auto written = KeepLocalCopy(VersionFileName, text); !written) {
                         engine::Log::Warn("bundles: could not keep \"{}\": {}", VersionFileName,
                                           written.error);
                     }
@@ -550,9 +627,11 @@ engine::Routine AssetBundleManager::GetAssetBundle(std::string sceneId, int32_t 
         Layers layout;
         std::string error;
         if (!ReadRecord(*text, layout, &error)) {
-            // A broken layout would build a broken scene: report the bundle as failed.
+            // A broken layout would build a broken scene: report the bundle as failed,
+            // and drop the cached copy so that the next try fetches it again.
             engine::Log::Warn("bundles: layout \"{}\" does not parse: {}", key, error);
             bundle->Unload();
+            cache_->ClearAll(sceneId);
             RaiseError(sceneId, FailureCause::Damaged,
                        sceneId + std::string(engine::BundleCache::kExtension));
             co_return;
@@ -578,6 +657,7 @@ engine::Routine AssetBundleManager::GetAssetBundle(std::string sceneId, int32_t 
         if (atlas == nullptr) {
             engine::Log::Warn("bundles: atlas of \"{}\" unreadable: {}", sceneId, error);
             bundle->Unload();
+            cache_->ClearAll(sceneId);
             RaiseError(sceneId, FailureCause::Damaged,
                        sceneId + std::string(engine::BundleCache::kExtension));
             co_return;

@@ -19,6 +19,7 @@ class BundleRequest;
 class Http;
 class HttpRequest;
 class SpriteAtlas;
+class Texture;
 }  // namespace engine
 
 namespace game {
@@ -125,9 +126,15 @@ public:
     static std::optional<std::string> LoadTextAsset(const engine::AssetBundle& bundle,
                                                     const std::string& name);
     // Atlas `name`: its frame table "{name}.atlas.json" and the pages it lists.
+    // Each page must be a whole picture now (engine/io/PictureCheck.h) and is
+    // decoded when first drawn; one that fails then is handed to OnUnreadablePage.
     static std::shared_ptr<engine::SpriteAtlas> LoadAtlas(const engine::AssetBundle& bundle,
                                                           const std::string& name,
                                                           std::string* error = nullptr);
+    // A downloaded page that did not decode when first drawn: it is shown as a
+    // grey check instead, and its bundle leaves the cache so that the next load
+    // fetches it again. Set as the engine's handler at start-up (game::Boot).
+    static void OnUnreadablePage(const engine::Texture& page, const std::string& why);
 
     // The content bundle, loaded for the rest of the run once it arrived.
     const std::shared_ptr<engine::AssetBundle>& ContentBundle() const { return contentBundle_; }

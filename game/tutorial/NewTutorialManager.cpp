@@ -39,6 +39,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <vector>
 
 namespace game {
 
@@ -61,6 +62,21 @@ void DeactivateIfCompleted(const NewTutorialManager& tutorial, TutorialStepContr
 template <typename T>
 void RegisterFromScene(const NewTutorialManager& tutorial, engine::Ref<T>& slot) {
     slot = engine::Ref<T>(engine::GameObject::FindObjectOfType<T>(true));
+    DeactivateIfCompleted(tutorial, slot.Get());
+}
+
+// The same from the controllers of the loaded scenes in the order a search
+// visits them: the first of type T is the one FindObjectOfType<T> finds.
+template <typename T>
+void RegisterFromFound(const NewTutorialManager& tutorial,
+                       const std::vector<TutorialStepController*>& found, engine::Ref<T>& slot) {
+    T* first = nullptr;
+    for (TutorialStepController* controller : found) {
+        if ((first = dynamic_cast<T*>(controller)) != nullptr) {
+            break;
+        }
+    }
+    slot = engine::Ref<T>(first);
     DeactivateIfCompleted(tutorial, slot.Get());
 }
 
@@ -231,13 +247,17 @@ std::vector<TutorialStepController*> NewTutorialManager::RegisteredSteps() const
 }
 
 void NewTutorialManager::InitOnMap() {
-    RegisterFromScene(*this, Step1);
-    RegisterFromScene(*this, Step5);
-    RegisterFromScene(*this, Step7);
-    RegisterFromScene(*this, Step10);
-    RegisterFromScene(*this, Step17);
-    RegisterFromScene(*this, Step19);
-    RegisterFromScene(*this, Step21);
+    // One walk over the loaded scenes for all of the map's controllers: a walk
+    // per step looked at every component of the map seven times.
+    const std::vector<TutorialStepController*> found =
+        engine::GameObject::FindObjectsOfType<TutorialStepController>(true);
+    RegisterFromFound(*this, found, Step1);
+    RegisterFromFound(*this, found, Step5);
+    RegisterFromFound(*this, found, Step7);
+    RegisterFromFound(*this, found, Step10);
+    RegisterFromFound(*this, found, Step17);
+    RegisterFromFound(*this, found, Step19);
+    RegisterFromFound(*this, found, Step21);
 }
 
 void NewTutorialManager::InitOnHO() {

@@ -1,3 +1,4 @@
+#include "engine/io/PictureCheck.h"
 #include "engine/io/Png.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/Texture.h"
@@ -171,8 +172,8 @@ TEST(PictureDecodeTest, EveryColourTypeDecodesToTheSamePixelsAsBefore) {
     }
 }
 
-// A JPEG of a gradient, grey (one channel) or in colour.
-Bytes WriteJpeg(int width, int height, bool grey) {
+// A JPEG of a gradient, grey (one channel) or in colour, in one scan or several.
+Bytes WriteJpeg(int width, int height, bool grey, bool progressive = false) {
     jpeg_compress_struct jpeg{};
     jpeg_error_mgr errors{};
     jpeg.err = jpeg_std_error(&errors);
@@ -186,6 +187,9 @@ Bytes WriteJpeg(int width, int height, bool grey) {
     jpeg.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&jpeg);
     jpeg_set_quality(&jpeg, 80, TRUE);
+    if (progressive) {
+        jpeg_simple_progression(&jpeg);
+    }
     jpeg_start_compress(&jpeg, TRUE);
     const int channels = grey ? 1 : 3;
     std::vector<std::uint8_t> row(static_cast<size_t>(width * channels));
@@ -232,6 +236,79 @@ Bytes SmallPicture(int width, int height) {
         image.pixels[i] = static_cast<std::uint8_t>(i * 7);
     }
     return *engine::Png::Encode(image);
+}
+
+// A download's pages are checked whole when the bundle arrives and decoded
+// only when first drawn: the check must catch a cut or changed file without
+// inflating it, and let every whole picture through.
+TEST(PictureCheckTest, WholePicturesPassAndCutOrChangedOnesAreCaught) {
+    engine::RgbaImage noise{37, 23, {}};
+    for (int i = 0; i < 37 * 23 * 4; ++i) {
+        noise.pixels.push_back(static_cast<std::uint8_t>((i * 7919) >> 3));
+    }
+    const auto png = engine::Png::Encode(noise);
+    ASSERT_TRUE(png);
+    const Bytes jpeg = WriteJpeg(40, 24, false);
+    const Bytes progressive = WriteJpeg(40, 24, false, true);
+
+    Bytes trailing = *png;
+    trailing.push_back(0);
+    for (const Bytes& whole : {*png, trailing, jpeg, WriteJpeg(16, 9, true), progressive}) {
+        std::string error;
+        EXPECT_TRUE(engine::IsWholePicture(whole, &error)) << error;
+        EXPECT_TRUE(engine::Png::Decode(whole));
+    }
+
+    // The offset of the first byte of a PNG chunk's data.
+    auto chunk = [&](const char* type) {
+        for (size_t at = 8; at + 8 <= png->size();) {
+            const size_t length = (size_t{(*png)[at]} << 24) | ((*png)[at + 1] << 16) |
+                                  ((*png)[at + 2] << 8) | (*png)[at + 3];
+            if (std::string_view(reinterpret_cast<const char*>(png->data() + at + 4), 4) == type) {
+                return at + 8;
+            }
+            at += length + 12;
+        }
+        ADD_FAILURE() << "no chunk " << type;
+        return size_t{0};
+    };
+    auto flipped = [](Bytes b, size_t at) {
+        b[at] ^= 0x20;
+        return b;
+    };
+    auto cut = [](const Bytes& b, size_t keep) { return Bytes(b.begin(), b.begin() + keep); };
+    // JPEG: the first quantisation table's length runs past the file.
+    Bytes overrun = jpeg;
+    for (size_t at = 2; at + 3 < overrun.size(); ++at) {
+        if (overrun[at] == 0xff && overrun[at + 1] == 0xdb) {
+            overrun[at + 2] = 0xff;
+            overrun[at + 3] = 0xff;
+            break;
+        }
+    }
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } damaged[] = {
+        {"png cut by a byte", cut(*png, png->size() - 1)},
+        {"png without its end chunk", cut(*png, png->size() - 12)},
+        {"png cut in half", cut(*png, png->size() / 2)},
+        {"png signature only", cut(*png, 8)},
+        {"png with a byte of its image data changed", flipped(*png, chunk("IDAT") + 5)},
+        {"png with its width changed", flipped(*png, chunk("IHDR") + 3)},
+        {"jpeg cut before its end marker", cut(jpeg, jpeg.size() - 2)},
+        {"jpeg cut in half", cut(jpeg, jpeg.size() / 2)},
+        {"progressive jpeg cut after a scan", cut(progressive, progressive.size() * 2 / 3)},
+        {"jpeg whose table runs past its end", overrun},
+        {"jpeg start marker only", cut(jpeg, 3)},
+        {"text", Bytes{'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'}},
+        {"nothing", Bytes{}},
+    };
+    for (const auto& d : damaged) {
+        std::string error;
+        EXPECT_FALSE(engine::IsWholePicture(d.bytes, &error)) << d.name;
+        EXPECT_FALSE(error.empty()) << d.name;
+    }
 }
 
 TEST(PictureDecodeTest, APageIsDecodedTheFirstTimeItsPixelsAreRead) {

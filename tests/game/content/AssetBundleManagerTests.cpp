@@ -5,6 +5,8 @@
 #include "engine/io/Http.h"
 #include "engine/io/Png.h"
 #include "engine/render/SpriteAtlas.h"
+#include "engine/render/Texture.h"
+#include "engine/render/UnreadablePicture.h"
 #include "game/content/AssetBundleManager.h"
 #include "game/content/AssetManager.h"
 #include "game/content/AtlasRequests.h"
@@ -17,6 +19,11 @@
 #include "tests/support/TestHttpServer.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 
 namespace game {
@@ -50,6 +57,27 @@ engine::Bytes SmallPng() {
     return *engine::Png::Encode(img);
 }
 
+// The small page with the data of its image chunk changed and the chunk's CRC
+// made right again: whole to a check of its chunks, but no zlib stream.
+engine::Bytes PageThatDoesNotInflate() {
+    engine::Bytes png = SmallPng();
+    for (size_t at = 8; at + 12 <= png.size();) {
+        const size_t length =
+            (size_t{png[at]} << 24) | (png[at + 1] << 16) | (png[at + 2] << 8) | png[at + 3];
+        if (std::memcmp(png.data() + at + 4, "IDAT", 4) == 0) {
+            std::fill(png.begin() + at + 8, png.begin() + at + 8 + length, 0xff);
+            const uLong crc = crc32(0L, png.data() + at + 4, static_cast<uInt>(length + 4));
+            for (int i = 0; i < 4; ++i) {
+                png[at + 8 + length + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+            }
+            return png;
+        }
+        at += length + 12;
+    }
+    ADD_FAILURE() << "no image chunk";
+    return png;
+}
+
 // The content server's tree: version files with the mark, bundles under Android/.
 class ServerTree {
 public:
@@ -71,14 +99,14 @@ public:
         w.Add("Map_0.json", R"({"id":")" + mapId + R"(","sectors":[{"id":"sector_46"}]})");
         Bundle("content", w);
     }
-    void SceneBundle(const std::string& id, const std::string& screenName) {
+    void SceneBundle(const std::string& id, const std::string& screenName,
+                     const engine::Bytes& page = SmallPng()) {
         engine::AssetBundleWriter w;
         w.Add(id + "_v0.json",
               R"({"layers":[{"type":1,"name":"lamp","images":[{"type":1,"name":")" + screenName +
                   R"(","x":1,"y":2}]}]})");
         w.Add(id + ".atlas.json", AtlasTable(id + "_0.png"));
-        engine::Bytes png = SmallPng();
-        w.Add(id + "_0.png", engine::ByteView(png.data(), png.size()));
+        w.Add(id + "_0.png", engine::ByteView(page.data(), page.size()));
         Bundle(id, w);
     }
 
@@ -570,6 +598,145 @@ TEST_F(AssetBundleManagerTest, LibraryPersonLoadsOnceUntilUnloaded) {
     run.bundles->UnloadPersonAssetBundle();
     EXPECT_FALSE(run.bundles->IsLibraryPersonAssetBundleLoaded());
     EXPECT_FALSE(run.bundles->GetLibraryText("story").has_value());
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// A scene bundle's atlas pages are checked whole when it arrives and decoded
+// only when first drawn. A cut or changed page fails the bundle as damaged and
+// drops its cached copy, so that the loader's next try fetches it again; a page
+// that passes the check but does not decode shows a placeholder when first
+// drawn, and its bundle leaves the cache the same way.
+TEST_F(AssetBundleManagerTest, AtlasPagesAreCheckedOnArrivalAndDecodedWhenFirstDrawn) {
+    const std::string id = "lucys_trunk";
+    const fs::path cached = CacheFile(id, 3);
+    {
+        testsupport::TestGame game;
+        GameRun run(data.path());
+        run.bundles->Get(id, 1, 3);
+        ASSERT_TRUE(run.Until(game, [&] { return run.Events() > 0; }));
+        ASSERT_TRUE(run.errors.empty());
+        auto atlas = run.assets->GetSpriteAtlas(id);
+        ASSERT_NE(atlas, nullptr);
+        const engine::TexturePtr page = atlas->pages().at(0);
+        EXPECT_FALSE(page->decoded());
+        EXPECT_EQ(page->width(), 4);
+        EXPECT_EQ(page->pixels(), engine::Png::Decode(SmallPng())->pixels);
+        EXPECT_TRUE(fs::exists(cached));
+    }
+
+    const engine::Bytes good = SmallPng();
+    engine::Bytes flipped = good;
+    flipped[flipped.size() / 2] ^= 0x10;
+    const struct {
+        const char* what;
+        engine::Bytes page;
+    } damaged[] = {
+        {"a page cut short", engine::Bytes(good.begin(), good.end() - 5)},
+        {"a page with a changed byte", flipped},
+    };
+    for (const auto& d : damaged) {
+        SCOPED_TRACE(d.what);
+        fs::remove_all(data.path() / std::string(engine::BundleCache::kFolderName));
+        tree.SceneBundle(id, "key_screen", d.page);
+        testsupport::TestGame game;
+        GameRun run(data.path());
+        const int hits = server.HitCount(BundlePath(id));
+        run.bundles->Get(id, 1, 3);
+        ASSERT_TRUE(run.Until(game, [&] { return run.Events() > 0; }));
+        EXPECT_EQ(run.errors, std::vector<std::string>{id});
+        EXPECT_EQ(run.bundles->LastFailureCause(), AssetBundleManager::FailureCause::Damaged);
+        EXPECT_EQ(run.bundles->LastFailureFile(), id + ".bundle");
+        EXPECT_EQ(run.assets->GetSpriteAtlas(id), nullptr);
+        EXPECT_FALSE(fs::exists(cached));
+
+        // Mended on the server, the next try fetches it again and loads it.
+        tree.SceneBundle(id, "key_screen");
+        run.errors.clear();
+        run.bundles->Get(id, 1, 3);
+        ASSERT_TRUE(run.Until(game, [&] { return !run.completed.empty() || !run.errors.empty(); }));
+        EXPECT_TRUE(run.errors.empty());
+        EXPECT_EQ(server.HitCount(BundlePath(id)), hits + 2);
+        EXPECT_NE(run.assets->GetSpriteAtlas(id), nullptr);
+    }
+
+    // Whole but undecodable: found only when drawn, with the handler game::Boot sets.
+    fs::remove_all(data.path() / std::string(engine::BundleCache::kFolderName));
+    tree.SceneBundle(id, "key_screen", PageThatDoesNotInflate());
+    engine::SetUnreadablePictureHandler(&AssetBundleManager::OnUnreadablePage);
+    {
+        testsupport::TestGame game;
+        GameRun run(data.path());
+        run.bundles->Get(id, 1, 3);
+        ASSERT_TRUE(run.Until(game, [&] { return run.Events() > 0; }));
+        EXPECT_TRUE(run.errors.empty());
+        auto atlas = run.assets->GetSpriteAtlas(id);
+        ASSERT_NE(atlas, nullptr);
+        ASSERT_TRUE(fs::exists(cached));
+        const engine::TexturePtr page = atlas->pages().at(0);
+        const std::vector<uint8_t>& px = page->pixels();
+        ASSERT_EQ(px.size(), 4u * 4u * 4u);
+        for (size_t i = 0; i < px.size(); i += 4) {
+            EXPECT_EQ(px[i + 3], 255) << "the placeholder is opaque";
+            EXPECT_EQ(px[i], px[i + 1]);
+        }
+        EXPECT_FALSE(fs::exists(cached)) << "the bundle is fetched again at its next load";
+        EXPECT_TRUE(atlas->GetSprite("lamp") != nullptr);
+    }
+    engine::SetUnreadablePictureHandler(nullptr);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+ino_t Inode(const fs::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// The version files' local copies are durable writes: a start whose server
+// answers the same texts leaves them as they are, a changed text replaces them.
+TEST_F(AssetBundleManagerTest, LocalVersionCopiesAreWrittenOnlyWhenTheServersTextChanges) {
+    const fs::path versions = data.path() / std::string(AssetBundleManager::VersionFileName);
+    const fs::path content = data.path() / std::string(AssetBundleManager::ContentVersionFileName);
+    {
+        testsupport::TestGame game;
+        GameRun run(data.path());
+        LoadAll(game, run);
+    }
+    const ino_t versionsFile = Inode(versions);
+    const ino_t contentFile = Inode(content);
+    ASSERT_NE(versionsFile, 0u);
+    ASSERT_NE(contentFile, 0u);
+    {
+        testsupport::TestGame game;
+        GameRun run(data.path());
+        LoadAll(game, run);
+        EXPECT_TRUE(run.errors.empty());
+    }
+    EXPECT_EQ(Inode(versions), versionsFile) << "rewritten with the same text";
+    EXPECT_EQ(Inode(content), contentFile) << "rewritten with the same text";
+
+    const std::string newer = R"({"maxUpgrades":4,"versions":[
+            {"assetBundleName":"lucys_trunk","assetBundleVersion":3},
+            {"assetBundleName":"flyingobjects","assetBundleVersion":2}]})";
+    tree.Versions(newer);
+    tree.ContentVersion(R"({"version":3})");
+    {
+        testsupport::TestGame game;
+        GameRun run(data.path());
+        LoadAll(game, run);
+        EXPECT_EQ(run.bundles->GetMaxUpgrades(), 4);
+    }
+    EXPECT_EQ(ReadFile(versions), newer);
+    EXPECT_EQ(ReadFile(content), R"({"version":3})");
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 #include "engine/io/Png.h"
 #include "engine/io/Resources.h"
 #include "engine/render/SpriteAtlas.h"
+#include "engine/video/FfmpegModule.h"
+#include "game/content/AssetManager.h"
 #include "game/content/ResourceLoader.h"
+#include "game/core/GameManager.h"
 #include "game/map/MapArt.h"
 #include "game/ui/BuiltInSprites.h"
 #include "tests/game/map/MapHarness.h"
@@ -75,6 +78,31 @@ TEST_F(BuiltInArtAtStartTest, PagesWaitForTheirFirstReadAndThenMatchTheirFile) {
     ASSERT_FALSE(hud->pages().empty());
     EXPECT_EQ(hud->pages()[0]->pixels().size(),
               static_cast<size_t>(hud->pages()[0]->width() * hud->pages()[0]->height() * 4));
+}
+
+// A start to the map without a drawing backend plays the loader's clip from
+// its MP4 header alone, and keeps the map's downloaded pages encoded until
+// something reads them.
+TEST_F(BuiltInArtAtStartTest, AStartWithoutAWindowOpensNoFfmpegAndLeavesDownloadedPagesEncoded) {
+    if (engine::FfmpegModule::IsLoaded()) {
+        GTEST_SKIP() << "an earlier test of this process opened a clip";
+    }
+    game = BootToMap(data.path(), "map_progress.json");
+    ASSERT_NE(Map(), nullptr);
+    EXPECT_FALSE(engine::FfmpegModule::IsLoaded());
+
+    AssetManager* assets = GameManager::AssetManager.Get();
+    ASSERT_NE(assets, nullptr);
+    size_t pages = 0;
+    size_t waiting = 0;
+    for (const auto& [id, atlas] : assets->spriteAtlases) {
+        for (const engine::TexturePtr& page : atlas->pages()) {
+            ++pages;
+            waiting += page->decoded() ? 0 : 1;
+        }
+    }
+    ASSERT_GT(pages, 0u) << "the map's bundles brought no atlas";
+    EXPECT_EQ(waiting, pages) << "nothing without a window reads a downloaded page";
 }
 
 }  // namespace
