@@ -3,8 +3,9 @@ JOBS ?= $(shell nproc)
 BUILD_DIR ?= build
 TEST_BUILD_DIR ?= build-test
 RUN_ARGS ?=
-# These trees are built from scratch: precompiled headers instead of ccache.
-CONFIGURE_ARGS ?= -DLANTERNHALL_PCH=ON
+# Extra configure flags for the three trees, e.g. CONFIGURE_ARGS=-DLANTERNHALL_PCH=ON
+# for precompiled headers instead of ccache.
+CONFIGURE_ARGS ?=
 
 .PHONY: run test setup build build-tests bench clean format
 
