@@ -22,4 +22,10 @@ std::uint32_t Crc32::Update(std::uint32_t crc, ByteView bytes) {
     return static_cast<std::uint32_t>(c);
 }
 
+std::uint32_t Crc32::Combine(std::uint32_t first, std::uint32_t second,
+                             std::uint64_t secondLength) {
+    return static_cast<std::uint32_t>(
+        crc32_combine(first, second, static_cast<z_off_t>(secondLength)));
+}
+
 }  // namespace engine

@@ -33,7 +33,18 @@ class SaveCbor {
     };
 
 public:
-    // A growing output buffer.
+    // Takes a writer's bytes as they are made, so a large record need not be
+    // whole in memory before it goes out.
+    class Sink {
+    public:
+        virtual void Put(engine::ByteView bytes) = 0;
+
+    protected:
+        ~Sink() = default;
+    };
+
+    // A growing output buffer, or with a sink a buffer of about `chunk` bytes
+    // handed to the sink whenever it fills (and on Flush).
     class Writer {
     public:
         // `reuse` lends its storage (a buffer an earlier writer gave out), so a
@@ -44,6 +55,10 @@ public:
                 buffer_.resize(reserve);
             }
         }
+        Writer(Sink& sink, size_t chunk, engine::Bytes reuse = {})
+            : Writer(std::max<size_t>(chunk, 1), std::move(reuse)) {
+            sink_ = &sink;
+        }
         void Byte(uint8_t b) { *Grow(1) = b; }
         void Raw(const void* data, size_t size) {
             if (size > 0) {
@@ -53,7 +68,7 @@ public:
         // Room for n bytes at the end, to be filled by the caller.
         [[gnu::always_inline]] uint8_t* Grow(size_t n) {
             if (size_ + n > buffer_.size()) [[unlikely]] {
-                buffer_.resize(std::max(buffer_.size() * 2, size_ + n));
+                MakeRoom(n);
             }
             uint8_t* p = buffer_.data() + size_;
             size_ += n;
@@ -65,10 +80,21 @@ public:
             size_ = 0;
             return std::move(buffer_);
         }
+        // Hands what is buffered to the sink.
+        void Flush();
+        // The storage at its full size, for a later writer to reuse; what was
+        // not flushed is dropped.
+        engine::Bytes Release() {
+            size_ = 0;
+            return std::move(buffer_);
+        }
 
     private:
+        void MakeRoom(size_t n);
+
         engine::Bytes buffer_;
         size_t size_ = 0;
+        Sink* sink_ = nullptr;
     };
 
     template <typename T>

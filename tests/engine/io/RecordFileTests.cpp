@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using engine::RecordFile;
@@ -49,6 +51,30 @@ TEST(Crc32Test, EveryLengthAndSplitMatchesTheBitwiseDefinition) {
         size_t cut = length / 3;
         EXPECT_EQ(engine::Crc32::Update(engine::Crc32::Of(part.first(cut)), part.subspan(cut)),
                   bitwise(part));
+        // Two values made apart join to the whole one.
+        EXPECT_EQ(engine::Crc32::Combine(engine::Crc32::Of(part.first(cut)),
+                                         engine::Crc32::Of(part.subspan(cut)), length - cut),
+                  bitwise(part));
+    }
+}
+
+// A payload written out before its header gets the header written with it.
+TEST(RecordFileTest, AHeaderMadeAfterItsPayloadIsTheOneEncodeWrites) {
+    engine::Bytes data(70000);
+    for (size_t i = 0; i < data.size(); ++i) {
+        data[i] = static_cast<uint8_t>(i * 31 + (i >> 9));
+    }
+    for (size_t length : {0, 1, 12, 16, 4096, 70000}) {
+        SCOPED_TRACE(length);
+        engine::ByteView payload(data.data(), length);
+        engine::Bytes file = RecordFile::Encode(kMagic, 2, payload);
+        RecordFile::Header header = RecordFile::MakeHeader(
+            kMagic, 2, static_cast<std::uint32_t>(length), engine::Crc32::Of(payload));
+        EXPECT_TRUE(std::equal(header.begin(), header.end(), file.begin()));
+        engine::Bytes sealed(RecordFile::kHeaderSize);
+        sealed.insert(sealed.end(), payload.begin(), payload.end());
+        RecordFile::SealInPlace(sealed, kMagic, 2);
+        EXPECT_EQ(sealed, file);
     }
 }
 
