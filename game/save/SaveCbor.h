@@ -253,11 +253,39 @@ private:
             Head(out, kNegative, static_cast<uint64_t>(-1 - v));
         }
     }
+    // Up to 23 bytes, inline: for the short keys and ids that make most of a
+    // record, a call to memcpy costs more than the copy.
+    [[gnu::always_inline]] static void CopyShort(uint8_t* to, const char* from, size_t n) {
+        if (n >= 8) {
+            uint64_t head = 0;
+            uint64_t tail = 0;
+            std::memcpy(&head, from, 8);
+            std::memcpy(&tail, from + n - 8, 8);
+            if (n > 16) {
+                uint64_t middle = 0;
+                std::memcpy(&middle, from + 8, 8);
+                std::memcpy(to + 8, &middle, 8);
+            }
+            std::memcpy(to, &head, 8);
+            std::memcpy(to + n - 8, &tail, 8);
+        } else if (n >= 4) {
+            uint32_t head = 0;
+            uint32_t tail = 0;
+            std::memcpy(&head, from, 4);
+            std::memcpy(&tail, from + n - 4, 4);
+            std::memcpy(to, &head, 4);
+            std::memcpy(to + n - 4, &tail, 4);
+        } else if (n > 0) {
+            to[0] = static_cast<uint8_t>(from[0]);
+            to[n / 2] = static_cast<uint8_t>(from[n / 2]);
+            to[n - 1] = static_cast<uint8_t>(from[n - 1]);
+        }
+    }
     static void Text(Writer& out, std::string_view text) {
         if (text.size() <= 0x17) [[likely]] {
             uint8_t* p = out.Grow(1 + text.size());
             p[0] = static_cast<uint8_t>(kText | text.size());
-            std::memcpy(p + 1, text.data(), text.size());
+            CopyShort(p + 1, text.data(), text.size());
             return;
         }
         LongHead(out, kText, text.size());
