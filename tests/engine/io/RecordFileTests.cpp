@@ -27,10 +27,10 @@ TEST(Crc32Test, MatchesKnownCheckValue) {
     EXPECT_EQ(whole, split);
 }
 
-// Bit by bit, as the polynomial defines it: the eight-bytes-a-step form must agree
+// Bit by bit, as the polynomial defines it: the fast forms must agree
 // at every length, whatever the split of a running value.
 TEST(Crc32Test, EveryLengthAndSplitMatchesTheBitwiseDefinition) {
-    engine::Bytes data(300);
+    engine::Bytes data(5000);
     for (size_t i = 0; i < data.size(); ++i) {
         data[i] = static_cast<uint8_t>(i * 131 + (i >> 3) * 7 + 1);
     }
@@ -44,8 +44,11 @@ TEST(Crc32Test, EveryLengthAndSplitMatchesTheBitwiseDefinition) {
         }
         return c ^ 0xFFFFFFFFu;
     };
-    for (size_t length : {0, 1, 7, 8, 9, 15, 16, 17, 63, 64, 65, 299, 300}) {
-        engine::ByteView part(data.data(), length);
+    // Around the 64-byte blocks and 16-byte lanes of the folding form, from
+    // aligned and unaligned starts.
+    for (size_t length : {0,  1,  7,   8,   9,   15,  16,  17,   63,   64,  65,
+                          79, 80, 127, 128, 129, 299, 300, 4095, 4096, 4097}) {
+        engine::ByteView part(data.data() + length % 7, length);
         SCOPED_TRACE(length);
         EXPECT_EQ(engine::Crc32::Of(part), bitwise(part));
         size_t cut = length / 3;
