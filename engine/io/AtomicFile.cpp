@@ -22,10 +22,19 @@ namespace {
 
 AtomicFile::Step g_injected = AtomicFile::Step::None;
 int g_injectedError = 0;
+int g_injectedPasses = 0;
 AtomicFile::SyncCounts g_syncs;
 
+// Asked once each time a step is reached.
 bool Injected(AtomicFile::Step step) {
-    return g_injected == step;
+    if (g_injected != step) {
+        return false;
+    }
+    if (g_injectedPasses > 0) {
+        --g_injectedPasses;
+        return false;
+    }
+    return true;
 }
 
 std::string ErrnoText(int err) {
@@ -51,10 +60,14 @@ private:
     int fd_;
 };
 
+IoResult InjectedWriteFailure() {
+    return IoResult::Fail(g_injectedError != 0 ? "write failed: " + ErrnoText(g_injectedError)
+                                               : std::string("write failed: injected failure"));
+}
+
 IoResult WriteAll(int fd, ByteView bytes) {
     if (Injected(AtomicFile::Step::Write)) {
-        return IoResult::Fail(g_injectedError != 0 ? "write failed: " + ErrnoText(g_injectedError)
-                                                   : std::string("write failed: injected failure"));
+        return InjectedWriteFailure();
     }
     size_t done = 0;
     while (done < bytes.size()) {
@@ -70,6 +83,30 @@ IoResult WriteAll(int fd, ByteView bytes) {
     return IoResult::Ok();
 }
 
+IoResult WriteAllAt(int fd, std::uint64_t offset, ByteView bytes) {
+    if (Injected(AtomicFile::Step::Write)) {
+        return InjectedWriteFailure();
+    }
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
+                             static_cast<off_t>(offset + done));
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return IoResult::Fail("write failed: " + ErrnoText(errno));
+        }
+        done += static_cast<size_t>(n);
+    }
+    return IoResult::Ok();
+}
+
+// Each step's injected failure reads as the system's I/O error.
+int FailedErrno(bool injected) {
+    return injected ? EIO : errno;
+}
+
 // Every sync goes through here, so the counts see a dropped one.
 int Sync(int fd, uint64_t& count) {
     ++count;
@@ -78,13 +115,11 @@ int Sync(int fd, uint64_t& count) {
 
 // The new name is only durable once the folder entry is on disk too.
 IoResult SyncFolder(const std::filesystem::path& folder, const std::filesystem::path& path) {
-    int dirFd = Injected(AtomicFile::Step::SyncFolder)
-                    ? -1
-                    : ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    const bool injected = Injected(AtomicFile::Step::SyncFolder);
+    int dirFd = injected ? -1 : ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (dirFd < 0) {
-        return IoResult::Fail(
-            fmt::format("written {} but cannot sync its folder: {}", path.string(),
-                        ErrnoText(Injected(AtomicFile::Step::SyncFolder) ? EIO : errno)));
+        return IoResult::Fail(fmt::format("written {} but cannot sync its folder: {}",
+                                          path.string(), ErrnoText(FailedErrno(injected))));
     }
     FdCloser dirCloser(dirFd);
     if (Sync(dirFd, g_syncs.folders) != 0) {
@@ -101,9 +136,10 @@ std::filesystem::path FolderOf(const std::filesystem::path& path) {
 
 }  // namespace
 
-void AtomicFile::InjectFailure(Step step, int error) {
+void AtomicFile::InjectFailure(Step step, int error, int passes) {
     g_injected = step;
     g_injectedError = error;
+    g_injectedPasses = passes;
 }
 
 AtomicFile::SyncCounts AtomicFile::Syncs() {
@@ -122,11 +158,11 @@ IoResult AtomicFile::Write(const std::filesystem::path& path, ByteView bytes) {
     std::string tempName = path.string() + std::string(kTempMarker) + "XXXXXX";
     std::vector<char> temp(tempName.begin(), tempName.end());
     temp.push_back('\0');
-    int fd = Injected(Step::Create) ? -1 : ::mkstemp(temp.data());
+    const bool failCreate = Injected(Step::Create);
+    int fd = failCreate ? -1 : ::mkstemp(temp.data());
     if (fd < 0) {
-        int err = Injected(Step::Create) ? EIO : errno;
         return IoResult::Fail(fmt::format("cannot create a temporary file for {}: {}",
-                                          path.string(), ErrnoText(err)));
+                                          path.string(), ErrnoText(FailedErrno(failCreate))));
     }
     std::string tempPath(temp.data());
     FdCloser closer(fd);
@@ -141,14 +177,15 @@ IoResult AtomicFile::Write(const std::filesystem::path& path, ByteView bytes) {
     if (IoResult r = WriteAll(fd, bytes); !r) {
         return fail(r.error);
     }
-    if (Injected(Step::Sync) || Sync(fd, g_syncs.files) != 0) {
-        return fail("fsync failed: " + ErrnoText(Injected(Step::Sync) ? EIO : errno));
+    if (const bool failSync = Injected(Step::Sync); failSync || Sync(fd, g_syncs.files) != 0) {
+        return fail("fsync failed: " + ErrnoText(FailedErrno(failSync)));
     }
     if (closer.Close() != 0) {
         return fail("close failed: " + ErrnoText(errno));
     }
-    if (Injected(Step::Rename) || ::rename(tempPath.c_str(), path.c_str()) != 0) {
-        return fail("rename failed: " + ErrnoText(Injected(Step::Rename) ? EIO : errno));
+    if (const bool failRename = Injected(Step::Rename);
+        failRename || ::rename(tempPath.c_str(), path.c_str()) != 0) {
+        return fail("rename failed: " + ErrnoText(FailedErrno(failRename)));
     }
 
     return SyncFolder(folder, path);
@@ -162,12 +199,11 @@ IoResult AtomicFile::WriteInPlace(const std::filesystem::path& path, ByteView by
         return IoResult::Fail(
             fmt::format("cannot create folder {}: {}", folder.string(), ec.message()));
     }
-    int fd = Injected(Step::Create)
-                 ? -1
-                 : ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const bool failCreate = Injected(Step::Create);
+    int fd = failCreate ? -1 : ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        int err = Injected(Step::Create) ? EIO : errno;
-        return IoResult::Fail(fmt::format("cannot create {}: {}", path.string(), ErrnoText(err)));
+        return IoResult::Fail(
+            fmt::format("cannot create {}: {}", path.string(), ErrnoText(FailedErrno(failCreate))));
     }
     FdCloser closer(fd);
     auto fail = [&](std::string message) {
@@ -178,8 +214,8 @@ IoResult AtomicFile::WriteInPlace(const std::filesystem::path& path, ByteView by
     if (IoResult r = WriteAll(fd, bytes); !r) {
         return fail(r.error);
     }
-    if (Injected(Step::Sync) || Sync(fd, g_syncs.files) != 0) {
-        return fail("fsync failed: " + ErrnoText(Injected(Step::Sync) ? EIO : errno));
+    if (const bool failSync = Injected(Step::Sync); failSync || Sync(fd, g_syncs.files) != 0) {
+        return fail("fsync failed: " + ErrnoText(FailedErrno(failSync)));
     }
     if (closer.Close() != 0) {
         return fail("close failed: " + ErrnoText(errno));
@@ -188,9 +224,10 @@ IoResult AtomicFile::WriteInPlace(const std::filesystem::path& path, ByteView by
 }
 
 IoResult AtomicFile::Replace(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (Injected(Step::Rename) || ::rename(from.c_str(), to.c_str()) != 0) {
+    if (const bool failRename = Injected(Step::Rename);
+        failRename || ::rename(from.c_str(), to.c_str()) != 0) {
         return IoResult::Fail(fmt::format("cannot rename {} to {}: {}", from.string(), to.string(),
-                                          ErrnoText(Injected(Step::Rename) ? EIO : errno)));
+                                          ErrnoText(FailedErrno(failRename))));
     }
     return SyncFolder(FolderOf(to), to);
 }
@@ -216,6 +253,92 @@ std::filesystem::path AtomicFile::MoveAside(const std::filesystem::path& path,
     return target;
 }
 
+InPlaceStream::InPlaceStream(std::filesystem::path path) : path_(std::move(path)) {}
+
+InPlaceStream::~InPlaceStream() {
+    Abandon();
+}
+
+IoResult InPlaceStream::Open() {
+    Abandon();
+    std::filesystem::path folder = FolderOf(path_);
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        return IoResult::Fail(
+            fmt::format("cannot create folder {}: {}", folder.string(), ec.message()));
+    }
+    const bool failCreate = Injected(AtomicFile::Step::Create);
+    int fd =
+        failCreate ? -1 : ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return IoResult::Fail(fmt::format("cannot create {}: {}", path_.string(),
+                                          ErrnoText(FailedErrno(failCreate))));
+    }
+    fd_ = fd;
+    created_ = true;
+    size_ = 0;
+    return IoResult::Ok();
+}
+
+IoResult InPlaceStream::Fail(std::string message) {
+    Abandon();
+    return IoResult::Fail(fmt::format("writing {}: {}", path_.string(), message));
+}
+
+IoResult InPlaceStream::Append(ByteView bytes) {
+    if (fd_ < 0) {
+        return IoResult::Fail(fmt::format("writing {}: the file is not open", path_.string()));
+    }
+    if (IoResult r = WriteAll(fd_, bytes); !r) {
+        return Fail(r.error);
+    }
+    size_ += bytes.size();
+    return IoResult::Ok();
+}
+
+IoResult InPlaceStream::WriteAt(std::uint64_t offset, ByteView bytes) {
+    if (fd_ < 0) {
+        return IoResult::Fail(fmt::format("writing {}: the file is not open", path_.string()));
+    }
+    if (offset > size_ || bytes.size() > size_ - offset) {
+        return Fail(
+            fmt::format("{} bytes at {} lie past the end ({} bytes)", bytes.size(), offset, size_));
+    }
+    if (IoResult r = WriteAllAt(fd_, offset, bytes); !r) {
+        return Fail(r.error);
+    }
+    return IoResult::Ok();
+}
+
+IoResult InPlaceStream::Finish() {
+    if (fd_ < 0) {
+        return IoResult::Fail(fmt::format("writing {}: the file is not open", path_.string()));
+    }
+    if (const bool failSync = Injected(AtomicFile::Step::Sync);
+        failSync || Sync(fd_, g_syncs.files) != 0) {
+        return Fail("fsync failed: " + ErrnoText(FailedErrno(failSync)));
+    }
+    int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) {
+        return Fail("close failed: " + ErrnoText(errno));
+    }
+    created_ = false;
+    return IoResult::Ok();
+}
+
+void InPlaceStream::Abandon() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (created_) {
+        ::unlink(path_.c_str());
+        created_ = false;
+    }
+}
+
 AtomicStream::AtomicStream(std::filesystem::path path) : path_(std::move(path)) {}
 
 AtomicStream::~AtomicStream() {
@@ -234,11 +357,11 @@ IoResult AtomicStream::Open() {
     std::string tempName = path_.string() + std::string(AtomicFile::kTempMarker) + "XXXXXX";
     std::vector<char> temp(tempName.begin(), tempName.end());
     temp.push_back('\0');
-    int fd = Injected(AtomicFile::Step::Create) ? -1 : ::mkstemp(temp.data());
+    const bool failCreate = Injected(AtomicFile::Step::Create);
+    int fd = failCreate ? -1 : ::mkstemp(temp.data());
     if (fd < 0) {
-        int err = Injected(AtomicFile::Step::Create) ? EIO : errno;
         return IoResult::Fail(fmt::format("cannot create a temporary file for {}: {}",
-                                          path_.string(), ErrnoText(err)));
+                                          path_.string(), ErrnoText(FailedErrno(failCreate))));
     }
     ::fchmod(fd, 0644);
     fd_ = fd;
@@ -266,17 +389,18 @@ IoResult AtomicStream::Commit() {
         Abandon();
         return IoResult::Fail(fmt::format("writing {}: {}", path_.string(), message));
     };
-    if (Injected(AtomicFile::Step::Sync) || Sync(fd_, g_syncs.files) != 0) {
-        return fail("fsync failed: " + ErrnoText(Injected(AtomicFile::Step::Sync) ? EIO : errno));
+    if (const bool failSync = Injected(AtomicFile::Step::Sync);
+        failSync || Sync(fd_, g_syncs.files) != 0) {
+        return fail("fsync failed: " + ErrnoText(FailedErrno(failSync)));
     }
     int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) {
         return fail("close failed: " + ErrnoText(errno));
     }
-    if (Injected(AtomicFile::Step::Rename) || ::rename(tempPath_.c_str(), path_.c_str()) != 0) {
-        return fail("rename failed: " +
-                    ErrnoText(Injected(AtomicFile::Step::Rename) ? EIO : errno));
+    if (const bool failRename = Injected(AtomicFile::Step::Rename);
+        failRename || ::rename(tempPath_.c_str(), path_.c_str()) != 0) {
+        return fail("rename failed: " + ErrnoText(FailedErrno(failRename)));
     }
     tempPath_.clear();
     return SyncFolder(FolderOf(path_), path_);

@@ -48,8 +48,9 @@ public:
 
     // Test hook: the next writes and replaces fail at `step` as if the system call had failed.
     // Step::None turns it off. `error` is the system error a write reports (0: a
-    // plain I/O error). Main thread only.
-    static void InjectFailure(Step step, int error = 0);
+    // plain I/O error). The first `passes` times the step is reached still pass,
+    // for a failure in the middle of a file written in pieces. Main thread only.
+    static void InjectFailure(Step step, int error = 0, int passes = 0);
 
     // Syncs that reached the system since the process started, so a test can see
     // that a write is durable and not only renamed.
@@ -61,6 +62,38 @@ public:
 
     // Suffix of the temporary files, so folders can sweep leftovers of a crash.
     static constexpr std::string_view kTempMarker = ".tmp-";
+};
+
+// WriteInPlace in pieces, for a file too large to make whole in memory first
+// (a late game's save): each piece goes out as it is made. WriteAt writes over
+// bytes already appended (a header filled in last). Finish syncs and closes the
+// file. A failure, or dropping it unfinished, removes the file.
+class InPlaceStream {
+public:
+    explicit InPlaceStream(std::filesystem::path path);
+    ~InPlaceStream();
+    InPlaceStream(const InPlaceStream&) = delete;
+    InPlaceStream& operator=(const InPlaceStream&) = delete;
+
+    // Creates missing parent folders; creates or truncates the file.
+    IoResult Open();
+    IoResult Append(ByteView bytes);
+    // Within what was appended.
+    IoResult WriteAt(std::uint64_t offset, ByteView bytes);
+    IoResult Finish();
+    // Closes and removes the file.
+    void Abandon();
+
+    const std::filesystem::path& Path() const { return path_; }
+    std::uint64_t Size() const { return size_; }
+
+private:
+    IoResult Fail(std::string message);
+
+    std::filesystem::path path_;
+    int fd_ = -1;
+    bool created_ = false;
+    std::uint64_t size_ = 0;
 };
 
 // A file written in pieces as they arrive (a download), so it never has to fit

@@ -59,17 +59,26 @@ void RecordFile::SealInPlace(Bytes& file, const Magic& magic, std::uint32_t form
     if (file.size() < kHeaderSize) {
         file.resize(kHeaderSize);
     }
+    ByteView payload(file.data() + kHeaderSize, file.size() - kHeaderSize);
+    Header header = MakeHeader(magic, formatVersion, static_cast<std::uint32_t>(payload.size()),
+                               Crc32::Of(payload));
+    std::copy(header.begin(), header.end(), file.begin());
+}
+
+RecordFile::Header RecordFile::MakeHeader(const Magic& magic, std::uint32_t formatVersion,
+                                          std::uint32_t length, std::uint32_t payloadCrc) {
+    Header header{};
     auto put = [&](size_t at, std::uint32_t v) {
         for (int i = 0; i < 4; ++i) {
-            file[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+            header[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
         }
     };
-    std::copy(magic.begin(), magic.end(), file.begin());
+    std::copy(magic.begin(), magic.end(), header.begin());
     put(4, formatVersion);
-    put(8, static_cast<std::uint32_t>(file.size() - kHeaderSize));
-    std::uint32_t crc = Crc32::Of(ByteView(file.data(), 12));
-    crc = Crc32::Update(crc, ByteView(file.data() + kHeaderSize, file.size() - kHeaderSize));
-    put(12, crc);
+    put(8, length);
+    // The checksum runs over the header's first 12 bytes, then the payload.
+    put(12, Crc32::Combine(Crc32::Of(ByteView(header.data(), 12)), payloadCrc, length));
+    return header;
 }
 
 RecordFile::ReadResult RecordFile::Decode(const Magic& magic, ByteView file) {

@@ -43,6 +43,11 @@ public:
     // Fills in the header of `file`, whose first kHeaderSize bytes were left for it
     // and whose rest is the payload: Encode's bytes without copying the payload.
     static void SealInPlace(Bytes& file, const Magic& magic, std::uint32_t formatVersion);
+    using Header = std::array<std::uint8_t, kHeaderSize>;
+    // The header of a payload of `length` bytes whose own CRC-32 is `payloadCrc`:
+    // for a payload written out before its header is known.
+    static Header MakeHeader(const Magic& magic, std::uint32_t formatVersion, std::uint32_t length,
+                             std::uint32_t payloadCrc);
     static ReadResult Decode(const Magic& magic, ByteView file);
 
     static IoResult Write(const std::filesystem::path& path, const Magic& magic,

@@ -17,6 +17,7 @@
 #include "game/save/PlayerContent.h"
 #include "game/save/SaveCbor.h"
 #include "game/save/SaveFile.h"
+#include "game/save/SaveStream.h"
 #include "game/save/parts/SaveParts.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/OrvoManager.h"
@@ -948,48 +949,56 @@ game::SaveData PlayerManager::BuildSaveData() {
     return d;
 }
 
-// BuildSaveData's parts in its order, written as CBOR as they come.
-engine::Bytes PlayerManager::EncodeSave() {
+namespace {
+
+// BuildSaveData's parts in its order, written as CBOR as they come. False when
+// the record gained or moved a field that this writer does not know yet.
+bool AppendRecord(const PlayerManager& p, const game::SaveData& k, SaveCbor::Writer& out) {
     using namespace saveparts;
-    const game::SaveData& k = kept_;
-    SaveCbor::Writer out(lastSaveSize_ + 4096, std::move(saveBuffer_));
-    const uint8_t header[SaveFile::HEADER_SIZE] = {};
-    out.Raw(header, sizeof header);
     static constexpr auto kRoot = SaveCbor::FieldNames<game::SaveData>();
     bool ok = true;
     SaveCbor::RecordWriter root(out, kRoot, k.extra);
-    PutPart(root, PlayerInfoPart::Key, PlayerInfoPart::Write(*this, k));
+    PutPart(root, PlayerInfoPart::Key, PlayerInfoPart::Write(p, k));
     root.Key(MapPart::Key);
-    ok = MapPart::Encode(*this, k, out) && ok;
-    PutPart(root, OldHintsPart::Key, OldHintsPart::Write(*this, k));
-    PutPart(root, HintsPart::Key, HintsPart::Write(*this, k));
+    ok = MapPart::Encode(p, k, out) && ok;
+    PutPart(root, OldHintsPart::Key, OldHintsPart::Write(p, k));
+    PutPart(root, HintsPart::Key, HintsPart::Write(p, k));
     root.Key(InventoryPart::Key);
-    InventoryPart::Encode(*this, out);
-    PutPart(root, ResourcesPart::Key, ResourcesPart::Write(*this, k));
-    PutPart(root, QuestPart::Key, QuestPart::Write(*this, k));
-    PutPart(root, NewQuestPart::Key, NewQuestPart::Write(*this, k));
-    PutPart(root, CollectionPart::Key, CollectionPart::Write(*this, k));
-    PutPart(root, DialogPart::Key, DialogPart::Write(*this, k));
+    InventoryPart::Encode(p, out);
+    PutPart(root, ResourcesPart::Key, ResourcesPart::Write(p, k));
+    PutPart(root, QuestPart::Key, QuestPart::Write(p, k));
+    PutPart(root, NewQuestPart::Key, NewQuestPart::Write(p, k));
+    PutPart(root, CollectionPart::Key, CollectionPart::Write(p, k));
+    PutPart(root, DialogPart::Key, DialogPart::Write(p, k));
     root.Key(WatchedCutscenesPart::Key);
-    ok = WatchedCutscenesPart::Encode(*this, k, out) && ok;
-    PutPart(root, LootBoxPart::Key, LootBoxPart::Write(*this, k));
-    PutPart(root, ShopPart::Key, ShopPart::Write(*this, k));
-    PutPart(root, FlyingObjectPart::Key, FlyingObjectPart::Write(*this, k));
-    PutPart(root, GameEventsPart::Key, GameEventsPart::Write(*this, k));
-    PutPart(root, EffectsPart::Key, EffectsPart::Write(*this, k));
-    PutPart(root, SpecialOffersPart::Key, SpecialOffersPart::Write(*this, k));
-    PutPart(root, MapDecorationPart::Key, MapDecorationPart::Write(*this, k));
-    PutPart(root, AchievementsPart::Key, AchievementsPart::Write(*this, k));
-    PutPart(root, DailyPart::Key, DailyPart::Write(*this, k));
-    PutPart(root, VideoPart::Key, VideoPart::Write(*this, k));
-    PutPart(root, LibraryPart::Key, LibraryPart::Write(*this, k));
-    PutPart(root, SafePart::Key, SafePart::Write(*this, k));
-    PutPart(root, ReturnToGameGiftPart::Key, ReturnToGameGiftPart::Write(*this, k));
-    PutPart(root, ChallengePart::Key, ChallengePart::Write(*this, k));
-    ok = root.End() && ok;
-    if (!ok) {
-        // The record gained or moved a field that this writer does not know yet.
-        engine::Log::Error("save: the record's fields changed; writing it the slow way");
+    ok = WatchedCutscenesPart::Encode(p, k, out) && ok;
+    PutPart(root, LootBoxPart::Key, LootBoxPart::Write(p, k));
+    PutPart(root, ShopPart::Key, ShopPart::Write(p, k));
+    PutPart(root, FlyingObjectPart::Key, FlyingObjectPart::Write(p, k));
+    PutPart(root, GameEventsPart::Key, GameEventsPart::Write(p, k));
+    PutPart(root, EffectsPart::Key, EffectsPart::Write(p, k));
+    PutPart(root, SpecialOffersPart::Key, SpecialOffersPart::Write(p, k));
+    PutPart(root, MapDecorationPart::Key, MapDecorationPart::Write(p, k));
+    PutPart(root, AchievementsPart::Key, AchievementsPart::Write(p, k));
+    PutPart(root, DailyPart::Key, DailyPart::Write(p, k));
+    PutPart(root, VideoPart::Key, VideoPart::Write(p, k));
+    PutPart(root, LibraryPart::Key, LibraryPart::Write(p, k));
+    PutPart(root, SafePart::Key, SafePart::Write(p, k));
+    PutPart(root, ReturnToGameGiftPart::Key, ReturnToGameGiftPart::Write(p, k));
+    PutPart(root, ChallengePart::Key, ChallengePart::Write(p, k));
+    return root.End() && ok;
+}
+
+constexpr std::string_view kSlowWay = "save: the record's fields changed; writing it the slow way";
+
+}  // namespace
+
+engine::Bytes PlayerManager::EncodeSave() {
+    SaveCbor::Writer out(lastSaveSize_ + 4096);
+    const uint8_t header[SaveFile::HEADER_SIZE] = {};
+    out.Raw(header, sizeof header);
+    if (!AppendRecord(*this, kept_, out)) {
+        engine::Log::Error("{}", kSlowWay);
         return SaveFile::Encode(BuildSaveData());
     }
     engine::Bytes file = out.Take();
@@ -1028,9 +1037,28 @@ bool PlayerManager::SaveData() {
             json = SaveFile::ToJsonText(data);
             ok = WriteRecord(data, error);
         } else {
-            engine::Bytes file = EncodeSave();
-            ok = WriteFile(file, error);
-            saveBuffer_ = std::move(file);
+            // Streamed: the disk writes each chunk while the next is encoded.
+            bool known = true;
+            {
+                SaveStream stream(saveDataFilePath, tempSaveDataFilePath, std::move(saveBuffer_));
+                engine::IoResult r = stream.Open();
+                if (r) {
+                    known = AppendRecord(*this, kept_, stream.Out());
+                    if (known) {
+                        r = stream.Commit();
+                    }
+                }
+                saveBuffer_ = stream.TakeBuffer();
+                if (known) {
+                    ok = r.ok;
+                    error = r.error;
+                    lastSaveSize_ = ok ? stream.Size() : lastSaveSize_;
+                }
+            }  // an uncommitted stream takes its temporary file with it
+            if (!known) {
+                engine::Log::Error("{}", kSlowWay);
+                ok = WriteRecord(BuildSaveData(), error);
+            }
         }
     } catch (const std::exception& e) {
         error = e.what();

@@ -21,6 +21,25 @@ void PutBigEndian(SaveCbor::Writer& out, uint64_t v, int bytes) {
 
 }  // namespace
 
+void SaveCbor::Writer::Flush() {
+    if (sink_ != nullptr && size_ > 0) {
+        sink_->Put(engine::ByteView(buffer_.data(), size_));
+        size_ = 0;
+    }
+}
+
+void SaveCbor::Writer::MakeRoom(size_t n) {
+    if (sink_ != nullptr) {
+        Flush();
+        if (n > buffer_.size()) {
+            // A single piece larger than a chunk (a long text) goes out whole.
+            buffer_.resize(n);
+        }
+        return;
+    }
+    buffer_.resize(std::max(buffer_.size() * 2, size_ + n));
+}
+
 void SaveCbor::LongHead(Writer& out, uint8_t major, uint64_t n) {
     if (n <= 0x17) {
         out.Byte(static_cast<uint8_t>(major | n));

@@ -33,7 +33,18 @@ class SaveCbor {
     };
 
 public:
-    // A growing output buffer.
+    // Takes a writer's bytes as they are made, so a large record need not be
+    // whole in memory before it goes out.
+    class Sink {
+    public:
+        virtual void Put(engine::ByteView bytes) = 0;
+
+    protected:
+        ~Sink() = default;
+    };
+
+    // A growing output buffer, or with a sink a buffer of about `chunk` bytes
+    // handed to the sink whenever it fills (and on Flush).
     class Writer {
     public:
         // `reuse` lends its storage (a buffer an earlier writer gave out), so a
@@ -44,6 +55,10 @@ public:
                 buffer_.resize(reserve);
             }
         }
+        Writer(Sink& sink, size_t chunk, engine::Bytes reuse = {})
+            : Writer(std::max<size_t>(chunk, 1), std::move(reuse)) {
+            sink_ = &sink;
+        }
         void Byte(uint8_t b) { *Grow(1) = b; }
         void Raw(const void* data, size_t size) {
             if (size > 0) {
@@ -53,7 +68,7 @@ public:
         // Room for n bytes at the end, to be filled by the caller.
         [[gnu::always_inline]] uint8_t* Grow(size_t n) {
             if (size_ + n > buffer_.size()) [[unlikely]] {
-                buffer_.resize(std::max(buffer_.size() * 2, size_ + n));
+                MakeRoom(n);
             }
             uint8_t* p = buffer_.data() + size_;
             size_ += n;
@@ -65,10 +80,21 @@ public:
             size_ = 0;
             return std::move(buffer_);
         }
+        // Hands what is buffered to the sink.
+        void Flush();
+        // The storage at its full size, for a later writer to reuse; what was
+        // not flushed is dropped.
+        engine::Bytes Release() {
+            size_ = 0;
+            return std::move(buffer_);
+        }
 
     private:
+        void MakeRoom(size_t n);
+
         engine::Bytes buffer_;
         size_t size_ = 0;
+        Sink* sink_ = nullptr;
     };
 
     template <typename T>
@@ -227,11 +253,39 @@ private:
             Head(out, kNegative, static_cast<uint64_t>(-1 - v));
         }
     }
+    // Up to 23 bytes, inline: for the short keys and ids that make most of a
+    // record, a call to memcpy costs more than the copy.
+    [[gnu::always_inline]] static void CopyShort(uint8_t* to, const char* from, size_t n) {
+        if (n >= 8) {
+            uint64_t head = 0;
+            uint64_t tail = 0;
+            std::memcpy(&head, from, 8);
+            std::memcpy(&tail, from + n - 8, 8);
+            if (n > 16) {
+                uint64_t middle = 0;
+                std::memcpy(&middle, from + 8, 8);
+                std::memcpy(to + 8, &middle, 8);
+            }
+            std::memcpy(to, &head, 8);
+            std::memcpy(to + n - 8, &tail, 8);
+        } else if (n >= 4) {
+            uint32_t head = 0;
+            uint32_t tail = 0;
+            std::memcpy(&head, from, 4);
+            std::memcpy(&tail, from + n - 4, 4);
+            std::memcpy(to, &head, 4);
+            std::memcpy(to + n - 4, &tail, 4);
+        } else if (n > 0) {
+            to[0] = static_cast<uint8_t>(from[0]);
+            to[n / 2] = static_cast<uint8_t>(from[n / 2]);
+            to[n - 1] = static_cast<uint8_t>(from[n - 1]);
+        }
+    }
     static void Text(Writer& out, std::string_view text) {
         if (text.size() <= 0x17) [[likely]] {
             uint8_t* p = out.Grow(1 + text.size());
             p[0] = static_cast<uint8_t>(kText | text.size());
-            std::memcpy(p + 1, text.data(), text.size());
+            CopyShort(p + 1, text.data(), text.size());
             return;
         }
         LongHead(out, kText, text.size());

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string_view>
 
 namespace {
 
@@ -107,6 +108,15 @@ TEST_F(AtomicFileTest, EveryDurableWriteSyncsTheFileAndItsFolder) {
         {"new file", [&] { return AtomicFile::Write(path, std::string_view("one")); }, 1, 1},
         {"over an old file", [&] { return AtomicFile::Write(path, std::string_view("two")); }, 1,
          1},
+        {"in pieces",
+         [&] {
+             engine::InPlaceStream s(temp);
+             engine::IoResult r = s.Open();
+             r = r ? s.Append(engine::AsBytes("pie")) : r;
+             r = r ? s.Append(engine::AsBytes("ces")) : r;
+             return r ? s.Finish() : r;
+         },
+         1, 0},
         {"in place", [&] { return AtomicFile::WriteInPlace(temp, std::string_view("three")); }, 1,
          0},
         {"replace", [&] { return AtomicFile::Replace(temp, path); }, 0, 1},
@@ -143,6 +153,70 @@ TEST_F(AtomicFileTest, WriteInPlaceTruncatesAndAFailureLeavesNoHalfFile) {
             EXPECT_EQ(ReadRaw(path), "short");
         }
     }
+}
+
+// A file written in pieces under its own name: whatever step fails, or if it is
+// dropped unfinished, no half file is left under that name.
+TEST_F(AtomicFileTest, InPlaceStreamWritesPiecesAndLeavesNoHalfFile) {
+    auto path = dir / "TempSave.dat";
+    auto write = [&](engine::InPlaceStream& s) {
+        engine::IoResult r = s.Open();
+        for (std::string_view piece : {"____ and the rest", ", then more"}) {
+            if (r) {
+                r = s.Append(engine::AsBytes(piece));
+            }
+        }
+        if (r) {
+            r = s.WriteAt(0, engine::AsBytes("head"));
+        }
+        return r ? s.Finish() : r;
+    };
+    {
+        engine::InPlaceStream s(path);
+        ASSERT_TRUE(write(s));
+        EXPECT_EQ(s.Size(), 28u);
+    }
+    EXPECT_EQ(ReadRaw(path), "head and the rest, then more") << "a finished file stays";
+
+    struct Case {
+        const char* what;
+        AtomicFile::Step step;
+        int passes;
+    };
+    const Case cases[] = {{"create", AtomicFile::Step::Create, 0},
+                          {"first piece", AtomicFile::Step::Write, 0},
+                          {"second piece", AtomicFile::Step::Write, 1},
+                          {"the piece written last at the start", AtomicFile::Step::Write, 2},
+                          {"sync", AtomicFile::Step::Sync, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AtomicFile::InjectFailure(c.step, 0, c.passes);
+        engine::InPlaceStream s(path);
+        engine::IoResult r = write(s);
+        AtomicFile::InjectFailure(AtomicFile::Step::None);
+        EXPECT_FALSE(r.ok);
+        EXPECT_FALSE(r.error.empty());
+        // Not opened, the earlier file is as it was; opened, it was truncated and goes.
+        EXPECT_EQ(std::filesystem::exists(path), c.step == AtomicFile::Step::Create);
+        ASSERT_TRUE(write(s)) << "a stream opens again after a failure";
+    }
+
+    // Past what was written, and dropped unfinished.
+    {
+        engine::InPlaceStream s(path);
+        ASSERT_TRUE(s.Open());
+        ASSERT_TRUE(s.Append(engine::AsBytes("abc")));
+        EXPECT_FALSE(s.WriteAt(2, engine::AsBytes("xy")));
+        EXPECT_FALSE(std::filesystem::exists(path));
+        EXPECT_FALSE(s.Append(engine::AsBytes("d"))) << "a failed stream takes no more";
+    }
+    {
+        engine::InPlaceStream s(path);
+        ASSERT_TRUE(s.Open());
+        ASSERT_TRUE(s.Append(engine::AsBytes("unfinished")));
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(FilesIn(dir.Path()), 0u);
 }
 
 TEST_F(AtomicFileTest, RealFailureIsReportedNotSwallowed) {

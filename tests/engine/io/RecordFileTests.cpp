@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using engine::RecordFile;
@@ -25,10 +27,10 @@ TEST(Crc32Test, MatchesKnownCheckValue) {
     EXPECT_EQ(whole, split);
 }
 
-// Bit by bit, as the polynomial defines it: the eight-bytes-a-step form must agree
+// Bit by bit, as the polynomial defines it: the fast forms must agree
 // at every length, whatever the split of a running value.
 TEST(Crc32Test, EveryLengthAndSplitMatchesTheBitwiseDefinition) {
-    engine::Bytes data(300);
+    engine::Bytes data(5000);
     for (size_t i = 0; i < data.size(); ++i) {
         data[i] = static_cast<uint8_t>(i * 131 + (i >> 3) * 7 + 1);
     }
@@ -42,13 +44,40 @@ TEST(Crc32Test, EveryLengthAndSplitMatchesTheBitwiseDefinition) {
         }
         return c ^ 0xFFFFFFFFu;
     };
-    for (size_t length : {0, 1, 7, 8, 9, 15, 16, 17, 63, 64, 65, 299, 300}) {
-        engine::ByteView part(data.data(), length);
+    // Around the 64-byte blocks and 16-byte lanes of the folding form, from
+    // aligned and unaligned starts.
+    for (size_t length : {0,  1,  7,   8,   9,   15,  16,  17,   63,   64,  65,
+                          79, 80, 127, 128, 129, 299, 300, 4095, 4096, 4097}) {
+        engine::ByteView part(data.data() + length % 7, length);
         SCOPED_TRACE(length);
         EXPECT_EQ(engine::Crc32::Of(part), bitwise(part));
         size_t cut = length / 3;
         EXPECT_EQ(engine::Crc32::Update(engine::Crc32::Of(part.first(cut)), part.subspan(cut)),
                   bitwise(part));
+        // Two values made apart join to the whole one.
+        EXPECT_EQ(engine::Crc32::Combine(engine::Crc32::Of(part.first(cut)),
+                                         engine::Crc32::Of(part.subspan(cut)), length - cut),
+                  bitwise(part));
+    }
+}
+
+// A payload written out before its header gets the header written with it.
+TEST(RecordFileTest, AHeaderMadeAfterItsPayloadIsTheOneEncodeWrites) {
+    engine::Bytes data(70000);
+    for (size_t i = 0; i < data.size(); ++i) {
+        data[i] = static_cast<uint8_t>(i * 31 + (i >> 9));
+    }
+    for (size_t length : {0, 1, 12, 16, 4096, 70000}) {
+        SCOPED_TRACE(length);
+        engine::ByteView payload(data.data(), length);
+        engine::Bytes file = RecordFile::Encode(kMagic, 2, payload);
+        RecordFile::Header header = RecordFile::MakeHeader(
+            kMagic, 2, static_cast<std::uint32_t>(length), engine::Crc32::Of(payload));
+        EXPECT_TRUE(std::equal(header.begin(), header.end(), file.begin()));
+        engine::Bytes sealed(RecordFile::kHeaderSize);
+        sealed.insert(sealed.end(), payload.begin(), payload.end());
+        RecordFile::SealInPlace(sealed, kMagic, 2);
+        EXPECT_EQ(sealed, file);
     }
 }
 

@@ -7,14 +7,17 @@
 #include "game/save/PlayerGamePrefs.h"
 #include "game/save/SaveCbor.h"
 #include "game/save/SaveJson.h"
+#include "game/save/SaveStream.h"
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <sstream>
@@ -183,6 +186,105 @@ TEST(SaveFile, StraightEncoderWritesWhatTheJsonFormWrites) {
         settings.extra = RawJson{R"({"gain":0.30000000000000004,"MusicVolume":1})"};
         EXPECT_EQ(SaveCbor::Encode(settings), ThroughJson(settings)) << v;
     }
+}
+
+// The save streamed to disk in chunks, whatever their size (one byte, within the
+// header, a text longer than a chunk, the whole record in one), is the file the
+// whole-record encoder makes.
+TEST(SaveFile, TheStreamedSaveIsTheEncodedFileInChunksOfAnySize) {
+    testsupport::TempDir dir;
+    const auto path = dir.path() / "GameSave.dat";
+    const auto temp = dir.path() / "TempSave.dat";
+    const SaveData full = FullSave();
+    SaveData longText = FullSave();
+    longText.playerInfo->playerId = std::string(5000, 'p');
+    for (const SaveData* data : {static_cast<const SaveData*>(&longText), &full}) {
+        const engine::Bytes expected = SaveFile::Encode(*data);
+        for (size_t chunk : {size_t{1}, size_t{7}, size_t{16}, size_t{17}, size_t{1000},
+                             expected.size() - 1, expected.size(), SaveStream::kChunk}) {
+            SCOPED_TRACE(chunk);
+            engine::Bytes reused;
+            {
+                SaveStream stream(path, temp, {}, chunk);
+                ASSERT_TRUE(stream.Open());
+                SaveCbor::Append(stream.Out(), *data);
+                ASSERT_TRUE(stream.Commit());
+                EXPECT_EQ(stream.Size(), expected.size());
+                reused = stream.TakeBuffer();
+            }
+            EXPECT_EQ(engine::FileUtil::ReadBytes(path).bytes, expected);
+            EXPECT_FALSE(engine::FileUtil::Exists(temp));
+            // A buffer lent by an earlier stream writes the same.
+            SaveStream again(path, temp, std::move(reused), chunk);
+            ASSERT_TRUE(again.Open());
+            SaveCbor::Append(again.Out(), *data);
+            ASSERT_TRUE(again.Commit());
+            EXPECT_EQ(engine::FileUtil::ReadBytes(path).bytes, expected);
+        }
+    }
+}
+
+// A failure at any write of the chunks or of the header written last, at the
+// sync or at the rename, or a stream dropped unfinished, leaves the old save
+// byte for byte and no temporary file; a full disk says so.
+TEST(SaveFile, AStreamedSaveFailingAnywhereKeepsTheOldSave) {
+    using engine::AtomicFile;
+    testsupport::TempDir dir;
+    const auto path = dir.path() / "GameSave.dat";
+    const auto temp = dir.path() / "TempSave.dat";
+    const engine::Bytes old = SaveFile::Encode(SaveData{});
+    ASSERT_TRUE(SaveFile::Write(path, temp, old));
+    const SaveData data = FullSave();
+    constexpr size_t kChunk = 200;
+    auto save = [&] {
+        SaveStream stream(path, temp, {}, kChunk);
+        engine::IoResult r = stream.Open();
+        if (r) {
+            SaveCbor::Append(stream.Out(), data);
+            r = stream.Commit();
+        }
+        return r;
+    };
+    auto oldKept = [&] {
+        EXPECT_EQ(engine::FileUtil::ReadBytes(path).bytes, old);
+        EXPECT_FALSE(engine::FileUtil::Exists(temp));
+    };
+
+    for (auto step : {AtomicFile::Step::Create, AtomicFile::Step::Sync, AtomicFile::Step::Rename}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        AtomicFile::InjectFailure(step);
+        EXPECT_FALSE(save().ok);
+        AtomicFile::InjectFailure(AtomicFile::Step::None);
+        oldKept();
+    }
+    // Every write in turn, the chunks first and the header last.
+    const size_t chunks = (SaveFile::Encode(data).size() + kChunk - 1) / kChunk;
+    size_t failures = 0;
+    for (int passes = 0;; ++passes) {
+        SCOPED_TRACE(passes);
+        AtomicFile::InjectFailure(AtomicFile::Step::Write, ENOSPC, passes);
+        engine::IoResult r = save();
+        AtomicFile::InjectFailure(AtomicFile::Step::None);
+        if (r) {
+            break;
+        }
+        ++failures;
+        EXPECT_NE(r.error.find(std::strerror(ENOSPC)), std::string::npos) << r.error;
+        oldKept();
+        ASSERT_LT(failures, 4 * chunks + 10) << "a failure that never ends";
+    }
+    EXPECT_GE(failures, chunks + 1) << "each chunk and the header";
+    EXPECT_EQ(engine::FileUtil::ReadBytes(path).bytes, SaveFile::Encode(data));
+
+    // Dropped before Commit (an exception in the encoder).
+    ASSERT_TRUE(SaveFile::Write(path, temp, old));
+    {
+        SaveStream stream(path, temp, {}, kChunk);
+        ASSERT_TRUE(stream.Open());
+        SaveCbor::Append(stream.Out(), data);
+        EXPECT_TRUE(engine::FileUtil::Exists(temp));
+    }
+    oldKept();
 }
 
 TEST(SaveFile, JsonCopyKeepsFieldOrderAndNumbersForEnums) {

@@ -7,6 +7,7 @@
 #include "game/core/Common.h"
 #include "game/core/Helper.h"
 #include "game/save/PlayerGamePrefs.h"
+#include "game/save/SaveStream.h"
 
 #include <gtest/gtest.h>
 
@@ -293,6 +294,45 @@ TEST(SaveFlow, FailedWriteKeepsTheOldSaveAndReportsOnce) {
     EXPECT_EQ(run.Reported("save_error"), errors);
     run.Restart();
     EXPECT_EQ(run.player->GetResource(R::WOOD), 2 + 1 + 4 + 1);
+}
+
+// A save of more than one chunk goes to the disk as it is encoded: a failure at
+// any of its writes (a chunk, the header written last) keeps the old save byte
+// for byte and is reported; the save that goes through is the record's file.
+TEST(SaveFlow, ALargeSaveFailingAtAnyOfItsWritesKeepsTheOldOne) {
+    GameRun run(false);
+    nlohmann::ordered_json record = savetest::CompleteRecordJson();
+    nlohmann::ordered_json future = nlohmann::ordered_json::array();
+    for (int i = 0; i < 80000; ++i) {
+        future.push_back("kept_by_a_later_version_" + std::to_string(i));
+    }
+    record["future"] = std::move(future);
+    ASSERT_TRUE(engine::AtomicFile::Write(run.savePath(), savetest::SealedRecord(record)));
+    run.Init();
+    run.player->AddResource(R::WOOD, 1);
+    engine::ReadResult before = engine::FileUtil::ReadBytes(run.savePath());
+    ASSERT_GT(before.bytes.size(), SaveStream::kChunk);
+    int errors = run.Reported("save_error");
+    int failedWrites = 0;
+    for (int passes = 0;; ++passes) {
+        SCOPED_TRACE(passes);
+        engine::AtomicFile::InjectFailure(engine::AtomicFile::Step::Write, 0, passes);
+        run.player->AddResource(R::WOOD, 1);
+        engine::AtomicFile::InjectFailure(engine::AtomicFile::Step::None);
+        if (run.Reported("save_error") == errors) {
+            break;
+        }
+        ++errors;
+        ++failedWrites;
+        EXPECT_EQ(engine::FileUtil::ReadBytes(run.savePath()).bytes, before.bytes);
+        EXPECT_FALSE(engine::FileUtil::Exists(run.dataDir() / "TempSave.dat"));
+        ASSERT_LT(failedWrites, 20);
+    }
+    EXPECT_GE(failedWrites, 3) << "two chunks and the header";
+    EXPECT_EQ(engine::FileUtil::ReadBytes(run.savePath()).bytes, run.player->EncodeSave());
+    const int32_t wood = run.player->GetResource(R::WOOD);
+    run.Restart();
+    EXPECT_EQ(run.player->GetResource(R::WOOD), wood);
 }
 
 TEST(SaveFlow, DamagedSaveIsKeptAsideBeforeANewGame) {
