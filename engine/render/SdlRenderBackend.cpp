@@ -184,8 +184,13 @@ struct SdlRenderBackend::Impl {
             auto fresh = std::make_shared<Upload>();
             fresh->owner = life;
             fresh->serial = ++uploads;
-            fresh->texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
-                                               SDL_TEXTUREACCESS_STATIC, tex.width(), tex.height());
+            // On the software surface a streaming texture is the same surface
+            // as a static one, and it can be read: the stretched pictures are
+            // made from it once the texture's own pixels are freed.
+            fresh->texture = SDL_CreateTexture(
+                renderer, SDL_PIXELFORMAT_RGBA32,
+                surface != nullptr ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                tex.width(), tex.height());
             if (fresh->texture == nullptr) {
                 Log::Warn("texture {} not uploaded: {}", tex.name(), SDL_GetError());
                 return nullptr;
@@ -198,8 +203,20 @@ struct SdlRenderBackend::Impl {
             const auto& px = grey ? tex.greyPixels() : tex.pixels();
             SDL_UpdateTexture(up->texture, nullptr, px.data(), tex.width() * 4);
             up->revision = tex.revision();
+            // The upload holds the picture now; one read later decodes it again.
+            tex.ReleasePixels();
         }
         return up->texture;
+    }
+
+    // The texture's upload of its current pixels on this renderer, or null.
+    const Upload* Current(const Texture& tex, bool grey) const {
+        const auto& slot = grey ? tex.greyBackendData() : tex.backendData();
+        const auto* up = dynamic_cast<const Upload*>(slot.get());
+        return up != nullptr && !up->owner.expired() && up->owner.lock() == life &&
+                       up->revision == tex.revision()
+                   ? up
+                   : nullptr;
     }
 
     SDL_Rect ToSdlRect(const Rect& r) const {
@@ -661,12 +678,8 @@ struct SdlRenderBackend::Impl {
     size_t keptAt = 0;
 
     uint64_t UploadOf(const Texture& tex, bool grey) const {
-        const auto& slot = grey ? tex.greyBackendData() : tex.backendData();
-        const auto* up = dynamic_cast<const Upload*>(slot.get());
-        return up != nullptr && !up->owner.expired() && up->owner.lock() == life &&
-                       up->revision == tex.revision()
-                   ? up->serial
-                   : 0;
+        const Upload* up = Current(tex, grey);
+        return up != nullptr ? up->serial : 0;
     }
 
     void Record(const RenderFrame& frame, std::vector<Step>& out) const {
@@ -784,15 +797,21 @@ struct SdlRenderBackend::Impl {
             if (stretchedBytes + bytes > kStretchedBytes) {
                 return false;
             }
-            const std::vector<uint8_t>& px = grey ? texture.greyPixels() : texture.pixels();
+            // Stretched from the upload: the texture's own pixels may be freed.
+            SDL_Texture* uploaded = Current(texture, grey)->texture;  // its serial is `upload`
+            void* texels = nullptr;
+            int pitch = 0;
+            if (SDL_LockTexture(uploaded, nullptr, &texels, &pitch) != 0) {
+                return false;
+            }
             SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
-                const_cast<uint8_t*>(px.data()), texture.width(), texture.height(), 32,
-                texture.width() * 4, SDL_PIXELFORMAT_RGBA32);
+                texels, texture.width(), texture.height(), 32, pitch, SDL_PIXELFORMAT_RGBA32);
             SDL_Surface* picture =
                 SDL_CreateRGBSurfaceWithFormat(0, dst.w, dst.h, 32, SDL_PIXELFORMAT_RGBA32);
             const bool ok = source != nullptr && picture != nullptr &&
                             SDL_SoftStretchLinear(source, &c.src, picture, nullptr) == 0;
             SDL_FreeSurface(source);
+            SDL_UnlockTexture(uploaded);
             if (!ok) {
                 SDL_FreeSurface(picture);
                 return false;
