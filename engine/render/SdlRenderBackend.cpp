@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <tuple>
 
 namespace engine {
@@ -118,6 +119,7 @@ struct SdlRenderBackend::Impl {
     void Release() {
         ++frames;
         DropStretched();
+        lastMissed.clear();
         steps.clear();
         lastSteps.clear();
         kept.clear();
@@ -751,6 +753,11 @@ struct SdlRenderBackend::Impl {
         uint64_t usedIn = 0;  // the frame that last blitted it
     };
     std::map<Stretch, Stretched> stretched;
+    // Pictures not kept that a frame asked for, and the last frame's. Only
+    // one asked for in two frames in a row is kept: the first frame draws
+    // every layer, and most of them are not drawn again (see Submit).
+    std::set<Stretch> missed;
+    std::set<Stretch> lastMissed;
     size_t stretchedBytes = 0;
     uint64_t frames = 0;
     // What the kept pictures may hold at most, beyond which SDL stretches anew:
@@ -793,6 +800,10 @@ struct SdlRenderBackend::Impl {
         const Stretch key{upload, texture.revision(), c.src, dst.w, dst.h};
         auto it = stretched.find(key);
         if (it == stretched.end()) {
+            if (lastMissed.count(key) == 0) {
+                missed.insert(key);
+                return false;  // SDL stretches it into a picture it frees at once
+            }
             const size_t bytes = static_cast<size_t>(dst.w) * dst.h * 4;
             if (stretchedBytes + bytes > kStretchedBytes) {
                 return false;
@@ -852,6 +863,8 @@ struct SdlRenderBackend::Impl {
 
     // After a frame: the pictures it did not use go.
     void DropStretched() {
+        std::swap(missed, lastMissed);
+        missed.clear();
         for (auto it = stretched.begin(); it != stretched.end();) {
             if (it->second.usedIn != frames) {
                 stretchedBytes -=

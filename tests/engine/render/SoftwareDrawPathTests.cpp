@@ -291,8 +291,9 @@ TEST(SoftwareDrawPathTest, ColourQuadsGiveTheTrianglesPixelsInEveryBlend) {
 }
 
 // Sprites stretched and shrunk, tinted and faded, inside the screen, across
-// its edges and cut by a clip, each alone and the same again in the next
-// frame (where the backend blits the picture it kept).
+// its edges and cut by a clip, each alone and the same again in the next two
+// frames (where the backend stretches the picture and keeps it, then blits
+// the picture it kept).
 TEST(SoftwareDrawPathTest, ScaledSpritesGiveSdlsCopiesPixels) {
     const std::vector<uint8_t> noise = Noise(11);
     const Texture background("noise", kW, kH, noise);
@@ -329,6 +330,12 @@ TEST(SoftwareDrawPathTest, ScaledSpritesGiveSdlsCopiesPixels) {
                 DrawnBy(*backend, background, SpriteQuads(sprite, moved, cut));
             const std::vector<uint8_t> wantMoved = CopiedBySdl(noise, sprite, moved, cut);
             EXPECT_TRUE(again == wantMoved) << "moved: " << FirstDifference(again, wantMoved);
+            // Asked for in two frames in a row, the picture is kept: blitted again.
+            moved[0].dst.x += 1;
+            const std::vector<uint8_t> kept =
+                DrawnBy(*backend, background, SpriteQuads(sprite, moved, cut));
+            const std::vector<uint8_t> wantKept = CopiedBySdl(noise, sprite, moved, cut);
+            EXPECT_TRUE(kept == wantKept) << "kept: " << FirstDifference(kept, wantKept);
         }
     }
 }
