@@ -506,9 +506,14 @@ TEST(SoftwareDrawPathTest, APictureFromItsFileFreesItsPixelsAndGivesThemBack) {
         EXPECT_TRUE(got == want) << FirstDifference(got, want);
         EXPECT_FALSE(page.decoded()) << "the pixels are freed once uploaded";
 
-        got = drawn(*backend, page, later, false);
+        // New sizes: SDL's stretch of the upload, then the backend's own
+        // picture of them, stretched from the upload too.
         want = CopiedBySdl(noise, original, later, nullptr);
-        EXPECT_TRUE(got == want) << "new sizes: " << FirstDifference(got, want);
+        for (const char* frame : {"new sizes", "kept"}) {
+            got = drawn(*backend, page, later, false);
+            EXPECT_TRUE(got == want) << frame << ": " << FirstDifference(got, want);
+        }
+        EXPECT_FALSE(page.decoded()) << "stretched without the texture's pixels";
 
         // A hit test reads the alpha without keeping the pixels.
         Sprite shape;
