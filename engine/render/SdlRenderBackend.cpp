@@ -734,9 +734,9 @@ struct SdlRenderBackend::Impl {
     // Scaled copies. SDL stretches the source into a surface of the
     // destination's size made for the copy, then blits that with the copy's
     // colour and blend, whenever the destination leaves the screen or lies
-    // inside the clip; that stretch costs the most of a sprite's drawing. The
-    // stretched pictures of a frame are kept for the next one, where the
-    // same sprite at the same size (anywhere) blits its picture again.
+    // inside the clip; that stretch costs the most of a sprite's drawing. A
+    // picture two frames in a row stretch is kept for the next ones, where
+    // the same sprite at the same size (anywhere) blits it again.
     struct Stretch {
         uint64_t upload = 0;
         uint64_t revision = 0;  // the pixels it was stretched from
@@ -753,7 +753,7 @@ struct SdlRenderBackend::Impl {
         uint64_t usedIn = 0;  // the frame that last blitted it
     };
     std::map<Stretch, Stretched> stretched;
-    // Pictures not kept that a frame asked for, and the last frame's. Only
+    // Pictures a frame stretched and did not keep, and the last frame's. Only
     // one asked for in two frames in a row is kept: the first frame draws
     // every layer, and most of them are not drawn again (see Submit).
     std::set<Stretch> missed;
@@ -799,40 +799,50 @@ struct SdlRenderBackend::Impl {
         }
         const Stretch key{upload, texture.revision(), c.src, dst.w, dst.h};
         auto it = stretched.find(key);
-        if (it == stretched.end()) {
-            if (lastMissed.count(key) == 0) {
-                missed.insert(key);
-                return false;  // SDL stretches it into a picture it frees at once
-            }
-            const size_t bytes = static_cast<size_t>(dst.w) * dst.h * 4;
-            if (stretchedBytes + bytes > kStretchedBytes) {
-                return false;
-            }
-            // Stretched from the upload: the texture's own pixels may be freed.
-            SDL_Texture* uploaded = Current(texture, grey)->texture;  // its serial is `upload`
-            void* texels = nullptr;
-            int pitch = 0;
-            if (SDL_LockTexture(uploaded, nullptr, &texels, &pitch) != 0) {
-                return false;
-            }
-            SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
-                texels, texture.width(), texture.height(), 32, pitch, SDL_PIXELFORMAT_RGBA32);
-            SDL_Surface* picture =
-                SDL_CreateRGBSurfaceWithFormat(0, dst.w, dst.h, 32, SDL_PIXELFORMAT_RGBA32);
-            const bool ok = source != nullptr && picture != nullptr &&
-                            SDL_SoftStretchLinear(source, &c.src, picture, nullptr) == 0;
-            SDL_FreeSurface(source);
-            SDL_UnlockTexture(uploaded);
-            if (!ok) {
-                SDL_FreeSurface(picture);
-                return false;
-            }
-            it = stretched.emplace(key, Stretched{picture, 0}).first;
+        if (it != stretched.end()) {
+            it->second.usedIn = frames;
+            Blit(it->second.picture, dst, area, blend, c.color);
+            return true;
+        }
+        const size_t bytes = static_cast<size_t>(dst.w) * dst.h * 4;
+        if (stretchedBytes + bytes > kStretchedBytes) {
+            return false;
+        }
+        // Stretched from the upload: the texture's own pixels may be freed.
+        SDL_Texture* uploaded = Current(texture, grey)->texture;  // its serial is `upload`
+        void* texels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(uploaded, nullptr, &texels, &pitch) != 0) {
+            return false;
+        }
+        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+            texels, texture.width(), texture.height(), 32, pitch, SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* picture =
+            SDL_CreateRGBSurfaceWithFormat(0, dst.w, dst.h, 32, SDL_PIXELFORMAT_RGBA32);
+        const bool ok = source != nullptr && picture != nullptr &&
+                        SDL_SoftStretchLinear(source, &c.src, picture, nullptr) == 0;
+        SDL_FreeSurface(source);
+        SDL_UnlockTexture(uploaded);
+        if (!ok) {
+            SDL_FreeSurface(picture);
+            return false;
+        }
+        Blit(picture, dst, area, blend, c.color);
+        if (lastMissed.count(key) == 0) {
+            missed.insert(key);
+            SDL_FreeSurface(picture);  // drawn once so far: not kept
+        } else {
+            stretched.emplace(key, Stretched{picture, frames});
             stretchedBytes += bytes;
         }
-        it->second.usedIn = frames;
-        SDL_Surface* picture = it->second.picture;
-        const bool modulated = (c.color.r & c.color.g & c.color.b) != 255 || c.color.a != 255;
+        return true;
+    }
+
+    // A stretched picture onto the surface at `dst`, cut to `area`, the way
+    // SDL blits the one it stretches itself.
+    void Blit(SDL_Surface* picture, const SDL_Rect& dst, const SDL_Rect& area, BlendMode blend,
+              SDL_Color color) {
+        const bool modulated = (color.r & color.g & color.b) != 255 || color.a != 255;
         if (blend == BlendMode::Alpha && modulated) {
             SDL_Rect to;
             if (SDL_IntersectRect(&dst, &area, &to)) {
@@ -844,12 +854,12 @@ struct SdlRenderBackend::Impl {
                                    static_cast<uint8_t*>(surface->pixels) +
                                        static_cast<size_t>(to.y) * surface->pitch +
                                        static_cast<size_t>(to.x) * 4,
-                                   surface->pitch, to.w, to.h, c.color);
+                                   surface->pitch, to.w, to.h, color);
             }
-            return true;
+            return;
         }
-        SDL_SetSurfaceColorMod(picture, c.color.r, c.color.g, c.color.b);
-        SDL_SetSurfaceAlphaMod(picture, c.color.a);
+        SDL_SetSurfaceColorMod(picture, color.r, color.g, color.b);
+        SDL_SetSurfaceAlphaMod(picture, color.a);
         SDL_SetSurfaceBlendMode(picture, ToSdl(blend));
         SDL_RenderFlush(renderer);
         SDL_Rect kept;
@@ -858,7 +868,6 @@ struct SdlRenderBackend::Impl {
         SDL_Rect to = dst;
         SDL_BlitSurface(picture, nullptr, surface, &to);
         SDL_SetClipRect(surface, &kept);
-        return true;
     }
 
     // After a frame: the pictures it did not use go.
