@@ -650,6 +650,126 @@ TEST_F(GeneratedTree, EveryClockFindsAChallengeOfEachKindRunning) {
     }
 }
 
+// The map's effects as the game reads them, built in and in the content
+// bundle alike: the festival the sources keep running for ever goes out as
+// monthly rounds, one running at any clock of their years and none around
+// them (two at once would pay twice); every other effect as in the sources.
+TEST_F(GeneratedTree, TheForeverEffectIsPublishedAsOneRoundAtATime) {
+    const Json built = Json::parse(ReadText(*root_ / "assets/Maps/Map_0_Orvo.json"))["effects"];
+    const Json sources =
+        Json::parse(ReadText(fs::path(LANTERNHALL_CONTENT_SOURCE_DIR) / "orvo/effects.json"));
+    auto bundle = engine::AssetBundle::Open(Platforms() / "Android" / "content.bundle");
+    ASSERT_TRUE(bundle);
+    auto packed = bundle->LoadText("Map_0.json");
+    ASSERT_TRUE(packed);
+    EXPECT_EQ(Json::parse(*packed)["effects"], built);
+
+    auto source = [&](const std::string& id) -> const Json* {
+        for (const Json& e : sources) {
+            if (e["Id"] == id) {
+                return &e;
+            }
+        }
+        return nullptr;
+    };
+    for (const Json& e : built) {
+        if (e["Id"] == "effect_energy_code") {
+            EXPECT_EQ(e, *source("effect_energy_code"));
+        }
+    }
+    auto running = [&](int64_t now) {
+        std::vector<const Json*> found;
+        for (const Json& e : built) {
+            if (e["BeginType"] == 0 && std::stoll(e["BeginTypeValue"].get<std::string>()) <= now &&
+                now < std::stoll(e["FinishTypeValue"].get<std::string>())) {
+                found.push_back(&e);
+            }
+        }
+        return found;
+    };
+    struct Case {
+        const char* when;
+        int64_t now;
+        const char* round;  // empty: none runs
+    };
+    const Case cases[] = {
+        {"the first round's first second", 1735689600, "effect_marble_festival_2025_01"},
+        {"the tests' start", 1767225600, "effect_marble_festival_2026_01"},
+        {"a month's last second", 1769903999, "effect_marble_festival_2026_01"},
+        {"a leap day", 1835395200, "effect_marble_festival_2028_02"},
+        {"the last round's last second", 2082758399, "effect_marble_festival_2035_12"},
+        {"before the rounds", 1735689599, ""},
+        {"after the rounds", 2082758400, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        const std::vector<const Json*> found = running(c.now);
+        if (*c.round == 0) {
+            EXPECT_TRUE(found.empty());
+            continue;
+        }
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0]->at("Id"), c.round);
+        const int64_t left = std::stoll(found[0]->at("FinishTypeValue").get<std::string>()) - c.now;
+        EXPECT_GE(left, 1);
+        EXPECT_LE(left, 31 * 86400);
+        Json undated = *found[0];
+        Json expected = *source("effect_marble_festival");
+        for (Json* j : {&undated, &expected}) {
+            j->erase("Id");
+            j->erase("BeginTypeValue");
+            j->erase("FinishTypeValue");
+        }
+        EXPECT_EQ(undated, expected);
+    }
+}
+
+// A game event of many months goes out as back-to-back rounds of its months
+// under its own id: together they cover its span exactly, and each countdown
+// reads at most a month.
+TEST_F(GeneratedTree, ALongEventIsPublishedAsItsMonths) {
+    const Json built =
+        Json::parse(ReadText(*root_ / "assets/Maps/Map_0_Orvo.json"))["gameEvents"]["Events"];
+    const Json sources = Json::parse(
+        ReadText(fs::path(LANTERNHALL_CONTENT_SOURCE_DIR) / "orvo/gameEvents.json"))["Events"];
+    for (const Json& source : sources) {
+        SCOPED_TRACE(source["Id"].get<std::string>());
+        std::vector<const Json*> rounds;
+        for (const Json& e : built) {
+            if (e["Id"] == source["Id"]) {
+                rounds.push_back(&e);
+            }
+        }
+        ASSERT_FALSE(rounds.empty());
+        EXPECT_EQ(rounds.front()->at("InitialTimestamp"), source["InitialTimestamp"]);
+        EXPECT_EQ(rounds.back()->at("EndTimestamp"), source["EndTimestamp"]);
+        for (size_t i = 0; i < rounds.size(); ++i) {
+            const Json& round = *rounds[i];
+            const int64_t from = round["InitialTimestamp"];
+            const int64_t to = round["EndTimestamp"];
+            EXPECT_LT(from, to);
+            EXPECT_LE(to - from, 31 * 86400);
+            if (i + 1 < rounds.size()) {
+                EXPECT_EQ(rounds[i + 1]->at("InitialTimestamp"), to) << "no gap, no overlap";
+            }
+            Json undated = round;
+            Json expected = source;
+            for (Json* j : {&undated, &expected}) {
+                j->erase("InitialTimestamp");
+                j->erase("EndTimestamp");
+            }
+            EXPECT_EQ(undated, expected);
+        }
+    }
+    // A month's turn: the summer event's July round starts at its first second.
+    bool july = false;
+    for (const Json& e : built) {
+        july = july || (e["Id"] == "summer_game_event" && e["InitialTimestamp"] == 1782864000 &&
+                        e["EndTimestamp"] == 1785542400);
+    }
+    EXPECT_TRUE(july);
+}
+
 TEST_F(GeneratedTree, RemoteFilesAndBuiltInAssetsAreInPlace) {
     const fs::path site = *root_ / "server/lanternhall";
     for (const char* file :

@@ -1,9 +1,9 @@
 #include "tools/contentgen/ChallengeContent.h"
 
 #include "engine/io/NameValidator.h"
+#include "game/content/MonthlyRounds.h"
 #include "game/core/Config.h"
 #include "game/monetizr/MonetizrItemIds.h"
-#include "game/progression/challenges/ChallengeRounds.h"
 #include "tools/contentgen/AtlasBuilder.h"
 #include "tools/contentgen/ContentSources.h"
 #include "tools/contentgen/JsonFields.h"
@@ -24,7 +24,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
-constexpr int64_t kRunningUntil = 4102444800;  // 2100-01-01
+constexpr int64_t kRunningUntil = game::MonthlyRounds::RUNNING_UNTIL;
 
 // Search modes a play can be set up in (the rest only name panel states).
 bool IsPlayMode(int mode) {
@@ -411,7 +411,7 @@ std::string ChallengeContent::PublishRounds(std::string_view text,
         if (Int64(c, "StartTimestamp", -1) <= 0 && Int64(c, "EndTimestamp", -1) >= kRunningUntil) {
             // The game takes the first running challenge of a kind in list order,
             // so the rounds go before the long entry.
-            for (const game::ChallengeRounds::Round& r : game::ChallengeRounds::Of(Text(c, "Id"))) {
+            for (const game::MonthlyRounds::Round& r : game::MonthlyRounds::Of(Text(c, "Id"))) {
                 Json round = c;
                 round["Id"] = r.id;
                 round["StartTimestamp"] = r.start;

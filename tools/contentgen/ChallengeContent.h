@@ -26,7 +26,7 @@ struct ChallengeContent {
     static void Validate(const ContentSources& src, const GeneratedArt& art,
                          std::vector<std::string>& problems);
     // The list as the content server publishes it: a challenge the sources keep
-    // running for ever goes out as its monthly rounds (ChallengeRounds, same
+    // running for ever goes out as its monthly rounds (MonthlyRounds, same
     // contents under each round's id and dates), followed by the long entry
     // itself for the years outside them. A player's countdown then reads days,
     // not decades, and any clock still finds a challenge of each kind running.

@@ -52,6 +52,14 @@ namespace contentgen {
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+// The map's records as the game reads them, built in and in the content bundle.
+std::string PublishedMap(const Json& map) {
+    Json published = map;
+    EventContent::PublishRounds(published);
+    return published.dump(1);
+}
+
 namespace fs = std::filesystem;
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
@@ -1321,7 +1329,7 @@ private:
 
     void ContentBundle() {
         BundleData bundle{"content", {}};
-        bundle.Add("Map_0.json", src_.map->dump(1));
+        bundle.Add("Map_0.json", PublishedMap(*src_.map));
         bundles.push_back(std::move(bundle));
     }
 
@@ -1560,7 +1568,7 @@ ContentGen::Report ContentGen::RunSteps(const Options& options) {
     materials["resources"] = sources.resources->value("resources", Json::array());
     Write(assets / "ResourceMaterials" / "Resource_Materials_Orvo.json", materials.dump(1),
           report.problems);
-    Write(assets / "Maps" / "Map_0_Orvo.json", sources.map->dump(1), report.problems);
+    Write(assets / "Maps" / "Map_0_Orvo.json", PublishedMap(*sources.map), report.problems);
     Write(assets / MapSceneGen::RECORD_PATH, mapScene.dump(1), report.problems);
     Write(assets / "Language" / "Lockits.json", LockitDatabase(sources).dump(1), report.problems);
     timings.WriteAssets(assets, report.problems);

@@ -1,5 +1,6 @@
 #include "tools/contentgen/EventContent.h"
 
+#include "game/content/MonthlyRounds.h"
 #include "tools/contentgen/AtlasBuilder.h"
 #include "tools/contentgen/Painter.h"
 
@@ -10,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string_view>
 
@@ -32,6 +34,36 @@ bool IsDecimal(const Json& value) {
 
 std::string Id(const Json& e) {
     return e.contains("Id") && e["Id"].is_string() ? e["Id"].get<std::string>() : std::string();
+}
+
+void PublishEventRounds(Json& map) {
+    if (!map.contains("gameEvents") || !map["gameEvents"].is_object()) {
+        return;
+    }
+    Json& events = map["gameEvents"];
+    if (!events.contains("Events") || !events["Events"].is_array()) {
+        return;
+    }
+    constexpr int64_t kMonth = 31 * 86400;
+    Json published = Json::array();
+    for (const Json& e : events["Events"]) {
+        const bool dated = e.is_object() && e.contains("InitialTimestamp") &&
+                           e["InitialTimestamp"].is_number_integer() &&
+                           e.contains("EndTimestamp") && e["EndTimestamp"].is_number_integer();
+        const int64_t from = dated ? e["InitialTimestamp"].get<int64_t>() : 0;
+        const int64_t to = dated ? e["EndTimestamp"].get<int64_t>() : 0;
+        if (!dated || to - from <= kMonth) {
+            published.push_back(e);
+            continue;
+        }
+        for (const auto& [start, end] : game::MonthlyRounds::SplitByMonth(from, to)) {
+            Json round = e;
+            round["InitialTimestamp"] = start;
+            round["EndTimestamp"] = end;
+            published.push_back(std::move(round));
+        }
+    }
+    events["Events"] = std::move(published);
 }
 
 void Fill(cairo_t* cr, const Rgb& c) {
@@ -364,6 +396,42 @@ void EventContent::CheckEffects(const Json& map, std::vector<std::string>& probl
             problems.push_back(where + ": ResourceInterval must be above 0");
         }
     }
+}
+
+void EventContent::PublishRounds(Json& map) {
+    PublishEventRounds(map);
+    if (!map.contains("effects") || !map["effects"].is_array()) {
+        return;
+    }
+    // Values the checks refuse are published as they stand, for the checks to report.
+    auto stamp = [](const Json& e, const char* key) -> std::optional<int64_t> {
+        if (!e.contains(key) || !IsDecimal<int64_t>(e[key])) {
+            return std::nullopt;
+        }
+        return std::stoll(e[key].get<std::string>());
+    };
+    Json published = Json::array();
+    for (const Json& e : map["effects"]) {
+        auto timestampKind = [&e](const char* key) {
+            return e.contains(key) && e[key].is_number_integer() && e[key].get<int64_t>() == 0;
+        };
+        const bool dated =
+            e.is_object() && timestampKind("BeginType") && timestampKind("FinishType");
+        const std::optional<int64_t> begin = dated ? stamp(e, "BeginTypeValue") : std::nullopt;
+        const std::optional<int64_t> end = dated ? stamp(e, "FinishTypeValue") : std::nullopt;
+        if (!begin || !end || *begin > 0 || *end < game::MonthlyRounds::RUNNING_UNTIL) {
+            published.push_back(e);
+            continue;
+        }
+        for (const game::MonthlyRounds::Round& r : game::MonthlyRounds::Of(Id(e))) {
+            Json round = e;
+            round["Id"] = r.id;
+            round["BeginTypeValue"] = std::to_string(r.start);
+            round["FinishTypeValue"] = std::to_string(r.end);
+            published.push_back(std::move(round));
+        }
+    }
+    map["effects"] = std::move(published);
 }
 
 EventContent::GameEventNeeds EventContent::CheckGameEvents(const Json& map,

@@ -32,6 +32,15 @@ struct EventContent {
     static void AddIconSprites(AtlasBuilder& ui);
     // Unique ids, decimal start and end values, and intervals above 0.
     static void CheckEffects(const nlohmann::ordered_json& map, std::vector<std::string>& problems);
+    // The map's effects and game events as the game gets them:
+    // - a dated effect the sources keep running for ever (from 0 to
+    //   MonthlyRounds::RUNNING_UNTIL) goes out as its monthly rounds only, same
+    //   contents under each round's id and dates. No long entry follows: two runs
+    //   of one effect at once would pay its bonus twice;
+    // - a game event longer than a month goes out as back-to-back rounds of its
+    //   months under its own id (the hangar's objects, the challenges and the
+    //   shown-once list name it), each round's countdown to the month's end.
+    static void PublishRounds(nlohmann::ordered_json& map);
     // Ids that keep their countdown across scenes, at least one screen each,
     // known destinations, and share and promo-code screens that can work.
     static GameEventNeeds CheckGameEvents(const nlohmann::ordered_json& map,

@@ -12,6 +12,42 @@
 #include <limits>
 
 namespace game {
+namespace {
+
+// The round of the same event that starts where `ended` stops, once its end
+// has come: the content runs a long event as back-to-back rounds under one id.
+// A countdown ended well before its time (a debug end) ends the event.
+const GameEvent* NextRound(const GameEvent& ended, int64_t now) {
+    // The countdown ticks with frames; the wall clock may lag it a little.
+    constexpr int64_t kDrift = 60;
+    if (now + kDrift < ended.EndTimestamp) {
+        return nullptr;
+    }
+    const ContentManager* content = GameManager::ContentManager.Get();
+    if (content == nullptr) {
+        GameManager::LogEmptySlot("ContentManager", "GetGameEvents");
+        return nullptr;
+    }
+    const GameEvents* events = content->GetGameEvents(GameManager::MapId);
+    if (events == nullptr) {
+        return nullptr;
+    }
+    for (const GameEvent& e : events->Events) {
+        if (e.Id == ended.Id && e.InitialTimestamp == ended.EndTimestamp &&
+            e.EndTimestamp > e.InitialTimestamp) {
+            return &e;
+        }
+    }
+    return nullptr;
+}
+
+int32_t SecondsLeft(const GameEvent& e, int64_t now) {
+    // Far ends are held at the countdown's limit; the event ends with it.
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(e.EndTimestamp - now, 0, std::numeric_limits<int32_t>::max()));
+}
+
+}  // namespace
 
 void GameEventManager::Awake() {
     GameManager::Register(GameManager::GameEventManager, this);
@@ -52,10 +88,7 @@ void GameEventManager::Init() {
         }
         _activeGameEvents.push_back(e);
         if (timers != nullptr) {
-            // Far ends are held at the countdown's limit; the event ends with it.
-            const int64_t left =
-                std::min<int64_t>(e.EndTimestamp - now, std::numeric_limits<int32_t>::max());
-            timers->AddTimeEvent(e.Id, static_cast<int32_t>(left));
+            timers->AddTimeEvent(e.Id, SecondsLeft(e, now));
         }
     }
     engine::Log::Debug("game events: {} active of {}", _activeGameEvents.size(),
@@ -116,6 +149,18 @@ void GameEventManager::OnTimeEnd(const std::string& id) {
     auto it = std::find_if(_activeGameEvents.begin(), _activeGameEvents.end(),
                            [&](const GameEvent& e) { return e.Id == id; });
     if (it == _activeGameEvents.end()) {
+        return;
+    }
+    // Its next round carries on without an end: the icon, the hangar's event
+    // objects and the event's challenge stay, and the countdown starts again.
+    const int64_t now = Common::UTCNowTimestamp();
+    if (const GameEvent* next = NextRound(*it, now)) {
+        *it = *next;
+        if (TimeManager* timers = GameManager::TimeManager.Get()) {
+            timers->AddTimeEvent(it->Id, std::max<int32_t>(1, SecondsLeft(*it, now)));
+        } else {
+            GameManager::LogEmptySlot("TimeManager", "AddTimeEvent");
+        }
         return;
     }
     // Listeners still see the event as active while they hear of its end.

@@ -46,24 +46,53 @@ void Type(testsupport::TestGame& game, const std::string& text) {
     game.StepFrames(2);
 }
 
-// The sample map's dated marble effect runs on the sample's dates: by the
-// map's start it has paid its first top-up, and its icon counts down to its end.
+// The sample map's marble festival runs in monthly rounds: by the map's start
+// the month's round has paid its first top-up, and its icon counts down to the
+// month's end in days, not years.
 TEST(EffectsInPlay, TheDatedSampleEffectPaysAndItsIconCountsDownOnTheMap) {
     testsupport::TempDir dir;
     auto game = BootShop(dir.path());
     // Its start is due at the content's arrival, and taken at the next tick.
     game->StepSeconds(2);
     EffectsManager& effects = *GameManager::EffectsManager;
-    const Effect* marble = effects.GetActiveEffect("effect_marble_festival");
+    const Effect* marble = effects.GetActiveEffect("effect_marble_festival_2026_01");
     ASSERT_NE(marble, nullptr);
     EXPECT_EQ(marble->InitTimestamp(), 1767225600);
+    EXPECT_EQ(marble->FinishTimestamp(), 1769904000) << "2026-02-01";
     EXPECT_EQ(Amount(R::MARBLE), 10) << "the fixture holds no marble";
     GameEffectIcon* icon = Icon();
     ASSERT_NE(icon, nullptr);
     EXPECT_TRUE(icon->gameObject()->activeInHierarchy());
     EXPECT_NE(icon->_iconImage->sprite(), nullptr) << "game_effect_icon";
     EXPECT_EQ(icon->_counterText->text(), Helper::FormatTime(FinishSecondsLeft()));
+    EXPECT_EQ(icon->_counterText->text().rfind("30d ", 0), 0u) << icon->_counterText->text();
     EXPECT_EQ(SavedAmount(SavedGame(dir.path()), R::MARBLE), 10);
+}
+
+// At the month's end its round finishes and the next month's starts on the
+// open map: the icon counts to the new end, and only one round pays at a time.
+TEST(EffectsInPlay, AMonthsEndHandsTheFestivalToTheNextRound) {
+    testsupport::TempDir dir;
+    BootOptions o;
+    o.startUnixMs = 1769903880000LL;  // 2026-01-31 23:58 UTC
+    auto game = BootShop(dir.path(), o);
+    game->StepSeconds(2);
+    EffectsManager& effects = *GameManager::EffectsManager;
+    ASSERT_NE(effects.GetActiveEffect("effect_marble_festival_2026_01"), nullptr);
+    EXPECT_EQ(effects.GetActiveEffect("effect_marble_festival_2026_02"), nullptr);
+    EXPECT_EQ(effects.GetBonus(R::MARBLE), 10);
+    ASSERT_TRUE(Icon()->gameObject()->activeInHierarchy());
+    EXPECT_NE(Icon()->_counterText->text().find('m'), std::string::npos)
+        << "minutes left: " << Icon()->_counterText->text();
+    game->StepSeconds(180);
+    EXPECT_EQ(effects.GetActiveEffect("effect_marble_festival_2026_01"), nullptr);
+    const Effect* next = effects.GetActiveEffect("effect_marble_festival_2026_02");
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->FinishTimestamp(), 1772323200) << "2026-03-01";
+    EXPECT_FALSE(effects.CanTrigger("effect_marble_festival_2026_01")) << "a round runs once";
+    EXPECT_EQ(effects.GetBonus(R::MARBLE), 10);
+    ASSERT_TRUE(Icon()->gameObject()->activeInHierarchy());
+    EXPECT_EQ(Icon()->_counterText->text().rfind("27d 23h", 0), 0u) << Icon()->_counterText->text();
 }
 
 // The promo code starts the screen's effect only for the exact code, and only

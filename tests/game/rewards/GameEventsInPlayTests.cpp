@@ -413,6 +413,32 @@ TEST(GameEventsInPlay, AnEventThatBeginsDuringTheRunWaitsForTheNextStart) {
     EXPECT_TRUE(Shown(Window()));
 }
 
+// The sample runs its summer event as rounds of its months under one id: the
+// map's button counts down to the month's end, and there the next round goes
+// on without an end heard, its countdown to the next month's end.
+TEST(GameEventsInPlay, AMonthsEndHandsTheEventToItsNextRound) {
+    testsupport::TempDir dir;
+    EventsRun r;
+    r.startUnix = kJuly - 40;
+    auto game = Boot(dir.path(), r);
+    ASSERT_TRUE(Events().IsGameEventActive(kSummer));
+    EXPECT_LT(GameManager::TimeManager->GetSeconds(kSummer), 40);
+    AwaitWindow(*game);
+    ASSERT_TRUE(Shown(Window()));
+    int finished = 0;
+    engine::Subscription heard = Events().OnFinishGameEvent.Subscribe(
+        [&](const std::string& id) { finished += id == kSummer ? 1 : 0; });
+    game->StepSeconds(60);
+    EXPECT_EQ(finished, 0);
+    ASSERT_TRUE(Events().IsGameEventActive(kSummer));
+    EXPECT_EQ(Events().ActiveGameEvents().front().EndTimestamp, 1785542400) << "2026-08-01";
+    const int32_t left = GameManager::TimeManager->GetSeconds(kSummer);
+    EXPECT_GT(left, 31 * 86400 - 60);
+    EXPECT_LE(left, 31 * 86400);
+    ASSERT_TRUE(Icon()->gameObject()->activeInHierarchy());
+    EXPECT_EQ(Icon()->_counterText->text(), "30d 23h");
+}
+
 // An introduced event opens by itself once per player; after a restart only
 // its map button opens it, at once.
 TEST(GameEventsInPlay, AfterARestartOnlyTheMapButtonOpensAnIntroducedEvent) {

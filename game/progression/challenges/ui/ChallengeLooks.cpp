@@ -3,8 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/content/MonthlyRounds.h"
 #include "game/map/SectorWindowParts.h"
-#include "game/progression/challenges/ChallengeRounds.h"
 
 namespace game {
 namespace {
@@ -36,7 +36,7 @@ std::vector<ChallengeManager::ChallengeGraphic> ChallengeLooks::Shipped() {
     // Each published round of a challenge looks as the challenge does.
     const size_t shipped = looks.size();
     for (size_t i = 0; i < shipped; ++i) {
-        for (ChallengeRounds::Round& round : ChallengeRounds::Of(looks[i].challengeId)) {
+        for (MonthlyRounds::Round& round : MonthlyRounds::Of(looks[i].challengeId)) {
             looks.push_back({std::move(round.id), looks[i].fontColor, looks[i].particle});
         }
     }
