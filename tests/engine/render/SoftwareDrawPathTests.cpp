@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <random>
@@ -546,7 +547,7 @@ TEST(SoftwareDrawPathTest, APictureFromItsFileFreesItsPixelsAndGivesThemBack) {
     std::vector<uint8_t> cut(file->begin(), file->begin() + static_cast<long>(file->size() / 2));
     const auto broken = Texture::FromPngOnFirstUse("broken", cut);
     ASSERT_NE(broken, nullptr);
-    for (const Texture* kept : {&original, broken.get()}) {
+    for (const Texture* kept : std::initializer_list<const Texture*>{&original, broken.get()}) {
         SCOPED_TRACE(kept->name());
         auto backend = Backend();
         drawn(*backend, *kept, first, false);
