@@ -53,8 +53,7 @@ bool PolygonCollider2D::ContainsLocal(Vec2 p) const {
             return false;
         }
         int row = s.texture->height() - 1 - y;
-        size_t at = (static_cast<size_t>(row) * s.texture->width() + x) * 4 + 3;
-        return s.texture->pixels()[at] > kAlphaCutoff;
+        return s.texture->AlphaAt(x, row) > kAlphaCutoff;
     }
     bool inside = false;
     for (const auto& path : paths_) {

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <tuple>
 
 namespace engine {
@@ -118,6 +119,7 @@ struct SdlRenderBackend::Impl {
     void Release() {
         ++frames;
         DropStretched();
+        lastMissed.clear();
         steps.clear();
         lastSteps.clear();
         kept.clear();
@@ -184,8 +186,13 @@ struct SdlRenderBackend::Impl {
             auto fresh = std::make_shared<Upload>();
             fresh->owner = life;
             fresh->serial = ++uploads;
-            fresh->texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
-                                               SDL_TEXTUREACCESS_STATIC, tex.width(), tex.height());
+            // On the software surface a streaming texture is the same surface
+            // as a static one, and it can be read: the stretched pictures are
+            // made from it once the texture's own pixels are freed.
+            fresh->texture = SDL_CreateTexture(
+                renderer, SDL_PIXELFORMAT_RGBA32,
+                surface != nullptr ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                tex.width(), tex.height());
             if (fresh->texture == nullptr) {
                 Log::Warn("texture {} not uploaded: {}", tex.name(), SDL_GetError());
                 return nullptr;
@@ -198,8 +205,20 @@ struct SdlRenderBackend::Impl {
             const auto& px = grey ? tex.greyPixels() : tex.pixels();
             SDL_UpdateTexture(up->texture, nullptr, px.data(), tex.width() * 4);
             up->revision = tex.revision();
+            // The upload holds the picture now; one read later decodes it again.
+            tex.ReleasePixels();
         }
         return up->texture;
+    }
+
+    // The texture's upload of its current pixels on this renderer, or null.
+    const Upload* Current(const Texture& tex, bool grey) const {
+        const auto& slot = grey ? tex.greyBackendData() : tex.backendData();
+        const auto* up = dynamic_cast<const Upload*>(slot.get());
+        return up != nullptr && !up->owner.expired() && up->owner.lock() == life &&
+                       up->revision == tex.revision()
+                   ? up
+                   : nullptr;
     }
 
     SDL_Rect ToSdlRect(const Rect& r) const {
@@ -661,12 +680,8 @@ struct SdlRenderBackend::Impl {
     size_t keptAt = 0;
 
     uint64_t UploadOf(const Texture& tex, bool grey) const {
-        const auto& slot = grey ? tex.greyBackendData() : tex.backendData();
-        const auto* up = dynamic_cast<const Upload*>(slot.get());
-        return up != nullptr && !up->owner.expired() && up->owner.lock() == life &&
-                       up->revision == tex.revision()
-                   ? up->serial
-                   : 0;
+        const Upload* up = Current(tex, grey);
+        return up != nullptr ? up->serial : 0;
     }
 
     void Record(const RenderFrame& frame, std::vector<Step>& out) const {
@@ -719,9 +734,9 @@ struct SdlRenderBackend::Impl {
     // Scaled copies. SDL stretches the source into a surface of the
     // destination's size made for the copy, then blits that with the copy's
     // colour and blend, whenever the destination leaves the screen or lies
-    // inside the clip; that stretch costs the most of a sprite's drawing. The
-    // stretched pictures of a frame are kept for the next one, where the
-    // same sprite at the same size (anywhere) blits its picture again.
+    // inside the clip; that stretch costs the most of a sprite's drawing. A
+    // picture two frames in a row stretch is kept for the next ones, where
+    // the same sprite at the same size (anywhere) blits it again.
     struct Stretch {
         uint64_t upload = 0;
         uint64_t revision = 0;  // the pixels it was stretched from
@@ -738,6 +753,11 @@ struct SdlRenderBackend::Impl {
         uint64_t usedIn = 0;  // the frame that last blitted it
     };
     std::map<Stretch, Stretched> stretched;
+    // Pictures a frame stretched and did not keep, and the last frame's. Only
+    // one asked for in two frames in a row is kept: the first frame draws
+    // every layer, and most of them are not drawn again (see Submit).
+    std::set<Stretch> missed;
+    std::set<Stretch> lastMissed;
     size_t stretchedBytes = 0;
     uint64_t frames = 0;
     // What the kept pictures may hold at most, beyond which SDL stretches anew:
@@ -779,30 +799,50 @@ struct SdlRenderBackend::Impl {
         }
         const Stretch key{upload, texture.revision(), c.src, dst.w, dst.h};
         auto it = stretched.find(key);
-        if (it == stretched.end()) {
-            const size_t bytes = static_cast<size_t>(dst.w) * dst.h * 4;
-            if (stretchedBytes + bytes > kStretchedBytes) {
-                return false;
-            }
-            const std::vector<uint8_t>& px = grey ? texture.greyPixels() : texture.pixels();
-            SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
-                const_cast<uint8_t*>(px.data()), texture.width(), texture.height(), 32,
-                texture.width() * 4, SDL_PIXELFORMAT_RGBA32);
-            SDL_Surface* picture =
-                SDL_CreateRGBSurfaceWithFormat(0, dst.w, dst.h, 32, SDL_PIXELFORMAT_RGBA32);
-            const bool ok = source != nullptr && picture != nullptr &&
-                            SDL_SoftStretchLinear(source, &c.src, picture, nullptr) == 0;
-            SDL_FreeSurface(source);
-            if (!ok) {
-                SDL_FreeSurface(picture);
-                return false;
-            }
-            it = stretched.emplace(key, Stretched{picture, 0}).first;
+        if (it != stretched.end()) {
+            it->second.usedIn = frames;
+            Blit(it->second.picture, dst, area, blend, c.color);
+            return true;
+        }
+        const size_t bytes = static_cast<size_t>(dst.w) * dst.h * 4;
+        if (stretchedBytes + bytes > kStretchedBytes) {
+            return false;
+        }
+        // Stretched from the upload: the texture's own pixels may be freed.
+        SDL_Texture* uploaded = Current(texture, grey)->texture;  // its serial is `upload`
+        void* texels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(uploaded, nullptr, &texels, &pitch) != 0) {
+            return false;
+        }
+        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+            texels, texture.width(), texture.height(), 32, pitch, SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* picture =
+            SDL_CreateRGBSurfaceWithFormat(0, dst.w, dst.h, 32, SDL_PIXELFORMAT_RGBA32);
+        const bool ok = source != nullptr && picture != nullptr &&
+                        SDL_SoftStretchLinear(source, &c.src, picture, nullptr) == 0;
+        SDL_FreeSurface(source);
+        SDL_UnlockTexture(uploaded);
+        if (!ok) {
+            SDL_FreeSurface(picture);
+            return false;
+        }
+        Blit(picture, dst, area, blend, c.color);
+        if (lastMissed.count(key) == 0) {
+            missed.insert(key);
+            SDL_FreeSurface(picture);  // drawn once so far: not kept
+        } else {
+            stretched.emplace(key, Stretched{picture, frames});
             stretchedBytes += bytes;
         }
-        it->second.usedIn = frames;
-        SDL_Surface* picture = it->second.picture;
-        const bool modulated = (c.color.r & c.color.g & c.color.b) != 255 || c.color.a != 255;
+        return true;
+    }
+
+    // A stretched picture onto the surface at `dst`, cut to `area`, the way
+    // SDL blits the one it stretches itself.
+    void Blit(SDL_Surface* picture, const SDL_Rect& dst, const SDL_Rect& area, BlendMode blend,
+              SDL_Color color) {
+        const bool modulated = (color.r & color.g & color.b) != 255 || color.a != 255;
         if (blend == BlendMode::Alpha && modulated) {
             SDL_Rect to;
             if (SDL_IntersectRect(&dst, &area, &to)) {
@@ -814,12 +854,12 @@ struct SdlRenderBackend::Impl {
                                    static_cast<uint8_t*>(surface->pixels) +
                                        static_cast<size_t>(to.y) * surface->pitch +
                                        static_cast<size_t>(to.x) * 4,
-                                   surface->pitch, to.w, to.h, c.color);
+                                   surface->pitch, to.w, to.h, color);
             }
-            return true;
+            return;
         }
-        SDL_SetSurfaceColorMod(picture, c.color.r, c.color.g, c.color.b);
-        SDL_SetSurfaceAlphaMod(picture, c.color.a);
+        SDL_SetSurfaceColorMod(picture, color.r, color.g, color.b);
+        SDL_SetSurfaceAlphaMod(picture, color.a);
         SDL_SetSurfaceBlendMode(picture, ToSdl(blend));
         SDL_RenderFlush(renderer);
         SDL_Rect kept;
@@ -828,11 +868,12 @@ struct SdlRenderBackend::Impl {
         SDL_Rect to = dst;
         SDL_BlitSurface(picture, nullptr, surface, &to);
         SDL_SetClipRect(surface, &kept);
-        return true;
     }
 
     // After a frame: the pictures it did not use go.
     void DropStretched() {
+        std::swap(missed, lastMissed);
+        missed.clear();
         for (auto it = stretched.begin(); it != stretched.end();) {
             if (it->second.usedIn != frames) {
                 stretchedBytes -=

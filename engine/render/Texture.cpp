@@ -9,6 +9,15 @@
 
 namespace engine {
 
+namespace {
+
+// Assigning {} keeps a vector's capacity: this gives the memory back.
+void Free(std::vector<uint8_t>& bytes) {
+    std::vector<uint8_t>().swap(bytes);
+}
+
+}  // namespace
+
 Texture::Texture(std::string name, int width, int height, std::vector<uint8_t> rgba)
     : name_(std::move(name)),
       width_(std::max(width, 0)),
@@ -23,7 +32,9 @@ Texture::~Texture() {
 }
 
 void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
-    encoded_ = {};
+    Free(encoded_);
+    decoded_ = true;
+    Free(alpha_);
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
     pixels_ = std::move(rgba);
@@ -34,18 +45,56 @@ void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
 void Texture::DecodeNow() const {
     std::string why;
     std::optional<RgbaImage> image = Png::Decode(ByteView(encoded_.data(), encoded_.size()), &why);
-    // The encoded copy goes either way: a failure is told once.
-    encoded_ = {};
+    decoded_ = true;
     if (image && image->width == width_ && image->height == height_) {
         pixels_ = std::move(image->pixels);
         return;
     }
+    // A failure is told once: without the file the pixels are never released.
+    Free(encoded_);
     if (image) {
         why = "its size changed";
     }
     Log::Error("texture {}: cannot decode: {}", name_, why);
     pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
     ReportUnreadablePicture(*this, why);
+}
+
+bool Texture::ReleasePixels() const {
+    if (!decoded_) {
+        return true;
+    }
+    if (encoded_.empty()) {
+        return false;
+    }
+    Free(pixels_);
+    Free(grey_);
+    greyRevision_ = 0;
+    decoded_ = false;
+    return true;
+}
+
+uint8_t Texture::AlphaAt(int x, int row) const {
+    if (x < 0 || row < 0 || x >= width_ || row >= height_) {
+        return 0;
+    }
+    const size_t at = static_cast<size_t>(row) * width_ + x;
+    if (decoded_) {
+        return pixels_[at * 4 + 3];
+    }
+    if (alpha_.empty()) {
+        // Hit tests come often and read little: a mask a quarter of the pixels' size.
+        DecodeNow();
+        alpha_.resize(static_cast<size_t>(width_) * height_);
+        for (size_t i = 0; i < alpha_.size(); ++i) {
+            alpha_[i] = pixels_[i * 4 + 3];
+        }
+        ReleasePixels();
+        if (decoded_) {
+            return pixels_[at * 4 + 3];  // the file failed to decode: kept transparent
+        }
+    }
+    return alpha_[at];
 }
 
 const std::vector<uint8_t>& Texture::greyPixels() const {
@@ -74,8 +123,10 @@ std::shared_ptr<Texture> Texture::FromPng(std::string name, std::span<const uint
         }
         return nullptr;
     }
-    return std::make_shared<Texture>(std::move(name), image->width, image->height,
-                                     std::move(image->pixels));
+    auto texture = std::make_shared<Texture>(std::move(name), image->width, image->height,
+                                             std::move(image->pixels));
+    texture->encoded_.assign(bytes.begin(), bytes.end());
+    return texture;
 }
 
 std::shared_ptr<Texture> Texture::FromPngOnFirstUse(std::string name, std::vector<uint8_t> encoded,
@@ -93,6 +144,7 @@ std::shared_ptr<Texture> Texture::FromPngOnFirstUse(std::string name, std::vecto
     texture->width_ = size->width;
     texture->height_ = size->height;
     texture->encoded_ = std::move(encoded);
+    texture->decoded_ = false;
     return texture;
 }
 

@@ -10,9 +10,10 @@ namespace engine {
 
 // An RGBA8 image kept on the CPU side (the null backend and hit tests need the
 // pixels) and uploaded by a drawing backend on first use. Rows top to bottom.
-// One made by FromPngOnFirstUse keeps its encoded picture and decodes it the
-// first time its pixels are read: most pages of the built-in atlases are
-// never drawn in a run.
+// One made from a picture file keeps the file: FromPngOnFirstUse decodes it
+// the first time its pixels are read (most pages of the built-in atlases are
+// never drawn in a run), and once a backend holds the picture its pixels can
+// be freed and decoded again when read.
 class Texture {
 public:
     Texture(std::string name, int width, int height, std::vector<uint8_t> rgba);
@@ -24,13 +25,20 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     const std::vector<uint8_t>& pixels() const {
-        if (!encoded_.empty()) {
+        if (!decoded_) {
             DecodeNow();
         }
         return pixels_;
     }
-    // False while an encoded picture waits to be decoded.
-    bool decoded() const { return encoded_.empty(); }
+    // False while the pixels are only held as the encoded picture.
+    bool decoded() const { return decoded_; }
+    // Frees the pixels and the grey copy when the kept picture file gives
+    // them back (a backend calls it once it holds an upload); false when
+    // there is no such file. Hit tests then read an alpha mask.
+    bool ReleasePixels() const;
+    // The alpha of the pixel at `x` in `row` (rows top to bottom), without
+    // keeping the pixels of a released texture.
+    uint8_t AlphaAt(int x, int row) const;
     // Changes pixels (video frames, generated art); backends re-upload.
     void SetPixels(int width, int height, std::vector<uint8_t> rgba);
     uint64_t revision() const { return revision_; }
@@ -40,7 +48,7 @@ public:
     // How many grey copies this texture has made (one per revision used).
     int greyCopiesMade() const { return greyCopies_; }
 
-    // Any image SDL_image reads, as RGBA; null with a reason on failure.
+    // A PNG or JPEG picture, as RGBA; null with a reason on failure.
     static std::shared_ptr<Texture> FromPng(std::string name, std::span<const uint8_t> bytes,
                                             std::string* error = nullptr);
     // Sized from the picture's header now, decoded on first use. A picture
@@ -67,6 +75,8 @@ private:
     int height_;
     mutable std::vector<uint8_t> pixels_;
     mutable std::vector<uint8_t> encoded_;
+    mutable bool decoded_ = true;
+    mutable std::vector<uint8_t> alpha_;  // of a released texture, made by the first hit test
     uint64_t revision_ = 1;
     mutable std::vector<uint8_t> grey_;
     mutable uint64_t greyRevision_ = 0;

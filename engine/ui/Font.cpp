@@ -49,7 +49,7 @@ struct Font::Impl {
     };
     struct Page {
         TexturePtr texture;
-        std::vector<uint8_t> pixels;
+        std::vector<uint8_t> pixels;  // while glyphs are added; the texture's after a Flush
         int shelfX = 0, shelfY = 0, shelfH = 0;
         bool dirty = false;
     };
@@ -134,9 +134,8 @@ struct Font::Impl {
             }
         }
         Page page;
-        page.pixels.assign(static_cast<size_t>(kPageSize) * kPageSize * 4, 0);
         page.texture = std::make_shared<Texture>(name + "#atlas" + std::to_string(pages.size()),
-                                                 kPageSize, kPageSize, page.pixels);
+                                                 kPageSize, kPageSize, std::vector<uint8_t>{});
         pages.push_back(std::move(page));
         Page& p = pages.back();
         x = 0;
@@ -286,6 +285,9 @@ Font::GlyphImage Font::Glyph(char32_t c, int pixelSize, bool bold) {
                 int pageIndex = impl_->Place(w, h, ax, ay);
                 if (pageIndex >= 0) {
                     Impl::Page& page = impl_->pages[static_cast<size_t>(pageIndex)];
+                    if (page.pixels.empty()) {
+                        page.pixels = page.texture->pixels();  // given to it by the last Flush
+                    }
                     for (int y = 0; y < h; ++y) {
                         const uint8_t* src =
                             px + static_cast<ptrdiff_t>(y0 + y) * surf->pitch + x0 * 4;
@@ -321,7 +323,9 @@ Font::GlyphImage Font::Glyph(char32_t c, int pixelSize, bool bold) {
 void Font::Flush() {
     for (Impl::Page& page : impl_->pages) {
         if (page.dirty) {
-            page.texture->SetPixels(kPageSize, kPageSize, page.pixels);
+            // Handed over, not copied: one page held once; a new glyph takes it back.
+            page.texture->SetPixels(kPageSize, kPageSize, std::move(page.pixels));
+            page.pixels.clear();
             page.dirty = false;
         }
     }

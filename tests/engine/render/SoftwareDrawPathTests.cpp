@@ -2,17 +2,24 @@
 // triangle rasterizer. Screenshots must not change for it: each case here
 // draws the same commands through the backend and, as reference, through a
 // bare SDL software renderer fed the triangles, and wants every byte equal.
+#include "engine/core/GameObject.h"
+#include "engine/input/PolygonCollider2D.h"
+#include "engine/io/Png.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/SdlRenderBackend.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "tests/support/TestGame.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -285,8 +292,9 @@ TEST(SoftwareDrawPathTest, ColourQuadsGiveTheTrianglesPixelsInEveryBlend) {
 }
 
 // Sprites stretched and shrunk, tinted and faded, inside the screen, across
-// its edges and cut by a clip, each alone and the same again in the next
-// frame (where the backend blits the picture it kept).
+// its edges and cut by a clip, each alone and the same again in the next two
+// frames (where the backend stretches the picture and keeps it, then blits
+// the picture it kept).
 TEST(SoftwareDrawPathTest, ScaledSpritesGiveSdlsCopiesPixels) {
     const std::vector<uint8_t> noise = Noise(11);
     const Texture background("noise", kW, kH, noise);
@@ -323,6 +331,12 @@ TEST(SoftwareDrawPathTest, ScaledSpritesGiveSdlsCopiesPixels) {
                 DrawnBy(*backend, background, SpriteQuads(sprite, moved, cut));
             const std::vector<uint8_t> wantMoved = CopiedBySdl(noise, sprite, moved, cut);
             EXPECT_TRUE(again == wantMoved) << "moved: " << FirstDifference(again, wantMoved);
+            // Asked for in two frames in a row, the picture is kept: blitted again.
+            moved[0].dst.x += 1;
+            const std::vector<uint8_t> kept =
+                DrawnBy(*backend, background, SpriteQuads(sprite, moved, cut));
+            const std::vector<uint8_t> wantKept = CopiedBySdl(noise, sprite, moved, cut);
+            EXPECT_TRUE(kept == wantKept) << "kept: " << FirstDifference(kept, wantKept);
         }
     }
 }
@@ -433,3 +447,111 @@ TEST(SoftwareDrawPathTest, ABlurKeepsItsPictureOverTheSceneAndClosesToTheSceneAs
 }
 
 }  // namespace
+
+// A picture made from its file frees its pixels once the backend holds the
+// upload. What still reads them gets them back: the scaled copies (from the
+// upload), a hit test (from an alpha mask), the grey copy and another
+// backend's upload (from the file, decoded again).
+TEST(SoftwareDrawPathTest, APictureFromItsFileFreesItsPixelsAndGivesThemBack) {
+    testsupport::TestGame game;
+    const std::vector<uint8_t> noise = Noise(41);
+    const Texture background("noise", kW, kH, noise);
+    constexpr int kSw = 32;
+    constexpr int kSh = 24;
+    std::vector<uint8_t> texels = Noise(42);
+    texels.resize(static_cast<size_t>(kSw) * kSh * 4);
+    for (int row = 0; row < kSh; ++row) {
+        for (int x = 0; x < kSw; ++x) {
+            // The left half clear, the right half opaque.
+            texels[(static_cast<size_t>(row) * kSw + x) * 4 + 3] = x < kSw / 2 ? 0 : 255;
+        }
+    }
+    const Texture original("sprite", kSw, kSh, texels);
+    const std::optional<Bytes> file = Png::Encode({kSw, kSh, texels});
+    ASSERT_TRUE(file);
+    const std::vector<SpriteCase> first = {
+        {"stretched", {0, 0, 32, 24}, {5, 5, 50, 40}, {255, 255, 255, 255}},
+        {"shrunk, tinted", {4, 2, 20, 16}, {60, 10, 13, 9}, {200, 120, 255, 255}},
+    };
+    // Sizes not drawn before: stretched anew from what the backend holds.
+    const std::vector<SpriteCase> later = {
+        {"stretched more", {0, 0, 32, 24}, {2, 3, 70, 52}, {255, 255, 255, 255}},
+        {"faded", {8, 8, 16, 16}, {40, 2, 30, 30}, {90, 255, 30, 160}},
+    };
+    auto drawn = [&](SdlRenderBackend& backend, const Texture& sprite,
+                     const std::vector<SpriteCase>& cases, bool grey) {
+        DrawList list = SpriteQuads(sprite, cases, nullptr);
+        DrawList out;
+        for (DrawCommand cmd : list.commands()) {
+            cmd.grey = grey;
+            out.Add(cmd);
+        }
+        return DrawnBy(backend, background, out);
+    };
+    const Texture originalGrey("grey", kSw, kSh, original.greyPixels());
+    struct Made {
+        const char* what;
+        std::shared_ptr<Texture> page;
+    };
+    const Made kinds[] = {
+        {"decoded at once", Texture::FromPng("page", *file)},
+        {"decoded on first use", Texture::FromPngOnFirstUse("page", *file)},
+    };
+    for (const Made& made : kinds) {
+        SCOPED_TRACE(made.what);
+        ASSERT_NE(made.page, nullptr);
+        const Texture& page = *made.page;
+        auto backend = Backend();
+        std::vector<uint8_t> got = drawn(*backend, page, first, false);
+        std::vector<uint8_t> want = CopiedBySdl(noise, original, first, nullptr);
+        EXPECT_TRUE(got == want) << FirstDifference(got, want);
+        EXPECT_FALSE(page.decoded()) << "the pixels are freed once uploaded";
+
+        // New sizes: SDL's stretch of the upload, then the backend's own
+        // picture of them, stretched from the upload too.
+        want = CopiedBySdl(noise, original, later, nullptr);
+        for (const char* frame : {"new sizes", "kept"}) {
+            got = drawn(*backend, page, later, false);
+            EXPECT_TRUE(got == want) << frame << ": " << FirstDifference(got, want);
+        }
+        EXPECT_FALSE(page.decoded()) << "stretched without the texture's pixels";
+
+        // A hit test reads the alpha without keeping the pixels.
+        Sprite shape;
+        shape.texture = made.page;
+        shape.rect = {0, 0, kSw, kSh};
+        shape.pivot = {0, 0};
+        shape.pixelsPerUnit = 1;
+        auto* collider = GameObject::Create("hit")->AddComponent<PolygonCollider2D>();
+        collider->SetShapeFromSprite(std::make_shared<Sprite>(shape));
+        EXPECT_FALSE(collider->OverlapPoint({4.5f, 10.5f})) << "a clear pixel";
+        EXPECT_TRUE(collider->OverlapPoint({kSw - 4.5f, 10.5f})) << "an opaque pixel";
+        EXPECT_FALSE(page.decoded());
+
+        // The grey copy, drawn: decoded for it, freed again once uploaded.
+        got = drawn(*backend, page, first, true);
+        want = CopiedBySdl(noise, originalGrey, first, nullptr);
+        EXPECT_TRUE(got == want) << "grey: " << FirstDifference(got, want);
+        EXPECT_FALSE(page.decoded());
+        EXPECT_TRUE(page.greyPixels() == originalGrey.pixels());
+
+        // A backend made anew (a renderer reset) uploads the picture again.
+        backend = Backend();
+        got = drawn(*backend, page, later, false);
+        want = CopiedBySdl(noise, original, later, nullptr);
+        EXPECT_TRUE(got == want) << "uploaded again: " << FirstDifference(got, want);
+        EXPECT_TRUE(page.pixels() == texels);
+    }
+
+    // Pixels no file gives back stay: set ones, and a file that failed to decode.
+    std::vector<uint8_t> cut(file->begin(), file->begin() + static_cast<long>(file->size() / 2));
+    const auto broken = Texture::FromPngOnFirstUse("broken", cut);
+    ASSERT_NE(broken, nullptr);
+    for (const Texture* kept : std::initializer_list<const Texture*>{&original, broken.get()}) {
+        SCOPED_TRACE(kept->name());
+        auto backend = Backend();
+        drawn(*backend, *kept, first, false);
+        EXPECT_TRUE(kept->decoded());
+        EXPECT_EQ(kept->AlphaAt(kSw - 1, 0), kept == &original ? 255 : 0);
+    }
+}
