@@ -14,7 +14,18 @@ uint64_t g_transformCounter = 0;
 
 void Transform::Touch() {
     localVersion_ = ++g_transformCounter;
+    DropWorldMatrix();
     OnTransformChanged();
+}
+
+void Transform::DropWorldMatrix() {
+    if (worldStale_) {
+        return;
+    }
+    worldStale_ = true;
+    for (Transform* child : children_) {
+        child->DropWorldMatrix();
+    }
 }
 
 uint64_t Transform::version() const {
@@ -192,11 +203,11 @@ Affine2 Transform::LocalMatrix() const {
 }
 
 Affine2 Transform::LocalToWorld() const {
-    Affine2 m = LocalMatrix();
-    for (const Transform* t = parent_; t != nullptr; t = t->parent_) {
-        m = t->LocalMatrix() * m;
+    if (worldStale_) {
+        world_ = parent_ != nullptr ? parent_->LocalToWorld() * LocalMatrix() : LocalMatrix();
+        worldStale_ = false;
     }
-    return m;
+    return world_;
 }
 
 Vec3 Transform::position() const {

@@ -45,6 +45,7 @@ public:
     Vec3 lossyScale() const;
 
     Affine2 LocalMatrix() const;
+    // Kept until this transform or one above it changes.
     Affine2 LocalToWorld() const;
     Affine2 WorldToLocal() const { return LocalToWorld().Inverse(); }
     Vec3 TransformPoint(Vec3 local) const;
@@ -69,6 +70,9 @@ private:
     friend void NoteStructureChange(const GameObject* at);
 
     void Touch();
+    // Drops the kept world matrix here and below. A node whose matrix is
+    // already dropped has all of its subtree dropped too, so the walk stops there.
+    void DropWorldMatrix();
     void DetachFromParent();
 
     Transform* parent_ = nullptr;
@@ -78,6 +82,9 @@ private:
     Vec3 localScale_{1.0f, 1.0f, 1.0f};
     uint64_t localVersion_ = 0;
     uint64_t subtreeRevision_ = 0;
+    // A new transform has no parent and the identity, so its matrix is right.
+    mutable Affine2 world_{};
+    mutable bool worldStale_ = false;
 
 protected:
     bool isRect_ = false;

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string_view>
+#include <vector>
+
 using namespace engine;
 
 namespace {
@@ -109,6 +113,150 @@ TEST(RectTransformTest, NegativeScaleFlipsAndRotationTurnsTheCorners) {
     ExpectNear(c[0], {550, 400});
     EXPECT_TRUE(label->ContainsWorldPoint({500, 590}));
     EXPECT_FALSE(label->ContainsWorldPoint({590, 500}));
+}
+
+// World matrices are kept between reads; every write that moves a node, on it
+// or on any node above it, must show in the next read of the node and of
+// everything under it. Each case reads all matrices first, so a kept matrix
+// that is not dropped gives the old answer.
+TEST(RectTransformTest, WorldMatricesFollowEveryChangeOnTheNodeAndAbove) {
+    struct Tree {
+        Canvas* canvas;
+        Transform* plain;  // a plain transform between the canvas and the panel
+        RectTransform* panel;
+        RectTransform* row;
+        RectTransform* cell;
+        Transform* other;  // a second root, turned and scaled
+    };
+    struct Case {
+        const char* what;
+        void (*change)(Tree&);
+    };
+    const Case cases[] = {
+        {"the cell's local position",
+         [](Tree& t) {
+             t.cell->SetLocalPosition({7, -3, 0});
+         }},
+        {"the cell's world position",
+         [](Tree& t) {
+             t.cell->SetPosition({40, 60, 0});
+         }},
+        {"the cell's rotation", [](Tree& t) { t.cell->SetLocalRotation(33); }},
+        {"the cell's scale",
+         [](Tree& t) {
+             t.cell->SetLocalScale({2, -1, 1});
+         }},
+        {"the plain node's position",
+         [](Tree& t) {
+             t.plain->SetLocalPosition({-80, 25, 0});
+         }},
+        {"the plain node's world rotation", [](Tree& t) { t.plain->SetRotation(-50); }},
+        {"the canvas's scale",
+         [](Tree& t) {
+             t.canvas->transform()->SetLocalScale({0.5f, 0.5f, 1});
+         }},
+        {"the panel's anchored position",
+         [](Tree& t) {
+             t.panel->SetAnchoredPosition({12, 9});
+         }},
+        {"the panel's size (the row hangs from its corner)",
+         [](Tree& t) {
+             t.panel->SetSizeDelta({300, 90});
+         }},
+        {"the row's anchors",
+         [](Tree& t) {
+             t.row->SetAnchors({1, 0}, {1, 0});
+         }},
+        {"the row's pivot",
+         [](Tree& t) {
+             t.row->SetPivot({0, 0});
+         }},
+        {"the panel's placement",
+         [](Tree& t) {
+             t.panel->Place({1, 1}, {-30, -40}, {120, 60});
+         }},
+        {"the row moved under the other root, world kept",
+         [](Tree& t) { t.row->SetParent(t.other); }},
+        {"the row moved under the other root, local kept",
+         [](Tree& t) { t.row->SetParent(t.other, false); }},
+        {"the row made a root", [](Tree& t) { t.row->SetParent(nullptr, false); }},
+        {"the other root moved under the cell", [](Tree& t) { t.other->SetParent(t.cell, false); }},
+        {"the panel hidden, the plain node moved, the panel shown",
+         [](Tree& t) {
+             t.panel->gameObject()->SetActive(false);
+             t.plain->SetLocalPosition({5, 5, 0});
+             t.panel->gameObject()->SetActive(true);
+         }},
+        {"the plain node's transform swapped for a turned one",
+         [](Tree& t) {
+             t.plain = t.plain->gameObject()->ReplaceTransform<Transform>();
+             t.plain->SetLocalRotation(90);
+         }},
+        {"the row's sibling order, then the row's parent turned",
+         [](Tree& t) {
+             t.row->SetAsFirstSibling();
+             t.panel->SetLocalRotation(15);
+         }},
+    };
+    // The world matrix worked out from the local ones, up the chain.
+    auto fresh = [](const Transform* t) {
+        Affine2 m = t->LocalMatrix();
+        for (const Transform* p = t->parent(); p != nullptr; p = p->parent()) {
+            m = p->LocalMatrix() * m;
+        }
+        return m;
+    };
+    for (const Case& c : cases) {
+        testsupport::TestGame game;
+        Tree t{};
+        t.canvas = MakeCanvas();
+        GameObject* plainObject = GameObject::Create("Plain", t.canvas->transform());
+        t.plain = plainObject->transform();
+        t.plain->SetLocalPosition({30, 20, 0});
+        t.panel = RectTransform::Create("Panel", t.plain);
+        t.panel->Place({0.5f, 0.5f}, {10, 10}, {200, 100});
+        t.panel->SetLocalRotation(10);
+        t.row = RectTransform::Create("Row", t.panel);
+        t.row->Place({0, 1}, {20, -15}, {80, 30});
+        RectTransform::Create("Spacer", t.panel);
+        t.cell = RectTransform::Create("Cell", t.row);
+        t.cell->Place({1, 0.5f}, {-5, 0}, {20, 20});
+        t.other = GameObject::Create("Other")->transform();
+        t.other->SetLocalPosition({500, -200, 0});
+        t.other->SetLocalRotation(-30);
+        t.other->SetLocalScale({1.5f, 1.5f, 1});
+        const std::vector<const Transform*> nodes = {
+            t.canvas->transform(), t.plain, t.panel, t.row, t.cell, t.other};
+        for (const Transform* n : nodes) {
+            n->LocalToWorld();
+        }
+        const Vec2 cornerBefore = t.cell->GetWorldCorners()[0];
+
+        c.change(t);
+        game.Step();
+        for (const Transform* n :
+             {t.canvas->transform(), t.plain, static_cast<Transform*>(t.panel),
+              static_cast<Transform*>(t.row), static_cast<Transform*>(t.cell), t.other}) {
+            const Affine2 kept = n->LocalToWorld();
+            const Affine2 want = fresh(n);
+            const float tol = 1e-3f * (1.0f + std::abs(want.tx) + std::abs(want.ty));
+            EXPECT_NEAR(kept.a, want.a, 1e-4f) << c.what << ": " << n->gameObject()->name();
+            EXPECT_NEAR(kept.b, want.b, 1e-4f) << c.what << ": " << n->gameObject()->name();
+            EXPECT_NEAR(kept.c, want.c, 1e-4f) << c.what << ": " << n->gameObject()->name();
+            EXPECT_NEAR(kept.d, want.d, 1e-4f) << c.what << ": " << n->gameObject()->name();
+            EXPECT_NEAR(kept.tx, want.tx, tol) << c.what << ": " << n->gameObject()->name();
+            EXPECT_NEAR(kept.ty, want.ty, tol) << c.what << ": " << n->gameObject()->name();
+        }
+        // What the world matrix feeds: corners and hit tests.
+        const Vec2 corner = fresh(t.cell).Apply({t.cell->rect().x, t.cell->rect().y});
+        ExpectNear(t.cell->GetWorldCorners()[0], corner);
+        EXPECT_TRUE(t.cell->ContainsWorldPoint(fresh(t.cell).Apply(t.cell->rect().center())))
+            << c.what;
+        EXPECT_GT(std::abs(corner.x - cornerBefore.x) + std::abs(corner.y - cornerBefore.y) +
+                      std::abs(fresh(t.other).tx - 500.0f),
+                  1e-3f)
+            << c.what << ": the case must move something";
+    }
 }
 
 TEST(CanvasTest, DrawsChildrenInTreeOrderWithGroupAlphaAndMaskClip) {
