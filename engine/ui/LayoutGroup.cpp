@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace engine {
 
@@ -107,9 +108,23 @@ void LayoutGroup::RebuildAll(const std::vector<LayoutGroup*>& groups) {
 }
 
 void LayoutGroup::Hash::Bytes(const void* data, size_t size) {
+    // Eight bytes a step: the signature runs over every layout child each
+    // frame. Each step is a bijection of the state, and the shift carries high
+    // bits down so a change anywhere in a word reaches every later bit.
     const auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i) {
-        value = (value ^ p[i]) * 1099511628211ull;
+    auto mix = [this](uint64_t word) {
+        value = (value ^ word) * 0x9E3779B97F4A7C15ull;
+        value ^= value >> 29;
+    };
+    for (; size >= 8; p += 8, size -= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        mix(word);
+    }
+    if (size > 0) {
+        uint64_t word = 0;
+        std::memcpy(&word, p, size);
+        mix(word ^ (static_cast<uint64_t>(size) << 56));
     }
 }
 
