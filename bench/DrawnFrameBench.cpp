@@ -5,7 +5,8 @@
 // against the same windows later (the backdrop keeps its window's snapshot),
 // an idle map drawn every frame after the announcement against one without
 // it, the same as a play script draws it (only frames it reads), and the
-// drawn frame against the 16.7 ms of a 60 Hz frame. Then the start location's
+// drawn frame, still and while a drag pans the map, against the 16.7 ms of a
+// 60 Hz frame. Then the start location's
 // hidden-object scene of a fresh game, drawn every frame once its blurred
 // start screen is closed, against the same 16.7 ms.
 
@@ -17,14 +18,19 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/io/IoSystem.h"
 #include "engine/io/Prefs.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/script/PlayScript.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/video/VideoPlayer.h"
 #include "game/core/GameManager.h"
+#include "game/map/MapCamera.h"
+#include "game/map/MapController.h"
 #include "game/save/PlayerManager.h"
 #include "game/save/SaveFile.h"
 
@@ -33,6 +39,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -290,6 +297,72 @@ void BM_DrawnMapFrame(benchmark::State& state) {
     DrawnMapFrames(state, false);
 }
 BENCHMARK(BM_DrawnMapFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Every frame drawn while a finger drags the map sideways at a steady pace,
+// back and forth so the camera stays inside the map: the camera moves each
+// frame, so no frame looks like the one before. The drag goes on from one run
+// of the benchmark to the next.
+struct Pan {
+    static constexpr int kDragFrames = 75;  // 600 px a drag, 480 px/s
+    static constexpr float kStep = 8.0f;
+    engine::Vec2 finger{1260.0f, 540.0f};
+    float direction = -1.0f;  // the first drag leftwards: the camera starts at the left
+    int frame = 0;
+    bool down = false;
+
+    static void Push(engine::InputEvent::Type type, engine::Vec2 at) {
+        engine::InputEvent e;
+        e.type = type;
+        e.position = at;
+        engine::Input::Push(e);
+    }
+    // This frame's finger: one step on, or the next drag begun the other way.
+    void Next() {
+        if (!down || frame == kDragFrames) {
+            if (down) {
+                Push(engine::InputEvent::Type::PointerUp, finger);
+                direction = -direction;
+            }
+            Push(engine::InputEvent::Type::PointerDown, finger);
+            down = true;
+            frame = 0;
+            return;
+        }
+        finger.x += direction * kStep;
+        Push(engine::InputEvent::Type::PointerMove, finger);
+        ++frame;
+    }
+};
+Pan pan;
+
+void BM_DrawnMapPanFrame(benchmark::State& state) {
+    std::string error;
+    DrawnMap* map = Map(false, error);
+    if (!error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    map->renderer().SetDrawOnDemand(false);
+    const game::MapController* controller = game::GameManager::MapController.Get();
+    const game::MapCamera* mapCamera = controller != nullptr ? controller->MapCamera() : nullptr;
+    const engine::Camera* camera = mapCamera != nullptr ? mapCamera->MainCamera() : nullptr;
+    if (camera == nullptr) {
+        state.SkipWithError("the map has no camera");
+        return;
+    }
+    double travelled = 0.0;
+    float last = camera->transform()->position().x;
+    for (auto _ : state) {
+        pan.Next();
+        map->Step();
+        const float now = camera->transform()->position().x;
+        travelled += std::abs(now - last);
+        last = now;
+    }
+    // Map units the camera moved a frame: 0 would measure a still map.
+    state.counters["camera_moved_per_frame"] =
+        travelled / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+}
+BENCHMARK(BM_DrawnMapPanFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 void BM_DrawnMapFrameAfterWindow(benchmark::State& state) {
     DrawnMapFrames(state, true);
 }
@@ -331,6 +404,8 @@ int main(int argc, char** argv) {
                       2.0,
                       {}},
          bench::Ratio::ToBudget("drawn_map_frame_vs_16.7ms", "BM_DrawnMapFrame", 16.667e6, 1.0),
+         bench::Ratio::ToBudget("drawn_map_pan_frame_vs_16.7ms", "BM_DrawnMapPanFrame", 16.667e6,
+                                1.0),
          bench::Ratio::ToBudget("drawn_map_frame_after_window_vs_16.7ms",
                                 "BM_DrawnMapFrameAfterWindow", 16.667e6, 1.0),
          bench::Ratio::ToBudget("drawn_ho_frame_vs_16.7ms", "BM_DrawnHoFrame", 16.667e6, 1.0)});
