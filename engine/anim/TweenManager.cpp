@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace engine {
 namespace {
@@ -112,11 +113,14 @@ bool TweenManager::IsTweening(const Object* target) const {
         if (!t->active() || t->parent_ != nullptr) {
             continue;
         }
-        if (auto* s = dynamic_cast<const Sequence*>(t.get())) {
-            if (s->TargetsAny(target)) {
-                return true;
-            }
-        } else if (t->Targets(target)) {
+        // A sequence's own target counts as its items' do. Sequence is final,
+        // so the exact type tells it: cheaper than a dynamic_cast, and the
+        // cameras ask this every frame.
+        if (t->Targets(target)) {
+            return true;
+        }
+        if (typeid(*t) == typeid(Sequence) &&
+            static_cast<const Sequence*>(t.get())->TargetsAny(target)) {
             return true;
         }
     }
