@@ -231,6 +231,7 @@ TEST(RectTransformTest, WorldMatricesFollowEveryChangeOnTheNodeAndAbove) {
             n->LocalToWorld();
         }
         const Vec2 cornerBefore = t.cell->GetWorldCorners()[0];
+        const Affine2 rowLocalBefore = t.row->LocalMatrix();
 
         c.change(t);
         game.Step();
@@ -252,8 +253,12 @@ TEST(RectTransformTest, WorldMatricesFollowEveryChangeOnTheNodeAndAbove) {
         ExpectNear(t.cell->GetWorldCorners()[0], corner);
         EXPECT_TRUE(t.cell->ContainsWorldPoint(fresh(t.cell).Apply(t.cell->rect().center())))
             << c.what;
+        // Something moves: the cell, the other root, or (world kept) the row's local values.
+        const Affine2 rowLocal = t.row->LocalMatrix();
         EXPECT_GT(std::abs(corner.x - cornerBefore.x) + std::abs(corner.y - cornerBefore.y) +
-                      std::abs(fresh(t.other).tx - 500.0f),
+                      std::abs(fresh(t.other).tx - 500.0f) +
+                      std::abs(rowLocal.tx - rowLocalBefore.tx) +
+                      std::abs(rowLocal.a - rowLocalBefore.a),
                   1e-3f)
             << c.what << ": the case must move something";
     }
