@@ -71,8 +71,9 @@ inline unsigned Div255(unsigned t) {
 // onto an RGBA32 surface: the sums of its generic blitter, which takes every
 // pixel apart through the formats to do them. `from` and `to` are the first
 // pixels of rows `fromPitch` and `toPitch` bytes apart.
-void BlendModulatedRows(const uint8_t* from, int fromPitch, uint8_t* to, int toPitch, int w, int h,
-                        SDL_Color mod) {
+template <bool kWhite>
+void BlendModulatedRowsOf(const uint8_t* from, int fromPitch, uint8_t* to, int toPitch, int w,
+                          int h, SDL_Color mod) {
     const unsigned m[3] = {mod.r, mod.g, mod.b};
     for (int y = 0; y < h; ++y, from += fromPitch, to += toPitch) {
         for (int x = 0; x < w; ++x) {
@@ -82,11 +83,22 @@ void BlendModulatedRows(const uint8_t* from, int fromPitch, uint8_t* to, int toP
             const unsigned keep = 255 - a;
             for (int k = 0; k < 3; ++k) {
                 // Multiplied by its alpha: by 255 for an opaque one, which keeps it.
-                const unsigned c = Div255(Div255(s[k] * m[k]) * a);
+                // A white colour keeps each byte (255 * c / 255 is c).
+                const unsigned tinted = kWhite ? s[k] : Div255(s[k] * m[k]);
+                const unsigned c = Div255(tinted * a);
                 d[k] = static_cast<uint8_t>(c + Div255(keep * d[k]));
             }
             d[3] = static_cast<uint8_t>(a + Div255(keep * d[3]));
         }
+    }
+}
+
+void BlendModulatedRows(const uint8_t* from, int fromPitch, uint8_t* to, int toPitch, int w, int h,
+                        SDL_Color mod) {
+    if ((mod.r & mod.g & mod.b) == 255) {
+        BlendModulatedRowsOf<true>(from, fromPitch, to, toPitch, w, h, mod);  // faded only
+    } else {
+        BlendModulatedRowsOf<false>(from, fromPitch, to, toPitch, w, h, mod);
     }
 }
 
