@@ -253,6 +253,41 @@ std::filesystem::path AtomicFile::MoveAside(const std::filesystem::path& path,
     return target;
 }
 
+namespace {
+
+// The two streams' shared steps.
+IoResult MakeFolderOf(const std::filesystem::path& path) {
+    std::filesystem::path folder = FolderOf(path);
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        return IoResult::Fail(
+            fmt::format("cannot create folder {}: {}", folder.string(), ec.message()));
+    }
+    return IoResult::Ok();
+}
+
+IoResult NotOpen(const std::filesystem::path& path) {
+    return IoResult::Fail(fmt::format("writing {}: the file is not open", path.string()));
+}
+
+// Makes the file durable and closes it (`fd` is -1 once closed); the reason on a
+// failure, empty on success. A failed sync leaves `fd` open for the caller's clean-up.
+std::string SyncAndClose(int& fd) {
+    if (const bool failSync = Injected(AtomicFile::Step::Sync);
+        failSync || Sync(fd, g_syncs.files) != 0) {
+        return "fsync failed: " + ErrnoText(FailedErrno(failSync));
+    }
+    const int closing = fd;
+    fd = -1;
+    if (::close(closing) != 0) {
+        return "close failed: " + ErrnoText(errno);
+    }
+    return {};
+}
+
+}  // namespace
+
 InPlaceStream::InPlaceStream(std::filesystem::path path) : path_(std::move(path)) {}
 
 InPlaceStream::~InPlaceStream() {
@@ -261,12 +296,8 @@ InPlaceStream::~InPlaceStream() {
 
 IoResult InPlaceStream::Open() {
     Abandon();
-    std::filesystem::path folder = FolderOf(path_);
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) {
-        return IoResult::Fail(
-            fmt::format("cannot create folder {}: {}", folder.string(), ec.message()));
+    if (IoResult r = MakeFolderOf(path_); !r) {
+        return r;
     }
     const bool failCreate = Injected(AtomicFile::Step::Create);
     int fd =
@@ -288,7 +319,7 @@ IoResult InPlaceStream::Fail(std::string message) {
 
 IoResult InPlaceStream::Append(ByteView bytes) {
     if (fd_ < 0) {
-        return IoResult::Fail(fmt::format("writing {}: the file is not open", path_.string()));
+        return NotOpen(path_);
     }
     if (IoResult r = WriteAll(fd_, bytes); !r) {
         return Fail(r.error);
@@ -299,7 +330,7 @@ IoResult InPlaceStream::Append(ByteView bytes) {
 
 IoResult InPlaceStream::WriteAt(std::uint64_t offset, ByteView bytes) {
     if (fd_ < 0) {
-        return IoResult::Fail(fmt::format("writing {}: the file is not open", path_.string()));
+        return NotOpen(path_);
     }
     if (offset > size_ || bytes.size() > size_ - offset) {
         return Fail(
@@ -313,16 +344,10 @@ IoResult InPlaceStream::WriteAt(std::uint64_t offset, ByteView bytes) {
 
 IoResult InPlaceStream::Finish() {
     if (fd_ < 0) {
-        return IoResult::Fail(fmt::format("writing {}: the file is not open", path_.string()));
+        return NotOpen(path_);
     }
-    if (const bool failSync = Injected(AtomicFile::Step::Sync);
-        failSync || Sync(fd_, g_syncs.files) != 0) {
-        return Fail("fsync failed: " + ErrnoText(FailedErrno(failSync)));
-    }
-    int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) {
-        return Fail("close failed: " + ErrnoText(errno));
+    if (std::string why = SyncAndClose(fd_); !why.empty()) {
+        return Fail(std::move(why));
     }
     created_ = false;
     return IoResult::Ok();
@@ -347,12 +372,8 @@ AtomicStream::~AtomicStream() {
 
 IoResult AtomicStream::Open() {
     Abandon();
-    std::filesystem::path folder = FolderOf(path_);
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) {
-        return IoResult::Fail(
-            fmt::format("cannot create folder {}: {}", folder.string(), ec.message()));
+    if (IoResult r = MakeFolderOf(path_); !r) {
+        return r;
     }
     std::string tempName = path_.string() + std::string(AtomicFile::kTempMarker) + "XXXXXX";
     std::vector<char> temp(tempName.begin(), tempName.end());
@@ -372,7 +393,7 @@ IoResult AtomicStream::Open() {
 
 IoResult AtomicStream::Append(ByteView bytes) {
     if (fd_ < 0) {
-        return IoResult::Fail(fmt::format("writing {}: the file is not open", path_.string()));
+        return NotOpen(path_);
     }
     if (IoResult r = WriteAll(fd_, bytes); !r) {
         return IoResult::Fail(fmt::format("writing {}: {}", path_.string(), r.error));
@@ -383,20 +404,14 @@ IoResult AtomicStream::Append(ByteView bytes) {
 
 IoResult AtomicStream::Commit() {
     if (fd_ < 0) {
-        return IoResult::Fail(fmt::format("writing {}: the file is not open", path_.string()));
+        return NotOpen(path_);
     }
     auto fail = [&](std::string message) {
         Abandon();
         return IoResult::Fail(fmt::format("writing {}: {}", path_.string(), message));
     };
-    if (const bool failSync = Injected(AtomicFile::Step::Sync);
-        failSync || Sync(fd_, g_syncs.files) != 0) {
-        return fail("fsync failed: " + ErrnoText(FailedErrno(failSync)));
-    }
-    int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) {
-        return fail("close failed: " + ErrnoText(errno));
+    if (std::string why = SyncAndClose(fd_); !why.empty()) {
+        return fail(std::move(why));
     }
     if (const bool failRename = Injected(AtomicFile::Step::Rename);
         failRename || ::rename(tempPath_.c_str(), path_.c_str()) != 0) {
