@@ -65,55 +65,57 @@ std::optional<std::vector<std::string>> SpriteAtlas::PageNames(std::string_view 
     return names;
 }
 
-std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(
-    std::string name, std::string_view frameTableJson,
-    const std::vector<std::span<const uint8_t>>& pagePngs, std::string* error) {
-    auto names = PageNames(frameTableJson, error);
+namespace {
+
+// The pages named by the table, each made by `make(name, i, why)`, as one atlas.
+template <typename MakePage>
+std::shared_ptr<SpriteAtlas> LoadPages(std::string name, std::string_view frameTableJson,
+                                       size_t given, MakePage make, std::string* error) {
+    auto names = SpriteAtlas::PageNames(frameTableJson, error);
     if (!names) {
         return nullptr;
     }
-    if (names->size() != pagePngs.size()) {
-        Fail(error, fmt::format("atlas {}: table lists {} pages, {} given", name, names->size(),
-                                pagePngs.size()));
+    if (names->size() != given) {
+        Fail(error,
+             fmt::format("atlas {}: table lists {} pages, {} given", name, names->size(), given));
         return nullptr;
     }
     std::vector<TexturePtr> pages;
-    for (size_t i = 0; i < pagePngs.size(); ++i) {
+    for (size_t i = 0; i < given; ++i) {
         std::string why;
-        auto tex = Texture::FromPng((*names)[i], pagePngs[i], &why);
+        TexturePtr tex = make((*names)[i], i, &why);
         if (!tex) {
             Fail(error, fmt::format("atlas {}: page {}: {}", name, (*names)[i], why));
             return nullptr;
         }
         pages.push_back(std::move(tex));
     }
-    return FromTextures(std::move(name), frameTableJson, std::move(pages), error);
+    return SpriteAtlas::FromTextures(std::move(name), frameTableJson, std::move(pages), error);
+}
+
+}  // namespace
+
+std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(
+    std::string name, std::string_view frameTableJson,
+    const std::vector<std::span<const uint8_t>>& pagePngs, std::string* error) {
+    return LoadPages(
+        std::move(name), frameTableJson, pagePngs.size(),
+        [&](const std::string& page, size_t i, std::string* why) {
+            return Texture::FromPng(page, pagePngs[i], why);
+        },
+        error);
 }
 
 std::shared_ptr<SpriteAtlas> SpriteAtlas::LoadOnFirstUse(std::string name,
                                                          std::string_view frameTableJson,
                                                          std::vector<std::vector<uint8_t>> pagePngs,
                                                          std::string* error) {
-    auto names = PageNames(frameTableJson, error);
-    if (!names) {
-        return nullptr;
-    }
-    if (names->size() != pagePngs.size()) {
-        Fail(error, fmt::format("atlas {}: table lists {} pages, {} given", name, names->size(),
-                                pagePngs.size()));
-        return nullptr;
-    }
-    std::vector<TexturePtr> pages;
-    for (size_t i = 0; i < pagePngs.size(); ++i) {
-        std::string why;
-        auto tex = Texture::FromPngOnFirstUse((*names)[i], std::move(pagePngs[i]), &why);
-        if (!tex) {
-            Fail(error, fmt::format("atlas {}: page {}: {}", name, (*names)[i], why));
-            return nullptr;
-        }
-        pages.push_back(std::move(tex));
-    }
-    return FromTextures(std::move(name), frameTableJson, std::move(pages), error);
+    return LoadPages(
+        std::move(name), frameTableJson, pagePngs.size(),
+        [&](const std::string& page, size_t i, std::string* why) {
+            return Texture::FromPngOnFirstUse(page, std::move(pagePngs[i]), why);
+        },
+        error);
 }
 
 std::shared_ptr<SpriteAtlas> SpriteAtlas::FromTextures(std::string name,
