@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
-std::string ReadText(const fs::path& path) {
+std::string ReadMonetizrText(const fs::path& path) {
     auto r = engine::FileUtil::ReadBytes(path);
     return r ? r.Text() : std::string();
 }
@@ -27,7 +27,7 @@ std::string ReadText(const fs::path& path) {
 // The branded-goods asset of this build lists the sample items by id and stars only.
 TEST(MonetizrContent, TheBuiltInAssetListsTheSampleItems) {
     Json asset =
-        Json::parse(ReadText(engine::IoSystem::DefaultAssetDir() / "Monetizr" / "Monetizr.json"));
+        Json::parse(ReadMonetizrText(engine::IoSystem::DefaultAssetDir() / "Monetizr" / "Monetizr.json"));
     ASSERT_TRUE(asset["monetizrList"].is_array());
     ASSERT_EQ(asset["monetizrList"].size(), 3u);
     std::vector<int> stars;
@@ -39,25 +39,25 @@ TEST(MonetizrContent, TheBuiltInAssetListsTheSampleItems) {
     EXPECT_EQ(stars, (std::vector<int>{10, 15, 50}));
 }
 
-struct Fault {
+struct MonetizrFault {
     const char* name;
     const char* file;
     std::function<void(Json&)> plant;
     const char* expected;
 };
 
-class MonetizrContentFaults : public ::testing::TestWithParam<Fault> {};
+class MonetizrContentFaults : public ::testing::TestWithParam<MonetizrFault> {};
 
 // Faults planted in a copy of the real sources are each named by the tool.
 TEST_P(MonetizrContentFaults, AreListed) {
-    const Fault& fault = GetParam();
+    const MonetizrFault& fault = GetParam();
     std::random_device rd;
     const fs::path dir =
         fs::temp_directory_path() / ("monetizr_" + std::string(fault.name) + std::to_string(rd()));
     fs::create_directories(dir);
     fs::copy(LANTERNHALL_CONTENT_SOURCE_DIR, dir / "src", fs::copy_options::recursive);
     const fs::path file = dir / "src" / fault.file;
-    Json j = Json::parse(ReadText(file));
+    Json j = Json::parse(ReadMonetizrText(file));
     fault.plant(j);
     std::ofstream(file, std::ios::binary | std::ios::trunc) << j.dump(1);
     auto report = contentgen::ContentGen::Run({dir / "src", dir / "server", dir / "assets", true});
@@ -76,23 +76,23 @@ TEST_P(MonetizrContentFaults, AreListed) {
 INSTANTIATE_TEST_SUITE_P(
     RealSources, MonetizrContentFaults,
     ::testing::Values(
-        Fault{"colliding_id", "monetizr.json",
+        MonetizrFault{"colliding_id", "monetizr.json",
               [](Json& m) { m["monetizrList"][1]["id"] = "GDPRforOrvo"; },
               "collides with the game's own setting \"GDPRforOrvo\""},
-        Fault{"path_id", "monetizr.json", [](Json& m) { m["monetizrList"][0]["id"] = "../prefs"; },
+        MonetizrFault{"path_id", "monetizr.json", [](Json& m) { m["monetizrList"][0]["id"] = "../prefs"; },
               "\"../prefs\" is not a content id"},
-        Fault{"twice", "monetizr.json",
+        MonetizrFault{"twice", "monetizr.json",
               [](Json& m) { m["monetizrList"][1]["id"] = m["monetizrList"][0]["id"]; },
               "is listed twice"},
-        Fault{"negative_stars", "monetizr.json",
+        MonetizrFault{"negative_stars", "monetizr.json",
               [](Json& m) { m["monetizrList"][2]["stars"] = -1; }, "stars must be a whole number"},
-        Fault{"untitled", "lockits/German.json",
+        MonetizrFault{"untitled", "lockits/German.json",
               [](Json& l) { l["texts"].erase("lanternhall_teapot"); },
               "lockit \"lanternhall_teapot\" is missing in German"},
-        Fault{"form_file", "orvo/additionalFeature.json",
+        MonetizrFault{"form_file", "orvo/additionalFeature.json",
               [](Json& a) { a["gameParameters"]["ratingFormUrl"] = "file:///etc/passwd"; },
               "the feedback form must be an http or https page"},
-        Fault{"threshold_out_of_reach", "orvo/additionalFeature.json",
+        MonetizrFault{"threshold_out_of_reach", "orvo/additionalFeature.json",
               [](Json& a) { a["gameParameters"]["ratingFormStars"] = 15; },
               "game parameter ratingFormStars 15"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -50,7 +50,7 @@ Json Map() {
                   Quest("kite", 11, "kite", 1), Quest("books", 18, "", 2), Daily()}}};
 }
 
-std::vector<std::string> Check(const Json& map) {
+std::vector<std::string> CheckQuestMap(const Json& map) {
     std::vector<std::string> problems;
     contentgen::QuestContent::CheckQuests(map, problems);
     return problems;
@@ -112,7 +112,7 @@ TEST(QuestContent, QuestsThatCannotBeFinishedAreListed) {
         SCOPED_TRACE(c.what);
         Json map = Map();
         c.plant(map["quests"]);
-        const std::vector<std::string> problems = Check(map);
+        const std::vector<std::string> problems = CheckQuestMap(map);
         if (c.expected == nullptr) {
             EXPECT_TRUE(problems.empty()) << problems.front();
         } else {

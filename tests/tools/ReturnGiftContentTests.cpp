@@ -18,7 +18,7 @@ Json Gift(const char* id, int resource) {
                 {"timeToCollectGift", 7200}};
 }
 
-std::vector<std::string> Check(const Json& gifts) {
+std::vector<std::string> CheckGifts(const Json& gifts) {
     std::vector<std::string> problems;
     contentgen::ReturnGiftContent::CheckGifts(
         Json{{"additionalFeature", {{"returnToGameGiftContainer", {{"gifts", gifts}}}}}}, problems);
@@ -57,7 +57,7 @@ TEST(ReturnGiftContent, GiftsTheWindowCannotPayAreListed) {
         SCOPED_TRACE(c.what);
         Json gifts = Json::array({Gift("gift_energy", 5), Gift("gift_coins", 2)});
         c.plant(gifts);
-        const std::vector<std::string> problems = Check(gifts);
+        const std::vector<std::string> problems = CheckGifts(gifts);
         if (c.expected == nullptr) {
             EXPECT_TRUE(problems.empty()) << problems.front();
         } else {

@@ -13,25 +13,25 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Json = nlohmann::json;
+using JsonDoc = nlohmann::json;
 
 struct Case {
     const char* name;
-    Json rewards;
+    JsonDoc rewards;
     const char* expected;  // empty: the content is sound
 };
 
 // The connect windows' reward list, planted into a copy of the real sources.
 TEST(SocialContent, TheRewardListFitsTheWindowsCellsWithPositiveAmounts) {
-    const Json none = {{"type", 19}, {"value", -1}};
-    const Json crystals = {{"type", 3}, {"value", 15}};
+    const JsonDoc none = {{"type", 19}, {"value", -1}};
+    const JsonDoc crystals = {{"type", 3}, {"value", 15}};
     const std::vector<Case> cases = {
-        {"the sample's shape", Json::array({crystals, none, none}), ""},
-        {"seven rewards", Json(std::vector<Json>(7, crystals)),
+        {"the sample's shape", JsonDoc::array({crystals, none, none}), ""},
+        {"seven rewards", JsonDoc(std::vector<JsonDoc>(7, crystals)),
          "social rewards: 7 shown rewards for 6 cells"},
-        {"a zero amount", Json::array({crystals, {{"type", 5}, {"value", 0}}}),
+        {"a zero amount", JsonDoc::array({crystals, {{"type", 5}, {"value", 0}}}),
          "social reward of type 5: the amount 0 is not positive"},
-        {"no such resource", Json::array({{{"type", 42}, {"value", 3}}}),
+        {"no such resource", JsonDoc::array({{{"type", 42}, {"value", 3}}}),
          "social reward: type 42 is not a resource"},
     };
     std::random_device rd;
@@ -41,7 +41,7 @@ TEST(SocialContent, TheRewardListFitsTheWindowsCellsWithPositiveAmounts) {
         fs::create_directories(dir);
         fs::copy(LANTERNHALL_CONTENT_SOURCE_DIR, dir / "src", fs::copy_options::recursive);
         const fs::path file = dir / "src" / "orvo" / "additionalFeature.json";
-        Json feature = Json::parse(engine::FileUtil::ReadBytes(file).Text());
+        JsonDoc feature = JsonDoc::parse(engine::FileUtil::ReadBytes(file).Text());
         feature["facebookRewards"] = c.rewards;
         std::ofstream(file, std::ios::binary | std::ios::trunc) << feature.dump(1);
         auto report =

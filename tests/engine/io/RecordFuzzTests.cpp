@@ -13,7 +13,7 @@ namespace {
 
 using engine::RecordFile;
 
-const RecordFile::Magic kMagic = RecordFile::MakeMagic("LHSV");
+const RecordFile::Magic kFuzzMagic = RecordFile::MakeMagic("LHSV");
 
 struct Location {
     std::string locationId;
@@ -101,7 +101,7 @@ engine::Bytes Mutate(engine::Bytes b, std::mt19937& rng) {
 
 // Rewrites length and CRC so the mutated payload gets past the header checks.
 engine::Bytes Reseal(const engine::Bytes& payload) {
-    return RecordFile::Encode(kMagic, 1, payload);
+    return RecordFile::Encode(kFuzzMagic, 1, payload);
 }
 
 TEST(RecordFuzzTest, MutatedRecordsReadAsOkOrCorruptAndMapSafely) {
@@ -119,13 +119,13 @@ TEST(RecordFuzzTest, MutatedRecordsReadAsOkOrCorruptAndMapSafely) {
     int ok = 0;
     for (int run = 0; run < kRuns; ++run) {
         // Whole file mutated: almost always stopped by the header or checksum.
-        auto raw = engine::RecordJson::Decode(kMagic, Mutate(file, rng));
+        auto raw = engine::RecordJson::Decode(kFuzzMagic, Mutate(file, rng));
         ASSERT_NE(raw.status, RecordFile::Status::Missing);
         if (raw.Ok()) {
             MapSave(raw.value);
         }
         // Payload mutated and resealed: the CBOR reader and the mapping see it.
-        auto sealed = engine::RecordJson::Decode(kMagic, Reseal(Mutate(payload, rng)));
+        auto sealed = engine::RecordJson::Decode(kFuzzMagic, Reseal(Mutate(payload, rng)));
         ASSERT_NE(sealed.status, RecordFile::Status::Missing);
         if (sealed.Ok()) {
             ++ok;

@@ -20,10 +20,10 @@ namespace {
 using Rgba = std::array<uint8_t, 4>;
 
 // A texture whose pixels are set by (x, y from the bottom).
-struct Canvas {
+struct Picture {
     int w, h;
     std::vector<uint8_t> px;
-    Canvas(int width, int height, Rgba fill) : w(width), h(height), px(size_t(width) * height * 4) {
+    Picture(int width, int height, Rgba fill) : w(width), h(height), px(size_t(width) * height * 4) {
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
                 Set(x, y, fill);
@@ -46,18 +46,18 @@ Rgba At(const Texture& t, int x, int y) {
 class PieceFixture {
 public:
     PieceFixture() {
-        Canvas picture(6, 4, {0, 0, 0, 255});
+        Picture picture(6, 4, {0, 0, 0, 255});
         for (int y = 0; y < 4; ++y) {
             for (int x = 0; x < 6; ++x) {
                 picture.Set(x, y, {uint8_t(40 * x), uint8_t(50 * y), 200, 255});
             }
         }
-        Canvas mask(4, 2, {255, 255, 255, 255});
+        Picture mask(4, 2, {255, 255, 255, 255});
         for (int y = 0; y < 2; ++y) {
             mask.Set(0, y, {255, 255, 255, 0});
             mask.Set(1, y, {255, 255, 255, 0});
         }
-        Canvas overlay(4, 2, {0, 0, 0, 0});
+        Picture overlay(4, 2, {0, 0, 0, 0});
         overlay.Set(3, 1, {255, 0, 0, 255});
         sprite.texture = picture.Make("picture");
         sprite.rect = {1, 1, 4, 2};
@@ -97,19 +97,19 @@ TEST(MaterialCompositorTest, MaskClearsThePictureAndTheOverlayLiesOnTop) {
 }
 
 TEST(MaterialCompositorTest, NormalMapShadesAndLightsBrightenOnlyWhereTheyReach) {
-    Canvas grey(8, 8, {100, 100, 100, 255});
+    Picture grey(8, 8, {100, 100, 100, 255});
     Sprite s;
     s.texture = grey.Make("grey");
     s.rect = {0, 0, 8, 8};
 
     Material flat;
-    Canvas up(8, 8, {128, 128, 255, 255});  // every normal towards the viewer
+    Picture up(8, 8, {128, 128, 255, 255});  // every normal towards the viewer
     flat.SetTexture("_NormalMap", up.Make("flat"));
     TexturePtr f = MaterialCompositor::Compose(s, flat);
     EXPECT_NEAR(At(*f, 4, 4)[0], 100, 2) << "a flat normal keeps the brightness";
 
     Material tilted;
-    Canvas away(8, 8, {255, 0, 128, 255});  // normals to the lower right, away from the light
+    Picture away(8, 8, {255, 0, 128, 255});  // normals to the lower right, away from the light
     tilted.SetTexture("_NormalMap", away.Make("away"));
     EXPECT_LT(At(*MaterialCompositor::Compose(s, tilted), 4, 4)[0], 80);
 
@@ -152,7 +152,7 @@ TEST(MaterialCompositorTest, RendererDrawsTheBakedTextureAndBakesAgainOnlyAfterA
 
 // A frame with an L-shaped outline and one without, whose alpha is the shape.
 std::shared_ptr<SpriteAtlas> OutlineAtlas() {
-    Canvas page(20, 10, {255, 255, 255, 255});
+    Picture page(20, 10, {255, 255, 255, 255});
     for (int y = 5; y < 10; ++y) {
         for (int x = 15; x < 20; ++x) {
             page.Set(x, y, {0, 0, 0, 0});  // the second frame's top right quarter is clear
@@ -193,7 +193,7 @@ TEST(SpriteOutlineTest, ColliderTakesTheOutlineOrElseTheAlpha) {
 }
 
 TEST(SpriteOutlineTest, MalformedOutlinesAreRefused) {
-    Canvas page(10, 10, {255, 255, 255, 255});
+    Picture page(10, 10, {255, 255, 255, 255});
     for (const char* outline : {R"("outline": [[0, 0]])", R"("outline": [[[0, 0], [1, 1]]])",
                                 R"("outline": [[[0, 0], [1, "a"], [2, 2]]])"}) {
         std::string table = std::string(R"({"pages": ["p.png"], "frames": [{"name": "a", "page": 0,

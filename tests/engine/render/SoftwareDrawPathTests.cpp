@@ -27,13 +27,13 @@ using namespace engine;
 
 namespace {
 
-constexpr int kW = 96;
-constexpr int kH = 64;
+constexpr int kPathW = 96;
+constexpr int kPathH = 64;
 
 // Noise in every channel, alpha too, so each blend's rounding shows.
 std::vector<uint8_t> Noise(uint32_t seed) {
     std::mt19937 random(seed);
-    std::vector<uint8_t> px(static_cast<size_t>(kW) * kH * 4);
+    std::vector<uint8_t> px(static_cast<size_t>(kPathW) * kPathH * 4);
     for (uint8_t& b : px) {
         b = static_cast<uint8_t>(random() & 0xff);
     }
@@ -49,12 +49,12 @@ std::vector<uint8_t> DrawnBy(SdlRenderBackend& backend, const Texture& backgroun
     const bool blurAfter = blur == Blur::After;
     std::string error;
     RenderFrame frame;
-    frame.width = kW;
-    frame.height = kH;
+    frame.width = kPathW;
+    frame.height = kPathH;
     RenderPass pass;
     pass.kind = RenderPass::Kind::Screen;
-    pass.viewport = {0, 0, kW, kH};
-    Vec2 full[4] = {{0, 0}, {kW, 0}, {kW, kH}, {0, kH}};
+    pass.viewport = {0, 0, kPathW, kPathH};
+    Vec2 full[4] = {{0, 0}, {kPathW, 0}, {kPathW, kPathH}, {0, kPathH}};
     pass.list.AddSeparateQuad(&background, full, {0, 0, 1, 1}, Color::White(), BlendMode::None);
     for (const DrawCommand& cmd : list.commands()) {
         pass.list.Add(cmd);
@@ -68,7 +68,7 @@ std::vector<uint8_t> DrawnBy(SdlRenderBackend& backend, const Texture& backgroun
     if (blurAfter) {
         RenderPass blurred;
         blurred.name = "blurred";
-        blurred.viewport = {0, 0, kW / 2, kH};
+        blurred.viewport = {0, 0, kPathW / 2, kPathH};
         blurred.blur.enabled = true;
         blurred.blur.updating = true;
         frame.passes.push_back(std::move(blurred));
@@ -82,7 +82,7 @@ std::vector<uint8_t> DrawnBy(SdlRenderBackend& backend, const Texture& backgroun
 
 std::unique_ptr<SdlRenderBackend> Backend() {
     std::string error;
-    auto backend = SdlRenderBackend::CreateSoftware(kW, kH, &error);
+    auto backend = SdlRenderBackend::CreateSoftware(kPathW, kPathH, &error);
     EXPECT_TRUE(backend) << error;
     return backend;
 }
@@ -109,25 +109,25 @@ SDL_BlendMode Sdl(BlendMode mode) {
 // SDL's top-down pixels.
 std::vector<uint8_t> DrawnAsTriangles(const std::vector<uint8_t>& background,
                                       const DrawList& list) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kPathW, kPathH, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     SDL_Texture* noise =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kW, kH);
-    SDL_UpdateTexture(noise, nullptr, background.data(), kW * 4);
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kPathW, kPathH);
+    SDL_UpdateTexture(noise, nullptr, background.data(), kPathW * 4);
     SDL_SetTextureBlendMode(noise, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(renderer, noise, nullptr, nullptr);
     auto byte = [](float v) { return static_cast<Uint8>(std::lround(v * 255.0f)); };
     for (const DrawCommand& cmd : list.commands()) {
-        SDL_Rect clip{0, 0, kW, kH};
+        SDL_Rect clip{0, 0, kPathW, kPathH};
         if (cmd.clip) {  // whole pixels in these cases
             clip = {static_cast<int>(cmd.clipRect.x),
-                    kH - static_cast<int>(cmd.clipRect.y + cmd.clipRect.height),
+                    kPathH - static_cast<int>(cmd.clipRect.y + cmd.clipRect.height),
                     static_cast<int>(cmd.clipRect.width), static_cast<int>(cmd.clipRect.height)};
         }
         SDL_RenderSetClipRect(renderer, &clip);
         std::vector<SDL_Vertex> v;
         for (const Vertex& in : cmd.vertices) {
-            v.push_back({{in.position.x, kH - in.position.y},
+            v.push_back({{in.position.x, kPathH - in.position.y},
                          {byte(in.color.r), byte(in.color.g), byte(in.color.b), byte(in.color.a)},
                          {0, 0}});
         }
@@ -136,8 +136,8 @@ std::vector<uint8_t> DrawnAsTriangles(const std::vector<uint8_t>& background,
                            cmd.indices.data(), static_cast<int>(cmd.indices.size()));
     }
     SDL_RenderFlush(renderer);
-    std::vector<uint8_t> rgba(static_cast<size_t>(kW) * kH * 4);
-    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), kW * 4);
+    std::vector<uint8_t> rgba(static_cast<size_t>(kPathW) * kPathH * 4);
+    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), kPathW * 4);
     SDL_DestroyTexture(noise);
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
@@ -155,11 +155,11 @@ struct SpriteCase {
 // backend asks it to (linear), with the colour as modulation.
 std::vector<uint8_t> CopiedBySdl(const std::vector<uint8_t>& background, const Texture& sprite,
                                  const std::vector<SpriteCase>& cases, const SDL_Rect* clip) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kPathW, kPathH, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     SDL_Texture* noise =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kW, kH);
-    SDL_UpdateTexture(noise, nullptr, background.data(), kW * 4);
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kPathW, kPathH);
+    SDL_UpdateTexture(noise, nullptr, background.data(), kPathW * 4);
     SDL_SetTextureBlendMode(noise, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(renderer, noise, nullptr, nullptr);
     SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
@@ -174,8 +174,8 @@ std::vector<uint8_t> CopiedBySdl(const std::vector<uint8_t>& background, const T
         SDL_RenderCopy(renderer, tex, &c.src, &c.dst);
     }
     SDL_RenderFlush(renderer);
-    std::vector<uint8_t> rgba(static_cast<size_t>(kW) * kH * 4);
-    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), kW * 4);
+    std::vector<uint8_t> rgba(static_cast<size_t>(kPathW) * kPathH * 4);
+    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), kPathW * 4);
     SDL_DestroyTexture(tex);
     SDL_DestroyTexture(noise);
     SDL_DestroyRenderer(renderer);
@@ -193,15 +193,15 @@ DrawList SpriteQuads(const Texture& sprite, const std::vector<SpriteCase>& cases
     for (const SpriteCase& c : cases) {
         const float x0 = static_cast<float>(c.dst.x);
         const float x1 = static_cast<float>(c.dst.x + c.dst.w);
-        const float y0 = static_cast<float>(kH - c.dst.y - c.dst.h);
-        const float y1 = static_cast<float>(kH - c.dst.y);
+        const float y0 = static_cast<float>(kPathH - c.dst.y - c.dst.h);
+        const float y1 = static_cast<float>(kPathH - c.dst.y);
         Vec2 corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
         const Rect uv{c.src.x / tw, (th - c.src.y - c.src.h) / th, c.src.w / tw, c.src.h / th};
         DrawCommand& cmd = list.AddSeparateQuad(
             &sprite, corners, uv, Color::FromRgba8(c.color.r, c.color.g, c.color.b, c.color.a));
         if (clip != nullptr) {
             cmd.clip = true;
-            cmd.clipRect = {static_cast<float>(clip->x), static_cast<float>(kH - clip->y - clip->h),
+            cmd.clipRect = {static_cast<float>(clip->x), static_cast<float>(kPathH - clip->y - clip->h),
                             static_cast<float>(clip->w), static_cast<float>(clip->h)};
         }
     }
@@ -213,7 +213,7 @@ std::string FirstDifference(const std::vector<uint8_t>& got, const std::vector<u
     for (size_t i = 0; i < got.size() && i < want.size(); ++i) {
         if (got[i] != want[i]) {
             const size_t px = i / 4;
-            return "pixel (" + std::to_string(px % kW) + ", " + std::to_string(px / kW) +
+            return "pixel (" + std::to_string(px % kPathW) + ", " + std::to_string(px / kPathW) +
                    ") channel " + std::to_string(i % 4) + ": " + std::to_string(got[i]) +
                    " instead of " + std::to_string(want[i]);
         }
@@ -235,7 +235,7 @@ const QuadCase kQuads[] = {
     {"just under whole", 19.999f, 2.001f, 60.999f, 8.999f, Color::FromRgba8(255, 255, 0, 200)},
     {"past the left and bottom", -7.3f, -5.8f, 12.6f, 20.2f, Color::FromRgba8(0, 90, 250, 31)},
     {"past the right and top", 70.2f, 40.7f, 130, 90, Color::FromRgba8(120, 0, 200, 255)},
-    {"the whole screen", 0, 0, kW, kH, Color::FromRgba8(180, 160, 140, 90)},
+    {"the whole screen", 0, 0, kPathW, kPathH, Color::FromRgba8(180, 160, 140, 90)},
     {"flat", 30, 20, 30.6f, 50, Color::FromRgba8(255, 0, 0, 255)},
     {"opaque", 50, 10, 60, 20, Color::FromRgba8(10, 20, 30, 255)},
     {"faint", 60, 30, 90, 60, Color::FromRgba8(250, 250, 250, 1)},
@@ -243,7 +243,7 @@ const QuadCase kQuads[] = {
 
 TEST(SoftwareDrawPathTest, ColourQuadsGiveTheTrianglesPixelsInEveryBlend) {
     const std::vector<uint8_t> noise = Noise(7);
-    const Texture background("noise", kW, kH, noise);
+    const Texture background("noise", kPathW, kPathH, noise);
     for (BlendMode blend :
          {BlendMode::Alpha, BlendMode::Additive, BlendMode::Multiply, BlendMode::None}) {
         SCOPED_TRACE(static_cast<int>(blend));
@@ -297,7 +297,7 @@ TEST(SoftwareDrawPathTest, ColourQuadsGiveTheTrianglesPixelsInEveryBlend) {
 // the picture it kept).
 TEST(SoftwareDrawPathTest, ScaledSpritesGiveSdlsCopiesPixels) {
     const std::vector<uint8_t> noise = Noise(11);
-    const Texture background("noise", kW, kH, noise);
+    const Texture background("noise", kPathW, kPathH, noise);
     std::vector<uint8_t> texels = Noise(12);
     texels.resize(static_cast<size_t>(32) * 24 * 4);
     for (size_t i = 3; i < texels.size(); i += 16) {
@@ -312,7 +312,7 @@ TEST(SoftwareDrawPathTest, ScaledSpritesGiveSdlsCopiesPixels) {
         {"tinted and faded", {8, 8, 16, 16}, {40, 2, 30, 30}, {90, 255, 30, 160}},
         {"across the left and top", {0, 0, 32, 24}, {-20, -10, 60, 45}, {255, 255, 255, 255}},
         {"across the right and bottom", {2, 2, 28, 20}, {70, 44, 50, 40}, {255, 200, 200, 220}},
-        {"off the screen", {0, 0, 32, 24}, {kW + 5, 0, 40, 30}, {255, 255, 255, 255}},
+        {"off the screen", {0, 0, 32, 24}, {kPathW + 5, 0, 40, 30}, {255, 255, 255, 255}},
     };
     for (const SpriteCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -352,8 +352,8 @@ TEST(SoftwareDrawPathTest, AFrameLikeTheLastGivesItsOwnPixels) {
         Texture background;
         Texture sprite;
     };
-    Textures kept{{"noise", kW, kH, noise}, {"sprite", 16, 16, texels}};
-    Textures fresh{{"noise", kW, kH, noise}, {"sprite", 16, 16, texels}};
+    Textures kept{{"noise", kPathW, kPathH, noise}, {"sprite", 16, 16, texels}};
+    Textures fresh{{"noise", kPathW, kPathH, noise}, {"sprite", 16, 16, texels}};
     auto quad = [](const Texture& sprite, float x, float y, float size, Color color) {
         Vec2 c[4] = {{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}};
         DrawCommand cmd;
@@ -370,7 +370,7 @@ TEST(SoftwareDrawPathTest, AFrameLikeTheLastGivesItsOwnPixels) {
         list.Add(quad(sprite, 4, 4, 40, Color::White()));
         list.Add(quad(sprite, 30, 10, 24, Color::FromRgba8(255, 255, 255, 128)));
         list.Add(quad(sprite, moverX, 30, 20, Color::White()));
-        Vec2 all[4] = {{0, 0}, {kW, 0}, {kW, kH}, {0, kH}};
+        Vec2 all[4] = {{0, 0}, {kPathW, 0}, {kPathW, kPathH}, {0, kPathH}};
         list.AddSeparateQuad(nullptr, all, {0, 0, 1, 1}, tint, BlendMode::Multiply);
         return list;
     };
@@ -422,9 +422,9 @@ TEST(SoftwareDrawPathTest, ABlurKeepsItsPictureOverTheSceneAndClosesToTheSceneAs
     const std::vector<uint8_t> noise = Noise(31);
     std::vector<uint8_t> texels = Noise(32);
     texels.resize(static_cast<size_t>(16) * 16 * 4);
-    const Texture background("noise", kW, kH, noise);
+    const Texture background("noise", kPathW, kPathH, noise);
     const Texture sprite("sprite", 16, 16, texels);
-    const Texture freshBackground("noise", kW, kH, noise);
+    const Texture freshBackground("noise", kPathW, kPathH, noise);
     const Texture freshSprite("sprite", 16, 16, texels);
     auto scene = [](const Texture& s, float x) {
         DrawList list;
@@ -455,7 +455,7 @@ TEST(SoftwareDrawPathTest, ABlurKeepsItsPictureOverTheSceneAndClosesToTheSceneAs
 TEST(SoftwareDrawPathTest, APictureFromItsFileFreesItsPixelsAndGivesThemBack) {
     testsupport::TestGame game;
     const std::vector<uint8_t> noise = Noise(41);
-    const Texture background("noise", kW, kH, noise);
+    const Texture background("noise", kPathW, kPathH, noise);
     constexpr int kSw = 32;
     constexpr int kSh = 24;
     std::vector<uint8_t> texels = Noise(42);

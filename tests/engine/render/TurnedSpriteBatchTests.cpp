@@ -15,8 +15,8 @@ using namespace engine;
 
 namespace {
 
-constexpr int kW = 1280;
-constexpr int kH = 720;
+constexpr int kTurnW = 1280;
+constexpr int kTurnH = 720;
 constexpr int kPage = 2048;
 
 struct Quad {
@@ -43,11 +43,11 @@ void Add(DrawCommand& cmd, const Quad& q) {
 // figure must not spoil the backdrop.
 TEST(TurnedSpriteBatchTest, ATurnedSpriteLeavesTheRestOfItsBatchIntact) {
     testsupport::TestGame::Options o;
-    o.width = kW;
-    o.height = kH;
+    o.width = kTurnW;
+    o.height = kTurnH;
     testsupport::TestGame game(o);
     std::string error;
-    auto backend = RenderBackend::Create("software", kW, kH, "test", &error);
+    auto backend = RenderBackend::Create("software", kTurnW, kTurnH, "test", &error);
     ASSERT_TRUE(backend) << error;
 
     // The page: red where the backdrop's region is, blue everywhere else.
@@ -67,10 +67,10 @@ TEST(TurnedSpriteBatchTest, ATurnedSpriteLeavesTheRestOfItsBatchIntact) {
     auto page = std::make_shared<Texture>("page", kPage, kPage, std::move(px));
 
     RenderFrame frame;
-    frame.width = kW;
-    frame.height = kH;
+    frame.width = kTurnW;
+    frame.height = kTurnH;
     RenderPass pass;
-    pass.viewport = {0, 0, static_cast<float>(kW), static_cast<float>(kH)};
+    pass.viewport = {0, 0, static_cast<float>(kTurnW), static_cast<float>(kTurnH)};
     pass.clear = true;
     DrawCommand cmd;
     cmd.texture = page.get();
@@ -97,8 +97,8 @@ TEST(TurnedSpriteBatchTest, ATurnedSpriteLeavesTheRestOfItsBatchIntact) {
         return std::vector<int>{p[0], p[1], p[2]};
     };
     // The backdrop shows its own region wherever nothing stands on it.
-    for (auto [x, y] : {std::pair{5, 5}, std::pair{kW - 5, 5}, std::pair{5, kH - 5},
-                        std::pair{kW - 5, kH - 5}, std::pair{300, 400}, std::pair{1000, 600}}) {
+    for (auto [x, y] : {std::pair{5, 5}, std::pair{kTurnW - 5, 5}, std::pair{5, kTurnH - 5},
+                        std::pair{kTurnW - 5, kTurnH - 5}, std::pair{300, 400}, std::pair{1000, 600}}) {
         EXPECT_EQ(at(x, y), (std::vector<int>{255, 0, 0})) << x << "," << y;
     }
     // The turned figure is drawn from its own region.

@@ -31,7 +31,7 @@ namespace {
 
 const std::string kScripts = std::string(LANTERNHALL_TEST_DATA_DIR) + "/scripts/";
 
-Text* Label(Transform* parent, const std::string& name, const std::string& text, Rect r) {
+Text* RunnerLabel(Transform* parent, const std::string& name, const std::string& text, Rect r) {
     auto* rt = RectTransform::Create(name, parent);
     rt->Place({0, 0}, {r.x, r.y}, {r.width, r.height});
     auto* t = rt->gameObject()->AddComponent<Text>();
@@ -45,12 +45,12 @@ Button* MakeButton(Transform* parent, const std::string& name, const std::string
     rt->Place({0, 0}, {r.x, r.y}, {r.width, r.height});
     rt->gameObject()->AddComponent<Image>();
     auto* b = rt->gameObject()->AddComponent<Button>();
-    auto* l = Label(rt, "Label", label, {0, 0, r.width, r.height});
+    auto* l = RunnerLabel(rt, "Label", label, {0, 0, r.width, r.height});
     l->rectTransform()->StretchToParent();
     return b;
 }
 
-RectTransform* MakeCanvas() {
+RectTransform* MakeRootCanvas() {
     auto* root = RectTransform::Create("Canvas");
     root->gameObject()->AddComponent<CanvasScaler>();
     root->gameObject()->AddComponent<Canvas>();
@@ -105,8 +105,8 @@ protected:
 
 void RegisterFixture(SceneManager& scenes) {
     scenes.RegisterScene(0, "fixture", []() {
-        RectTransform* root = MakeCanvas();
-        Text* status = Label(root, "Status", "Waiting", {100, 400, 600, 80});
+        RectTransform* root = MakeRootCanvas();
+        Text* status = RunnerLabel(root, "Status", "Waiting", {100, 400, 600, 80});
         Ref<Text> statusRef(status);
         Button* play = MakeButton(root, "PlayButton", "Play", {100, 100, 300, 100});
         play->onClick.Add([statusRef]() {
@@ -126,21 +126,21 @@ void RegisterFixture(SceneManager& scenes) {
         next->onClick.Add([]() { Engine::Get().scenes().LoadScene(1); });
     });
     scenes.RegisterScene(1, "second", []() {
-        RectTransform* root = MakeCanvas();
-        Text* title = Label(root, "Title", "Second scene", {100, 800, 800, 80});
+        RectTransform* root = MakeRootCanvas();
+        Text* title = RunnerLabel(root, "Title", "Second scene", {100, 800, 800, 80});
         root->gameObject()->AddComponent<BackWatcher>()->label = title;
         root->gameObject()->AddComponent<Reveal>()->notice =
-            Label(root, "Notice", "Not yet", {100, 500, 400, 80});
+            RunnerLabel(root, "Notice", "Not yet", {100, 500, 400, 80});
     });
 }
 
-struct Outcome {
+struct RunOutcome {
     int exitCode = -1;
     std::string failure;
     int line = 0;
 };
 
-Outcome Run(PlayScript script, int maxFrames) {
+RunOutcome Run(PlayScript script, int maxFrames) {
     testsupport::TestGame game(testsupport::TestGame::WithScenes(RegisterFixture));
     game.LoadScene(0);
     const std::string name = script.name;
@@ -154,14 +154,14 @@ Outcome Run(PlayScript script, int maxFrames) {
     return {runner.exitCode(), runner.failure(), runner.currentLine()};
 }
 
-Outcome Play(const std::string& file, int maxFrames = 2400) {
+RunOutcome Play(const std::string& file, int maxFrames = 2400) {
     PlayScript script;
     std::string error;
     EXPECT_TRUE(PlayScript::Load(kScripts + file, script, error)) << error;
     return Run(std::move(script), maxFrames);
 }
 
-Outcome PlayText(const std::string& text, int maxFrames = 2400) {
+RunOutcome PlayText(const std::string& text, int maxFrames = 2400) {
     PlayScript script;
     std::string error;
     EXPECT_TRUE(PlayScript::Parse(text, "inline", script, error)) << error;
@@ -169,12 +169,12 @@ Outcome PlayText(const std::string& text, int maxFrames = 2400) {
 }
 
 TEST(ScriptRunnerTest, TapByLabelChangesTheStatusTheScriptExpects) {
-    Outcome r = Play("button_label.txt");
+    RunOutcome r = Play("button_label.txt");
     EXPECT_EQ(r.exitCode, 0) << r.failure;
 }
 
 TEST(ScriptRunnerTest, TapOnAHiddenButtonFailsNamingItsLine) {
-    Outcome r = Play("hidden_button.txt");
+    RunOutcome r = Play("hidden_button.txt");
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.failure.find("hidden_button.txt:3:"), std::string::npos) << r.failure;
     EXPECT_NE(r.failure.find("SecretButton"), std::string::npos);
@@ -185,7 +185,7 @@ TEST(ScriptRunnerTest, TapOnAHiddenButtonFailsNamingItsLine) {
 }
 
 TEST(ScriptRunnerTest, ACoveredTargetIsNamedWithWhatCoversIt) {
-    Outcome r = PlayText("tap-name CoveredButton\n");
+    RunOutcome r = PlayText("tap-name CoveredButton\n");
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.failure.find("covered or off screen: Canvas/CoveredButton under Canvas/Curtain"),
               std::string::npos)
@@ -194,7 +194,7 @@ TEST(ScriptRunnerTest, ACoveredTargetIsNamedWithWhatCoversIt) {
 
 TEST(ScriptRunnerTest, FailingExpectSceneExitsOneWithItsLineAfterWaiting) {
     ScriptRunner::SetTopWindowHook([]() { return std::string("ExitWindow"); });
-    Outcome r = Play("wrong_scene.txt");
+    RunOutcome r = Play("wrong_scene.txt");
     ScriptRunner::SetTopWindowHook(nullptr);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.failure.find("wrong_scene.txt:3:"), std::string::npos) << r.failure;

@@ -19,12 +19,12 @@ namespace {
 
 using namespace hoplay;
 
-struct Shot {
+struct PlayShot {
     int width;
     int height;
 };
 
-class HoPlayScreenshotTest : public ::testing::TestWithParam<Shot> {
+class HoPlayScreenshotTest : public ::testing::TestWithParam<PlayShot> {
 protected:
     void SetUp() override {
         ResetStatics();
@@ -93,7 +93,7 @@ TEST_P(HoPlayScreenshotTest, TheStartScreenThePlayAndTheSpecialObjectWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, HoPlayScreenshotTest,
-                         ::testing::Values(Shot{1920, 1080}, Shot{1280, 720}, Shot{2560, 1440}));
+                         ::testing::Values(PlayShot{1920, 1080}, PlayShot{1280, 720}, PlayShot{2560, 1440}));
 
 }  // namespace
 }  // namespace game

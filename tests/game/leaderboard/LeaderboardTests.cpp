@@ -15,7 +15,7 @@ namespace {
 
 using namespace hoplay;
 
-LeaderboardManager* Boards() {
+LeaderboardManager* BoardsOf() {
     return GameManager::LeaderboardManager.Get();
 }
 
@@ -23,7 +23,7 @@ class LeaderboardTest : public ::testing::Test {
 protected:
     void SetUp() override {
         game = BootWith(data.path(), "launch_progress.json");
-        ASSERT_NE(Boards(), nullptr);
+        ASSERT_NE(BoardsOf(), nullptr);
         engine::Random::InitState(7);
         GameManager::SectorId = "sector_46";
     }
@@ -33,8 +33,8 @@ protected:
     }
     // Ten opponents with the shares 0.95 ... 0.5, one of them named "You".
     void TenOpponents(bool withYou) {
-        Boards()->personData.clear();
-        Boards()->scorePercent.clear();
+        BoardsOf()->personData.clear();
+        BoardsOf()->scorePercent.clear();
         for (int i = 0; i < 10; ++i) {
             // Appended, not "P" + ..., which trips gcc 12's false overlap warning.
             std::string name(1, 'P');
@@ -42,8 +42,8 @@ protected:
             if (withYou && i == 3) {
                 name = "You";
             }
-            Boards()->personData.push_back({name, ""});
-            Boards()->scorePercent.push_back(0.95f - 0.05f * static_cast<float>(i));
+            BoardsOf()->personData.push_back({name, ""});
+            BoardsOf()->scorePercent.push_back(0.95f - 0.05f * static_cast<float>(i));
         }
     }
 
@@ -56,8 +56,8 @@ TEST_F(LeaderboardTest, TheDrawnBoardGivesSharesBySlotThePlayerTheLastAndTheLead
         SCOPED_TRACE(withYou);
         TenOpponents(withYou);
         const std::string id = withYou ? "greenhouse" : "lucys_trunk";
-        Boards()->Generate(id, 10000, "You");
-        const auto* persons = Boards()->GetPersons(id);
+        BoardsOf()->Generate(id, 10000, "You");
+        const auto* persons = BoardsOf()->GetPersons(id);
         ASSERT_NE(persons, nullptr);
         ASSERT_EQ(persons->size(), 10u);
         const Location* location = GameManager::ContentManager->GetLocation(
@@ -83,51 +83,51 @@ TEST_F(LeaderboardTest, TheDrawnBoardGivesSharesBySlotThePlayerTheLastAndTheLead
         EXPECT_EQ(names.size(), 10u);
         // A second draw for the same location changes nothing.
         const std::vector<PersonInfoData> before = *persons;
-        Boards()->Generate(id, 99999, "You");
-        EXPECT_EQ(*Boards()->GetPersons(id), before);
+        BoardsOf()->Generate(id, 99999, "You");
+        EXPECT_EQ(*BoardsOf()->GetPersons(id), before);
     }
-    EXPECT_TRUE(Boards()->GetPersons("summer_fair") == nullptr);
-    EXPECT_FALSE(Boards()->GetPerson("summer_fair", "You").has_value());
+    EXPECT_TRUE(BoardsOf()->GetPersons("summer_fair") == nullptr);
+    EXPECT_FALSE(BoardsOf()->GetPerson("summer_fair", "You").has_value());
 }
 
 TEST_F(LeaderboardTest, UpdatesReplaceThePlayersScoreAndKeepTheOrderOfEqualScores) {
     TenOpponents(false);
-    Boards()->Generate("lucys_trunk", 10000, "You");
-    Boards()->UpdatePerson("lucys_trunk", "You", 8200);
-    const auto* persons = Boards()->GetPersons("lucys_trunk");
-    EXPECT_EQ(Boards()->GetPerson("lucys_trunk", "You")->Place, 4);
+    BoardsOf()->Generate("lucys_trunk", 10000, "You");
+    BoardsOf()->UpdatePerson("lucys_trunk", "You", 8200);
+    const auto* persons = BoardsOf()->GetPersons("lucys_trunk");
+    EXPECT_EQ(BoardsOf()->GetPerson("lucys_trunk", "You")->Place, 4);
     // Lower than before moves the player down again.
-    Boards()->UpdatePerson("lucys_trunk", "You", 6100);
-    EXPECT_EQ(Boards()->GetPerson("lucys_trunk", "You")->Place, 8);
+    BoardsOf()->UpdatePerson("lucys_trunk", "You", 6100);
+    EXPECT_EQ(BoardsOf()->GetPerson("lucys_trunk", "You")->Place, 8);
     // Equal to the entry above: the older order stays.
     const std::string above = (*persons)[6].Name;
     const int32_t aboveScore = (*persons)[6].Score;
-    Boards()->UpdatePerson("lucys_trunk", "You", aboveScore);
+    BoardsOf()->UpdatePerson("lucys_trunk", "You", aboveScore);
     EXPECT_EQ((*persons)[6].Name, above);
     EXPECT_EQ((*persons)[7].Name, "You");
     const std::vector<PersonInfoData> before = *persons;
-    Boards()->UpdatePerson("lucys_trunk", "Nobody", 1);
-    Boards()->UpdatePerson("henrys_house", "You", 1);
+    BoardsOf()->UpdatePerson("lucys_trunk", "Nobody", 1);
+    BoardsOf()->UpdatePerson("henrys_house", "You", 1);
     EXPECT_EQ(*persons, before);
 }
 
 TEST_F(LeaderboardTest, TheFileKeepsTheBoardsAcrossARestartAndADamagedOneIsKeptAside) {
     TenOpponents(false);
-    Boards()->Generate("lucys_trunk", 10000, "You");
-    Boards()->UpdatePerson("lucys_trunk", "You", 7777);
-    const std::vector<PersonInfoData> saved = *Boards()->GetPersons("lucys_trunk");
+    BoardsOf()->Generate("lucys_trunk", 10000, "You");
+    BoardsOf()->UpdatePerson("lucys_trunk", "You", 7777);
+    const std::vector<PersonInfoData> saved = *BoardsOf()->GetPersons("lucys_trunk");
     const std::filesystem::path file = data.path() / LeaderboardManager::SaveLeaderboardFileName;
     ASSERT_TRUE(std::filesystem::exists(file));
 
     game.reset();
     game = BootWith(data.path(), "");
-    ASSERT_NE(Boards()->GetPersons("lucys_trunk"), nullptr);
-    EXPECT_EQ(*Boards()->GetPersons("lucys_trunk"), saved);
+    ASSERT_NE(BoardsOf()->GetPersons("lucys_trunk"), nullptr);
+    EXPECT_EQ(*BoardsOf()->GetPersons("lucys_trunk"), saved);
     // The built-in cast: two or more named opponents, each with a picture.
-    ASSERT_GE(Boards()->personData.size(), 2u);
-    EXPECT_GE(Boards()->scorePercent.size(), Boards()->personData.size());
-    EXPECT_NE(Boards()->GetPersonImage(Boards()->personData[0].Name), nullptr);
-    EXPECT_EQ(Boards()->GetPersonImage("You"), nullptr);
+    ASSERT_GE(BoardsOf()->personData.size(), 2u);
+    EXPECT_GE(BoardsOf()->scorePercent.size(), BoardsOf()->personData.size());
+    EXPECT_NE(BoardsOf()->GetPersonImage(BoardsOf()->personData[0].Name), nullptr);
+    EXPECT_EQ(BoardsOf()->GetPersonImage("You"), nullptr);
 
     game.reset();
     {
@@ -136,31 +136,31 @@ TEST_F(LeaderboardTest, TheFileKeepsTheBoardsAcrossARestartAndADamagedOneIsKeptA
         f.put('\x7f');
     }
     game = BootWith(data.path(), "");
-    EXPECT_EQ(Boards()->GetPersons("lucys_trunk"), nullptr);
+    EXPECT_EQ(BoardsOf()->GetPersons("lucys_trunk"), nullptr);
     int aside = 0;
     for (const auto& e : std::filesystem::directory_iterator(data.path())) {
         aside += e.path().filename().string().rfind("SaveLeaderboard.dat.corrupt-", 0) == 0;
     }
     EXPECT_EQ(aside, 1);
     // Play goes on: a new board is made and written beside the kept one.
-    Boards()->Generate("lucys_trunk", 10000, "You");
-    EXPECT_NE(Boards()->GetPersons("lucys_trunk"), nullptr);
+    BoardsOf()->Generate("lucys_trunk", 10000, "You");
+    EXPECT_NE(BoardsOf()->GetPersons("lucys_trunk"), nullptr);
     EXPECT_TRUE(std::filesystem::exists(file));
 }
 
 TEST_F(LeaderboardTest, AFinishedPlayPutsItsScoreOnTheLocationsBoard) {
     ASSERT_TRUE(StartPlay(*game, "lucys_trunk"));
-    ASSERT_TRUE(Boards()->Exist("lucys_trunk"));
-    EXPECT_EQ(Boards()->GetPersons("lucys_trunk")->size(), Boards()->personData.size());
+    ASSERT_TRUE(BoardsOf()->Exist("lucys_trunk"));
+    EXPECT_EQ(BoardsOf()->GetPersons("lucys_trunk")->size(), BoardsOf()->personData.size());
     ASSERT_TRUE(FindAll(*game));
     ASSERT_TRUE(FindSpecialObject(*game));
     ASSERT_TRUE(RunToResults(*game));
     const ScoreData& result = Ui()->LastSummary()->scoreData;
-    const auto you = Boards()->GetPerson("lucys_trunk", "You");
+    const auto you = BoardsOf()->GetPerson("lucys_trunk", "You");
     ASSERT_TRUE(you.has_value());
     EXPECT_EQ(you->Score, result.Score);
     EXPECT_EQ(result.NewLeaderboardPlace, you->Place);
-    EXPECT_EQ(result.OldLeaderboardPlace, static_cast<int32_t>(Boards()->personData.size()));
+    EXPECT_EQ(result.OldLeaderboardPlace, static_cast<int32_t>(BoardsOf()->personData.size()));
 }
 
 }  // namespace

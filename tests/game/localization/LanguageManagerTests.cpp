@@ -19,7 +19,7 @@
 namespace game {
 namespace {
 
-LanguageRecord Language(std::string exportName, std::vector<LockitRecord> rows) {
+LanguageRecord LanguageOf(std::string exportName, std::vector<LockitRecord> rows) {
     LanguageRecord rec;
     rec.languageId = exportName.substr(0, 2);
     rec.languageName = exportName;
@@ -30,14 +30,14 @@ LanguageRecord Language(std::string exportName, std::vector<LockitRecord> rows) 
 
 LockitDatabase EnglishGerman() {
     LockitDatabase db;
-    db.Add(Language("English", {{"English", "English"},
+    db.Add(LanguageOf("English", {{"English", "English"},
                                 {"German", "Deutsch"},
                                 {"ok", "OK"},
                                 {"more", "{0} more"},
                                 {"of", "{0} of {1}"},
                                 {"twice", "first"},
                                 {"twice", "second"}}));
-    db.Add(Language("German", {{"English", "English"}, {"German", "Deutsch"}, {"ok", "Gut"}}));
+    db.Add(LanguageOf("German", {{"English", "English"}, {"German", "Deutsch"}, {"ok", "Gut"}}));
     return db;
 }
 
@@ -105,8 +105,8 @@ TEST_F(LanguageManagerTest, UnservedDeviceLanguageIsStoredButTheFirstRecordIsUse
     Device(SystemLanguage::Japanese);
     LockitDatabase db;
     // German first, so the fallback is visibly "the first record", not English.
-    db.Add(Language("German", {{"ok", "Gut"}}));
-    db.Add(Language("English", {{"ok", "OK"}}));
+    db.Add(LanguageOf("German", {{"ok", "Gut"}}));
+    db.Add(LanguageOf("English", {{"ok", "OK"}}));
     language->Init(std::move(db));
     EXPECT_EQ(language->CurrentLanguage(), SystemLanguage::English);
     EXPECT_EQ(language->GetLockit("ok"), "Gut");
@@ -168,9 +168,9 @@ TEST_F(LanguageManagerTest, ChangeLanguageRefillsStoresAndAnnounces) {
 TEST_F(LanguageManagerTest, AllLanguagesFollowTheEnumOrder) {
     Device(SystemLanguage::English);
     LockitDatabase db;
-    db.Add(Language("German", {}));
-    db.Add(Language("Klingon", {}));
-    db.Add(Language("English", {}));
+    db.Add(LanguageOf("German", {}));
+    db.Add(LanguageOf("Klingon", {}));
+    db.Add(LanguageOf("English", {}));
     language->Init(std::move(db));
     EXPECT_EQ(language->GetAllLanguages(),
               (std::vector<SystemLanguage>{SystemLanguage::English, SystemLanguage::German}));
@@ -226,8 +226,8 @@ TEST(LockitDatabaseTest, EditingOperations) {
     LanguageRecord fresh;
     EXPECT_EQ(fresh.languageId, "language_id");
     EXPECT_EQ(LockitRecord().lockitId, "#lockit_id");
-    db.Add(Language("English", {{"a", "A"}, {"b", "B"}}));
-    db.Add(Language("German", {}));
+    db.Add(LanguageOf("English", {{"a", "A"}, {"b", "B"}}));
+    db.Add(LanguageOf("German", {}));
     EXPECT_TRUE(db.HasLanguage("En"));
     EXPECT_EQ(db.GetIndex("Ge"), 1);
     EXPECT_EQ(db.GetIndex("xx"), -1);

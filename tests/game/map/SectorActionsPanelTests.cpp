@@ -14,7 +14,7 @@ namespace {
 
 using namespace maptest;
 
-bool Shown(const engine::Component* c) {
+bool ShownOnPanel(const engine::Component* c) {
     return c->gameObject()->activeSelf();
 }
 
@@ -69,22 +69,22 @@ TEST(SectorActionsPanelTest, TheLayoutFollowsTheUpgradeState) {
     for (const Row& r : rows) {
         panel->ApplyView(r.state);
         EXPECT_EQ(panel->contentImageRectTransform->sizeDelta().y, r.height) << r.what;
-        EXPECT_EQ(Shown(panel->speedUpButton.Get()), r.speedUp) << r.what;
-        EXPECT_EQ(Shown(panel->upgradeButton.Get()), r.upgrade) << r.what;
+        EXPECT_EQ(ShownOnPanel(panel->speedUpButton.Get()), r.speedUp) << r.what;
+        EXPECT_EQ(ShownOnPanel(panel->upgradeButton.Get()), r.upgrade) << r.what;
         EXPECT_EQ(panel->prestigePanel->activeSelf(), r.prestige) << r.what;
-        EXPECT_EQ(Shown(panel->playButton.Get()), r.play) << r.what;
-        EXPECT_EQ(Shown(panel->noSectorGraphicText.Get()), r.message != nullptr) << r.what;
+        EXPECT_EQ(ShownOnPanel(panel->playButton.Get()), r.play) << r.what;
+        EXPECT_EQ(ShownOnPanel(panel->noSectorGraphicText.Get()), r.message != nullptr) << r.what;
         if (r.message != nullptr) {
             EXPECT_EQ(panel->noSectorGraphicText->text(), r.message) << r.what;
         }
         if (r.prestige) {
             EXPECT_EQ(panel->prestigeValue->text(), "+10") << r.what;
-            EXPECT_FALSE(Shown(panel->premiumTitleText.Get())) << r.what;
+            EXPECT_FALSE(ShownOnPanel(panel->premiumTitleText.Get())) << r.what;
         }
     }
     // The decoration-only sector from the content: nothing to play, nothing to build.
     panel->UpdateView("orvo", "sector_20");
-    EXPECT_FALSE(Shown(panel->playButton.Get()));
+    EXPECT_FALSE(ShownOnPanel(panel->playButton.Get()));
     EXPECT_EQ(panel->noSectorGraphicText->text(), "This sector has no places to explore yet.");
     game.reset();
     ResetStatics();

@@ -83,7 +83,7 @@ std::vector<int32_t> Ads(const DailyAdsContainerData& c) {
     return out;
 }
 
-DailyWindow* Window() {
+DailyWindow* DailyRewardWindow() {
     UIController* ui = GameManager::UIController.Get();
     return ui != nullptr && ui->windowsCreator
                ? dynamic_cast<DailyWindow*>(ui->windowsCreator->Get(WindowType::DailyWindow))
@@ -223,7 +223,7 @@ TEST_F(DailyRewardTest, TheCalendarMovesOneDayAtTheFirstStartOnAnotherUtcDate) {
             EXPECT_EQ(Daily().AdsData().Data.front(), (DailyAdsData{6, 3, false}));
         }
         // The window pops up by itself once in the run.
-        EXPECT_TRUE(GameManager::WindowManager->IsLastWindow(Window()));
+        EXPECT_TRUE(GameManager::WindowManager->IsLastWindow(DailyRewardWindow()));
         EXPECT_FALSE(Daily().ShowWindow());
     }
 }
@@ -449,7 +449,7 @@ TEST_F(DailyRewardTest, ContentThatBreaksTheRulesFallsBackOrTurnsTheCalendarOff)
             EXPECT_FALSE(Daily().ClaimCurrentDay());
             GameManager::UIController->ForceShowDailyReward();
             game->StepSeconds(0.5);
-            EXPECT_FALSE(GameManager::WindowManager->IsLastWindow(Window()));
+            EXPECT_FALSE(GameManager::WindowManager->IsLastWindow(DailyRewardWindow()));
         } else {
             ASSERT_NE(Daily().GetCurrentSet(), nullptr);
             EXPECT_EQ(Daily().GetCurrentSet()->Id, c.expectedSet);

@@ -44,13 +44,13 @@ constexpr int64_t kJuly = kSummerStart + 30 * 86400;
 constexpr const char* kSummer = "summer_game_event";
 constexpr int64_t kFairEnd = 4102444800;  // the sample's event challenge, 2100-01-01
 
-GameEventWindow* Window() {
+GameEventWindow* EventWindow() {
     return dynamic_cast<GameEventWindow*>(GameManager::UIController->GameEventWindow());
 }
 GameEventManager& Events() {
     return *GameManager::GameEventManager;
 }
-GameEventIcon* Icon() {
+GameEventIcon* EventIcon() {
     return GameManager::UIController->gameEventIcon.Get();
 }
 bool Shown(const BaseWindow* w) {
@@ -61,18 +61,18 @@ bool Active(const engine::Ref<engine::Button>& b) {
 }
 std::vector<D> Destinations() {
     std::vector<D> out;
-    for (const auto& part : Window()->parts()) {
+    for (const auto& part : EventWindow()->parts()) {
         out.push_back(part->destination());
     }
     return out;
 }
 GameEventWindowContentPart* Screen(int i) {
-    return Window()->parts().at(static_cast<size_t>(i)).Get();
+    return EventWindow()->parts().at(static_cast<size_t>(i)).Get();
 }
 engine::LocalShareSheet& Sheet(testsupport::TestGame& game) {
     return game.platform()->share();
 }
-int Logged(const std::filesystem::path& dir, const std::string& event) {
+int LoggedCount(const std::filesystem::path& dir, const std::string& event) {
     int n = 0;
     for (const shoptest::Logged& l : AnalyticsLog(dir)) {
         n += l.event == event ? 1 : 0;
@@ -100,7 +100,7 @@ void Tap(testsupport::TestGame& game, const engine::Ref<engine::Button>& button)
 // Pages right with the arrow, through the slide.
 void PageRight(testsupport::TestGame& game, int times = 1) {
     for (int i = 0; i < times; ++i) {
-        Tap(game, Window()->rightArrow);
+        Tap(game, EventWindow()->rightArrow);
         game.StepSeconds(GameEventWindow::SwitchScreenAnimTime + 0.1);
     }
 }
@@ -195,9 +195,9 @@ TEST(GameEventsInPlay, TheFirstIntroductionShowsEveryScreenOfTheNewEventsInOrder
                                          ScreenOf(D::Hangar, "event_summer_kite")}),
                 EventOf("b_game_event", {ScreenOf(D::None, "event_summer_share")})};
     auto game = Boot(dir.path(), r);
-    ASSERT_FALSE(Shown(Window())) << "the window waits for the map to settle";
+    ASSERT_FALSE(Shown(EventWindow())) << "the window waits for the map to settle";
     AwaitWindow(*game);
-    ASSERT_TRUE(Shown(Window()));
+    ASSERT_TRUE(Shown(EventWindow()));
     EXPECT_EQ(Destinations(), (std::vector<D>{D::NextWindow, D::Hangar, D::None}));
     EXPECT_EQ(Screen(0)->title->text(),
               GameManager::LanguageManager->GetLockit("event_summer_head"));
@@ -218,15 +218,15 @@ TEST(GameEventsInPlay, TheFirstIntroductionShowsEveryScreenOfTheNewEventsInOrder
         if (s.screen > 0) {
             PageRight(*game);
         }
-        EXPECT_EQ(Window()->currentScreen(), s.screen);
-        EXPECT_EQ(Active(Window()->leftArrow), s.left) << "screen " << s.screen;
-        EXPECT_EQ(Active(Window()->rightArrow), s.right) << "screen " << s.screen;
+        EXPECT_EQ(EventWindow()->currentScreen(), s.screen);
+        EXPECT_EQ(Active(EventWindow()->leftArrow), s.left) << "screen " << s.screen;
+        EXPECT_EQ(Active(EventWindow()->rightArrow), s.right) << "screen " << s.screen;
     }
 
-    ASSERT_NE(Icon(), nullptr);
-    EXPECT_TRUE(Icon()->gameObject()->activeInHierarchy());
-    EXPECT_EQ(Icon()->gameEvent()->Id, "a_game_event");
-    EXPECT_EQ(Icon()->_counterText->text(),
+    ASSERT_NE(EventIcon(), nullptr);
+    EXPECT_TRUE(EventIcon()->gameObject()->activeInHierarchy());
+    EXPECT_EQ(EventIcon()->gameEvent()->Id, "a_game_event");
+    EXPECT_EQ(EventIcon()->_counterText->text(),
               Helper::FormatTime(GameManager::TimeManager->GetSeconds("a_game_event")));
     const SaveData saved = SavedGame(dir.path());
     ASSERT_TRUE(saved.gameEventsData.has_value());
@@ -248,7 +248,7 @@ TEST(GameEventsInPlay, TheChallengeScreenNeedsARunningEventChallenge) {
         r.noChallenges = !withChallenges;
         auto game = Boot(dir.path(), r);
         AwaitWindow(*game);
-        ASSERT_TRUE(Shown(Window()));
+        ASSERT_TRUE(Shown(EventWindow()));
         std::vector<D> expected = {D::NextWindow, D::Hangar, D::EventChallenge, D::Share,
                                    D::ShareWithPromoCodeAndEffect};
         if (!withChallenges) {
@@ -262,8 +262,8 @@ TEST(GameEventsInPlay, TheChallengeScreenNeedsARunningEventChallenge) {
         }
         EXPECT_EQ(Destinations(), expected);
         game->StepSeconds(2);
-        EXPECT_TRUE(Shown(Window()));
-        EXPECT_EQ(Window()->currentScreen(), 0);
+        EXPECT_TRUE(Shown(EventWindow()));
+        EXPECT_EQ(EventWindow()->currentScreen(), 0);
     }
 }
 
@@ -282,13 +282,13 @@ TEST(GameEventsInPlay, TheEventChallengesEndReopensTheWindowWithoutItsScreen) {
     };
     auto game = Boot(dir.path(), r);
     AwaitWindow(*game);
-    ASSERT_TRUE(Shown(Window()));
+    ASSERT_TRUE(Shown(EventWindow()));
     const Challenge* fair = GameManager::ChallengeManager->GetEventChallenge();
     ASSERT_NE(fair, nullptr);
     ASSERT_EQ(fair->EndTimestamp, kFairEnd);
     const int page = PageOf(D::EventChallenge);
     ASSERT_GT(page, 0);
-    for (int i = 0; i < Window()->screensCount(); ++i) {
+    for (int i = 0; i < EventWindow()->screensCount(); ++i) {
         EXPECT_EQ(Screen(i)->eventChallengeTimer->activeSelf(), i == page) << "screen " << i;
     }
     PageRight(*game, page);
@@ -318,14 +318,14 @@ TEST(GameEventsInPlay, TheEventChallengesEndReopensTheWindowWithoutItsScreen) {
     EXPECT_EQ(ChallengeWindow::ChallengeType, ChallengeManager::ChallengeType::EVENT);
     GameManager::WindowManager->RemoveWindow();
     game->StepFrames(3);
-    ASSERT_TRUE(Shown(Window()));
-    EXPECT_EQ(Window()->currentScreen(), page) << "no rebuild while the event challenge runs";
+    ASSERT_TRUE(Shown(EventWindow()));
+    EXPECT_EQ(EventWindow()->currentScreen(), page) << "no rebuild while the event challenge runs";
 
     game->StepSeconds(20);
     EXPECT_EQ(GameManager::ChallengeManager->GetEventChallenge(), nullptr);
     EXPECT_TRUE(Events().IsGameEventActive(kSummer));
-    ASSERT_TRUE(Shown(Window())) << "closed and shown again after 0.1 s";
-    EXPECT_EQ(Window()->currentScreen(), 0);
+    ASSERT_TRUE(Shown(EventWindow())) << "closed and shown again after 0.1 s";
+    EXPECT_EQ(EventWindow()->currentScreen(), 0);
     EXPECT_EQ(PageOf(D::EventChallenge), -1);
     EXPECT_EQ(Destinations().front(), D::NextWindow);
 }
@@ -336,7 +336,7 @@ TEST(GameEventsInPlay, ASecondShareInOneRunOpensTheSheetAgainWithoutAReward) {
     testsupport::TempDir dir;
     auto game = Boot(dir.path(), EventsRun{});
     AwaitWindow(*game);
-    ASSERT_TRUE(Shown(Window()));
+    ASSERT_TRUE(Shown(EventWindow()));
     const int share = PageOf(D::Share);
     ASSERT_GT(share, 0);
     PageRight(*game, share);
@@ -348,13 +348,13 @@ TEST(GameEventsInPlay, ASecondShareInOneRunOpensTheSheetAgainWithoutAReward) {
         ASSERT_EQ(Sheet(*game).requests().size(), static_cast<size_t>(press));
         EXPECT_EQ(Sheet(*game).requests().back().text, "https://example.invalid/lanternhall/share");
         if (press == 1) {
-            perShare = Logged(dir.path(), "share_event");
+            perShare = LoggedCount(dir.path(), "share_event");
             EXPECT_GE(ServicesThatLogged(dir.path(), "share_event"), 2u) << "both paths";
         }
-        EXPECT_EQ(Logged(dir.path(), "share_event"), perShare * press);
+        EXPECT_EQ(LoggedCount(dir.path(), "share_event"), perShare * press);
     }
     EXPECT_EQ(SavedAmount(SavedGame(dir.path()), R::SPECIAL_CURRENCY), gems + 5);
-    EXPECT_TRUE(Shown(Window())) << "a screen before the last leaves the window open";
+    EXPECT_TRUE(Shown(EventWindow())) << "a screen before the last leaves the window open";
 }
 
 // The hangar screen opens the hangar at the event's objects; back from it,
@@ -372,7 +372,7 @@ TEST(GameEventsInPlay, BackFromTheHangarTheWindowStartsAgainAtTheFirstScreen) {
     game->StepSeconds(1.0);
     InternalShopWindow* shop = GameManager::UIController->InternalShopWindow();
     ASSERT_TRUE(Shown(shop));
-    EXPECT_TRUE(Window()->IsAnotherWindowShown());
+    EXPECT_TRUE(EventWindow()->IsAnotherWindowShown());
     const FlyingObjectManager& flying = *GameManager::FlyingObjectManager;
     std::vector<std::string> listed;
     for (const MultiShopModel& row : shop->CreateFlyingObjectItems()) {
@@ -385,11 +385,11 @@ TEST(GameEventsInPlay, BackFromTheHangarTheWindowStartsAgainAtTheFirstScreen) {
 
     GameManager::WindowManager->RemoveWindow();
     game->StepFrames(3);
-    ASSERT_TRUE(Shown(Window()));
-    EXPECT_EQ(Window()->currentScreen(), 0);
-    EXPECT_EQ(Window()->screensCount(), 4) << "the first event's screens, rebuilt";
-    EXPECT_FALSE(Window()->IsAnotherWindowShown());
-    EXPECT_TRUE(Active(Window()->rightArrow));
+    ASSERT_TRUE(Shown(EventWindow()));
+    EXPECT_EQ(EventWindow()->currentScreen(), 0);
+    EXPECT_EQ(EventWindow()->screensCount(), 4) << "the first event's screens, rebuilt";
+    EXPECT_FALSE(EventWindow()->IsAnotherWindowShown());
+    EXPECT_TRUE(Active(EventWindow()->rightArrow));
 }
 
 // The events of a run are fixed at its first map start: one that begins
@@ -403,14 +403,14 @@ TEST(GameEventsInPlay, AnEventThatBeginsDuringTheRunWaitsForTheNextStart) {
         game->StepSeconds(40);
         EXPECT_FALSE(Events().IsAnyGameEventActive());
         EXPECT_FALSE(GameManager::UIController->IsWindowStacked(WindowType::GameEventWindow));
-        EXPECT_FALSE(Icon()->gameObject()->activeSelf());
+        EXPECT_FALSE(EventIcon()->gameObject()->activeSelf());
         EXPECT_EQ(GameManager::TimeManager->Exist(kSummer), -1);
     }
     r.startUnix = kSummerStart + 60;
     auto game = Boot(dir.path(), r);
     EXPECT_TRUE(Events().IsGameEventActive(kSummer));
     AwaitWindow(*game);
-    EXPECT_TRUE(Shown(Window()));
+    EXPECT_TRUE(Shown(EventWindow()));
 }
 
 // The sample runs its summer event as rounds of its months under one id: the
@@ -424,7 +424,7 @@ TEST(GameEventsInPlay, AMonthsEndHandsTheEventToItsNextRound) {
     ASSERT_TRUE(Events().IsGameEventActive(kSummer));
     EXPECT_LT(GameManager::TimeManager->GetSeconds(kSummer), 40);
     AwaitWindow(*game);
-    ASSERT_TRUE(Shown(Window()));
+    ASSERT_TRUE(Shown(EventWindow()));
     int finished = 0;
     engine::Subscription heard = Events().OnFinishGameEvent.Subscribe(
         [&](const std::string& id) { finished += id == kSummer ? 1 : 0; });
@@ -435,8 +435,8 @@ TEST(GameEventsInPlay, AMonthsEndHandsTheEventToItsNextRound) {
     const int32_t left = GameManager::TimeManager->GetSeconds(kSummer);
     EXPECT_GT(left, 31 * 86400 - 60);
     EXPECT_LE(left, 31 * 86400);
-    ASSERT_TRUE(Icon()->gameObject()->activeInHierarchy());
-    EXPECT_EQ(Icon()->_counterText->text(), "30d 23h");
+    ASSERT_TRUE(EventIcon()->gameObject()->activeInHierarchy());
+    EXPECT_EQ(EventIcon()->_counterText->text(), "30d 23h");
 }
 
 // An introduced event opens by itself once per player; after a restart only
@@ -446,20 +446,20 @@ TEST(GameEventsInPlay, AfterARestartOnlyTheMapButtonOpensAnIntroducedEvent) {
     {
         auto game = Boot(dir.path(), EventsRun{});
         AwaitWindow(*game);
-        ASSERT_TRUE(Shown(Window()));
+        ASSERT_TRUE(Shown(EventWindow()));
     }
     auto game = Boot(dir.path(), EventsRun{});
     AwaitWindow(*game);
     game->StepSeconds(2);
     EXPECT_FALSE(GameManager::UIController->IsWindowStacked(WindowType::GameEventWindow));
     EXPECT_TRUE(Events().IsGameEventInited(kSummer));
-    ASSERT_TRUE(Icon()->gameObject()->activeInHierarchy());
-    EXPECT_NE(Icon()->_iconImage->sprite(), nullptr) << "the event's own badge";
+    ASSERT_TRUE(EventIcon()->gameObject()->activeInHierarchy());
+    EXPECT_NE(EventIcon()->_iconImage->sprite(), nullptr) << "the event's own badge";
     // The daily gifts open at the start; the player closes them.
     maptest::CloseDailyGifts(*game);
-    launchtest::TapUi(*game, Icon()->_iconImage.Get());
+    launchtest::TapUi(*game, EventIcon()->_iconImage.Get());
     game->StepFrames(2);
-    EXPECT_TRUE(Shown(Window()));
+    EXPECT_TRUE(Shown(EventWindow()));
     EXPECT_EQ(Screen(0)->destination(), D::NextWindow);
 }
 
@@ -472,8 +472,8 @@ TEST(GameEventsInPlay, TheEventsEndHidesItsButtonAndClosesAWindowRebuiltAfterIt)
     r.noChallenges = true;
     auto game = Boot(dir.path(), r);
     AwaitWindow(*game);
-    ASSERT_TRUE(Shown(Window()));
-    ASSERT_TRUE(Icon()->gameObject()->activeInHierarchy());
+    ASSERT_TRUE(Shown(EventWindow()));
+    ASSERT_TRUE(EventIcon()->gameObject()->activeInHierarchy());
     int finished = 0;
     engine::Subscription heard = Events().OnFinishGameEvent.Subscribe([&](const std::string& id) {
         finished += id == kSummer ? 1 : 0;
@@ -486,12 +486,12 @@ TEST(GameEventsInPlay, TheEventsEndHidesItsButtonAndClosesAWindowRebuiltAfterIt)
     game->StepSeconds(30);
     EXPECT_EQ(finished, 1);
     EXPECT_FALSE(Events().IsAnyGameEventActive());
-    EXPECT_FALSE(Icon()->gameObject()->activeSelf());
+    EXPECT_FALSE(EventIcon()->gameObject()->activeSelf());
 
     GameManager::WindowManager->RemoveWindow();
     game->StepFrames(3);
     EXPECT_FALSE(GameManager::UIController->IsWindowStacked(WindowType::GameEventWindow));
-    EXPECT_FALSE(Window()->gameObject()->activeSelf());
+    EXPECT_FALSE(EventWindow()->gameObject()->activeSelf());
 }
 
 // The promo screen's share starts its effect (the code is spent with it) and
@@ -505,7 +505,7 @@ TEST(GameEventsInPlay, ThePromoScreensShareStartsTheEffectAndSpendsTheCode) {
     EffectsManager& effects = *GameManager::EffectsManager;
     ASSERT_TRUE(effects.CanTrigger("effect_energy_code"));
     const int promo = PageOf(D::ShareWithPromoCodeAndEffect);
-    ASSERT_EQ(promo, Window()->screensCount() - 1);
+    ASSERT_EQ(promo, EventWindow()->screensCount() - 1);
     PageRight(*game, promo);
     GameEventWindowContentPart* screen = Screen(promo);
     EXPECT_TRUE(Active(screen->promoCodeButton));

@@ -25,14 +25,14 @@ constexpr int32_t kMax = 110;     // and its base maximum
 EnergyManager* Energy() {
     return GameManager::EnergyManager.Get();
 }
-PlayerManager* Player() {
+PlayerManager* EnergyPlayer() {
     return GameManager::PlayerManager.Get();
 }
 TimeManager* Timers() {
     return GameManager::TimeManager.Get();
 }
 int32_t EnergyAmount() {
-    return Player()->GetResource(R::ENERGY);
+    return EnergyPlayer()->GetResource(R::ENERGY);
 }
 // Seconds left on the refill, -1 when it does not run.
 int32_t RefillLeft() {
@@ -42,7 +42,7 @@ int32_t RefillLeft() {
 // Energy and a refill countdown as a test wants them, without the change event
 // that would arm a countdown of its own.
 void SetState(int32_t energy, int32_t refillLeft) {
-    Player()->SetResource(R::ENERGY, energy, false, false, false);
+    EnergyPlayer()->SetResource(R::ENERGY, energy, false, false, false);
     Timers()->RemoveTimeEvent(kRefill, false);
     if (refillLeft > 0) {
         Timers()->AddTimeEvent(kRefill, refillLeft);
@@ -50,7 +50,7 @@ void SetState(int32_t energy, int32_t refillLeft) {
 }
 
 // Lines of the data folder's analytics log with that event and a text in them.
-int Logged(const std::filesystem::path& dataDir, const std::string& event,
+int LoggedCount(const std::filesystem::path& dataDir, const std::string& event,
            const std::string& with = {}) {
     int n = 0;
     std::ifstream in(dataDir / "analytics.jsonl");
@@ -87,7 +87,7 @@ TEST_F(EnergyManagerTest, TheMaximumIsTheMapsBaseAndTellsThePanels) {
     EXPECT_EQ(told, 1);
     GameManager::EventManager->Remove(EventManager::MAX_ENERGY_LIMIT_CHANGED, nullptr, "probe");
     // The bar reads the energy against the maximum, and never overflows.
-    Player()->SetResource(R::ENERGY, 55);
+    EnergyPlayer()->SetResource(R::ENERGY, 55);
     EXPECT_EQ(EnergyPanel::MaxEnergy(), kMax);
 }
 
@@ -126,14 +126,14 @@ TEST_F(EnergyManagerTest, TheRefillAddsOneUnitEachPeriodUntilTheMaximum) {
     EXPECT_EQ(EnergyAmount(), kMax);
     EXPECT_EQ(RefillLeft(), -1);
     // A purchase past the maximum arms nothing; spending below it arms a period.
-    Player()->AddResource(R::ENERGY, 40);
+    EnergyPlayer()->AddResource(R::ENERGY, 40);
     EXPECT_EQ(RefillLeft(), -1);
-    Player()->AddResource(R::ENERGY, -100);
+    EnergyPlayer()->AddResource(R::ENERGY, -100);
     EXPECT_EQ(RefillLeft(), kPeriod);
 }
 
 TEST_F(EnergyManagerTest, TwoHoursPausedCatchUpWhileTheOtherTimersMoveOn) {
-    Player()->SetResource(R::ENERGY, 50);  // arms a full period
+    EnergyPlayer()->SetResource(R::ENERGY, 50);  // arms a full period
     const int32_t running = RefillLeft();
     ASSERT_GT(running, 0);
     Timers()->AddTimeEvent("probe", 10000);
@@ -156,9 +156,9 @@ TEST_F(EnergyManagerTest, TimedInfiniteEnergyMakesSpendingFreeUntilItsEnd) {
     Energy()->ApplyInfinityEnergy(3600);
     EXPECT_TRUE(Energy()->InfinityEnergy());
     EXPECT_EQ(Timers()->GetSeconds(id), 3600);
-    Player()->AddResource(R::ENERGY, -5);
+    EnergyPlayer()->AddResource(R::ENERGY, -5);
     EXPECT_EQ(EnergyAmount(), before);
-    Player()->AddResource(R::ENERGY, 5);
+    EnergyPlayer()->AddResource(R::ENERGY, 5);
     EXPECT_EQ(EnergyAmount(), before + 5);
     // More while it runs adds to what is left.
     Timers()->RemoveTimeEvent(id, false);
@@ -174,28 +174,28 @@ TEST_F(EnergyManagerTest, TimedInfiniteEnergyMakesSpendingFreeUntilItsEnd) {
     game->StepSeconds(2.0);
     EXPECT_FALSE(Energy()->InfinityEnergy());
     EXPECT_EQ(changes, 3);
-    Player()->AddResource(R::ENERGY, -5);
+    EnergyPlayer()->AddResource(R::ENERGY, -5);
     EXPECT_EQ(EnergyAmount(), before);
 }
 
 TEST_F(EnergyManagerTest, EnergyEffectsAddTheirEnergyAndAreReported) {
-    Player()->SetResource(R::ENERGY, 30);
+    EnergyPlayer()->SetResource(R::ENERGY, 30);
     Energy()->ApplyEnergyEffect(StoreBehaviour::SINGLE_ENERGY, false);
     EXPECT_EQ(EnergyAmount(), 30 + kMax);
     Energy()->ApplyEnergyEffect(StoreBehaviour::DOUBLE_ENERGY, true);
     EXPECT_EQ(EnergyAmount(), 30 + 3 * kMax);
-    EXPECT_GE(Logged(data.path(), "spend_special_currency", "single_energy"), 2);
-    EXPECT_GE(Logged(data.path(), "spend_special_currency", "double_energy"), 2);
+    EXPECT_GE(LoggedCount(data.path(), "spend_special_currency", "single_energy"), 2);
+    EXPECT_GE(LoggedCount(data.path(), "spend_special_currency", "double_energy"), 2);
 
     // Permanent energy fills up to the maximum, tells its listeners and saves.
-    Player()->SetResource(R::ENERGY, 30);
+    EnergyPlayer()->SetResource(R::ENERGY, 30);
     int bought = 0;
     engine::Subscription watch =
         GameManager::EventManager->OnPernamentEnergyBuyed.Subscribe([&] { ++bought; });
     Energy()->ApplyEnergyEffect(StoreBehaviour::PERNAMENT_ENERGY, false);
     EXPECT_EQ(EnergyAmount(), kMax);
     EXPECT_EQ(bought, 1);
-    EXPECT_GE(Logged(data.path(), "infinity_energy"), 2);
+    EXPECT_GE(LoggedCount(data.path(), "infinity_energy"), 2);
     SaveFile::ReadResult saved =
         SaveFile::Read(data.path() / std::string(PlayerManager::SaveFileName));
     ASSERT_TRUE(saved.Ok());

@@ -19,7 +19,7 @@ namespace {
 using namespace mainshoptest;
 using T = MultiShopModel::Type;
 
-const GameParameters& Params() {
+const GameParameters& VideoParams() {
     return GameManager::ContentManager->GetAdditionalFeature("orvo")->gameParameters;
 }
 
@@ -61,7 +61,7 @@ std::vector<T> AdKinds() {
 }
 
 // "watch_ad" and "spend_special_currency" sources each reporter logged, in order.
-std::vector<std::string> Sources(const std::filesystem::path& dataDir, const std::string& service,
+std::vector<std::string> VideoSources(const std::filesystem::path& dataDir, const std::string& service,
                                  const std::string& event) {
     std::vector<std::string> out;
     for (const Logged& l : AnalyticsLog(dataDir)) {
@@ -108,7 +108,7 @@ protected:
 
 TEST_F(VideoPackRowsTest, EachTabLeadsWithItsVideoAndWheelRowsByTheStars) {
     Boot("video_packs.json");
-    ASSERT_GE(Player()->GetAllStars("orvo"), Params().specialBookAdShopSlotStarsReq);
+    ASSERT_GE(Player()->GetAllStars("orvo"), VideoParams().specialBookAdShopSlotStarsReq);
     struct Case {
         C tab;
         std::vector<T> rows;
@@ -140,7 +140,7 @@ TEST_F(VideoPackRowsTest, EachTabLeadsWithItsVideoAndWheelRowsByTheStars) {
 
 TEST_F(VideoPackRowsTest, AFreshPlayerWithTooFewStarsSeesOnlyTheWheelOnTheCrystalTab) {
     Boot("");
-    ASSERT_LT(Player()->GetAllStars("orvo"), Params().mainAndSpecialCurrencyAdShopSlotStarsReq);
+    ASSERT_LT(Player()->GetAllStars("orvo"), VideoParams().mainAndSpecialCurrencyAdShopSlotStarsReq);
     OpenMainShop(*game, C::SPECIAL_CURRENCY, -1);
     EXPECT_EQ(AdKinds(), (std::vector<T>{T::ADDITIONAL_WOF_SPECIAL_CURRENCY}));
     OpenMainShop(*game, C::MAIN_CURRENCY, -1);
@@ -153,7 +153,7 @@ TEST_F(VideoPackRowsTest, AStoredCooldownCountsDownOnceAndTheCoinVideoGrantsAndC
     OpenMainShop(*game, C::MAIN_CURRENCY, -1);
     SpecialRewardShopSlot* row = AdRow();
     ASSERT_NE(row, nullptr);
-    const int32_t cooldown = Params().mainCurrencyAdShopSlotVideoTimeInSeconds;
+    const int32_t cooldown = VideoParams().mainCurrencyAdShopSlotVideoTimeInSeconds;
     EXPECT_FALSE(row->IsReady());
     EXPECT_FALSE(row->_watchAdButton->interactable());
     EXPECT_FALSE(row->_slotButton->interactable());
@@ -163,7 +163,7 @@ TEST_F(VideoPackRowsTest, AStoredCooldownCountsDownOnceAndTheCoinVideoGrantsAndC
               Helper::FormatTime(GameManager::TimeManager->GetSeconds(id)));
     EXPECT_FALSE(row->_watchAdImage->gameObject()->activeSelf());
     EXPECT_EQ(TextOf(row->_rewardValueText),
-              "+" + std::to_string(Params().mainCurrencyAdShopSlotReward));
+              "+" + std::to_string(VideoParams().mainCurrencyAdShopSlotReward));
     EXPECT_EQ(Timers(id), 1);
 
     // Filled again while its timer runs: the timer keeps its count, no second one.
@@ -197,9 +197,9 @@ TEST_F(VideoPackRowsTest, AStoredCooldownCountsDownOnceAndTheCoinVideoGrantsAndC
 
     // Granted: the coins are saved and the countdown is there at once.
     Pay(row);
-    EXPECT_EQ(Amount(R::MAIN_CURRENCY), coins + Params().mainCurrencyAdShopSlotReward);
+    EXPECT_EQ(Amount(R::MAIN_CURRENCY), coins + VideoParams().mainCurrencyAdShopSlotReward);
     EXPECT_EQ(SavedAmount(SavedGame(dir.path()), R::MAIN_CURRENCY),
-              coins + Params().mainCurrencyAdShopSlotReward);
+              coins + VideoParams().mainCurrencyAdShopSlotReward);
     EXPECT_FALSE(row->IsReady());
     EXPECT_EQ(Timers(id), 1);
     EXPECT_NEAR(GameManager::TimeManager->GetSeconds(id), cooldown, 1);
@@ -229,7 +229,7 @@ TEST_F(VideoPackRowsTest, EachKindGrantsAndReportsItsOwnWay) {
         int32_t gain;
         const char* timer;
     };
-    const GameParameters& p = Params();
+    const GameParameters& p = VideoParams();
     const std::vector<Case> cases = {
         {C::MAIN_CURRENCY, 0, "bonus_coin_pack", "bonus_coin_pack", R::MAIN_CURRENCY,
          p.mainCurrencyAdShopSlotReward, SpecialRewardShopSlot::MAIN_CURRENCY_VIDEO_AD_TIME_ID},
@@ -265,8 +265,8 @@ TEST_F(VideoPackRowsTest, EachKindGrantsAndReportsItsOwnWay) {
         if (c.timer != nullptr) {
             EXPECT_EQ(Timers(c.timer), 1);
         }
-        const auto engine = Sources(dir.path(), "engine_analytics", "watch_ad");
-        const auto app = Sources(dir.path(), "app_analytics", "watch_ad");
+        const auto engine = VideoSources(dir.path(), "engine_analytics", "watch_ad");
+        const auto app = VideoSources(dir.path(), "app_analytics", "watch_ad");
         ASSERT_EQ(engine.size(), ++reports);
         ASSERT_EQ(app.size(), reports);
         EXPECT_EQ(engine.back(), c.engineSource);
@@ -300,7 +300,7 @@ TEST_F(VideoPackRowsTest, ACrystalSpinPaysAndOpensTheToolsWheelAndShortCrystalsO
     ASSERT_TRUE(game->RunUntil([loader] { return loader->IsReady(); }, 300, "the wheel"));
     EXPECT_EQ(Amount(R::SPECIAL_CURRENCY), 0);
     EXPECT_EQ(SavedAmount(SavedGame(dir.path()), R::SPECIAL_CURRENCY), 0);
-    EXPECT_EQ(Sources(dir.path(), "engine_analytics", "spend_special_currency"),
+    EXPECT_EQ(VideoSources(dir.path(), "engine_analytics", "spend_special_currency"),
               std::vector<std::string>{"wof_tools"});
     ASSERT_TRUE(loader->Wheel().has_value());
     EXPECT_EQ(loader->Wheel()->Id, "wof_tools_shop");
@@ -348,7 +348,7 @@ TEST_F(VideoPackRowsTest, NoVideoShowsTheNoAdWindowAndGrantsNothing) {
     EXPECT_TRUE(GameManager::WindowManager->HasWindowType<NoAdWindow>());
     EXPECT_EQ(Amount(R::MAIN_CURRENCY), coins);
     EXPECT_TRUE(row->IsReady());
-    EXPECT_TRUE(Sources(dir.path(), "engine_analytics", "watch_ad").empty());
+    EXPECT_TRUE(VideoSources(dir.path(), "engine_analytics", "watch_ad").empty());
 }
 
 TEST_F(VideoPackRowsTest, AVideoClosedEarlyGrantsNothing) {

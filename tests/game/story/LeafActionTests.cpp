@@ -20,7 +20,7 @@ namespace {
 
 using J = nlohmann::ordered_json;
 
-J Ref(const std::string& path) {
+J RefTo(const std::string& path) {
     return {{"ref", path}};
 }
 
@@ -33,15 +33,15 @@ J Object(const std::string& name, std::vector<J> components = {}, std::vector<J>
             {"children", children}};
 }
 
-J Component(const std::string& type, J fields = J::object()) {
+J ComponentNode(const std::string& type, J fields = J::object()) {
     return {{"type", type}, {"fields", std::move(fields)}};
 }
 
 // One step in a sequence (so its completion is noted as "end:Step"), with the
 // objects it works on beside the sequence.
 std::string OneStep(const std::string& type, J fields, std::vector<J> scenery) {
-    J step = Object("Step", {Component(type, std::move(fields))}, {}, {}, false);
-    J sequence = Object("S", {Component("Cutscene.SequenceAction")}, {step});
+    J step = Object("Step", {ComponentNode(type, std::move(fields))}, {}, {}, false);
+    J sequence = Object("S", {ComponentNode("Cutscene.SequenceAction")}, {step});
     std::vector<J> kids{sequence};
     for (J& s : scenery) {
         kids.push_back(std::move(s));
@@ -152,7 +152,7 @@ TEST_F(LeafActionTest, ABentMoveBendsByTheCurveAtLinearTime) {
     for (const MoveCase& c : cases) {
         SCOPED_TRACE(c.what);
         Log().clear();
-        J fields = {{"_target", Ref("Walker")},  {"_destination", Ref("Goal")},
+        J fields = {{"_target", RefTo("Walker")},  {"_destination", RefTo("Goal")},
                     {"_durationInSeconds", 1.0}, {"_ease", c.ease},
                     {"_mirrorX", c.mirrorX},     {"_mirrorY", c.mirrorY}};
         if (c.curve) {
@@ -189,7 +189,7 @@ TEST_F(LeafActionTest, AScaleFollowsTheCurveAndTheFlatDefaultShrinksToNothing) {
     };
     for (const ScaleCase& c : cases) {
         SCOPED_TRACE(c.what);
-        J fields = {{"_target", Ref("Balloon")}, {"_durationInSeconds", 1.0}};
+        J fields = {{"_target", RefTo("Balloon")}, {"_durationInSeconds", 1.0}};
         if (c.curve) {
             fields["_curve"] = *c.curve;
         }
@@ -227,7 +227,7 @@ TEST_F(LeafActionTest, ATurnGoesFromTheAngleItReadsWithoutWrapping) {
         J wheel = Object("Wheel");
         wheel["transform"]["rotation"] = c.start;
         Tree tree(OneStep("Cutscene.AnimateRotationAction",
-                          {{"_target", Ref("Wheel")},
+                          {{"_target", RefTo("Wheel")},
                            {"_rotation", c.rotation},
                            {"_rotateBy", c.by},
                            {"_durationInSeconds", 1.0}},
@@ -249,9 +249,9 @@ protected:
     // child and an image.
     std::vector<J> Scenery() const {
         return {Object("Parent", {},
-                       {Object("Sprite", {Component("SpriteRenderer")},
-                               {Object("Inner", {Component("SpriteRenderer")})}),
-                        Object("Picture", {Component("Image")})})};
+                       {Object("Sprite", {ComponentNode("SpriteRenderer")},
+                               {Object("Inner", {ComponentNode("SpriteRenderer")})}),
+                        Object("Picture", {ComponentNode("Image")})})};
     }
     static float AlphaOf(const Tree& tree, const std::string& path) {
         engine::GameObject* go = tree.Find(path);
@@ -266,7 +266,7 @@ TEST_F(OpacityTest, ARecursiveAlphaReachesEveryChildUnderABareParent) {
     for (bool recursive : {true, false}) {
         SCOPED_TRACE(recursive ? "recursive" : "not recursive");
         Tree tree(OneStep("Cutscene.SetAlphaAction",
-                          {{"_target", Ref("Parent")}, {"_recursive", recursive}, {"_to", 0.25}},
+                          {{"_target", RefTo("Parent")}, {"_recursive", recursive}, {"_to", 0.25}},
                           Scenery()));
         tree.Start();
         const float expected = recursive ? 0.25f : 1.0f;
@@ -283,7 +283,7 @@ TEST_F(OpacityTest, AFadeEndsAtItsTargetAndABrokenOneStaysWhereItWas) {
         SCOPED_TRACE(broken ? "broken" : "run out");
         Log().clear();
         Tree tree(OneStep("Cutscene.AnimateAlphaAction",
-                          {{"_target", Ref("Parent/Sprite")},
+                          {{"_target", RefTo("Parent/Sprite")},
                            {"_from", 0.0},
                            {"_to", 1.0},
                            {"_durationInSeconds", 1.0}},
@@ -321,35 +321,35 @@ TEST_F(LeafActionTest, InstantLeavesDoTheirOneThingAndCompleteAtOnce) {
     const std::vector<LeafCase> cases = {
         {"an object is activated",
          "Cutscene.ActivateObjectAction",
-         {{"_target", Ref("Off")}},
+         {{"_target", RefTo("Off")}},
          [](const Tree& t) { return t.Find("Off")->activeSelf(); }},
         {"an object is deactivated",
          "Cutscene.DeactivateObjectAction",
-         {{"_target", Ref("On")}},
+         {{"_target", RefTo("On")}},
          [](const Tree& t) { return !t.Find("On")->activeSelf(); }},
         {"a component is enabled by its registered name",
          "Cutscene.ActivateComponentAction",
-         {{"_target", Ref("Lamp")}, {"_component", "SpriteRenderer"}},
+         {{"_target", RefTo("Lamp")}, {"_component", "SpriteRenderer"}},
          [](const Tree& t) { return t.Get<engine::SpriteRenderer>("Lamp")->enabled(); }},
         {"a component is disabled by its registered name",
          "Cutscene.DeactivateComponentAction",
-         {{"_target", Ref("Eye")}, {"_component", "Camera"}},
+         {{"_target", RefTo("Eye")}, {"_component", "Camera"}},
          [](const Tree& t) { return !t.Get<engine::Camera>("Eye")->enabled(); }},
         {"a camera is enabled",
          "Cutscene.EnableCameraAction",
-         {{"_camera", Ref("Dark")}},
+         {{"_camera", RefTo("Dark")}},
          [](const Tree& t) { return t.Get<engine::Camera>("Dark")->enabled(); }},
         {"a camera is disabled",
          "Cutscene.DisableCameraAction",
-         {{"_camera", Ref("Eye")}},
+         {{"_camera", RefTo("Eye")}},
          [](const Tree& t) { return !t.Get<engine::Camera>("Eye")->enabled(); }},
         {"a position is taken from another object",
          "Cutscene.SetPositionAction",
-         {{"_target", Ref("On")}, {"_location", Ref("Off")}},
+         {{"_target", RefTo("On")}, {"_location", RefTo("Off")}},
          [](const Tree& t) { return t.Find("On")->transform()->position().x == 300.0f; }},
         {"an image gets a sprite",
          "Cutscene.SetSpriteAction",
-         {{"_image", Ref("Picture")}, {"_sprite", {{"asset", "props/star"}}}},
+         {{"_image", RefTo("Picture")}, {"_sprite", {{"asset", "props/star"}}}},
          [star](const Tree& t) { return t.Get<engine::Image>("Picture")->sprite() == star; }},
     };
     for (const LeafCase& c : cases) {
@@ -359,8 +359,8 @@ TEST_F(LeafActionTest, InstantLeavesDoTheirOneThingAndCompleteAtOnce) {
         J dark = Object("Dark", {{{"type", "Camera"}, {"enabled", false}}});
         Tree tree(OneStep(c.type, c.fields,
                           {Object("On"), Object("Off", {}, {}, {300, 0, 0}, false), lamp,
-                           Object("Eye", {Component("Camera")}), dark,
-                           Object("Picture", {Component("Image")})}),
+                           Object("Eye", {ComponentNode("Camera")}), dark,
+                           Object("Picture", {ComponentNode("Image")})}),
                   options);
         ASSERT_NE(tree.root(), nullptr);
         EXPECT_FALSE(c.done(tree));
@@ -388,15 +388,15 @@ TEST_F(LeafActionTest, AnAnimatorActionEndsOnlyAtItsClipsFinishEvent) {
         }
         J bell = Object(
             "Bell",
-            {Component("Animator",
+            {ComponentNode("Animator",
                        {{"graph", {{"states", J::array({{{"name", "Swing"}, {"clip", clip}}})}}}}),
-             Component("Cutscene.AnimatorController")});
+             ComponentNode("Cutscene.AnimatorController")});
         // A gate first, so the bell is awake and shown before its action plays it.
-        J gate = Object("Gate", {Component("Test.Probe")}, {}, {}, false);
+        J gate = Object("Gate", {ComponentNode("Test.Probe")}, {}, {}, false);
         J step = Object(
-            "Step", {Component("Cutscene.AnimatorAction", {{"_animatorController", Ref("Bell")}})},
+            "Step", {ComponentNode("Cutscene.AnimatorAction", {{"_animatorController", RefTo("Bell")}})},
             {}, {}, false);
-        J sequence = Object("S", {Component("Cutscene.SequenceAction")}, {gate, step});
+        J sequence = Object("S", {ComponentNode("Cutscene.SequenceAction")}, {gate, step});
         Tree tree(Object("Holder", {}, {sequence, bell}, {}, false).dump());
         tree.Start();
         game.StepSeconds(0.3);

@@ -20,23 +20,23 @@
 namespace game::storytest {
 namespace {
 
-engine::GameObject* StoryObject(const std::string& path) {
+engine::GameObject* NightStoryObject(const std::string& path) {
     auto* creator = engine::GameObject::FindObjectOfType<Cutscene::CutsceneCreator>();
     engine::GameObject* root = creator != nullptr ? creator->instance() : nullptr;
     return root != nullptr ? root->FindChild(path) : nullptr;
 }
 
 bool Shows(const std::string& path) {
-    engine::GameObject* go = StoryObject(path);
+    engine::GameObject* go = NightStoryObject(path);
     return go != nullptr && go->activeInHierarchy();
 }
 
 std::string TextOf(const std::string& path) {
-    engine::GameObject* go = StoryObject(path);
+    engine::GameObject* go = NightStoryObject(path);
     return go != nullptr ? go->GetComponent<engine::Text>()->text() : std::string();
 }
 
-std::string English(const std::string& id) {
+std::string NightEnglish(const std::string& id) {
     return GameManager::LanguageManager->GetLockit(id);
 }
 
@@ -47,14 +47,14 @@ void TapWorld(testsupport::TestGame& game, engine::Vec2 world) {
 
 // A finger on the middle of a lamp's post.
 void TapLamp(testsupport::TestGame& game, int n) {
-    engine::GameObject* lamp = StoryObject("Lamp" + std::to_string(n));
+    engine::GameObject* lamp = NightStoryObject("Lamp" + std::to_string(n));
     ASSERT_NE(lamp, nullptr);
     TapWorld(game, lamp->transform()->position().xy() + engine::Vec2{0.0f, 280.0f});
 }
 
 // A finger on a UI object where the player sees it; it must be on top there.
 void TapUi(testsupport::TestGame& game, const std::string& path) {
-    engine::GameObject* go = StoryObject(path);
+    engine::GameObject* go = NightStoryObject(path);
     ASSERT_NE(go, nullptr) << path;
     engine::Canvas::ForceUpdateCanvases();
     auto* rt = dynamic_cast<engine::RectTransform*>(go->transform());
@@ -68,13 +68,13 @@ void TapUi(testsupport::TestGame& game, const std::string& path) {
 }
 
 bool LampsListen() {
-    engine::GameObject* tap = StoryObject("Story/Lamps/LightLamp1/TapLamp1");
+    engine::GameObject* tap = NightStoryObject("Story/Lamps/LightLamp1/TapLamp1");
     auto* action = tap != nullptr ? tap->GetComponent<Cutscene::TapObjectAction>() : nullptr;
     return action != nullptr && action->IsListening();
 }
 
 int LampState(int n) {
-    return StoryObject("Lamp" + std::to_string(n))
+    return NightStoryObject("Lamp" + std::to_string(n))
         ->GetComponent<Cutscene::StateObject>()
         ->CurrentState();
 }
@@ -100,9 +100,9 @@ protected:
         EXPECT_TRUE(Shows("Nudges/Nudge"));
         ASSERT_TRUE(Until(
             *game_, [] { return Shows("Canvas/NudgePanel"); }, 120, "the nudge's panel"));
-        EXPECT_EQ(TextOf("Canvas/NudgePanel/Text"), English("night_watch_nudge"));
+        EXPECT_EQ(TextOf("Canvas/NudgePanel/Text"), NightEnglish("night_watch_nudge"));
         TapWorld(*game_,
-                 StoryObject("Tom")->transform()->position().xy() + engine::Vec2{0.0f, 200.0f});
+                 NightStoryObject("Tom")->transform()->position().xy() + engine::Vec2{0.0f, 200.0f});
         EXPECT_EQ(Starts("wrong_tap"), wrong + 3);
         ASSERT_TRUE(Until(
             *game_, [] { return !Shows("Nudges/Nudge"); }, 180, "the nudge's end"));
@@ -130,42 +130,42 @@ protected:
         EXPECT_FALSE(Cutscene::FallbackAction::Enabled);
         ASSERT_TRUE(Until(
             *game_, [] { return Shows("Canvas/LinePanel"); }, 60, "the closing line"));
-        EXPECT_EQ(TextOf("Canvas/LinePanel/Text"), English("night_watch_end"));
+        EXPECT_EQ(TextOf("Canvas/LinePanel/Text"), NightEnglish("night_watch_end"));
     }
 
     // The watchman's round after the lamps: to the corner, the lamps' taps off,
     // a close look through a second camera, the bell shown and swung by its
     // clip, then the bell rung by the player and a last tap.
     void WalkTheRound() {
-        engine::GameObject* tom = StoryObject("Tom");
-        const engine::Vec3 corner = StoryObject("Corner")->transform()->position();
-        auto* closeUp = StoryObject("CloseUp")->GetComponent<engine::Camera>();
+        engine::GameObject* tom = NightStoryObject("Tom");
+        const engine::Vec3 corner = NightStoryObject("Corner")->transform()->position();
+        auto* closeUp = NightStoryObject("CloseUp")->GetComponent<engine::Camera>();
         EXPECT_FALSE(closeUp->enabled());
         ASSERT_TRUE(Until(
             *game_, [&] { return closeUp->enabled(); }, 300, "the close look"));
         EXPECT_NEAR(tom->transform()->position().x, corner.x, 0.01f);
         for (int n = 1; n <= 3; ++n) {
-            EXPECT_FALSE(StoryObject("Lamp" + std::to_string(n))
+            EXPECT_FALSE(NightStoryObject("Lamp" + std::to_string(n))
                              ->GetComponent<engine::Collider2D>()
                              ->enabled())
                 << n;
         }
         ASSERT_TRUE(Until(
             *game_, [&] { return !closeUp->enabled(); }, 180, "the close look's end"));
-        engine::GameObject* bell = StoryObject("Tom/Bell");
+        engine::GameObject* bell = NightStoryObject("Tom/Bell");
         EXPECT_TRUE(bell->GetComponent<engine::SpriteRenderer>()->enabled());
         EXPECT_TRUE(bell->GetComponent<engine::Animator>()->enabled()) << "the bell swings";
         ASSERT_TRUE(Until(
             *game_, [] { return Shows("Canvas/RingButton"); }, 180, "the bell's button"));
         EXPECT_FALSE(bell->GetComponent<engine::Animator>()->enabled()) << "the clip's end";
-        EXPECT_EQ(TextOf("Canvas/LinePanel/Text"), English("night_watch_ring"));
+        EXPECT_EQ(TextOf("Canvas/LinePanel/Text"), NightEnglish("night_watch_ring"));
         // Nothing but the button rings it.
         game_->Tap({640.0f, 600.0f});
         game_->StepFrames(30);
         EXPECT_TRUE(Shows("Canvas/RingButton"));
         TapUi(*game_, "Canvas/RingButton");
         EXPECT_FALSE(Shows("Canvas/RingButton"));
-        EXPECT_EQ(TextOf("Canvas/LinePanel/Text"), English("night_watch_all_is_well"));
+        EXPECT_EQ(TextOf("Canvas/LinePanel/Text"), NightEnglish("night_watch_all_is_well"));
         game_->StepFrames(2);
         game_->Tap({640.0f, 600.0f});
     }
@@ -182,7 +182,7 @@ TEST_F(NightWatchTest, TheFirstRunWaitsForThePlayerAtEveryStep) {
     ASSERT_TRUE(LaunchStory(*game_, "night_watch", launch));
     ASSERT_TRUE(Until(
         *game_, [] { return Shows("Canvas/TipPanel"); }, 240, "the tip"));
-    EXPECT_EQ(TextOf("Canvas/TipPanel/Text"), English("night_watch_tip"));
+    EXPECT_EQ(TextOf("Canvas/TipPanel/Text"), NightEnglish("night_watch_tip"));
     game_->StepSeconds(2.0);
     EXPECT_TRUE(Shows("Canvas/TipPanel"));
     game_->Tap({640.0f, 700.0f});
@@ -194,7 +194,7 @@ TEST_F(NightWatchTest, TheFirstRunWaitsForThePlayerAtEveryStep) {
     for (int line = 1; line <= 3; ++line) {
         SCOPED_TRACE(line);
         EXPECT_EQ(TextOf("Canvas/DialogPanel/Box/Line"),
-                  English("night_watch_talk_" + std::to_string(line)));
+                  NightEnglish("night_watch_talk_" + std::to_string(line)));
         EXPECT_EQ(TextOf("Canvas/DialogPanel/LeftName/Name"), "Tom");
         EXPECT_EQ(TextOf("Canvas/DialogPanel/RightName/Name"), "Ada");
         EXPECT_TRUE(Shows("Canvas/DialogPanel/LeftPortrait"));

@@ -47,7 +47,7 @@ using M = NewTutorialManager;
 
 // The location list of the new location's sector; the sample's own location
 // of this stretch is added with its sector's tour.
-constexpr const char* kSector = "sector_46";
+constexpr const char* kFinalSector = "sector_46";
 constexpr const char* kLocation = "greenhouse";
 
 class TutorialFinalSteps : public ::testing::Test {
@@ -171,7 +171,7 @@ protected:
 TEST_F(TutorialFinalSteps, TheNewLocationTheListsVideoButtonAndTheFreeBonusLeadToTheEnd) {
     DoneUpTo(21);
     ASSERT_TRUE(tutorial->Step21);
-    Ui()->ShowNewLocationInfoWindow(kSector, kLocation);
+    Ui()->ShowNewLocationInfoWindow(kFinalSector, kLocation);
     game->StepSeconds(0.1);
     TutorialStep22Controller* step22 = tutorial->Step22.Get();
     ASSERT_NE(step22, nullptr);
@@ -194,8 +194,8 @@ TEST_F(TutorialFinalSteps, TheNewLocationTheListsVideoButtonAndTheFreeBonusLeadT
     TapNamed("gotoChangingWindowButton");
     game->StepSeconds(0.3);
     EXPECT_TRUE(tutorial->IsTutorialCompleted("step22"));
-    EXPECT_EQ(GameManager::SectorId, kSector);
-    EXPECT_EQ(GameManager::PlayerManager->GetSectorData(GameManager::MapId, kSector)
+    EXPECT_EQ(GameManager::SectorId, kFinalSector);
+    EXPECT_EQ(GameManager::PlayerManager->GetSectorData(GameManager::MapId, kFinalSector)
                   ->lastPlayedLocationId,
               kLocation);
     ASSERT_EQ(Stack(), (std::vector<WindowType>{WindowType::ChangingWindow}));

@@ -43,7 +43,7 @@ int ActiveScene() {
 }
 
 template <typename T>
-T* Find() {
+T* FindInSession() {
     return engine::GameObject::FindObjectOfType<T>(true);
 }
 
@@ -98,7 +98,7 @@ protected:
         Map()->LoadPuzzle(id);
         ASSERT_TRUE(Until(
             *game_,
-            [] { return ActiveScene() == Config::PUZZLE_SCENE && Find<PuzzleController>(); }, 4000,
+            [] { return ActiveScene() == Config::PUZZLE_SCENE && FindInSession<PuzzleController>(); }, 4000,
             "the puzzle scene"));
         game_->StepFrames(3);
     }
@@ -124,11 +124,11 @@ protected:
         ASSERT_TRUE(Until(
             *game_,
             [] {
-                auto* c = Find<Orvo::PuzzlesController>();
+                auto* c = FindInSession<Orvo::PuzzlesController>();
                 return c != nullptr && !c->GetPuzzles().empty();
             },
             600, "the pieces"));
-        Find<Orvo::PuzzlesController>()->FinalizePuzzles();
+        FindInSession<Orvo::PuzzlesController>()->FinalizePuzzles();
         ASSERT_TRUE(Until(
             *game_, [] { return Shown("Summary"); }, 300, "the summary"));
     }
@@ -179,7 +179,7 @@ TEST_F(PuzzleSessionTest, AFirstPlayShowsTheDialogPausesOnBackAndPaysTheRewardRo
 
     ASSERT_TRUE(Until(
         *game_, [] { return Shown("Timer"); }, 300, "the countdown"));
-    auto* timer = Find<PuzzlesTimer>();
+    auto* timer = FindInSession<PuzzlesTimer>();
     PressBack();
     EXPECT_TRUE(Shown("Pause"));
     const float paused = timer->currentTime();
@@ -195,7 +195,7 @@ TEST_F(PuzzleSessionTest, AFirstPlayShowsTheDialogPausesOnBackAndPaysTheRewardRo
     Solve();
     PressBack();
     EXPECT_FALSE(Shown("Pause")) << "Back does nothing over the summary";
-    auto* summary = Find<PuzzlesSummary>();
+    auto* summary = FindInSession<PuzzlesSummary>();
     EXPECT_EQ(summary->reward.resource, R::ENERGY);
     EXPECT_EQ(engine::GameObject::Find("Summary")
                   ->transform()
@@ -220,7 +220,7 @@ TEST_F(PuzzleSessionTest, QuitFromPausePaysNothingAndLeavesThePuzzleUnplayed) {
         *game_, [] { return Shown("Timer"); }, 300, "the countdown"));
     PressBack();
     ASSERT_TRUE(Shown("Pause"));
-    Find<PuzzlePauseWindow>()->Quit();
+    FindInSession<PuzzlePauseWindow>()->Quit();
     EXPECT_TRUE(GameManager::OpenChangingWindowOnLastSector);
     ToMap();
     EXPECT_EQ(completedIds_, std::vector<std::string>{"clock_rotate"});
@@ -236,11 +236,11 @@ TEST_F(PuzzleSessionTest, AReplayTakesTheVariantSkipsTheDialogAndPaysTheCountdow
     EXPECT_EQ(engine::GameObject::Find("DialogPanel"), nullptr);
     ASSERT_TRUE(Until(
         *game_, [] { return Shown("Timer"); }, 300, "the countdown"));
-    auto* timer = Find<PuzzlesTimer>();
+    auto* timer = FindInSession<PuzzlesTimer>();
     // fair_swap: 90 s in 4 steps up to 20 energy; 30 s left is the second step.
     timer->SetCurrentTime(30.0f);
     Solve();
-    Find<PuzzlesSummary>()->Claim();
+    FindInSession<PuzzlesSummary>()->Claim();
     EXPECT_EQ(Player().GetResource(R::ENERGY), energy + 10);
     ToMap();
 }
@@ -250,10 +250,10 @@ TEST_F(PuzzleSessionTest, PlayAgainRerunsThePuzzleWithAFreshCountdown) {
     Launch("clock_rotate");
     ASSERT_TRUE(Until(
         *game_, [] { return Shown("Timer"); }, 300, "the countdown"));
-    auto* timer = Find<PuzzlesTimer>();
+    auto* timer = FindInSession<PuzzlesTimer>();
     timer->SetCurrentTime(10.0f);
     Solve();
-    auto* summary = Find<PuzzlesSummary>();
+    auto* summary = FindInSession<PuzzlesSummary>();
     summary->DebugAdUnavailable();
     ASSERT_TRUE(Until(
         *game_, [] { return Shown("Timer"); }, 300, "the countdown again"));
@@ -274,7 +274,7 @@ TEST_F(PuzzleSessionTest, TheScoreFollowsTheStepsAndLabelsReadLowestFirst) {
     Launch("clock_rotate");
     ASSERT_TRUE(Until(
         *game_, [] { return Shown("Timer"); }, 300, "the countdown"));
-    auto* timer = Find<PuzzlesTimer>();
+    auto* timer = FindInSession<PuzzlesTimer>();
     std::vector<std::string> labels;
     for (int i = 0; i < 4; ++i) {
         labels.push_back(engine::GameObject::Find("Step" + std::to_string(i))
@@ -305,7 +305,7 @@ TEST_F(PuzzleSessionTest, AdsCountDownTheReplayAndPremiumShortGreysTheButton) {
     feature.gameParameters.puzzleAds = 3;
     Launch("clock_rotate");
     Solve();
-    auto* summary = Find<PuzzlesSummary>();
+    auto* summary = FindInSession<PuzzlesSummary>();
     auto* label = engine::GameObject::Find("PlayAgainButton")
                       ->transform()
                       ->Find("Label")
@@ -343,7 +343,7 @@ TEST_F(PuzzleSessionTest, AdsCountDownTheReplayAndPremiumShortGreysTheButton) {
 TEST_F(PuzzleSessionTest, FewerThanSixIconsNeverCountTheBarButStillClaim) {
     Launch("clock_rotate");
     Solve();
-    auto* summary = Find<PuzzlesSummary>();
+    auto* summary = FindInSession<PuzzlesSummary>();
     summary->_energyIcons.resize(3);
     int claims = 0;
     auto sub = summary->OnClaimInvokableObject->InvokableAction.Subscribe([&] { ++claims; });
@@ -358,7 +358,7 @@ TEST_F(PuzzleSessionTest, ASliderChangeAfterSeveralOpeningsSetsTheVolumeOnceAndP
     Launch("clock_rotate");
     ASSERT_TRUE(Until(
         *game_, [] { return Shown("Timer"); }, 300, "the countdown"));
-    auto* pause = Find<PuzzlePauseWindow>();
+    auto* pause = FindInSession<PuzzlePauseWindow>();
     for (int i = 0; i < 3; ++i) {
         pause->Show();
         game_->StepFrames(1);
@@ -391,7 +391,7 @@ TEST_F(PuzzleSessionTest, DebugLoadStartsThePuzzleTypedOnItsLabel) {
     EXPECT_EQ(GameManager::LocationId, "fair_swap");
     EXPECT_EQ(GameManager::SectorId, "sector_31");
     ASSERT_TRUE(Until(
-        *game_, [] { return ActiveScene() == Config::PUZZLE_SCENE && Find<PuzzleController>(); },
+        *game_, [] { return ActiveScene() == Config::PUZZLE_SCENE && FindInSession<PuzzleController>(); },
         4000, "the puzzle scene"));
 }
 
@@ -401,7 +401,7 @@ TEST_F(PuzzleSessionTest, DebugLoadStartsThePuzzleTypedOnItsLabel) {
 TEST_F(PuzzleSessionTest, TheScatteredGardenJigsawIsTurnedUprightAndLaidInPlace) {
     const int energy = Player().GetResource(R::ENERGY);
     Launch("mill_jigsaw_free");
-    auto* drag = Find<Orvo::DragPuzzlesController>();
+    auto* drag = FindInSession<Orvo::DragPuzzlesController>();
     ASSERT_NE(drag, nullptr);
     ASSERT_TRUE(Until(
         *game_, [drag] { return !drag->GetPuzzles().empty() && drag->IsAnimationComplete(); }, 300,
@@ -429,7 +429,7 @@ TEST_F(PuzzleSessionTest, TheScatteredGardenJigsawIsTurnedUprightAndLaidInPlace)
     ASSERT_TRUE(Until(
         *game_, [] { return Shown("Summary"); }, 300, "the summary"));
     EXPECT_TRUE(engine::Gestures::Get().enabled());
-    Find<PuzzlesSummary>()->Claim();
+    FindInSession<PuzzlesSummary>()->Claim();
     EXPECT_EQ(Player().GetResource(R::ENERGY), energy + 12);
     ToMap();
 }

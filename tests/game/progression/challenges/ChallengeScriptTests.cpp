@@ -18,9 +18,9 @@
 namespace game {
 namespace {
 
-using Json = nlohmann::json;
+using JsonDoc = nlohmann::json;
 
-Json DumpSave(const std::filesystem::path& dataDir) {
+JsonDoc DumpSave(const std::filesystem::path& dataDir) {
     app::AppOptions dump;
     EXPECT_EQ(app::ParseOptions({"--data-dir", dataDir.string(), "--dump-save"}, dump).status,
               app::ParseResult::Status::Run);
@@ -29,12 +29,12 @@ Json DumpSave(const std::filesystem::path& dataDir) {
     const int rc = app::RunApp(dump);
     std::cout.rdbuf(old);
     EXPECT_EQ(rc, 0);
-    return Json::parse(out.str(), nullptr, false);
+    return JsonDoc::parse(out.str(), nullptr, false);
 }
 
 // The record of the running round of a challenge (the runs keep the real clock).
-const Json* ChallengeRecord(const Json& save, const std::string& id) {
-    for (const Json& r : save["challengeSaveData"]["Data"]) {
+const JsonDoc* ChallengeRecord(const JsonDoc& save, const std::string& id) {
+    for (const JsonDoc& r : save["challengeSaveData"]["Data"]) {
         if (r.value("ChallengeId", "").starts_with(id + "_")) {
             return &r;
         }
@@ -42,8 +42,8 @@ const Json* ChallengeRecord(const Json& save, const std::string& id) {
     return nullptr;
 }
 
-int LocationScore(const Json& record, const std::string& id) {
-    for (const Json& l : record["Locations"]) {
+int LocationScore(const JsonDoc& record, const std::string& id) {
+    for (const JsonDoc& l : record["Locations"]) {
         if (l.value("Id", "") == id) {
             return l.value("Score", -1);
         }
@@ -51,8 +51,8 @@ int LocationScore(const Json& record, const std::string& id) {
     return -1;
 }
 
-int Energy(const Json& save) {
-    for (const Json& r : save["resourceData"]) {
+int Energy(const JsonDoc& save) {
+    for (const JsonDoc& r : save["resourceData"]) {
         if (r.value("type", -1) == static_cast<int>(Config::Resources::ENERGY)) {
             return r.value("value", 0);
         }
@@ -92,16 +92,16 @@ TEST(ChallengeScriptTest, APlayFromTheChallengeListIsPaidSelectedAndSavedBeforeT
     ASSERT_EQ(RunFirstPart(dir.path()), 0);
     maptest::ResetStatics();
     const std::filesystem::path data = testsupport::ScriptDataDir(dir.path());
-    const Json save = DumpSave(data);
+    const JsonDoc save = DumpSave(data);
     ASSERT_TRUE(save.is_object());
-    const Json* record = ChallengeRecord(save, "lucy_autumn_challenge");
+    const JsonDoc* record = ChallengeRecord(save, "lucy_autumn_challenge");
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(LocationScore(*record, "lucys_trunk"), 0);
     EXPECT_EQ((*record)["LastRewardIndex"], -1);
     EXPECT_EQ(Energy(save), Config::START_ENERGY - 10);
     // The entrance window's mark is in the preferences.
     std::ifstream prefs(data / "prefs.json");
-    const Json keys = Json::parse(prefs, nullptr, false);
+    const JsonDoc keys = JsonDoc::parse(prefs, nullptr, false);
     ASSERT_TRUE(keys.is_object());
     EXPECT_TRUE(keys.contains((*record)["ChallengeId"].get<std::string>())) << keys.dump();
     maptest::ResetStatics();
@@ -118,8 +118,8 @@ TEST(ChallengeScriptTest, TheMagnetFinishesTheChallengePlayAndItsScoreIsSaved) {
         testsupport::ExpectScreenshot(shot);
     }
     maptest::ResetStatics();
-    const Json save = DumpSave(run.dataDir);
-    const Json* record = ChallengeRecord(save, "lucy_autumn_challenge");
+    const JsonDoc save = DumpSave(run.dataDir);
+    const JsonDoc* record = ChallengeRecord(save, "lucy_autumn_challenge");
     ASSERT_NE(record, nullptr);
     EXPECT_GT(LocationScore(*record, "lucys_trunk"), 0);
     maptest::ResetStatics();

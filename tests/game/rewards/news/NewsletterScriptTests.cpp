@@ -15,7 +15,7 @@
 namespace game {
 namespace {
 
-int32_t Resource(const nlohmann::json& dumped, Config::Resources r) {
+int32_t DumpedResource(const nlohmann::json& dumped, Config::Resources r) {
     for (const auto& row : dumped["resourceData"]) {
         if (row["type"] == static_cast<int>(r)) {
             return row["value"].get<int32_t>();
@@ -49,7 +49,7 @@ TEST(NewsletterScriptTest, ATypedAddressIsSubscribedAndTheInvestPaysBothRewards)
     const nlohmann::json& info = dumped["playerInfo"]["newsletterInfo"];
     EXPECT_EQ(info["email"], "reader@example.org");
     EXPECT_EQ(info["rewardAwarded"], true);
-    EXPECT_EQ(Resource(dumped, Config::Resources::SPECIAL_CURRENCY),
+    EXPECT_EQ(DumpedResource(dumped, Config::Resources::SPECIAL_CURRENCY),
               Config::START_SPECIAL_CURRENCY + 10 + 15);
     service.Stop();
     startup_test::ResetStatics();

@@ -37,7 +37,7 @@ const std::string kContent = LANTERNHALL_DEFAULT_CONTENT_URL;
 constexpr int32_t kSubscribeReward = 10;
 constexpr int32_t kInvestReward = 15;
 
-NewsletterWindow* Window() {
+NewsletterWindow* NewsletterWin() {
     return GameManager::UIController->windowsCreator->NewsletterWindow();
 }
 
@@ -50,7 +50,7 @@ bool Shown(const engine::GameObject* go) {
 
 // The subscribe button the player can see, if any.
 engine::Button* VisibleSubscribe() {
-    NewsletterWindow* w = Window();
+    NewsletterWindow* w = NewsletterWin();
     for (engine::Button* b :
          {w->_subscribeButtonBeforeButton.Get(), w->_subscribeRewardButton.Get()}) {
         if (Shown(b)) {
@@ -97,21 +97,21 @@ protected:
     void Open(Type type) {
         GameManager::UIController->ShowNewsletterWindow(static_cast<int32_t>(type));
         game->StepSeconds(0.3);
-        ASSERT_TRUE(GameManager::WindowManager->IsLastWindow(Window()));
-        ASSERT_EQ(Window()->GetContentType(), type);
+        ASSERT_TRUE(GameManager::WindowManager->IsLastWindow(NewsletterWin()));
+        ASSERT_EQ(NewsletterWin()->GetContentType(), type);
         Settle();
     }
     void Settle() {
         ASSERT_TRUE(startup_test::Until(
-            *game, [] { return Window()->PendingRequests() == 0; }, 600, "the window's requests"));
+            *game, [] { return NewsletterWin()->PendingRequests() == 0; }, 600, "the window's requests"));
         game->StepSeconds(0.1);
     }
     void Close() {
-        Window()->Close();
+        NewsletterWin()->Close();
         game->StepSeconds(0.5);
     }
     void SubscribeWith(const std::string& email) {
-        Window()->_emailInputField->SetText(email);
+        NewsletterWin()->_emailInputField->SetText(email);
         engine::Button* subscribe = VisibleSubscribe();
         ASSERT_NE(subscribe, nullptr) << "no subscribe button";
         TapUi(*game, subscribe);
@@ -207,7 +207,7 @@ TEST_F(NewsletterTest, TheSwitchOffOrUnreachableLocksTheFieldAndShowsNoSubscribe
         SCOPED_TRACE(c.what);
         c.prepare();
         Open(Type::BOARD_GAME);
-        NewsletterWindow* w = Window();
+        NewsletterWindow* w = NewsletterWin();
         EXPECT_TRUE(Shown(w->_boardGameContent.Get()));
         EXPECT_FALSE(w->_emailInputField->IsInteractable());
         EXPECT_EQ(VisibleSubscribe(), nullptr);
@@ -227,7 +227,7 @@ TEST_F(NewsletterTest, AFirstSubscriptionPaysOnceAndAResubscriptionAfterUnsubscr
     const int32_t start = Gems();
 
     Open(Type::BOARD_GAME);
-    NewsletterWindow* w = Window();
+    NewsletterWindow* w = NewsletterWin();
     EXPECT_TRUE(w->_emailInputField->IsInteractable());
     EXPECT_EQ(VisibleSubscribe(), w->_subscribeRewardButton.Get()) << "the reward shows";
     EXPECT_EQ(w->_subscribeRewardValueText->text(), std::to_string(kSubscribeReward));
@@ -310,8 +310,8 @@ TEST_F(NewsletterTest, AFailedOrRefusedSubscriptionShowsTheConnectionErrorAndSav
     const int32_t start = Gems();
 
     Open(Type::BOARD_GAME);
-    NewsletterWindow* w = Window();
-    Window()->_emailInputField->SetText("not an address");
+    NewsletterWindow* w = NewsletterWin();
+    NewsletterWin()->_emailInputField->SetText("not an address");
     TapUi(*game, VisibleSubscribe());
     game->StepSeconds(0.2);
     EXPECT_TRUE(Shown(w->_emailErrorPanel.Get()));
@@ -381,7 +381,7 @@ TEST_F(NewsletterTest, TheInvestPaysOnceAndTheCampaignFaceReportsEveryOpening) {
 
     EXPECT_TRUE(GameManager::UIController->campaignParticleSystem->activeSelf());
     Open(Type::CAMPAIGN);
-    NewsletterWindow* w = Window();
+    NewsletterWindow* w = NewsletterWin();
     EXPECT_TRUE(Shown(w->_campaignContent.Get()));
     EXPECT_FALSE(Shown(w->_boardGameContent.Get()));
     EXPECT_TRUE(Shown(w->_rewardPanel.Get()));
@@ -446,7 +446,7 @@ TEST(NewsletterKill, AChildKilledRightAfterTheInvestKeepsTheCurrency) {
         startup_test::WriteAll(folder / "start.txt", std::to_string(Gems()));
         GameManager::UIController->ShowNewsletterWindow(static_cast<int32_t>(Type::CAMPAIGN));
         game->StepSeconds(0.5);
-        NewsletterWindow* w = Window();
+        NewsletterWindow* w = NewsletterWin();
         if (w == nullptr || !Shown(w->_investButton.Get())) {
             ::_exit(4);
         }
