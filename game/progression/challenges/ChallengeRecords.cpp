@@ -191,12 +191,15 @@ struct RowFacts {
     bool hasStart = false;
     bool hasEnd = false;
     bool plainId = false;
+    // A key written with escapes may be one of the three under another spelling.
+    bool escapedKey = false;
     int64_t start = 0;
     int64_t end = 0;
     std::string_view id;
 
     bool Told() const {
-        return startKeys == 1 && endKeys == 1 && idKeys == 1 && hasStart && hasEnd && plainId;
+        return startKeys == 1 && endKeys == 1 && idKeys == 1 && hasStart && hasEnd && plainId &&
+               !escapedKey;
     }
 };
 
@@ -218,6 +221,7 @@ bool ScanRow(engine::JsonScanner& scan, RowFacts& row) {
                 return false;
             }
             bool read = false;
+            row.escapedKey = row.escapedKey || key.find('\\') != std::string_view::npos;
             if (key == "StartTimestamp") {
                 ++row.startKeys;
                 read = row.hasStart = scan.ReadInteger(row.start);

@@ -157,6 +157,7 @@ TEST(ChallengeFile, ARunningReadKeepsWhatTheFullReadRunsAndSaysWhenTheNextOneSta
         {"Id": "esc\u0061ped", "StartTimestamp": 100, "EndTimestamp": 400},
         {"Id": "float", "StartTimestamp": 1.5e2, "EndTimestamp": 400},
         {"Id": "twice", "StartTimestamp": 900, "StartTimestamp": 100, "EndTimestamp": 400},
+        {"Id": "spelt", "StartTimestamp": 900, "Start\u0054imestamp": 100, "EndTimestamp": 400},
         {"Id": "past", "StartTimestamp": 100, "EndTimestamp": 400},
         {"Id": "later", "StartTimestamp": 500, "EndTimestamp": 600},
         {"Id": "soon", "StartTimestamp": 250, "EndTimestamp": 600},
