@@ -1,10 +1,15 @@
 #include "engine/audio/AudioClip.h"
 
+#include "engine/core/Log.h"
+#include "engine/io/FileUtil.h"
 #include "engine/io/Resources.h"
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <optional>
 
 namespace engine {
 
@@ -26,7 +31,9 @@ struct Facts {
     int channels = 0;
 };
 
-bool ParseWav(const Bytes& b, Facts& out, std::string& error) {
+// `b` is the first part of a file of `total` bytes. False with `error` empty
+// when the part ends before the data chunk does begin.
+bool ParseWav(ByteView b, uint64_t total, Facts& out, std::string& error) {
     if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 ||
         std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
         error = "not a RIFF/WAVE file";
@@ -40,8 +47,11 @@ bool ParseWav(const Bytes& b, Facts& out, std::string& error) {
         uint32_t size = ReadLe32(chunk + 4);
         size_t body = pos + 8;
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
-            if (size < 16 || body + 16 > b.size()) {
+            if (size < 16 || body + 16 > total) {
                 error = "truncated fmt chunk";
+                return false;
+            }
+            if (body + 16 > b.size()) {
                 return false;
             }
             out.channels = ReadLe16(b.data() + body + 2);
@@ -54,13 +64,15 @@ bool ParseWav(const Bytes& b, Facts& out, std::string& error) {
                 return false;
             }
             // A truncated file plays what it holds.
-            size_t avail = std::min<size_t>(size, b.size() - body);
+            uint64_t avail = std::min<uint64_t>(size, total - body);
             out.length = static_cast<double>(avail) / byteRate;
             return true;
         }
         pos = body + size + (size & 1u);
     }
-    error = "no data chunk";
+    if (pos + 8 > total) {
+        error = "no data chunk";
+    }
     return false;
 }
 
@@ -121,7 +133,7 @@ std::shared_ptr<AudioClip> AudioClip::FromBytes(std::string name, Bytes bytes, s
         format = Format::Ogg;
         ok = ParseOgg(bytes, facts, why);
     } else {
-        ok = ParseWav(bytes, facts, why);
+        ok = ParseWav(bytes, bytes.size(), facts, why);
     }
     if (!ok) {
         if (error != nullptr) {
@@ -147,6 +159,15 @@ std::shared_ptr<AudioClip> AudioClip::Load(const Resources& resources, std::stri
         if (!resources.Exists(path)) {
             continue;
         }
+        // Clips are named by their resource name without folder or extension.
+        std::string name = base.substr(base.find_last_of('/') + 1);
+        std::optional<std::filesystem::path> file = resources.PathOf(path);
+        std::shared_ptr<AudioClip> clip = file ? FromHeader(name, *file) : nullptr;
+        if (clip) {
+            return clip;
+        }
+        // An Ogg stream's length is in its last page, and a WAV may put other
+        // chunks first: those are read whole once for their facts.
         ReadResult read = resources.LoadBytes(path);
         if (!read.ok) {
             if (error != nullptr) {
@@ -154,14 +175,60 @@ std::shared_ptr<AudioClip> AudioClip::Load(const Resources& resources, std::stri
             }
             return nullptr;
         }
-        // Clips are named by their resource name without folder or extension.
-        std::string name = base.substr(base.find_last_of('/') + 1);
-        return FromBytes(std::move(name), std::move(read.bytes), error);
+        clip = FromBytes(std::move(name), std::move(read.bytes), error);
+        if (clip && file) {
+            Bytes().swap(clip->bytes_);
+            clip->unread_ = *file;
+        }
+        return clip;
     }
     if (error != nullptr) {
         *error = fmt::format("audio clip \"{}\" not found", relative);
     }
     return nullptr;
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromHeader(const std::string& name,
+                                                 const std::filesystem::path& file) {
+    std::error_code ec;
+    const uint64_t total = std::filesystem::file_size(file, ec);
+    if (ec) {
+        return nullptr;
+    }
+    Bytes head(static_cast<size_t>(std::min<uint64_t>(total, kHeaderBytes)));
+    std::ifstream in(file, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()))) {
+        return nullptr;
+    }
+    if (head.size() >= 4 && std::memcmp(head.data(), "OggS", 4) == 0) {
+        return nullptr;
+    }
+    Facts facts;
+    std::string why;
+    if (!ParseWav(head, total, facts, why)) {
+        return nullptr;
+    }
+    std::shared_ptr<AudioClip> clip(new AudioClip());
+    clip->name_ = name;
+    clip->format_ = Format::Wav;
+    clip->length_ = facts.length;
+    clip->frequency_ = facts.frequency;
+    clip->channels_ = facts.channels;
+    clip->unread_ = file;
+    return clip;
+}
+
+const Bytes& AudioClip::bytes() const {
+    if (!unread_.empty()) {
+        ReadResult read = FileUtil::ReadBytes(unread_);
+        if (read.ok) {
+            bytes_ = std::move(read.bytes);
+        } else {
+            Log::Warn("audio: clip \"{}\" cannot be read now: {}", name_, read.error);
+        }
+        unread_.clear();
+    }
+    return bytes_;
 }
 
 Bytes AudioClip::MakeWav(std::span<const int16_t> samples, int channels, int sampleRate) {

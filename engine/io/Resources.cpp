@@ -16,8 +16,12 @@ Resources::Resources() : root_(LANTERNHALL_DEFAULT_ASSET_DIR) {}
 
 Resources::Resources(std::filesystem::path root) : root_(std::move(root)) {}
 
+std::optional<std::filesystem::path> Resources::PathOf(std::string_view relative) const {
+    return SafePath::Join(root_, relative);
+}
+
 ReadResult Resources::LoadBytes(std::string_view relative) const {
-    auto path = SafePath::Join(root_, relative);
+    auto path = PathOf(relative);
     if (!path) {
         Log::Warn("resources: refused path \"{}\"", relative);
         ReadResult r;
@@ -28,7 +32,7 @@ ReadResult Resources::LoadBytes(std::string_view relative) const {
 }
 
 bool Resources::Exists(std::string_view relative) const {
-    auto path = SafePath::Join(root_, relative);
+    auto path = PathOf(relative);
     return path && FileUtil::Exists(*path);
 }
 

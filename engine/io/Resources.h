@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,8 @@ public:
 
     // A path that would leave the root reads as an error, never as a file.
     ReadResult LoadBytes(std::string_view relative) const;
+    // The file `relative` names, or nothing when it would leave the root.
+    std::optional<std::filesystem::path> PathOf(std::string_view relative) const;
     ReadResult LoadText(std::string_view relative) const { return LoadBytes(relative); }
     bool Exists(std::string_view relative) const;
 

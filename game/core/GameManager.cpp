@@ -21,6 +21,7 @@
 #include "game/rewards/news/DailyNewsManager.h"
 #include "game/save/PCSettings.h"
 #include "game/save/PlayerManager.h"
+#include "game/save/StartUpSaves.h"
 #include "game/services/GameNotificationManager.h"
 #include "game/services/OrvoManager.h"
 #include "game/shop/EnergyManager.h"
@@ -47,6 +48,8 @@ void GameManager::Init() {
     }
     if (auto* player = PlayerManager.Get()) {
         player->Init();
+        // The services below save what they set up; the start writes it once.
+        StartUpSaves::Hold(*player);
     } else {
         LogEmptySlot("PlayerManager", "Init");
     }

@@ -18,6 +18,7 @@
 #include "game/save/SaveCbor.h"
 #include "game/save/SaveFile.h"
 #include "game/save/SaveStream.h"
+#include "game/save/StartUpSaves.h"
 #include "game/save/parts/SaveParts.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/OrvoManager.h"
@@ -90,7 +91,7 @@ void PlayerManager::Awake() {
 void PlayerManager::OnApplicationPause(bool paused) {
     // Closing the desktop window pauses first, so this is the save on the way out.
     if (paused && IsInited()) {
-        SaveData();
+        StartUpSaves::SaveNow(*this);
     }
 }
 
@@ -1022,7 +1023,7 @@ bool PlayerManager::WriteFile(const engine::Bytes& file, std::string& error) {
 }
 
 bool PlayerManager::SaveData() {
-    if (disableSave || !IsInited()) {
+    if (disableSave || !IsInited() || StartUpSaves::Defer(*this)) {
         return false;
     }
     SimpleGameServerManager* server = GameManager::SimpleGameServerManager.Get();

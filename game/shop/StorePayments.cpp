@@ -5,6 +5,7 @@
 #include "engine/platform/StoreSignature.h"
 #include "game/core/GameManager.h"
 #include "game/save/PlayerManager.h"
+#include "game/save/StartUpSaves.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/OrvoManager.h"
 #include "game/shop/PurchasingManager.h"
@@ -302,7 +303,7 @@ bool StorePayments::ReportAndSave(const engine::PurchaseResult& purchase) {
         GameManager::LogEmptySlot("PlayerManager", "SaveData");
         return false;
     }
-    return player->SaveData();
+    return StartUpSaves::SaveNow(*player);
 }
 
 void StorePayments::RetryWaitingPurchases() {

@@ -79,13 +79,15 @@ engine::Routine ChallengeManager::Load() {
     }
     ChallengeContainer file;
     std::string error;
-    if (!ChallengeContainer::Parse(text, file, error)) {
+    if (!ChallengeContainer::ParseRunning(text, Common::UTCNowTimestamp(), file, _nextStart,
+                                          error)) {
         engine::Log::Warn("challenges: not a challenge file ({}), no challenge this run", error);
         // The attempt is over: the loader must not wait for it.
         _inited = true;
         co_return;
     }
     _data = std::move(file.Data);
+    _text = std::move(text);
     Scheduling();
     if (TimeManager* timers = GameManager::TimeManager.Get()) {
         _tickListener = timers->OnTimeTick.Subscribe(
@@ -101,6 +103,17 @@ engine::Routine ChallengeManager::Load() {
 
 void ChallengeManager::Scheduling() {
     const int64_t now = Common::UTCNowTimestamp();
+    if (now >= _nextStart) {
+        // A challenge left out for starting later begins: the file is read again
+        // for those that run now (the file read the same before).
+        ChallengeContainer file;
+        std::string error;
+        if (ChallengeContainer::ParseRunning(_text, now, file, _nextStart, error)) {
+            _data = std::move(file.Data);
+        } else {
+            _nextStart = std::numeric_limits<int64_t>::max();
+        }
+    }
     TimeManager* timers = GameManager::TimeManager.Get();
     for (const Challenge& c : _data) {
         if (c.StartTimestamp > now || now >= c.EndTimestamp) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -123,7 +124,11 @@ private:
     void RemoveRecord(const std::string& challengeId);
     static void SavePlayer();
 
+    // The challenges that ran when the file was last read; the file's text is
+    // kept to read those that start later when they begin.
     std::vector<Challenge> _data;
+    std::string _text;
+    int64_t _nextStart = std::numeric_limits<int64_t>::max();
     bool _inited = false;
     bool _initStarted = false;
     std::optional<Challenge> _currentMainChallenge;

@@ -2,11 +2,15 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/JsonReader.h"
+#include "engine/io/JsonScanner.h"
 #include "engine/io/JsonUtil.h"
 #include "engine/io/NameValidator.h"
 #include "game/core/TimeManager.h"
 #include "game/monetizr/MonetizrItemIds.h"
 
+#include <algorithm>
+#include <limits>
+#include <optional>
 #include <set>
 
 namespace game {
@@ -173,43 +177,214 @@ std::string ChallengeContainer::IdProblem(std::string_view id) {
     return {};
 }
 
-bool ChallengeContainer::Parse(std::string_view text, ChallengeContainer& out, std::string& error) {
-    Json j;
-    // The depth-limited reader: the file comes from the network.
-    if (!engine::JsonReader::ParseObject(text, j, &error)) {
+namespace {
+
+// One row of "Data": its text, and what its first level says of when it runs
+// when that can be told without reading the row (integers, a plain string id,
+// each key once). Anything else is read whole.
+struct RowFacts {
+    std::string_view text;
+    bool isObject = false;
+    int startKeys = 0;
+    int endKeys = 0;
+    int idKeys = 0;
+    bool hasStart = false;
+    bool hasEnd = false;
+    bool plainId = false;
+    // A key written with escapes may be one of the three under another spelling.
+    bool escapedKey = false;
+    int64_t start = 0;
+    int64_t end = 0;
+    std::string_view id;
+
+    bool Told() const {
+        return startKeys == 1 && endKeys == 1 && idKeys == 1 && hasStart && hasEnd && plainId &&
+               !escapedKey;
+    }
+};
+
+bool ScanRow(engine::JsonScanner& scan, RowFacts& row) {
+    const size_t from = scan.Position();
+    if (scan.Peek() != '{') {
+        if (!scan.SkipValue(2)) {
+            return false;
+        }
+        row.text = scan.Text().substr(from, scan.Position() - from);
+        return true;
+    }
+    row.isObject = true;
+    scan.Consume('{');
+    if (scan.Peek() != '}') {
+        do {
+            std::string_view key;
+            if (!scan.ReadString(key) || !scan.Consume(':')) {
+                return false;
+            }
+            bool read = false;
+            row.escapedKey = row.escapedKey || key.find('\\') != std::string_view::npos;
+            if (key == "StartTimestamp") {
+                ++row.startKeys;
+                read = row.hasStart = scan.ReadInteger(row.start);
+            } else if (key == "EndTimestamp") {
+                ++row.endKeys;
+                read = row.hasEnd = scan.ReadInteger(row.end);
+            } else if (key == "Id" && scan.Peek() == '"') {
+                ++row.idKeys;
+                if (!scan.ReadString(row.id)) {
+                    return false;
+                }
+                row.plainId = row.id.find('\\') == std::string_view::npos;
+                read = true;
+            } else if (key == "Id") {
+                ++row.idKeys;
+            }
+            if (!read && !scan.SkipValue(3)) {
+                return false;
+            }
+        } while (scan.Peek() == ',' && scan.Consume(','));
+    }
+    if (!scan.Consume('}')) {
+        return false;
+    }
+    row.text = scan.Text().substr(from, scan.Position() - from);
+    return true;
+}
+
+bool Runs(int64_t start, int64_t end, int64_t now) {
+    return start <= now && now < end;
+}
+
+// Parse and ParseRunning: `now` empty reads every challenge.
+bool ParseRows(std::string_view text, std::optional<int64_t> now, ChallengeContainer& out,
+               int64_t& nextStart, std::string& error) {
+    if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") {
+        text.remove_prefix(3);
+    }
+    nextStart = std::numeric_limits<int64_t>::max();
+    // The file from the network is checked whole by the scanner; only the rows
+    // that are read go to the full reader.
+    engine::JsonScanner scan(text, engine::JsonReader::kMaxDepth);
+    auto invalid = [&] {
+        error = "not valid JSON: " + scan.error();
+        return false;
+    };
+    if (scan.Peek() != '{') {
+        if (!scan.SkipValue() || !scan.AtEnd()) {
+            return invalid();
+        }
+        error = "the file is not an object";
+        return false;
+    }
+    scan.Consume('{');
+    std::vector<RowFacts> rows;
+    bool dataIsList = true;
+    if (scan.Peek() != '}') {
+        do {
+            std::string_view key;
+            if (!scan.ReadString(key) || !scan.Consume(':')) {
+                return invalid();
+            }
+            if (key != "Data") {
+                if (!scan.SkipValue(1)) {
+                    return invalid();
+                }
+                continue;
+            }
+            // A repeated "Data" is read as its last one.
+            rows.clear();
+            dataIsList = scan.Peek() == '[';
+            if (!dataIsList) {
+                if (!scan.SkipValue(1)) {
+                    return invalid();
+                }
+                continue;
+            }
+            scan.Consume('[');
+            if (scan.Peek() == ']') {
+                scan.Consume(']');
+                continue;
+            }
+            do {
+                RowFacts row;
+                if (!ScanRow(scan, row)) {
+                    return invalid();
+                }
+                rows.push_back(row);
+            } while (scan.Peek() == ',' && scan.Consume(','));
+            if (!scan.Consume(']')) {
+                return invalid();
+            }
+        } while (scan.Peek() == ',' && scan.Consume(','));
+    }
+    if (!scan.Consume('}') || !scan.AtEnd()) {
+        return invalid();
+    }
+    if (!dataIsList) {
+        error = "\"Data\" is not a list";
         return false;
     }
     ChallengeContainer read;
-    if (const Json* data = JsonUtil::Find(j, "Data")) {
-        if (!data->is_array()) {
-            error = "\"Data\" is not a list";
-            return false;
-        }
-        std::set<std::string> seen;
-        size_t index = 0;
-        for (const Json& row : *data) {
-            Challenge c;
-            std::string why;
-            if (!row.is_object()) {
-                why = "it is not an object";
-            } else {
-                ReadChallenge(row, c);
-                why = IdProblem(c.Id);
-                if (why.empty() && !seen.insert(c.Id).second) {
-                    why = "its id was used by an earlier challenge";
-                }
+    std::set<std::string> seen;
+    for (size_t index = 0; index < rows.size(); ++index) {
+        const RowFacts& row = rows[index];
+        Challenge c;
+        std::string why;
+        if (!row.isObject) {
+            why = "it is not an object";
+        } else if (now && row.Told() && !Runs(row.start, row.end, *now)) {
+            // Not read: only its id is taken, as the full read would.
+            c.Id = std::string(row.id);
+            why = ChallengeContainer::IdProblem(c.Id);
+            if (why.empty() && !seen.insert(c.Id).second) {
+                why = "its id was used by an earlier challenge";
             }
             if (why.empty()) {
-                read.Data.push_back(std::move(c));
-            } else {
-                engine::Log::Error("content error: challenge {} (\"{}\") left out: {}", index, c.Id,
-                                   why);
+                if (row.start > *now) {
+                    nextStart = std::min(nextStart, row.start);
+                }
+                continue;
             }
-            ++index;
+        } else {
+            Json j;
+            std::string rowError;
+            if (!engine::JsonReader::ParseText(row.text, j, &rowError,
+                                               engine::JsonReader::kMaxDepth - 2)) {
+                error = "not valid JSON: " + rowError;
+                return false;
+            }
+            ReadChallenge(j, c);
+            why = ChallengeContainer::IdProblem(c.Id);
+            if (why.empty() && !seen.insert(c.Id).second) {
+                why = "its id was used by an earlier challenge";
+            }
+            if (why.empty() && now && !Runs(c.StartTimestamp, c.EndTimestamp, *now)) {
+                if (c.StartTimestamp > *now) {
+                    nextStart = std::min(nextStart, c.StartTimestamp);
+                }
+                continue;
+            }
+        }
+        if (why.empty()) {
+            read.Data.push_back(std::move(c));
+        } else {
+            engine::Log::Error("content error: challenge {} (\"{}\") left out: {}", index, c.Id,
+                               why);
         }
     }
     out = std::move(read);
     return true;
+}
+
+}  // namespace
+
+bool ChallengeContainer::Parse(std::string_view text, ChallengeContainer& out, std::string& error) {
+    int64_t nextStart = 0;
+    return ParseRows(text, std::nullopt, out, nextStart, error);
+}
+
+bool ChallengeContainer::ParseRunning(std::string_view text, int64_t now, ChallengeContainer& out,
+                                      int64_t& nextStart, std::string& error) {
+    return ParseRows(text, now, out, nextStart, error);
 }
 
 }  // namespace game

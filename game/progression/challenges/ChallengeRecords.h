@@ -112,6 +112,11 @@ struct ChallengeContainer {
     // enumeration number out of range reads as the field's default. False,
     // with the reason, for a text that is not a challenge file.
     static bool Parse(std::string_view text, ChallengeContainer& out, std::string& error);
+    // As Parse, but only the challenges that run at `now` (UTC seconds) are
+    // read into records; the file is still checked whole. `nextStart` is the
+    // first start after `now` of those left out, INT64_MAX when none starts later.
+    static bool ParseRunning(std::string_view text, int64_t now, ChallengeContainer& out,
+                             int64_t& nextStart, std::string& error);
     // Empty when the id can name a challenge, else why not.
     static std::string IdProblem(std::string_view id);
 };

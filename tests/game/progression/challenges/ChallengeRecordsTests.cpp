@@ -1,9 +1,13 @@
 #include "game/progression/challenges/ChallengeManager.h"
 #include "game/progression/challenges/ChallengeRecords.h"
+#include "tests/support/StartupHarness.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -121,6 +125,100 @@ TEST(ChallengeFile, NumbersOutsideAnEnumerationKeepTheDefault) {
     ASSERT_EQ(r.Resources.size(), 1u);
     EXPECT_EQ(r.Resources[0].Type, Config::Resources::NONE);
     EXPECT_EQ(r.Resources[0].Amount, 5);
+}
+
+// The ids ParseRunning reads at `now`, beside those of the full read that run then.
+void ExpectRunningAsFullRead(const std::string& text, int64_t now, int64_t nextStart) {
+    SCOPED_TRACE("now " + std::to_string(now));
+    ChallengeContainer all;
+    ChallengeContainer running;
+    std::string error;
+    ASSERT_TRUE(ChallengeContainer::Parse(text, all, error)) << error;
+    int64_t next = 0;
+    ASSERT_TRUE(ChallengeContainer::ParseRunning(text, now, running, next, error)) << error;
+    std::vector<std::string> expected;
+    for (const Challenge& c : all.Data) {
+        if (c.StartTimestamp <= now && now < c.EndTimestamp) {
+            expected.push_back(c.Id);
+        }
+    }
+    EXPECT_EQ(Ids(running), expected);
+    EXPECT_EQ(next, nextStart);
+}
+
+// Only the challenges that run are read; the rest are told by their first
+// level, or read whole when it does not tell (keys in another order, escapes,
+// numbers that are not plain integers, repeated keys).
+TEST(ChallengeFile, ARunningReadKeepsWhatTheFullReadRunsAndSaysWhenTheNextOneStarts) {
+    const std::string text = R"({"Other": [1, {"a": null}], "Data": [
+        {"Id": "past", "StartTimestamp": 0, "EndTimestamp": 100},
+        {"Id": "now", "StartTimestamp": 100, "EndTimestamp": 200},
+        {"Locations": [{"Type": 0}], "EndTimestamp": 300, "Id": "late_keys", "StartTimestamp": 150},
+        {"Id": "esc\u0061ped", "StartTimestamp": 100, "EndTimestamp": 400},
+        {"Id": "float", "StartTimestamp": 1.5e2, "EndTimestamp": 400},
+        {"Id": "twice", "StartTimestamp": 900, "StartTimestamp": 100, "EndTimestamp": 400},
+        {"Id": "spelt", "StartTimestamp": 900, "Start\u0054imestamp": 100, "EndTimestamp": 400},
+        {"Id": "past", "StartTimestamp": 100, "EndTimestamp": 400},
+        {"Id": "later", "StartTimestamp": 500, "EndTimestamp": 600},
+        {"Id": "soon", "StartTimestamp": 250, "EndTimestamp": 600},
+        7
+    ]})";
+    ExpectRunningAsFullRead(text, 50, 100);
+    ExpectRunningAsFullRead(text, 150, 250);
+    ExpectRunningAsFullRead(text, 250, 500);
+    ExpectRunningAsFullRead(text, 700, std::numeric_limits<int64_t>::max());
+}
+
+// The published file of the sample content at dates of its rounds.
+TEST(ChallengeFile, ARunningReadOfThePublishedFileKeepsWhatTheFullReadRuns) {
+    const std::string text = startup_test::ReadAll(startup_test::GeneratedServerDir() /
+                                                   "lanternhall" / "Challenge.json");
+    ChallengeContainer all;
+    std::string error;
+    ASSERT_TRUE(ChallengeContainer::Parse(text, all, error)) << error;
+    for (int64_t now : {int64_t{0}, int64_t{1735689599}, int64_t{1735689600}, int64_t{1782896400},
+                        int64_t{2082758399}, int64_t{2082758400}}) {
+        int64_t next = std::numeric_limits<int64_t>::max();
+        for (const Challenge& c : all.Data) {
+            if (c.StartTimestamp > now) {
+                next = std::min(next, c.StartTimestamp);
+            }
+        }
+        ExpectRunningAsFullRead(text, now, next);
+    }
+}
+
+// The file is checked whole: a fault in a challenge that is not read still
+// refuses it, as the full read does.
+TEST(ChallengeFile, ARunningReadRefusesAFaultInAChallengeItDoesNotRead) {
+    const std::string good = R"({"Id": "now", "StartTimestamp": 0, "EndTimestamp": 10})";
+    const std::vector<std::string> faults = {
+        R"({"Id": "late", "StartTimestamp": 50, "EndTimestamp": 60, "Locations": [tru]})",
+        R"({"Id": "late", "StartTimestamp": 50, "EndTimestamp": 60, "Character": "a\qb"})",
+        R"({"Id": "late", "StartTimestamp": 50, "EndTimestamp": 60, "X": [1,]})",
+        R"({"Id": "late", "StartTimestamp": 50, "EndTimestamp": 60, "X": 01})",
+        R"({"Id": "late", "StartTimestamp": 50, "EndTimestamp": 60 "X": 1})",
+        "{\"Id\": \"late\", \"StartTimestamp\": 50, \"EndTimestamp\": 60, \"X\": \"a\x01\"}",
+        R"({"Id": "late", "StartTimestamp": 50, "EndTimestamp": 60, "X": )" +
+            std::string(300, '[') + std::string(300, ']') + "}",
+    };
+    std::vector<std::string> texts;
+    for (const std::string& fault : faults) {
+        texts.push_back("{\"Data\": [" + good + ", " + fault + "]}");
+    }
+    texts.push_back("{\"Data\": [" + good + "]} x");
+    texts.push_back("{\"Data\": [" + good + "], \"More\": {\"a\" 1}}");
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 120));
+        ChallengeContainer c;
+        c.Data.push_back(Challenge{});
+        std::string error;
+        int64_t next = 0;
+        EXPECT_FALSE(ChallengeContainer::ParseRunning(text, 5, c, next, error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(c.Data.size(), 1u) << "left as it was";
+        EXPECT_FALSE(ChallengeContainer::Parse(text, c, error));
+    }
 }
 
 TEST(ChallengeStars, AScoreEarnsOneStarPerThresholdItReaches) {
