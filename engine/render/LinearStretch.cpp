@@ -22,8 +22,8 @@ constexpr int kOne = 128;        // weights in 7 bits, as SDL's SIMD sums take t
 // Before the source's first pixel a column takes that pixel; past the last
 // pair, the last pixel (as SDL: the last pair weighted wholly to its second).
 std::vector<LinearStretch::Tap> LinearStretch::Taps(int srcN, int dstN, int from, int count) {
-    const auto step = static_cast<int64_t>((static_cast<uint32_t>(srcN) << 16) /
-                                           static_cast<uint32_t>(dstN));
+    const auto step =
+        static_cast<int64_t>((static_cast<uint32_t>(srcN) << 16) / static_cast<uint32_t>(dstN));
     const int64_t start = ((step * 0x8000 + 0x8000) >> 16) - 0x8000;
     std::vector<Tap> out(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
@@ -43,10 +43,9 @@ std::vector<LinearStretch::Tap> LinearStretch::Taps(int srcN, int dstN, int from
 
 bool LinearStretch::Stretch(const uint8_t* src, int srcPitch, int srcW, int srcH, int dstW,
                             int dstH, const Window& window, uint8_t* out, int outPitch) {
-    if (srcW <= 0 || srcH <= 0 || dstW <= 0 || dstH <= 0 || srcW > kMaxSize ||
-        srcH > kMaxSize || dstW > kMaxSize || dstH > kMaxSize || window.w <= 0 ||
-        window.h <= 0 || window.x < 0 || window.y < 0 || window.x + window.w > dstW ||
-        window.y + window.h > dstH) {
+    if (srcW <= 0 || srcH <= 0 || dstW <= 0 || dstH <= 0 || srcW > kMaxSize || srcH > kMaxSize ||
+        dstW > kMaxSize || dstH > kMaxSize || window.w <= 0 || window.h <= 0 || window.x < 0 ||
+        window.y < 0 || window.x + window.w > dstW || window.y + window.h > dstH) {
         return false;
     }
     // Made for each call, not kept: a buffer kept between the decodes of
@@ -73,8 +72,8 @@ bool LinearStretch::Stretch(const uint8_t* src, int srcPitch, int srcW, int srcH
     }
     for (int y = 0; y < window.h; ++y) {
         const Tap& row = rows[static_cast<size_t>(y)];
-        const uint8_t* top = src + static_cast<ptrdiff_t>(row.at) * srcPitch +
-                             static_cast<ptrdiff_t>(first) * 4;
+        const uint8_t* top =
+            src + static_cast<ptrdiff_t>(row.at) * srcPitch + static_cast<ptrdiff_t>(first) * 4;
         const uint8_t* bottom = row.at + 1 < srcH ? top + srcPitch : top;
         const unsigned down = static_cast<unsigned>(row.frac);
         const unsigned up = kOne - down;

@@ -167,9 +167,9 @@ void BlendRows(const uint8_t* from, int fromPitch, uint8_t* to, int toPitch, int
             const __m128i aHi = _mm_unpackhi_epi32(a2, a2);
             const __m128i solid = _mm_or_si128(s, alphaByte);
             auto sum = [&](__m128i sw, __m128i dw, __m128i aw) {
-                return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(sw, aw), 8),
-                                     _mm_srli_epi16(_mm_mullo_epi16(dw, _mm_sub_epi16(full, aw)),
-                                                    8));
+                return _mm_add_epi16(
+                    _mm_srli_epi16(_mm_mullo_epi16(sw, aw), 8),
+                    _mm_srli_epi16(_mm_mullo_epi16(dw, _mm_sub_epi16(full, aw)), 8));
             };
             const __m128i lo = sum(_mm_unpacklo_epi8(solid, zero), _mm_unpacklo_epi8(d, zero), aLo);
             const __m128i hi = sum(_mm_unpackhi_epi8(solid, zero), _mm_unpackhi_epi8(d, zero), aHi);
@@ -941,8 +941,8 @@ struct SdlRenderBackend::Impl {
                                              rows};
             SDL_Surface* picture = nullptr;
             if (StretchFromUpload(texture, grey, c.src, dst, part, band.data(), pitch)) {
-                picture = SDL_CreateRGBSurfaceWithFormatFrom(band.data(), within.w, rows, 32,
-                                                             pitch, SDL_PIXELFORMAT_RGBA32);
+                picture = SDL_CreateRGBSurfaceWithFormatFrom(band.data(), within.w, rows, 32, pitch,
+                                                             SDL_PIXELFORMAT_RGBA32);
             }
             if (picture == nullptr) {
                 // Only the first band can fail (the same sizes follow): then SDL draws it all.

@@ -92,8 +92,8 @@ TEST(LinearStretchTest, AWindowHoldsTheWholeStretchsPixels) {
             // Rows wider than the window, the spare bytes marked: none is written.
             const int pitch = win.w * 4 + 8;
             std::vector<uint8_t> out(static_cast<size_t>(pitch) * win.h, 0xa5);
-            ASSERT_TRUE(LinearStretch::Stretch(from, picture->pitch, s.src.w, s.src.h, s.dstW, s.dstH,
-                                        win, out.data(), pitch));
+            ASSERT_TRUE(LinearStretch::Stretch(from, picture->pitch, s.src.w, s.src.h, s.dstW,
+                                               s.dstH, win, out.data(), pitch));
             std::string first;
             for (int y = 0; y < win.h && first.empty(); ++y) {
                 const uint8_t* want = static_cast<const uint8_t*>(whole->pixels) +
@@ -103,9 +103,9 @@ TEST(LinearStretchTest, AWindowHoldsTheWholeStretchsPixels) {
                 for (int i = 0; i < win.w * 4 && first.empty(); ++i) {
                     if (got[i] != want[i]) {
                         first = "pixel (" + std::to_string(win.x + i / 4) + ", " +
-                                std::to_string(win.y + y) + ") channel " +
-                                std::to_string(i % 4) + ": " + std::to_string(got[i]) +
-                                " instead of " + std::to_string(want[i]);
+                                std::to_string(win.y + y) + ") channel " + std::to_string(i % 4) +
+                                ": " + std::to_string(got[i]) + " instead of " +
+                                std::to_string(want[i]);
                     }
                 }
                 for (int i = win.w * 4; i < pitch && first.empty(); ++i) {
@@ -142,8 +142,8 @@ TEST(LinearStretchTest, RefusesWindowsAndSizesItCannotStretch) {
     };
     for (const Refused& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_FALSE(LinearStretch::Stretch(from, picture->pitch, c.srcW, c.srcH, c.dstW, c.dstH, c.win,
-                                     out.data(), 16));
+        EXPECT_FALSE(LinearStretch::Stretch(from, picture->pitch, c.srcW, c.srcH, c.dstW, c.dstH,
+                                            c.win, out.data(), 16));
         EXPECT_EQ(out, std::vector<uint8_t>(64 * 4, 0x5a)) << "wrote a refused window";
     }
     SDL_FreeSurface(picture);
