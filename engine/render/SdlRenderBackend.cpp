@@ -917,22 +917,37 @@ struct SdlRenderBackend::Impl {
             return true;
         }
         const size_t bytes = static_cast<size_t>(dst.w) * dst.h * 4;
-        if (stretchedBytes + bytes <= kStretchedBytes && lastMissed.count(key) != 0) {
+        if (stretchedBytes + bytes <= kStretchedBytes) {
+            // A picture of the destination's size, as SDL makes for the copy,
+            // stretched whole only when it is kept: drawn once so far, only
+            // its part on the screen is filled and read.
+            const bool keep = lastMissed.count(key) != 0;
+            const LinearStretch::Window part =
+                keep
+                    ? LinearStretch::Window{0, 0, dst.w, dst.h}
+                    : LinearStretch::Window{within.x - dst.x, within.y - dst.y, within.w, within.h};
             SDL_Surface* picture =
                 SDL_CreateRGBSurfaceWithFormat(0, dst.w, dst.h, 32, SDL_PIXELFORMAT_RGBA32);
             if (picture == nullptr ||
-                !StretchFromUpload(texture, grey, c.src, dst, {0, 0, dst.w, dst.h},
-                                   static_cast<uint8_t*>(picture->pixels), picture->pitch)) {
+                !StretchFromUpload(texture, grey, c.src, dst, part,
+                                   static_cast<uint8_t*>(picture->pixels) +
+                                       static_cast<size_t>(part.y) * picture->pitch +
+                                       static_cast<size_t>(part.x) * 4,
+                                   picture->pitch)) {
                 SDL_FreeSurface(picture);
                 return false;
             }
             Blit(picture, dst, area, blend, c.color);
-            stretched.emplace(key, Stretched{picture, frames});
-            stretchedBytes += bytes;
+            if (!keep) {
+                missed.insert(key);
+                SDL_FreeSurface(picture);  // drawn once so far: not kept
+            } else {
+                stretched.emplace(key, Stretched{picture, frames});
+                stretchedBytes += bytes;
+            }
             return true;
         }
-        // Drawn once so far, or too large to keep: the part on the screen.
-        missed.insert(key);
+        // Too large to keep: the part on the screen.
         const int pitch = within.w * 4;
         std::vector<uint8_t> band(static_cast<size_t>(pitch) * std::min(kBandRows, within.h));
         for (int y = 0; y < within.h; y += kBandRows) {
