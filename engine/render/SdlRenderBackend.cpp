@@ -18,6 +18,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <new>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -920,14 +921,25 @@ struct SdlRenderBackend::Impl {
         if (stretchedBytes + bytes <= kStretchedBytes) {
             // A picture of the destination's size, as SDL makes for the copy,
             // stretched whole only when it is kept: drawn once so far, only
-            // its part on the screen is filled and read.
+            // its part on the screen is filled and read, and its other pages
+            // are never touched.
             const bool keep = lastMissed.count(key) != 0;
             const LinearStretch::Window part =
                 keep
                     ? LinearStretch::Window{0, 0, dst.w, dst.h}
                     : LinearStretch::Window{within.x - dst.x, within.y - dst.y, within.w, within.h};
-            SDL_Surface* picture =
-                SDL_CreateRGBSurfaceWithFormat(0, dst.w, dst.h, 32, SDL_PIXELFORMAT_RGBA32);
+            std::unique_ptr<uint8_t[]> unkept;
+            SDL_Surface* picture = nullptr;
+            if (keep) {
+                picture =
+                    SDL_CreateRGBSurfaceWithFormat(0, dst.w, dst.h, 32, SDL_PIXELFORMAT_RGBA32);
+            } else {
+                unkept.reset(new (std::nothrow) uint8_t[bytes]);
+                if (unkept != nullptr) {
+                    picture = SDL_CreateRGBSurfaceWithFormatFrom(unkept.get(), dst.w, dst.h, 32,
+                                                                 dst.w * 4, SDL_PIXELFORMAT_RGBA32);
+                }
+            }
             if (picture == nullptr ||
                 !StretchFromUpload(texture, grey, c.src, dst, part,
                                    static_cast<uint8_t*>(picture->pixels) +
