@@ -873,8 +873,8 @@ struct SdlRenderBackend::Impl {
     // What the kept pictures may hold at most: the sprites of a screen, not
     // a map's background several screens large.
     static constexpr size_t kStretchedBytes = size_t{24} << 20;
-    // The part on the screen is stretched and blitted a band of rows at a
-    // time: a few rows of the screen's width, not a screen-size picture.
+    // Of a picture too large to keep, the part on the screen is stretched and
+    // blitted a band of rows at a time: a few rows of the screen's width.
     static constexpr int kBandRows = 16;
 
     bool CopyScaled(const Texture& texture, bool grey, BlendMode blend, const RectCopy& c,
