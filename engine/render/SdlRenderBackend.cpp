@@ -3,16 +3,22 @@
 #include "engine/core/Log.h"
 #include "engine/platform/DesktopWindow.h"
 #include "engine/render/BoxBlur.h"
+#include "engine/render/LinearStretch.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/Texture.h"
 
 #include <SDL.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <new>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -75,8 +81,41 @@ template <bool kWhite>
 void BlendModulatedRowsOf(const uint8_t* from, int fromPitch, uint8_t* to, int toPitch, int w,
                           int h, SDL_Color mod) {
     const unsigned m[3] = {mod.r, mod.g, mod.b};
+#if defined(__SSE2__)
+    // The same sums on two pixels' channels at a time, 16 bits each (a product
+    // of two bytes and its division fit): the alpha channel weighted 255,
+    // which gives the picture's alpha a there.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i alphaLane = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    const __m128i fade = _mm_set1_epi16(static_cast<short>(mod.a));
+    const __m128i tint = _mm_set_epi16(255, static_cast<short>(mod.b), static_cast<short>(mod.g),
+                                       static_cast<short>(mod.r), 255, static_cast<short>(mod.b),
+                                       static_cast<short>(mod.g), static_cast<short>(mod.r));
+    auto div255 = [&](__m128i t) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, one), _mm_srli_epi16(t, 8)), 8);
+    };
+    auto blend = [&](__m128i sw, __m128i dw) {
+        const __m128i alphas = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sw, 0xff), 0xff);
+        const __m128i a = div255(_mm_mullo_epi16(alphas, fade));
+        const __m128i tinted = kWhite ? sw : div255(_mm_mullo_epi16(sw, tint));
+        const __m128i c = div255(_mm_mullo_epi16(_mm_or_si128(tinted, alphaLane), a));
+        return _mm_add_epi16(c, div255(_mm_mullo_epi16(_mm_sub_epi16(full, a), dw)));
+    };
+#endif
     for (int y = 0; y < h; ++y, from += fromPitch, to += toPitch) {
-        for (int x = 0; x < w; ++x) {
+        int x = 0;
+#if defined(__SSE2__)
+        for (; x + 4 <= w; x += 4) {
+            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x * 4));
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + x * 4));
+            const __m128i lo = blend(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+            const __m128i hi = blend(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x * 4), _mm_packus_epi16(lo, hi));
+        }
+#endif
+        for (; x < w; ++x) {
             const uint8_t* s = from + static_cast<size_t>(x) * 4;
             uint8_t* d = to + static_cast<size_t>(x) * 4;
             const unsigned a = Div255(s[3] * unsigned{mod.a});
@@ -99,6 +138,61 @@ void BlendModulatedRows(const uint8_t* from, int fromPitch, uint8_t* to, int toP
         BlendModulatedRowsOf<true>(from, fromPitch, to, toPitch, w, h, mod);  // faded only
     } else {
         BlendModulatedRowsOf<false>(from, fromPitch, to, toPitch, w, h, mod);
+    }
+}
+
+// SDL's blended blit of an RGBA32 picture onto an RGBA32 surface, as its
+// MMX blitter sums it: an opaque pixel is copied, a clear one leaves the
+// surface, any other adds s * a >> 8 to d * (255 - a) >> 8 in each channel,
+// alpha as if the source's were 255 (which takes the surface's towards 255).
+void BlendRows(const uint8_t* from, int fromPitch, uint8_t* to, int toPitch, int w, int h) {
+    for (int y = 0; y < h; ++y, from += fromPitch, to += toPitch) {
+        int x = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i alphaByte = _mm_set1_epi32(static_cast<int>(0xff000000u));
+        const __m128i full = _mm_set1_epi16(255);
+        for (; x + 4 <= w; x += 4) {
+            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x * 4));
+            const __m128i a = _mm_srli_epi32(s, 24);
+            const __m128i opaque = _mm_cmpeq_epi32(a, _mm_set1_epi32(255));
+            if (_mm_movemask_epi8(opaque) == 0xffff) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x * 4), s);  // a background
+                continue;
+            }
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + x * 4));
+            const __m128i clear = _mm_cmpeq_epi32(a, zero);
+            // Each pixel's alpha in its four 16-bit channels.
+            const __m128i a2 = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+            const __m128i aLo = _mm_unpacklo_epi32(a2, a2);
+            const __m128i aHi = _mm_unpackhi_epi32(a2, a2);
+            const __m128i solid = _mm_or_si128(s, alphaByte);
+            auto sum = [&](__m128i sw, __m128i dw, __m128i aw) {
+                return _mm_add_epi16(
+                    _mm_srli_epi16(_mm_mullo_epi16(sw, aw), 8),
+                    _mm_srli_epi16(_mm_mullo_epi16(dw, _mm_sub_epi16(full, aw)), 8));
+            };
+            const __m128i lo = sum(_mm_unpacklo_epi8(solid, zero), _mm_unpacklo_epi8(d, zero), aLo);
+            const __m128i hi = sum(_mm_unpackhi_epi8(solid, zero), _mm_unpackhi_epi8(d, zero), aHi);
+            __m128i out = _mm_packus_epi16(lo, hi);
+            out = _mm_or_si128(_mm_and_si128(opaque, s), _mm_andnot_si128(opaque, out));
+            out = _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, out));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x * 4), out);
+        }
+#endif
+        for (; x < w; ++x) {
+            const uint8_t* s = from + static_cast<size_t>(x) * 4;
+            uint8_t* d = to + static_cast<size_t>(x) * 4;
+            const unsigned a = s[3];
+            if (a == 255) {
+                std::memcpy(d, s, 4);
+            } else if (a != 0) {
+                for (int k = 0; k < 4; ++k) {
+                    const unsigned c = k < 3 ? s[k] : 255;
+                    d[k] = static_cast<uint8_t>(((c * a) >> 8) + ((d[k] * (255 - a)) >> 8));
+                }
+            }
+        }
     }
 }
 
@@ -746,9 +840,13 @@ struct SdlRenderBackend::Impl {
     // Scaled copies. SDL stretches the source into a surface of the
     // destination's size made for the copy, then blits that with the copy's
     // colour and blend, whenever the destination leaves the screen or lies
-    // inside the clip; that stretch costs the most of a sprite's drawing. A
-    // picture two frames in a row stretch is kept for the next ones, where
-    // the same sprite at the same size (anywhere) blits it again.
+    // inside the clip; that stretch costs the most of a sprite's drawing.
+    // Here only the part of the destination the clip shows is stretched, with
+    // the whole stretch's sampling, and blitted as SDL would blit that part
+    // of its picture. A picture two frames in a row ask for is stretched whole
+    // and kept for the next ones, where the same sprite at the same size
+    // (anywhere) blits it again; one too large to keep (a map's background
+    // several screens large) costs one window's stretch a frame.
     struct Stretch {
         uint64_t upload = 0;
         uint64_t revision = 0;  // the pixels it was stretched from
@@ -772,9 +870,12 @@ struct SdlRenderBackend::Impl {
     std::set<Stretch> lastMissed;
     size_t stretchedBytes = 0;
     uint64_t frames = 0;
-    // What the kept pictures may hold at most, beyond which SDL stretches anew:
-    // the sprites of a screen, not a map's background several screens large.
+    // What the kept pictures may hold at most: the sprites of a screen, not
+    // a map's background several screens large.
     static constexpr size_t kStretchedBytes = size_t{24} << 20;
+    // Of a picture too large to keep, the part on the screen is stretched and
+    // blitted a band of rows at a time: a few rows of the screen's width.
+    static constexpr int kBandRows = 16;
 
     bool CopyScaled(const Texture& texture, bool grey, BlendMode blend, const RectCopy& c,
                     const SDL_Rect& clip) {
@@ -817,37 +918,86 @@ struct SdlRenderBackend::Impl {
             return true;
         }
         const size_t bytes = static_cast<size_t>(dst.w) * dst.h * 4;
-        if (stretchedBytes + bytes > kStretchedBytes) {
-            return false;
+        if (stretchedBytes + bytes <= kStretchedBytes) {
+            // A picture of the destination's size, as SDL makes for the copy,
+            // stretched whole only when it is kept: drawn once so far, only
+            // its part on the screen is filled and read, and its other pages
+            // are never touched.
+            const bool keep = lastMissed.count(key) != 0;
+            const LinearStretch::Window part =
+                keep
+                    ? LinearStretch::Window{0, 0, dst.w, dst.h}
+                    : LinearStretch::Window{within.x - dst.x, within.y - dst.y, within.w, within.h};
+            std::unique_ptr<uint8_t[]> unkept;
+            SDL_Surface* picture = nullptr;
+            if (keep) {
+                picture =
+                    SDL_CreateRGBSurfaceWithFormat(0, dst.w, dst.h, 32, SDL_PIXELFORMAT_RGBA32);
+            } else {
+                unkept.reset(new (std::nothrow) uint8_t[bytes]);
+                if (unkept != nullptr) {
+                    picture = SDL_CreateRGBSurfaceWithFormatFrom(unkept.get(), dst.w, dst.h, 32,
+                                                                 dst.w * 4, SDL_PIXELFORMAT_RGBA32);
+                }
+            }
+            if (picture == nullptr ||
+                !StretchFromUpload(texture, grey, c.src, dst, part,
+                                   static_cast<uint8_t*>(picture->pixels) +
+                                       static_cast<size_t>(part.y) * picture->pitch +
+                                       static_cast<size_t>(part.x) * 4,
+                                   picture->pitch)) {
+                SDL_FreeSurface(picture);
+                return false;
+            }
+            Blit(picture, dst, area, blend, c.color);
+            if (!keep) {
+                missed.insert(key);
+                SDL_FreeSurface(picture);  // drawn once so far: not kept
+            } else {
+                stretched.emplace(key, Stretched{picture, frames});
+                stretchedBytes += bytes;
+            }
+            return true;
         }
-        // Stretched from the upload: the texture's own pixels may be freed.
-        SDL_Texture* uploaded = Current(texture, grey)->texture;  // its serial is `upload`
+        // Too large to keep: the part on the screen.
+        const int pitch = within.w * 4;
+        std::vector<uint8_t> band(static_cast<size_t>(pitch) * std::min(kBandRows, within.h));
+        for (int y = 0; y < within.h; y += kBandRows) {
+            const int rows = std::min(kBandRows, within.h - y);
+            const LinearStretch::Window part{within.x - dst.x, within.y - dst.y + y, within.w,
+                                             rows};
+            SDL_Surface* picture = nullptr;
+            if (StretchFromUpload(texture, grey, c.src, dst, part, band.data(), pitch)) {
+                picture = SDL_CreateRGBSurfaceWithFormatFrom(band.data(), within.w, rows, 32, pitch,
+                                                             SDL_PIXELFORMAT_RGBA32);
+            }
+            if (picture == nullptr) {
+                // Only the first band can fail (the same sizes follow): then SDL draws it all.
+                return y > 0;
+            }
+            Blit(picture, {within.x, within.y + y, within.w, rows}, area, blend, c.color);
+            SDL_FreeSurface(picture);
+        }
+        return true;
+    }
+
+    // The window `part` of the upload's `src` stretched to `dst`'s size.
+    // From the upload: the texture's own pixels may be freed.
+    bool StretchFromUpload(const Texture& texture, bool grey, const SDL_Rect& src,
+                           const SDL_Rect& dst, const LinearStretch::Window& part, uint8_t* out,
+                           int outPitch) {
+        SDL_Texture* uploaded = Current(texture, grey)->texture;
         void* texels = nullptr;
         int pitch = 0;
         if (SDL_LockTexture(uploaded, nullptr, &texels, &pitch) != 0) {
             return false;
         }
-        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
-            texels, texture.width(), texture.height(), 32, pitch, SDL_PIXELFORMAT_RGBA32);
-        SDL_Surface* picture =
-            SDL_CreateRGBSurfaceWithFormat(0, dst.w, dst.h, 32, SDL_PIXELFORMAT_RGBA32);
-        const bool ok = source != nullptr && picture != nullptr &&
-                        SDL_SoftStretchLinear(source, &c.src, picture, nullptr) == 0;
-        SDL_FreeSurface(source);
+        const uint8_t* from = static_cast<const uint8_t*>(texels) +
+                              static_cast<size_t>(src.y) * pitch + static_cast<size_t>(src.x) * 4;
+        const bool ok =
+            LinearStretch::Stretch(from, pitch, src.w, src.h, dst.w, dst.h, part, out, outPitch);
         SDL_UnlockTexture(uploaded);
-        if (!ok) {
-            SDL_FreeSurface(picture);
-            return false;
-        }
-        Blit(picture, dst, area, blend, c.color);
-        if (lastMissed.count(key) == 0) {
-            missed.insert(key);
-            SDL_FreeSurface(picture);  // drawn once so far: not kept
-        } else {
-            stretched.emplace(key, Stretched{picture, frames});
-            stretchedBytes += bytes;
-        }
-        return true;
+        return ok;
     }
 
     // A stretched picture onto the surface at `dst`, cut to `area`, the way
@@ -855,18 +1005,22 @@ struct SdlRenderBackend::Impl {
     void Blit(SDL_Surface* picture, const SDL_Rect& dst, const SDL_Rect& area, BlendMode blend,
               SDL_Color color) {
         const bool modulated = (color.r & color.g & color.b) != 255 || color.a != 255;
-        if (blend == BlendMode::Alpha && modulated) {
+        if (blend == BlendMode::Alpha) {
             SDL_Rect to;
             if (SDL_IntersectRect(&dst, &area, &to)) {
                 SDL_RenderFlush(renderer);
-                BlendModulatedRows(static_cast<const uint8_t*>(picture->pixels) +
-                                       static_cast<size_t>(to.y - dst.y) * picture->pitch +
-                                       static_cast<size_t>(to.x - dst.x) * 4,
-                                   picture->pitch,
-                                   static_cast<uint8_t*>(surface->pixels) +
-                                       static_cast<size_t>(to.y) * surface->pitch +
-                                       static_cast<size_t>(to.x) * 4,
-                                   surface->pitch, to.w, to.h, color);
+                const uint8_t* from = static_cast<const uint8_t*>(picture->pixels) +
+                                      static_cast<size_t>(to.y - dst.y) * picture->pitch +
+                                      static_cast<size_t>(to.x - dst.x) * 4;
+                uint8_t* onto = static_cast<uint8_t*>(surface->pixels) +
+                                static_cast<size_t>(to.y) * surface->pitch +
+                                static_cast<size_t>(to.x) * 4;
+                if (modulated) {
+                    BlendModulatedRows(from, picture->pitch, onto, surface->pitch, to.w, to.h,
+                                       color);
+                } else {
+                    BlendRows(from, picture->pitch, onto, surface->pitch, to.w, to.h);
+                }
             }
             return;
         }

@@ -293,8 +293,9 @@ TEST(SoftwareDrawPathTest, ColourQuadsGiveTheTrianglesPixelsInEveryBlend) {
 
 // Sprites stretched and shrunk, tinted and faded, inside the screen, across
 // its edges and cut by a clip, each alone and the same again in the next two
-// frames (where the backend stretches the picture and keeps it, then blits
-// the picture it kept).
+// frames (where the backend stretches the part on the screen, then the whole
+// picture, which it keeps, then blits the picture it kept; a picture too
+// large to keep has its part on the screen stretched each time).
 TEST(SoftwareDrawPathTest, ScaledSpritesGiveSdlsCopiesPixels) {
     const std::vector<uint8_t> noise = Noise(11);
     const Texture background("noise", kPathW, kPathH, noise);
@@ -313,6 +314,13 @@ TEST(SoftwareDrawPathTest, ScaledSpritesGiveSdlsCopiesPixels) {
         {"across the left and top", {0, 0, 32, 24}, {-20, -10, 60, 45}, {255, 255, 255, 255}},
         {"across the right and bottom", {2, 2, 28, 20}, {70, 44, 50, 40}, {255, 200, 200, 220}},
         {"off the screen", {0, 0, 32, 24}, {kPathW + 5, 0, 40, 30}, {255, 255, 255, 255}},
+        {"past every edge", {0, 0, 32, 24}, {-30, -20, kPathW + 70, kPathH + 50}, {255, 255, 255, 255}},
+        {"past every edge, tinted and faded", {2, 2, 28, 20}, {-11, -7, kPathW + 25, kPathH + 19},
+         {200, 255, 180, 140}},
+        // Larger than the backend keeps: only the part on the screen is stretched, each frame.
+        {"several screens large", {0, 0, 32, 24}, {-1500, -1200, 3000, 2400}, {255, 255, 255, 255}},
+        {"several screens large, tinted and faded", {4, 2, 24, 20}, {-900, -1700, 2800, 2300},
+         {180, 220, 255, 200}},
     };
     for (const SpriteCase& c : cases) {
         SCOPED_TRACE(c.what);
