@@ -27,8 +27,8 @@ std::uint32_t GetU32(ByteView in, size_t at) {
     return v;
 }
 
-RecordFile::ReadResult Corrupt(std::string message) {
-    RecordFile::ReadResult r;
+RecordFile::Checked Corrupt(std::string message) {
+    RecordFile::Checked r;
     r.status = RecordFile::Status::Corrupt;
     r.message = std::move(message);
     return r;
@@ -81,7 +81,7 @@ RecordFile::Header RecordFile::MakeHeader(const Magic& magic, std::uint32_t form
     return header;
 }
 
-RecordFile::ReadResult RecordFile::Decode(const Magic& magic, ByteView file) {
+RecordFile::Checked RecordFile::Check(const Magic& magic, ByteView file) {
     if (file.size() < kHeaderSize) {
         return Corrupt(fmt::format("truncated header: {} bytes", file.size()));
     }
@@ -107,10 +107,20 @@ RecordFile::ReadResult RecordFile::Decode(const Magic& magic, ByteView file) {
         return Corrupt(
             fmt::format("checksum mismatch: stored {:08x}, computed {:08x}", storedCrc, crc));
     }
-    ReadResult r;
+    Checked r;
     r.status = Status::Ok;
     r.formatVersion = version;
-    r.payload.assign(payload.begin(), payload.end());
+    r.payload = payload;
+    return r;
+}
+
+RecordFile::ReadResult RecordFile::Decode(const Magic& magic, ByteView file) {
+    Checked checked = Check(magic, file);
+    ReadResult r;
+    r.status = checked.status;
+    r.formatVersion = checked.formatVersion;
+    r.payload.assign(checked.payload.begin(), checked.payload.end());
+    r.message = std::move(checked.message);
     return r;
 }
 

@@ -49,6 +49,16 @@ public:
     static Header MakeHeader(const Magic& magic, std::uint32_t formatVersion, std::uint32_t length,
                              std::uint32_t payloadCrc);
     static ReadResult Decode(const Magic& magic, ByteView file);
+    // Decode's checks without copying the payload out: `payload` views `file`.
+    struct Checked {
+        Status status = Status::Corrupt;
+        std::uint32_t formatVersion = 0;
+        ByteView payload;
+        std::string message;
+
+        bool Ok() const { return status == Status::Ok; }
+    };
+    static Checked Check(const Magic& magic, ByteView file);
 
     static IoResult Write(const std::filesystem::path& path, const Magic& magic,
                           std::uint32_t formatVersion, ByteView payload);

@@ -77,7 +77,7 @@ public:
     // The kind of the value ReadAll read (after it returned true).
     Kind TopKind() const { return top_; }
 
-    Kind Peek() {
+    [[gnu::always_inline]] Kind Peek() {
         Need(1);
         return KindOf(*p_);
     }
@@ -95,11 +95,12 @@ public:
                 out.reset();
                 return;
             }
-            V value = out ? *out : V{};
-            Read(value, depth, watch);
-            out = std::move(value);
+            // Read in place: on a refusal the whole record is dropped anyway.
+            if (!out) {
+                out.emplace();
+            }
+            Read(*out, depth, watch);
         } else if constexpr (IsVector<T>::value) {
-            using E = typename T::value_type;
             const Kind k = Peek();
             if (k != Kind::Array) {
                 Skip(depth);
@@ -108,21 +109,16 @@ public:
                 }
                 return;
             }
-            T list;
+            out.clear();
             Items(
                 depth,
                 [&](size_t count) {
                     // Every item takes a byte at least: a damaged count cannot reserve much.
                     if (count != kIndefinite) {
-                        list.reserve(std::min<size_t>(count, static_cast<size_t>(end_ - p_)));
+                        out.reserve(std::min<size_t>(count, static_cast<size_t>(end_ - p_)));
                     }
                 },
-                [&] {
-                    E e{};
-                    Read(e, depth + 1);
-                    list.push_back(std::move(e));
-                });
-            out = std::move(list);
+                [&] { Read(out.emplace_back(), depth + 1); });
         } else {
             ReadScalar(out, depth);
         }
@@ -201,26 +197,28 @@ private:
     template <typename T, typename A>
     struct IsVector<std::vector<T, A>> : std::true_type {};
 
-    [[noreturn]] static void Fail(std::string why) { throw Failure{std::move(why)}; }
-    void Need(size_t n) const {
-        if (static_cast<size_t>(end_ - p_) < n) {
-            Fail("the record ends early");
+    // Out of line, so the checks on every byte stay small enough to inline.
+    [[noreturn, gnu::cold, gnu::noinline]] static void Fail(std::string why) {
+        throw Failure{std::move(why)};
+    }
+    [[noreturn, gnu::cold, gnu::noinline]] static void EndsEarly() {
+        Fail("the record ends early");
+    }
+    [[gnu::always_inline]] void Need(size_t n) const {
+        if (static_cast<size_t>(end_ - p_) < n) [[unlikely]] {
+            EndsEarly();
         }
     }
-    static Kind KindOf(uint8_t b) {
+    [[gnu::always_inline]] static Kind KindOf(uint8_t b) {
+        // Major types 0 to 5 are the first six kinds, in order.
+        static_assert(static_cast<int>(Kind::Map) == 5);
+        if (b < 0xC0) [[likely]] {
+            return static_cast<Kind>(b >> 5);
+        }
+        return OtherKind(b);
+    }
+    static Kind OtherKind(uint8_t b) {
         switch (b >> 5) {
-            case 0:
-                return Kind::Unsigned;
-            case 1:
-                return Kind::Negative;
-            case 2:
-                return Kind::Bytes;
-            case 3:
-                return Kind::Text;
-            case 4:
-                return Kind::Array;
-            case 5:
-                return Kind::Map;
             case 6:
                 Fail("a tagged value");
             default:
@@ -242,16 +240,21 @@ private:
     }
     // The argument of the head at hand (its count, length or number); moves past
     // the head. kIndefinite for an indefinite length.
-    uint64_t Argument() {
+    [[gnu::always_inline]] uint64_t Argument() {
         Need(1);
+        const uint8_t ai = *p_ & 0x1F;
+        if (ai < 24) [[likely]] {
+            ++p_;
+            return ai;
+        }
+        return LongArgument();
+    }
+    uint64_t LongArgument() {
         const uint8_t ai = *p_ & 0x1F;
         if (ai == 31 && (*p_ >> 5) < 2) {
             Fail("a number of indefinite length");
         }
         ++p_;
-        if (ai < 24) {
-            return ai;
-        }
         int bytes = 0;
         switch (ai) {
             case 24:
@@ -335,10 +338,33 @@ private:
         s.clear();
         AppendString(&s, major);
     }
-    void ReadText(std::string& s) { ReadString(s, 3); }
-    // A key of a map: text only.
-    std::string_view Key(std::string& scratch) {
+    // Most texts are short with their length in the head byte.
+    [[gnu::always_inline]] void ReadText(std::string& s) {
         Need(1);
+        const uint8_t head = *p_;
+        if (head >= 0x60 && head < 0x78) [[likely]] {
+            const size_t n = head & 0x1F;
+            Need(1 + n);
+            s.assign(reinterpret_cast<const char*>(p_ + 1), n);
+            p_ += 1 + n;
+            return;
+        }
+        ReadString(s, 3);
+    }
+    // A key of a map: text only.
+    [[gnu::always_inline]] std::string_view Key(std::string& scratch) {
+        Need(1);
+        const uint8_t first = *p_;
+        if (first >= 0x60 && first < 0x78) [[likely]] {
+            const size_t n = first & 0x1F;
+            Need(1 + n);
+            std::string_view key(reinterpret_cast<const char*>(p_ + 1), n);
+            p_ += 1 + n;
+            return key;
+        }
+        return LongKey(scratch);
+    }
+    std::string_view LongKey(std::string& scratch) {
         if ((*p_ >> 5) != 3) {
             Fail("a key that is not text");
         }
@@ -461,6 +487,43 @@ private:
         return static_cast<int64_t>(-1) - static_cast<int64_t>(n);
     }
 
+    // Field names are short: compared inline, without a call to memcmp.
+    [[gnu::always_inline]] static bool SameKey(std::string_view name, std::string_view key) {
+        const size_t n = name.size();
+        if (n != key.size()) {
+            return false;
+        }
+        const char* a = name.data();
+        const char* b = key.data();
+        if (n >= 8) {
+            for (size_t i = 0; i + 8 < n; i += 8) {
+                if (Load8(a + i) != Load8(b + i)) {
+                    return false;
+                }
+            }
+            return Load8(a + n - 8) == Load8(b + n - 8);
+        }
+        if (n >= 4) {
+            return Load4(a) == Load4(b) && Load4(a + n - 4) == Load4(b + n - 4);
+        }
+        for (size_t i = 0; i < n; ++i) {
+            if (a[i] != b[i]) {
+                return false;
+            }
+        }
+        return true;
+    }
+    static uint64_t Load8(const char* p) {
+        uint64_t v = 0;
+        std::memcpy(&v, p, 8);
+        return v;
+    }
+    static uint32_t Load4(const char* p) {
+        uint32_t v = 0;
+        std::memcpy(&v, p, 4);
+        return v;
+    }
+
     template <typename T, typename Watch>
     void ReadRecord(T& out, int depth, Watch& watch) {
         if (Peek() != Kind::Map) {
@@ -473,7 +536,8 @@ private:
         static_assert(kNames.size() <= 64);
         uint64_t seen = 0;
         size_t next = 0;
-        nlohmann::ordered_json unknown;
+        // Made for the first unknown key only: most records have none.
+        std::optional<nlohmann::ordered_json> unknown;
         std::string scratch;
         Items(
             depth, [](size_t) {},
@@ -481,11 +545,11 @@ private:
                 const std::string_view key = Key(scratch);
                 size_t at = kNames.size();
                 // Keys come in field order: the next field is tried first.
-                if (next < kNames.size() && kNames[next] == key) {
+                if (next < kNames.size() && SameKey(kNames[next], key)) {
                     at = next;
                 } else {
                     for (size_t i = 0; i < kNames.size(); ++i) {
-                        if (kNames[i] == key) {
+                        if (SameKey(kNames[i], key)) {
                             at = i;
                             break;
                         }
@@ -501,7 +565,10 @@ private:
                 }
                 if (at == kNames.size()) {
                     if constexpr (HasExtra<T>) {
-                        Unknown(std::string(key), unknown, depth + 1);
+                        if (!unknown) {
+                            unknown.emplace(nlohmann::ordered_json::object());
+                        }
+                        Unknown(std::string(key), *unknown, depth + 1);
                     } else {
                         Skip(depth + 1);
                     }
@@ -516,9 +583,8 @@ private:
                 ReadField(out, at, depth + 1, std::make_index_sequence<kNames.size()>{});
             });
         if constexpr (HasExtra<T>) {
-            out.extra = unknown.is_null() || unknown.empty()
-                            ? RawJson{}
-                            : RawJson{engine::JsonReader::Dump(unknown)};
+            out.extra = !unknown || unknown->empty() ? RawJson{}
+                                                     : RawJson{engine::JsonReader::Dump(*unknown)};
         }
     }
 
@@ -546,9 +612,6 @@ private:
         if (!engine::JsonReader::ParseCbor(engine::ByteView(from, static_cast<size_t>(p_ - from)),
                                            value, &why)) {
             Fail(why);
-        }
-        if (unknown.is_null()) {
-            unknown = nlohmann::ordered_json::object();
         }
         unknown[std::move(key)] = std::move(value);
     }

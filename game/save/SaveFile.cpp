@@ -206,10 +206,10 @@ bool IsComplete(const Shape& s, const SaveData& data, std::string& error) {
 
 SaveFile::ReadResult SaveFile::Decode(engine::ByteView file) {
     ReadResult r;
-    engine::RecordFile::ReadResult raw = engine::RecordFile::Decode(Magic(), file);
+    // The payload is read where it lies: a late game's save is megabytes.
+    engine::RecordFile::Checked raw = engine::RecordFile::Check(Magic(), file);
     if (!raw.Ok()) {
-        r.status =
-            raw.status == engine::RecordFile::Status::Missing ? Status::Missing : Status::Corrupt;
+        r.status = Status::Corrupt;
         r.message = raw.message;
         return r;
     }
