@@ -142,7 +142,9 @@ public:
     void SetNewsletterRewardAwarded(bool awarded);
 
     // The save. True when the file now holds the current state; false while
-    // saving is off or when the write failed (the previous file stays).
+    // saving is off, while a start holds its saves (StartUpSaves writes them
+    // once the map's first frame is drawn) or when the write failed (the
+    // previous file stays).
     bool SaveData();
     bool SaveDataFromServer(const std::string& jsonPlayerState);
     bool IsSaveExist() const;
