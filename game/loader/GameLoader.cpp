@@ -539,8 +539,10 @@ void GameLoader::Restart() {
         case Phase::PostIntro:
         case Phase::MapLoad:
         case Phase::SaveProblem:
+        case Phase::SaveDamaged:
             // The video's end goes on by itself; the map is on its way; nothing
-            // loads over an unreadable save.
+            // loads over an unreadable save, nor before the player has read of a
+            // damaged one (its Continue goes on).
             return;
         case Phase::Consent:
         case Phase::UpdateCheck:

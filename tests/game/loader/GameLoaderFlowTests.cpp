@@ -471,10 +471,14 @@ TEST_F(StartupFlowTest, ADamagedSaveIsNamedBeforeTheStartGoesOnWithANewGame) {
     expected.replace(expected.find("{0}"), 3, copy);
     EXPECT_EQ(Loader()->damagedSaveText->text(), expected);
 
-    // Nothing goes on behind it until the player has read it.
+    // Nothing goes on behind it until the player has read it, not even when
+    // the connection changes meanwhile.
     game->StepSeconds(3.0);
+    GameManager::EventManager->Dispatch(EventManager::INTERNET_CONNECTION_CHANGED_EVENT);
+    game->StepSeconds(1.0);
     EXPECT_FALSE(PopupShown());
     EXPECT_TRUE(popup->activeInHierarchy());
+    EXPECT_EQ(Loader()->phase(), GameLoader::Phase::SaveDamaged);
     engine::GameObject* ok = Child(popup, "ContinueButton");
     ASSERT_NE(ok, nullptr);
     ok->GetComponent<engine::Button>()->onClick.Dispatch();
