@@ -134,6 +134,18 @@ std::filesystem::path FolderOf(const std::filesystem::path& path) {
     return folder.empty() ? std::filesystem::path(".") : folder;
 }
 
+// Every write's first step.
+IoResult MakeFolderOf(const std::filesystem::path& path) {
+    std::filesystem::path folder = FolderOf(path);
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        return IoResult::Fail(
+            fmt::format("cannot create folder {}: {}", folder.string(), ec.message()));
+    }
+    return IoResult::Ok();
+}
+
 }  // namespace
 
 void AtomicFile::InjectFailure(Step step, int error, int passes) {
@@ -147,12 +159,8 @@ AtomicFile::SyncCounts AtomicFile::Syncs() {
 }
 
 IoResult AtomicFile::Write(const std::filesystem::path& path, ByteView bytes) {
-    std::filesystem::path folder = FolderOf(path);
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) {
-        return IoResult::Fail(
-            fmt::format("cannot create folder {}: {}", folder.string(), ec.message()));
+    if (IoResult r = MakeFolderOf(path); !r) {
+        return r;
     }
 
     std::string tempName = path.string() + std::string(kTempMarker) + "XXXXXX";
@@ -188,16 +196,12 @@ IoResult AtomicFile::Write(const std::filesystem::path& path, ByteView bytes) {
         return fail("rename failed: " + ErrnoText(FailedErrno(failRename)));
     }
 
-    return SyncFolder(folder, path);
+    return SyncFolder(FolderOf(path), path);
 }
 
 IoResult AtomicFile::WriteInPlace(const std::filesystem::path& path, ByteView bytes) {
-    std::filesystem::path folder = FolderOf(path);
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) {
-        return IoResult::Fail(
-            fmt::format("cannot create folder {}: {}", folder.string(), ec.message()));
+    if (IoResult r = MakeFolderOf(path); !r) {
+        return r;
     }
     const bool failCreate = Injected(Step::Create);
     int fd = failCreate ? -1 : ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -256,17 +260,6 @@ std::filesystem::path AtomicFile::MoveAside(const std::filesystem::path& path,
 namespace {
 
 // The two streams' shared steps.
-IoResult MakeFolderOf(const std::filesystem::path& path) {
-    std::filesystem::path folder = FolderOf(path);
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) {
-        return IoResult::Fail(
-            fmt::format("cannot create folder {}: {}", folder.string(), ec.message()));
-    }
-    return IoResult::Ok();
-}
-
 IoResult NotOpen(const std::filesystem::path& path) {
     return IoResult::Fail(fmt::format("writing {}: the file is not open", path.string()));
 }
